@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds, and starts the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh -DVALDORAN_TESTS=OFF -DVALDORAN_BENCHMARKS=OFF
+exec build/valdoran3d

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds, and runs every test: the ordinary build and a
+# build with AddressSanitizer and UndefinedBehaviorSanitizer, each under its
+# own Xvfb display with Mesa's GL, then the fuzz targets for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+jobs=$(nproc)
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Asan -DVALDORAN_BENCHMARKS=OFF > /dev/null
+cmake --build build-asan -j "$jobs"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX")
+
+status=0
+for dir in build build-asan; do
+  echo "== tests in $dir"
+  "${xvfb[@]}" ctest --test-dir "$dir" -j "$jobs" --output-on-failure || status=1
+done
+
+if [[ -x scripts/fuzz.sh ]]; then
+  scripts/fuzz.sh || status=1
+fi
+exit $status

@@ -1,0 +1,30 @@
+// The spine of the program: start-up, the frame loop, shutdown.
+#pragma once
+
+#include <GL/gl.h>
+
+// The whole run: the display dialog, start-up, the frame loop, shutdown.
+// Returns the process exit code: 0 when the display dialog is cancelled, 1
+// when start-up fails, otherwise the code carried by the quit message.
+int RunProgram();
+
+// Builds the heap objects and the window in their fixed order; throws
+// CERROR on failure.
+void Initialise();
+
+// Destroys them in their fixed order, everything that owns GL objects while
+// the window's context still exists. Safe after a partial start-up.
+void Shutdown();
+
+// Creates the 512 x 512 depth texture that shadow mapping renders into.
+void CreateShadowMapTexture();
+
+// Alternates between window messages and frames until a quit message comes;
+// returns its exit code. Never blocks.
+int RunFrameLoop();
+
+// Runs one frame: timer, network, camera, drawing, swap.
+void RunFrame();
+
+constexpr int ShadowMapSize = 512;
+extern GLuint shadowMapTexture;

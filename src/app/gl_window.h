@@ -1,0 +1,52 @@
+// CGLWindow: the program's one top-level window with its GL rendering
+// context and, in full screen, its display mode. Create throws CERROR
+// (codes 51..57) after Destroy has released what was made; Destroy is safe
+// on a partly made window.
+#pragma once
+
+#include "platform/sys_window.h"
+
+#include <cstdint>
+
+class CGLWindow
+{
+  public:
+    SysWindowHandle hwnd = nullptr;
+    SysDisplayHandle hdc = nullptr;
+    SysGLContext hglrc = nullptr;
+    SysModuleHandle hinstance = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bits = 0;
+    double nearPlane = 0.0;
+    double farPlane = 0.0;
+    bool fullscreen = false;
+    bool active = false;
+    char title[256] = {};
+    // The window procedure that messages are routed to. The platform hands
+    // every message to the frame loop, which calls this.
+    using WindowProcedure = void (*)(const struct SysMessage&);
+    WindowProcedure wndProc = nullptr;
+
+    // Stores the parameters; a title longer than 255 characters keeps its
+    // first 255. Creates nothing.
+    CGLWindow(const char* windowTitle, int32_t clientWidth, int32_t clientHeight,
+              int32_t colourBits, double zNear, double zFar, bool fullScreen,
+              WindowProcedure procedure);
+    CGLWindow(const CGLWindow&) = delete;
+    CGLWindow& operator=(const CGLWindow&) = delete;
+
+    void Create();
+    void Destroy();
+    // Keeps viewport and projection in step with the client area; a height
+    // of 0 (a minimised window) counts as 1.
+    void Resize(int32_t newWidth, int32_t newHeight);
+    void InitGL();
+    void SwapBuffers();
+
+  private:
+    [[noreturn]] void Fail(int32_t code, const char* message);
+};
+
+// The main window: created at start-up step 2, destroyed last at shutdown.
+extern CGLWindow* mainWindow;

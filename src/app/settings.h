@@ -1,0 +1,50 @@
+// CSettings: the one settings record. Every run starts from the defaults;
+// the dialogs and the console write it, LoadExtensions sets glExtensions.
+// Invariants: in a game at one computer both sides are local; in a network
+// game exactly one is (until a broken connection falls back to a local game);
+// shaderMode is 0 and shadows false whenever glExtensions is false.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CSettings
+{
+  public:
+    CSettings() = default;
+
+    uint32_t minFilter = 0x2703; // GL_LINEAR_MIPMAP_LINEAR
+    uint32_t magFilter = 0x2601; // GL_LINEAR
+    int32_t screenWidth = 800;
+    int32_t screenHeight = 600;
+    int32_t firstPlayer = 0; // 0 red, 1 green
+    int32_t shaderMode = 0;  // 0 fixed function, 1 Phong, 2 normal mapping
+    bool glExtensions = false;
+    bool networkGame = false;
+    bool hostGame = true;
+    bool fullscreen = false;
+    bool shadows = false;
+    bool reflections = false;
+    bool redIsLocal = true;
+    bool greenIsLocal = true;
+    std::string ipAddress = "127.0.0.1";
+    std::string playerNames[2] = {"Player1", "Player2"};
+    std::string avatarFiles[2] = {"Avatars/tolvane.tga", "Avatars/quirro.tga"};
+    uint16_t port = 7777;
+
+    // Copies of the fields; index 0 red, 1 green. An index outside 0..1
+    // gives the empty text (and the setters ignore it).
+    std::string GetPlayerName(int index) const;
+    std::string GetAvatarFile(int index) const;
+    std::string GetIPAddress() const { return ipAddress; }
+
+    void SetPlayerName(int index, const char* text);
+    void SetAvatarFile(int index, const char* text);
+    void SetIPAddress(const char* text);
+
+    // Detects the optional GL extensions and fetches their entry points
+    // (gpu/extensions.cpp). Needs a current GL context.
+    void LoadExtensions();
+};
+
+extern CSettings settings;

@@ -1,0 +1,151 @@
+#include "gpu/extensions.h"
+
+#include "app/settings.h"
+#include "platform/sys_message_box.h"
+#include "platform/sys_window.h"
+#include "ui/log.h"
+
+namespace glext
+{
+PFNGLACTIVETEXTUREARBPROC glActiveTextureARB = nullptr;
+PFNGLMULTITEXCOORD2FVARBPROC glMultiTexCoord2fvARB = nullptr;
+PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB = nullptr;
+PFNGLCREATESHADEROBJECTARBPROC glCreateShaderObjectARB = nullptr;
+PFNGLSHADERSOURCEARBPROC glShaderSourceARB = nullptr;
+PFNGLCOMPILESHADERARBPROC glCompileShaderARB = nullptr;
+PFNGLCREATEPROGRAMOBJECTARBPROC glCreateProgramObjectARB = nullptr;
+PFNGLATTACHOBJECTARBPROC glAttachObjectARB = nullptr;
+PFNGLLINKPROGRAMARBPROC glLinkProgramARB = nullptr;
+PFNGLUSEPROGRAMOBJECTARBPROC glUseProgramObjectARB = nullptr;
+PFNGLUNIFORM1IARBPROC glUniform1iARB = nullptr;
+PFNGLUNIFORM1FARBPROC glUniform1fARB = nullptr;
+PFNGLUNIFORM2FARBPROC glUniform2fARB = nullptr;
+PFNGLUNIFORM3FARBPROC glUniform3fARB = nullptr;
+PFNGLUNIFORM4FARBPROC glUniform4fARB = nullptr;
+PFNGLVERTEXATTRIB3FARBPROC glVertexAttrib3fARB = nullptr;
+PFNGLUNIFORMMATRIX4FVPROC glUniformMatrix4fv = nullptr;
+PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB = nullptr;
+PFNGLGETATTRIBLOCATIONARBPROC glGetAttribLocationARB = nullptr;
+PFNGLDETACHOBJECTARBPROC glDetachObjectARB = nullptr;
+PFNGLDELETEOBJECTARBPROC glDeleteObjectARB = nullptr;
+PFNGLBINDATTRIBLOCATIONARBPROC glBindAttribLocationARB = nullptr;
+PFNGLVERTEXATTRIBPOINTERARBPROC glVertexAttribPointerARB = nullptr;
+PFNGLENABLEVERTEXATTRIBARRAYARBPROC glEnableVertexAttribArrayARB = nullptr;
+PFNGLDISABLEVERTEXATTRIBARRAYARBPROC glDisableVertexAttribArrayARB = nullptr;
+PFNGLBLENDCOLORPROC glBlendColor = nullptr;
+PFNGLGETINFOLOGARBPROC glGetInfoLogARB = nullptr;
+} // namespace glext
+
+namespace
+{
+const char* const SecondWarningLine = "Consider upgrading your graphics hardware or drivers.";
+
+std::string WarningFor(const char* extension)
+{
+    return std::string(extension) + " extension is not supported. Some features will be disabled.\n" +
+           SecondWarningLine;
+}
+
+template <typename Pointer> bool Fetch(Pointer& pointer, const char* name)
+{
+    pointer = reinterpret_cast<Pointer>(SysGetProcAddress(name));
+    return pointer != nullptr;
+}
+
+bool FetchMultitexture()
+{
+    bool all = Fetch(glext::glActiveTextureARB, "glActiveTextureARB");
+    all = Fetch(glext::glMultiTexCoord2fvARB, "glMultiTexCoord2fvARB") && all;
+    all = Fetch(glext::glClientActiveTextureARB, "glClientActiveTextureARB") && all;
+    return all;
+}
+
+bool FetchShadingLanguage()
+{
+    bool all = Fetch(glext::glCreateShaderObjectARB, "glCreateShaderObjectARB");
+    all = Fetch(glext::glShaderSourceARB, "glShaderSourceARB") && all;
+    all = Fetch(glext::glCompileShaderARB, "glCompileShaderARB") && all;
+    all = Fetch(glext::glCreateProgramObjectARB, "glCreateProgramObjectARB") && all;
+    all = Fetch(glext::glAttachObjectARB, "glAttachObjectARB") && all;
+    all = Fetch(glext::glLinkProgramARB, "glLinkProgramARB") && all;
+    all = Fetch(glext::glUseProgramObjectARB, "glUseProgramObjectARB") && all;
+    all = Fetch(glext::glUniform1iARB, "glUniform1iARB") && all;
+    all = Fetch(glext::glUniform1fARB, "glUniform1fARB") && all;
+    all = Fetch(glext::glUniform2fARB, "glUniform2fARB") && all;
+    all = Fetch(glext::glUniform3fARB, "glUniform3fARB") && all;
+    all = Fetch(glext::glUniform4fARB, "glUniform4fARB") && all;
+    all = Fetch(glext::glVertexAttrib3fARB, "glVertexAttrib3fARB") && all;
+    all = Fetch(glext::glUniformMatrix4fv, "glUniformMatrix4fv") && all;
+    all = Fetch(glext::glGetUniformLocationARB, "glGetUniformLocationARB") && all;
+    all = Fetch(glext::glGetAttribLocationARB, "glGetAttribLocationARB") && all;
+    all = Fetch(glext::glDetachObjectARB, "glDetachObjectARB") && all;
+    all = Fetch(glext::glDeleteObjectARB, "glDeleteObjectARB") && all;
+    all = Fetch(glext::glBindAttribLocationARB, "glBindAttribLocationARB") && all;
+    all = Fetch(glext::glVertexAttribPointerARB, "glVertexAttribPointerARB") && all;
+    all = Fetch(glext::glEnableVertexAttribArrayARB, "glEnableVertexAttribArrayARB") && all;
+    all = Fetch(glext::glDisableVertexAttribArrayARB, "glDisableVertexAttribArrayARB") && all;
+    all = Fetch(glext::glBlendColor, "glBlendColor") && all;
+    all = Fetch(glext::glGetInfoLogARB, "glGetInfoLogARB") && all;
+    return all;
+}
+} // namespace
+
+ExtensionCheck CheckExtensions(const std::string& extensions)
+{
+    ExtensionCheck check;
+    const char* const names[] = {"ARB_multitexture", "GL_ARB_shader_objects",
+                                 "GL_ARB_shading_language_100"};
+    for (const char* name : names)
+    {
+        if (extensions.find(name) == std::string::npos)
+        {
+            check.warning = WarningFor(name);
+            check.glExtensions = false;
+            return check;
+        }
+        check.logLines.push_back(std::string(name) + " extension supported");
+        check.glExtensions = true;
+        if (name == names[0])
+        {
+            check.fetchMultitexture = true;
+        }
+    }
+    check.fetchShadingLanguage = true;
+    return check;
+}
+
+void CSettings::LoadExtensions()
+{
+    const GLubyte* raw = glGetString(GL_EXTENSIONS);
+    const std::string extensions = raw != nullptr ? reinterpret_cast<const char*>(raw) : "";
+    const ExtensionCheck check = CheckExtensions(extensions);
+
+    // Log and fetch in the order of the checks: the multitexture line and
+    // group come before the later checks are made.
+    bool allFetched = true;
+    for (size_t i = 0; i < check.logLines.size(); ++i)
+    {
+        LogLine(check.logLines[i]);
+        if (i == 0 && check.fetchMultitexture)
+        {
+            allFetched = FetchMultitexture() && allFetched;
+        }
+    }
+    if (check.fetchShadingLanguage)
+    {
+        allFetched = FetchShadingLanguage() && allFetched;
+    }
+    glExtensions = check.glExtensions;
+    if (!check.warning.empty())
+    {
+        SysMessageBox(check.warning, "Warning", SysIcon::Exclamation);
+        return;
+    }
+    // A driver that names an extension but hands out no address for one of
+    // its entry points cannot keep the promise that every pointer is usable.
+    if (glExtensions && !allFetched)
+    {
+        glExtensions = false;
+        LogLine("An extension entry point is missing; some features will be disabled.");
+    }
+}

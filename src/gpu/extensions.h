@@ -1,0 +1,61 @@
+// The optional GL extensions: ARB multitexture, ARB shader objects and the
+// ARB shading language 1.00. Their entry points are fetched at run time into
+// the pointer table below, named as the GL functions (in namespace glext, so
+// they never collide with the system headers' prototypes).
+//
+// Contract for every caller: call an entry point only while
+// settings.glExtensions is true.
+#pragma once
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <string>
+#include <vector>
+
+namespace glext
+{
+// Multitexture group.
+extern PFNGLACTIVETEXTUREARBPROC glActiveTextureARB;
+extern PFNGLMULTITEXCOORD2FVARBPROC glMultiTexCoord2fvARB;
+extern PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB;
+// Shading-language group.
+extern PFNGLCREATESHADEROBJECTARBPROC glCreateShaderObjectARB;
+extern PFNGLSHADERSOURCEARBPROC glShaderSourceARB;
+extern PFNGLCOMPILESHADERARBPROC glCompileShaderARB;
+extern PFNGLCREATEPROGRAMOBJECTARBPROC glCreateProgramObjectARB;
+extern PFNGLATTACHOBJECTARBPROC glAttachObjectARB;
+extern PFNGLLINKPROGRAMARBPROC glLinkProgramARB;
+extern PFNGLUSEPROGRAMOBJECTARBPROC glUseProgramObjectARB;
+extern PFNGLUNIFORM1IARBPROC glUniform1iARB;
+extern PFNGLUNIFORM1FARBPROC glUniform1fARB;
+extern PFNGLUNIFORM2FARBPROC glUniform2fARB;
+extern PFNGLUNIFORM3FARBPROC glUniform3fARB;
+extern PFNGLUNIFORM4FARBPROC glUniform4fARB;
+extern PFNGLVERTEXATTRIB3FARBPROC glVertexAttrib3fARB;
+extern PFNGLUNIFORMMATRIX4FVPROC glUniformMatrix4fv;
+extern PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB;
+extern PFNGLGETATTRIBLOCATIONARBPROC glGetAttribLocationARB;
+extern PFNGLDETACHOBJECTARBPROC glDetachObjectARB;
+extern PFNGLDELETEOBJECTARBPROC glDeleteObjectARB;
+extern PFNGLBINDATTRIBLOCATIONARBPROC glBindAttribLocationARB;
+extern PFNGLVERTEXATTRIBPOINTERARBPROC glVertexAttribPointerARB;
+extern PFNGLENABLEVERTEXATTRIBARRAYARBPROC glEnableVertexAttribArrayARB;
+extern PFNGLDISABLEVERTEXATTRIBARRAYARBPROC glDisableVertexAttribArrayARB;
+extern PFNGLBLENDCOLORPROC glBlendColor;
+extern PFNGLGETINFOLOGARBPROC glGetInfoLogARB;
+} // namespace glext
+
+// What the three nested checks make of one extension string. The checks are
+// plain substring searches from the start, each made only when the one before
+// it passed, so at most one warning results.
+struct ExtensionCheck
+{
+    bool glExtensions = false;
+    bool fetchMultitexture = false;
+    bool fetchShadingLanguage = false;
+    std::vector<std::string> logLines; // in the order they are logged
+    std::string warning;               // the "Warning" box text, or empty
+};
+
+ExtensionCheck CheckExtensions(const std::string& extensions);

@@ -1,0 +1,141 @@
+#include "platform/sys_events.h"
+
+#include "platform/sys_input.h"
+#include "platform/sys_local.h"
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+
+namespace
+{
+// Messages the program posts to itself, handed out before window-system
+// events. Kept here rather than in SDL's queue so that they work with no
+// window open (the rules and console run without one in the tests).
+std::deque<SysMessage> postedMessages;
+
+// The text that the layout produced for the key press just taken: SDL
+// delivers it as a text event right behind the key event.
+void AttachTypedCharacter(SysMessage* message)
+{
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+        next.type != SDL_TEXTINPUT)
+    {
+        return;
+    }
+    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    const size_t length = strnlen(next.text.text, sizeof(next.text.text));
+    // Only a single one-byte character counts; a multi-byte UTF-8 sequence
+    // is more than one character for the 8-bit text the program keeps.
+    if (length == 1)
+    {
+        message->character = next.text.text[0];
+        message->characterCount = 1;
+    }
+}
+
+bool TranslateWindowEvent(const SDL_WindowEvent& event, SysMessage* message)
+{
+    switch (event.event)
+    {
+    case SDL_WINDOWEVENT_CLOSE:
+        message->type = SysMessageType::Close;
+        return true;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        SDL_Window* window = SDL_GetWindowFromID(event.windowID);
+        int width = event.data1;
+        int height = event.data2;
+        if (window != nullptr)
+        {
+            SDL_GL_GetDrawableSize(window, &width, &height);
+        }
+        message->type = SysMessageType::Size;
+        message->a = width;
+        message->b = height;
+        return true;
+    }
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        message->type = SysMessageType::Activate;
+        message->a = 1;
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        message->type = SysMessageType::Activate;
+        message->a = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TranslateEvent(const SDL_Event& event, SysMessage* message)
+{
+    switch (event.type)
+    {
+    case SDL_QUIT:
+        message->type = SysMessageType::Close;
+        return true;
+    case SDL_WINDOWEVENT:
+        return TranslateWindowEvent(event.window, message);
+    case SDL_KEYDOWN:
+        message->type = SysMessageType::KeyDown;
+        message->a = SysTranslateKey(event.key.keysym.scancode, event.key.keysym.sym);
+        AttachTypedCharacter(message);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT)
+        {
+            return false;
+        }
+        message->type = SysMessageType::LButtonDown;
+        message->a = event.button.x;
+        message->b = event.button.y;
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool SysPollMessage(SysMessage* message)
+{
+    *message = SysMessage();
+    if (!postedMessages.empty())
+    {
+        *message = postedMessages.front();
+        postedMessages.pop_front();
+        return true;
+    }
+    if (SysPumpDialogEvent())
+    {
+        return true;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    {
+        return false;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+    {
+        if (TranslateEvent(event, message))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SysPostQuit(int exitCode)
+{
+    SysMessage message;
+    message.type = SysMessageType::Quit;
+    message.a = exitCode;
+    postedMessages.push_back(message);
+}
+
+void SysPostEnable()
+{
+    SysMessage message;
+    message.type = SysMessageType::Enable;
+    postedMessages.push_back(message);
+}

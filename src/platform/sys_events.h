@@ -1,0 +1,38 @@
+// The one road for input: the window system's events become the program's
+// own messages, polled one at a time without blocking. The window procedure
+// (app/window_proc) routes them.
+#pragma once
+
+#include <cstdint>
+
+enum class SysMessageType
+{
+    None,        // handled inside the platform (a dialog's event); nothing to route
+    Quit,        // leave the frame loop; `a` is the exit code
+    Close,       // the user asked to close the window
+    Size,        // new client size in pixels: `a` width, `b` height
+    Activate,    // `a` != 0 gained focus, 0 lost it
+    Enable,      // a modal dialog ended: forget the time spent in it
+    KeyDown,     // `a` key code (common/keys.h), auto-repeats included
+    LButtonDown, // `a` x, `b` y in client pixels, origin top-left
+};
+
+struct SysMessage
+{
+    SysMessageType type = SysMessageType::None;
+    int32_t a = 0;
+    int32_t b = 0;
+    // KeyDown only: the character the keyboard layout produced for this key
+    // press, and 1 when it produced exactly one character (0 otherwise).
+    char character = 0;
+    int32_t characterCount = 0;
+};
+
+// Takes one waiting message; false when none is waiting. Never blocks.
+bool SysPollMessage(SysMessage* message);
+
+// Queues a Quit message carrying `exitCode`.
+void SysPostQuit(int exitCode);
+
+// Queues an Enable message (the end of a modal dialog).
+void SysPostEnable();

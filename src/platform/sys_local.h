@@ -1,0 +1,10 @@
+// Shared inside src/platform/ only.
+#pragma once
+
+#include <SDL.h>
+
+// The window made by the last successful SysCreateWindow, or null.
+SDL_Window* SysMainWindow();
+
+// Runs one waiting GTK event, if GTK is up; true if it ran one.
+bool SysPumpDialogEvent();

@@ -1,0 +1,76 @@
+#include "platform/sys_message_box.h"
+
+#include "platform/sys_events.h"
+#include "platform/sys_local.h"
+
+#include <cstdio>
+#include <gtk/gtk.h>
+
+namespace
+{
+enum class GtkState
+{
+    Untried,
+    Up,
+    Unavailable,
+};
+GtkState gtkState = GtkState::Untried;
+
+GtkMessageType MessageTypeFor(SysIcon icon)
+{
+    switch (icon)
+    {
+    case SysIcon::Error:
+        return GTK_MESSAGE_ERROR;
+    case SysIcon::Exclamation:
+        return GTK_MESSAGE_WARNING;
+    case SysIcon::Information:
+        return GTK_MESSAGE_INFO;
+    }
+    return GTK_MESSAGE_INFO;
+}
+
+void FlushDialogEvents()
+{
+    while (gtk_events_pending())
+    {
+        gtk_main_iteration_do(FALSE);
+    }
+}
+} // namespace
+
+bool SysDialogsAvailable()
+{
+    if (gtkState == GtkState::Untried)
+    {
+        gtkState = gtk_init_check(nullptr, nullptr) ? GtkState::Up : GtkState::Unavailable;
+    }
+    return gtkState == GtkState::Up;
+}
+
+bool SysPumpDialogEvent()
+{
+    if (gtkState != GtkState::Up || !gtk_events_pending())
+    {
+        return false;
+    }
+    gtk_main_iteration_do(FALSE);
+    return true;
+}
+
+void SysMessageBox(const std::string& text, const std::string& title, SysIcon icon)
+{
+    if (!SysDialogsAvailable())
+    {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+        return;
+    }
+    GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageTypeFor(icon),
+                                            GTK_BUTTONS_OK, "%s", text.c_str());
+    gtk_window_set_title(GTK_WINDOW(box), title.c_str());
+    gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+    gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    FlushDialogEvents();
+    SysPostEnable();
+}

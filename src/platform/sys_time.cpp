@@ -1,0 +1,8 @@
+#include "platform/sys_time.h"
+
+#include <SDL.h>
+
+uint32_t SysMilliseconds()
+{
+    return SDL_GetTicks();
+}

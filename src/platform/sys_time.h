@@ -1,0 +1,7 @@
+// The millisecond clock.
+#pragma once
+
+#include <cstdint>
+
+// Milliseconds since the platform started; a 32-bit counter that wraps.
+uint32_t SysMilliseconds();

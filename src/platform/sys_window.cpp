@@ -1,0 +1,256 @@
+#include "platform/sys_window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include "platform/sys_local.h"
+
+namespace
+{
+constexpr int MinimumClientWidth = 800;
+constexpr int MinimumClientHeight = 600;
+
+SDL_Window* mainWindow = nullptr;
+
+SDL_Window* AsWindow(SysWindowHandle window)
+{
+    return static_cast<SDL_Window*>(window);
+}
+
+// The GL pixel format: colour bits split over red, green and blue as the
+// common formats do (16 bits is 5-6-5; anything else 8 per channel).
+bool DescribePixelFormat(int bits)
+{
+    const bool highColour = bits <= 16;
+    bool ok = true;
+    ok = ok && SDL_GL_SetAttribute(SDL_GL_RED_SIZE, highColour ? 5 : 8) == 0;
+    ok = ok && SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, highColour ? 6 : 8) == 0;
+    ok = ok && SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, highColour ? 5 : 8) == 0;
+    ok = ok && SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24) == 0;
+    ok = ok && SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8) == 0;
+    ok = ok && SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) == 0;
+    return ok;
+}
+} // namespace
+
+bool SysRegisterWindowClass()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        return false;
+    }
+    // With no display SDL falls back to drivers that show nothing; unless the
+    // user asked for one of them by name, that means there is no display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
+                                                 SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
+void SysUnregisterWindowClass()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool SysWindowClassRegistered()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+SysCreateResult SysCreateWindow(const char* title, int width, int height, int bits,
+                                SysWindowHandle* window)
+{
+    *window = nullptr;
+    if (!DescribePixelFormat(bits))
+    {
+        return SysCreateResult::BadPixelFormat;
+    }
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    SDL_Window* created = SDL_CreateWindow(title, 0, 0, width, height, flags | SDL_WINDOW_OPENGL);
+    if (created == nullptr)
+    {
+        // Tell a refused GL format from a refused window: try a plain one.
+        SDL_Window* plain = SDL_CreateWindow(title, 0, 0, width, height, flags);
+        if (plain != nullptr)
+        {
+            SDL_DestroyWindow(plain);
+            return SysCreateResult::NoPixelFormat;
+        }
+        return SysCreateResult::NoWindow;
+    }
+    SDL_SetWindowMinimumSize(created, MinimumClientWidth, MinimumClientHeight);
+    mainWindow = created;
+    *window = created;
+    return SysCreateResult::Created;
+}
+
+void SysDestroyWindow(SysWindowHandle window)
+{
+    if (window != nullptr)
+    {
+        if (AsWindow(window) == mainWindow)
+        {
+            mainWindow = nullptr;
+        }
+        SDL_DestroyWindow(AsWindow(window));
+    }
+}
+
+SDL_Window* SysMainWindow()
+{
+    return mainWindow;
+}
+
+bool SysEnterFullscreen(SysWindowHandle window, int width, int height, int bits)
+{
+    if (window == nullptr)
+    {
+        return false;
+    }
+    const int display = SDL_GetWindowDisplayIndex(AsWindow(window));
+    SDL_DisplayMode wanted = {};
+    wanted.w = width;
+    wanted.h = height;
+    SDL_DisplayMode closest = {};
+    if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &closest) == nullptr ||
+        closest.w != width || closest.h != height ||
+        (bits > 16 && SDL_BITSPERPIXEL(closest.format) < 24))
+    {
+        return false;
+    }
+    if (SDL_SetWindowDisplayMode(AsWindow(window), &closest) != 0 ||
+        SDL_SetWindowFullscreen(AsWindow(window), SDL_WINDOW_FULLSCREEN) != 0)
+    {
+        SDL_SetWindowFullscreen(AsWindow(window), 0);
+        return false;
+    }
+    return true;
+}
+
+void SysLeaveFullscreen(SysWindowHandle window)
+{
+    if (window != nullptr)
+    {
+        SDL_SetWindowFullscreen(AsWindow(window), 0);
+    }
+}
+
+SysDisplayHandle SysGetDeviceContext(SysWindowHandle window)
+{
+    if (window == nullptr)
+    {
+        return nullptr;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(AsWindow(window), &info) != SDL_TRUE)
+    {
+        return nullptr;
+    }
+    if (info.subsystem == SDL_SYSWM_X11)
+    {
+        return info.info.x11.display;
+    }
+    // Another window system: the window itself stands for its drawing surface.
+    return window;
+}
+
+SysGLContext SysCreateGLContext(SysWindowHandle window)
+{
+    return window == nullptr ? nullptr : SDL_GL_CreateContext(AsWindow(window));
+}
+
+bool SysMakeCurrent(SysWindowHandle window, SysGLContext context)
+{
+    return SDL_GL_MakeCurrent(AsWindow(window), context) == 0;
+}
+
+void SysDeleteGLContext(SysGLContext context)
+{
+    if (context != nullptr)
+    {
+        SDL_GL_DeleteContext(context);
+    }
+}
+
+void SysShowWindow(SysWindowHandle window)
+{
+    if (window == nullptr)
+    {
+        return;
+    }
+    SDL_ShowWindow(AsWindow(window));
+    SDL_RaiseWindow(AsWindow(window));
+}
+
+void SysSetWindowIcon(SysWindowHandle window, const uint8_t* rgb, int width, int height)
+{
+    if (window == nullptr || rgb == nullptr || width <= 0 || height <= 0)
+    {
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgb), width, height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
+    if (icon != nullptr)
+    {
+        SDL_SetWindowIcon(AsWindow(window), icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void SysSwapBuffers(SysWindowHandle window)
+{
+    if (window != nullptr)
+    {
+        SDL_GL_SwapWindow(AsWindow(window));
+    }
+}
+
+void* SysGetProcAddress(const char* name)
+{
+    return SDL_GL_GetProcAddress(name);
+}
+
+SysModuleHandle SysProgramModule()
+{
+    // The executable is loaded already; asking for it again only counts a
+    // reference and gives its handle.
+    static void* const self = dlopen(nullptr, RTLD_LAZY);
+    return self;
+}
+
+void SysGetWindowSize(SysWindowHandle window, int* width, int* height)
+{
+    *width = 0;
+    *height = 0;
+    if (window != nullptr)
+    {
+        SDL_GetWindowSize(AsWindow(window), width, height);
+    }
+}
+
+void SysSetWindowSize(SysWindowHandle window, int width, int height)
+{
+    if (window != nullptr)
+    {
+        SDL_SetWindowSize(AsWindow(window), width, height);
+    }
+}
+
+const char* SysGetWindowTitle(SysWindowHandle window)
+{
+    return window == nullptr ? "" : SDL_GetWindowTitle(AsWindow(window));
+}

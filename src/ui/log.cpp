@@ -1,0 +1,20 @@
+#include "ui/log.h"
+
+CLog* messageLog = nullptr;
+
+void CLog::AddLine(const std::string& text)
+{
+    if (static_cast<int>(lines.size()) >= MaxLogLines)
+    {
+        lines.pop_back();
+    }
+    lines.push_front(text);
+}
+
+void LogLine(const std::string& text)
+{
+    if (messageLog != nullptr)
+    {
+        messageLog->AddLine(text);
+    }
+}

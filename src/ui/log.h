@@ -1,0 +1,36 @@
+// CLog: at most MaxLogLines text lines, newest first. Two live for the whole
+// run: the message log (every subsystem writes to it through `messageLog`)
+// and the chat log, a member of the match.
+#pragma once
+
+#include <list>
+#include <string>
+
+constexpr int MaxLogLines = 50;
+
+class CLog
+{
+  public:
+    // Stores a copy of `text` as the newest line; when the log is full the
+    // oldest line goes. Never fails, the empty text included.
+    void AddLine(const std::string& text);
+
+    // Newest to oldest.
+    std::list<std::string>::const_iterator begin() const { return lines.begin(); }
+    std::list<std::string>::const_iterator end() const { return lines.end(); }
+    int Count() const { return static_cast<int>(lines.size()); }
+
+    // Removes every line; used only by shutdown.
+    void RemoveAll() { lines.clear(); }
+
+  private:
+    std::list<std::string> lines;
+};
+
+// The message log: created first at start-up, destroyed first at shutdown;
+// null outside that span.
+extern CLog* messageLog;
+
+// Adds a line to the message log when it exists. Code that may run before
+// start-up or after shutdown (tests, loaders) logs through this.
+void LogLine(const std::string& text);

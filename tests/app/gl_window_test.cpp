@@ -1,0 +1,130 @@
+#include "app/gl_window.h"
+#include "app/window_proc.h"
+#include "platform/sys_events.h"
+#include "support/gl_context.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+using GLWindow = GLTest;
+
+TEST_F(GLWindow, OpensTitledWithItsClientSize)
+{
+    EXPECT_STREQ(SysGetWindowTitle(window->hwnd), "Valdoran3D");
+    int width = 0;
+    int height = 0;
+    SysGetWindowSize(window->hwnd, &width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_TRUE(window->active);
+    EXPECT_NE(window->hdc, nullptr);
+    EXPECT_NE(window->hglrc, nullptr);
+}
+
+TEST_F(GLWindow, ClearsToBlueWithFixedState)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Rgb centre = ReadPixel(400, 300);
+    EXPECT_EQ(centre.r, 0);
+    EXPECT_EQ(centre.g, 0);
+    EXPECT_EQ(centre.b, 255);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLint depthFunc = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    EXPECT_EQ(depthFunc, GL_LEQUAL);
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    EXPECT_GE(stencilBits, 8);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GLWindow, ResizeToZeroHeightKeepsOne)
+{
+    window->Resize(640, 0);
+    EXPECT_EQ(window->width, 640);
+    EXPECT_EQ(window->height, 1);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 640);
+    EXPECT_EQ(viewport[3], 1);
+    GLfloat projection[16] = {};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    // gluPerspective puts f / aspect in [0] and f in [5]: their ratio is the aspect.
+    EXPECT_NEAR(projection[5] / projection[0], 640.0f, 0.01f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GLWindow, SizeMessageReachesResize)
+{
+    SysMessage size;
+    size.type = SysMessageType::Size;
+    size.a = 1024;
+    size.b = 768;
+    MainWndProc(size);
+    EXPECT_EQ(window->width, 1024);
+    EXPECT_EQ(window->height, 768);
+}
+
+TEST_F(GLWindow, CannotShrinkBelowMinimum)
+{
+    SysSetWindowSize(window->hwnd, 300, 200);
+    int width = 0;
+    int height = 0;
+    SysGetWindowSize(window->hwnd, &width, &height);
+    EXPECT_GE(width, 800);
+    EXPECT_GE(height, 600);
+}
+
+TEST_F(GLWindow, DestroyLeavesNothingAndIsRepeatable)
+{
+    window->Destroy();
+    EXPECT_EQ(window->hwnd, nullptr);
+    EXPECT_EQ(window->hdc, nullptr);
+    EXPECT_EQ(window->hglrc, nullptr);
+    EXPECT_EQ(window->hinstance, nullptr);
+    window->Destroy();
+}
+
+TEST_F(GLWindow, CloseMessagePostsQuitWithCodeZero)
+{
+    SysMessage close;
+    close.type = SysMessageType::Close;
+    MainWndProc(close);
+    SysMessage next;
+    bool quit = false;
+    for (int i = 0; i < 1000 && !quit; ++i)
+    {
+        quit = SysPollMessage(&next) && next.type == SysMessageType::Quit;
+    }
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(next.a, 0);
+}
+
+TEST(GLWindowTitle, CutTo255Characters)
+{
+    const std::string exact(255, 'a');
+    const CGLWindow whole(exact.c_str(), 800, 600, 32, 0.1, 600.0, false, nullptr);
+    EXPECT_EQ(std::string(whole.title), exact);
+    const std::string longer(300, 'b');
+    const CGLWindow cut(longer.c_str(), 800, 600, 32, 0.1, 600.0, false, nullptr);
+    EXPECT_EQ(std::string(cut.title), std::string(255, 'b'));
+    EXPECT_EQ(cut.hwnd, nullptr);
+    EXPECT_FALSE(cut.active);
+}
+
+TEST(GLWindowFullscreen, RefusedModeLeavesOrdinaryWindow)
+{
+    // No display offers a 1234 x 567 mode: the window opens as a window.
+    CGLWindow odd("Valdoran3D", 1234, 567, 32, 0.1, 600.0, true, MainWndProc);
+    odd.Create();
+    EXPECT_FALSE(odd.fullscreen);
+    int width = 0;
+    int height = 0;
+    SysGetWindowSize(odd.hwnd, &width, &height);
+    EXPECT_EQ(width, 1234);
+    odd.Destroy();
+}

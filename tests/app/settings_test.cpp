@@ -1,0 +1,53 @@
+#include "app/settings.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+TEST(Settings, Defaults)
+{
+    const CSettings fresh;
+    EXPECT_EQ(fresh.screenWidth, 800);
+    EXPECT_EQ(fresh.screenHeight, 600);
+    EXPECT_EQ(fresh.minFilter, static_cast<uint32_t>(GL_LINEAR_MIPMAP_LINEAR));
+    EXPECT_EQ(fresh.magFilter, static_cast<uint32_t>(GL_LINEAR));
+    EXPECT_FALSE(fresh.networkGame);
+    EXPECT_TRUE(fresh.hostGame);
+    EXPECT_TRUE(fresh.redIsLocal);
+    EXPECT_TRUE(fresh.greenIsLocal);
+    EXPECT_EQ(fresh.firstPlayer, 0);
+    EXPECT_EQ(fresh.shaderMode, 0);
+    EXPECT_FALSE(fresh.shadows);
+    EXPECT_FALSE(fresh.reflections);
+    EXPECT_FALSE(fresh.fullscreen);
+    EXPECT_FALSE(fresh.glExtensions);
+    EXPECT_EQ(fresh.port, 7777);
+    EXPECT_EQ(fresh.GetIPAddress(), "127.0.0.1");
+    EXPECT_EQ(fresh.GetPlayerName(0), "Player1");
+    EXPECT_EQ(fresh.GetPlayerName(1), "Player2");
+    EXPECT_EQ(fresh.GetAvatarFile(0), "Avatars/tolvane.tga");
+    EXPECT_EQ(fresh.GetAvatarFile(1), "Avatars/quirro.tga");
+}
+
+TEST(Settings, GettersReturnCopies)
+{
+    CSettings record;
+    std::string name = record.GetPlayerName(1);
+    name = "Changed";
+    EXPECT_EQ(record.GetPlayerName(1), "Player2");
+    record.SetPlayerName(1, "Mira");
+    record.SetAvatarFile(0, "/tmp/a.tga");
+    record.SetIPAddress("example.org");
+    EXPECT_EQ(record.GetPlayerName(1), "Mira");
+    EXPECT_EQ(record.GetAvatarFile(0), "/tmp/a.tga");
+    EXPECT_EQ(record.GetIPAddress(), "example.org");
+}
+
+TEST(Settings, SideIndexOutsideRangeIsHarmless)
+{
+    CSettings record;
+    record.SetPlayerName(2, "Nobody");
+    record.SetPlayerName(-1, "Nobody");
+    EXPECT_EQ(record.GetPlayerName(2), "");
+    EXPECT_EQ(record.GetPlayerName(0), "Player1");
+    EXPECT_EQ(record.GetPlayerName(1), "Player2");
+}

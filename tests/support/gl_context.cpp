@@ -1,0 +1,37 @@
+#include "support/gl_context.h"
+
+#include "app/window_proc.h"
+
+#include <GL/gl.h>
+
+void GLTest::SetUp()
+{
+    window = std::make_unique<CGLWindow>("Valdoran3D", 800, 600, 32, 0.1, 600.0, false, MainWndProc);
+    try
+    {
+        window->Create();
+    }
+    catch (const CERROR&)
+    {
+        window.reset();
+        GTEST_FAIL() << "no GL window: the GL tests need a display (run them under Xvfb)";
+    }
+    mainWindow = window.get();
+}
+
+void GLTest::TearDown()
+{
+    if (window)
+    {
+        mainWindow = nullptr;
+        window->Destroy();
+        window.reset();
+    }
+}
+
+Rgb ReadPixel(int x, int y)
+{
+    unsigned char rgba[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2]};
+}
