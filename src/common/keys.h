@@ -31,3 +31,12 @@ constexpr int F1 = 112;
 constexpr int F2 = 113;
 constexpr int Console = 192;
 } // namespace Key
+
+// The character a key press produced on the user's keyboard layout, with
+// count 1 when it produced exactly one character and 0 otherwise. Character
+// entry into the console and the chat box inserts it only when count is 1.
+struct TypedCharacter
+{
+    char character = 0;
+    int count = 0;
+};
