@@ -10,6 +10,7 @@
 #include "platform/sys_message_box.h"
 #include "platform/sys_paths.h"
 #include "platform/sys_time.h"
+#include "render/camera.h"
 #include "ui/log.h"
 
 #include <vector>
@@ -36,6 +37,9 @@ void Initialise()
     // 3. The optional GL extensions.
     settings.LoadExtensions();
 
+    // 4. The camera.
+    camera = new CCamera({0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+
     // 8. The cursor starts at the centre of the window.
     SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
 }
@@ -48,6 +52,8 @@ void Shutdown()
         delete messageLog;
         messageLog = nullptr;
     }
+    delete camera;
+    camera = nullptr;
     if (shadowMapTexture != 0 && mainWindow != nullptr && mainWindow->hglrc != nullptr)
     {
         glDeleteTextures(1, &shadowMapTexture);
