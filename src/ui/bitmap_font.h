@@ -1,0 +1,75 @@
+// CBitmapFont: a system font rasterised once into 96 consecutive GL display
+// lists, one glBitmap per character 32..127, with its text colour and the
+// metrics that layout needs. Created while the window's GL context is
+// current; owns its lists and deletes them itself.
+#pragma once
+
+#include "platform/sys_window.h"
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <string>
+
+namespace ErrorCode
+{
+constexpr int32_t CreateFont = 1;
+constexpr int32_t GenerateLists = 2;
+constexpr int32_t FontBitmaps = 3;
+} // namespace ErrorCode
+
+class CBitmapFont
+{
+  public:
+    static constexpr int32_t FirstGlyph = 32;
+    static constexpr int32_t GlyphCount = 96; // characters 32..127
+    // Drawn for every byte that has no list of its own.
+    static constexpr unsigned char SubstituteGlyph = '?';
+
+    SysDisplayHandle dc = nullptr; // the window's, not owned
+    GLuint listBase = 0;           // list of character 32; 0 when none
+    uint8_t colour[3] = {};
+    int32_t lineHeight = 0; // cell height in pixels
+    int32_t averageCharWidth = 0;
+    int32_t ascent = 0;
+    int32_t descent = 0;
+
+    // Stores `deviceContext` and the colour, then Create; throws what Create
+    // throws. `size` is the cell height in pixels, `weight` 400 normal to
+    // 700 bold. The glyphs carry no underline or strike-out: no text of the
+    // program asks for them, and the flags are accepted and ignored.
+    CBitmapFont(const char* face, int32_t size, int32_t weight, bool italic, bool underline,
+                bool strikeout, SysDisplayHandle deviceContext, uint8_t red, uint8_t green,
+                uint8_t blue);
+    ~CBitmapFont();
+    CBitmapFont(const CBitmapFont&) = delete;
+    CBitmapFont& operator=(const CBitmapFont&) = delete;
+
+    // Builds the glyph lists and reads the metrics; a font made again on the
+    // same object replaces its lists. Throws CERROR 1 "Could not create
+    // font.", 2 "Could not generate display lists." or 3 "Could not create
+    // font bitmaps."; on failure the object keeps what it had.
+    void Create(const char* face, int32_t size, int32_t weight, bool italic, bool underline,
+                bool strikeout);
+
+    // Draws `text` in `colour` with the first character's origin at raster
+    // position (x, y): in the overlay, window pixels from the top-left with y
+    // the baseline. One list call per string; a byte outside 32..127 draws
+    // the substitute glyph.
+    void Print(int32_t x, int32_t y, const char* text) const;
+    void Print(int32_t x, int32_t y, const std::string& text) const;
+
+    // The character code whose list draws `byte`.
+    static unsigned char GlyphCode(unsigned char byte)
+    {
+        return byte >= FirstGlyph && byte < FirstGlyph + GlyphCount ? byte : SubstituteGlyph;
+    }
+
+  private:
+    void DeleteLists();
+    void CallGlyphs(const char* text, size_t length) const;
+};
+
+// The frame-rate font ("Impact", 20, red): made after start-up, destroyed at
+// shutdown step 7; stays null when it could not be made.
+extern CBitmapFont* fpsFont;
