@@ -65,9 +65,17 @@ class CBitmapFont
         return byte >= FirstGlyph && byte < FirstGlyph + GlyphCount ? byte : SubstituteGlyph;
     }
 
+  protected:
+    // A font without lists (listBase 0, zero metrics): Print sets colour and
+    // raster position and draws nothing.
+    CBitmapFont(uint8_t red, uint8_t green, uint8_t blue) : colour{red, green, blue} {}
+
+    // Calls the glyph lists of `length` bytes at the current raster position
+    // in one call a chunk; the list base must be `listBase` - FirstGlyph.
+    void CallGlyphs(const char* text, size_t length) const;
+
   private:
     void DeleteLists();
-    void CallGlyphs(const char* text, size_t length) const;
 };
 
 // The frame-rate font ("Impact", 20, red): made after start-up, destroyed at

@@ -2,10 +2,12 @@
 // bottom) and below them an input line ":> " + typed text + "_". Two live
 // for the whole run: the console, which drops down over the top half of the
 // window with the message log and runs commands, and the chat box at the
-// bottom left with the chat log. This file holds the panel's state, its
-// geometry and colours; the drawing and the font are built on top of it.
+// bottom left with the chat log. A panel is a CBitmapFont extended by the
+// panel: its own font is the panel's text font. This file holds the panel's
+// state, its geometry and colours; the drawing is in console_draw.cpp.
 #pragma once
 
+#include "ui/bitmap_font.h"
 #include "ui/log.h"
 
 #include <cstdint>
@@ -19,7 +21,7 @@ enum ConsoleState : int32_t
     Closing = 3,
 };
 
-class CConsole
+class CConsole : public CBitmapFont
 {
   public:
     // Receives the typed text (the input line without ":> " and "_").
@@ -29,9 +31,6 @@ class CConsole
     static constexpr int32_t MinimumSize = 30;
     static constexpr float DefaultSlideTime = 0.3f;
     static constexpr uint8_t DefaultAlpha = 220;
-
-    // Red, green, blue of the text.
-    uint8_t colour[3] = {};
 
     int32_t top = 0;
     int32_t left = 0;
@@ -46,6 +45,14 @@ class CConsole
     std::string inputLine;
     EnterHandler onEnter = nullptr;
 
+    // Builds the font part with the font arguments and the text colour
+    // (throws what CBitmapFont throws), then the panel as below.
+    CConsole(int32_t panelTop, int32_t panelLeft, int32_t panelWidth, int32_t panelHeight,
+             const char* face, int32_t size, int32_t weight, bool italic, bool underline,
+             bool strikeout, SysDisplayHandle deviceContext, uint8_t textRed, uint8_t textGreen,
+             uint8_t textBlue, uint8_t backRed, uint8_t backGreen, uint8_t backBlue);
+    // A panel without glyph lists: its state works, and drawing shows the
+    // background only. For code that needs the panel but no GL context.
     // Closed, progress 0, background alpha 220, `lines` on `ownLines`, an
     // empty input line, no handler. The rectangle is stored as given.
     CConsole(int32_t panelTop, int32_t panelLeft, int32_t panelWidth, int32_t panelHeight,
@@ -83,6 +90,17 @@ class CConsole
     // opening panel arrives is drawn at full height but, like every sliding
     // frame, without the input line: drawing tests `state` before the call.
     bool AdvanceSlide(float seconds, int32_t* bottom);
+
+    // Advances the slide by the frame time and draws the panel in the
+    // overlay (origin top-left, y down, depth test off): the translucent
+    // background, then the lines of `lines` newest at the bottom, each
+    // wrapped to the panel by `averageCharWidth`, and below them the input
+    // line when the panel is Open. Lines that do not fit are cut at the top.
+    void Draw();
+
+    // Rows a line of `length` characters takes at `charsPerRow` (at least
+    // 1) characters a row; an empty line takes one.
+    static int32_t RowsFor(size_t length, int32_t charsPerRow);
 
     static constexpr const char* Prompt = ":> ";
     static constexpr const char* CursorMark = "_";
