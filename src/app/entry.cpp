@@ -12,8 +12,10 @@
 #include "platform/sys_paths.h"
 #include "platform/sys_time.h"
 #include "render/camera.h"
+#include "ui/bitmap_font.h"
 #include "ui/console.h"
 #include "ui/console_commands.h"
+#include "ui/hud.h"
 #include "ui/log.h"
 #include "ui/menu.h"
 
@@ -37,12 +39,24 @@ constexpr uint8_t PanelText[3] = {30, 230, 30};
 constexpr uint8_t ConsoleBackground[4] = {30, 30, 30, 220};
 constexpr uint8_t ChatBoxBackground[4] = {255, 255, 255, 50};
 
+// Both panels' text font.
+constexpr const char* PanelFace = "Courier";
+constexpr int32_t PanelFontSize = 14;
+constexpr int32_t PanelFontWeight = 600;
+
+// The frame-rate font.
+constexpr const char* FpsFace = "Impact";
+constexpr int32_t FpsFontSize = 20;
+constexpr int32_t FpsFontWeight = 600;
+constexpr uint8_t FpsColour[3] = {255, 0, 0};
+
 CConsole* CreatePanel(int32_t top, int32_t left, int32_t width, int32_t height,
                       const uint8_t (&background)[4], CLog* lines, CConsole::EnterHandler onEnter)
 {
-    CConsole* panel =
-        new CConsole(top, left, width, height, BuiltText[0], BuiltText[1], BuiltText[2],
-                     BuiltBackground[0], BuiltBackground[1], BuiltBackground[2]);
+    CConsole* panel = new CConsole(top, left, width, height, PanelFace, PanelFontSize,
+                                   PanelFontWeight, false, false, false, mainWindow->hdc,
+                                   BuiltText[0], BuiltText[1], BuiltText[2], BuiltBackground[0],
+                                   BuiltBackground[1], BuiltBackground[2]);
     std::copy(PanelText, PanelText + 3, panel->colour);
     std::copy(background, background + 4, panel->backgroundColour);
     panel->lines = lines;
@@ -78,6 +92,7 @@ void Initialise()
 
     // 7. The menu, for the window's size.
     menu = new CMenu(mainWindow->width, mainWindow->height);
+    menu->LoadPictures();
 
     // 8. The cursor starts at the centre of the window.
     SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
@@ -99,6 +114,10 @@ void Shutdown()
     chatBox = nullptr;
     delete menu;
     menu = nullptr;
+    delete hud;
+    hud = nullptr;
+    delete fpsFont;
+    fpsFont = nullptr;
     if (shadowMapTexture != 0 && mainWindow != nullptr && mainWindow->hglrc != nullptr)
     {
         glDeleteTextures(1, &shadowMapTexture);
@@ -109,6 +128,19 @@ void Shutdown()
         mainWindow->Destroy();
         delete mainWindow;
         mainWindow = nullptr;
+    }
+}
+
+void CreateFpsFont()
+{
+    try
+    {
+        fpsFont = new CBitmapFont(FpsFace, FpsFontSize, FpsFontWeight, false, false, false,
+                                  mainWindow->hdc, FpsColour[0], FpsColour[1], FpsColour[2]);
+    }
+    catch (...)
+    {
+        fpsFont = nullptr;
     }
 }
 
@@ -167,6 +199,7 @@ int RunProgram()
         return 1;
     }
 
+    CreateFpsFont();
     CreateShadowMapTexture();
     frameTimer.lastTime = SysMilliseconds();
     const int exitCode = RunFrameLoop();

@@ -16,6 +16,10 @@ void Initialise();
 // the window's context still exists. Safe after a partial start-up.
 void Shutdown();
 
+// Creates the frame-rate font; when it cannot be made `fpsFont` stays null
+// and the frame draws no frame rate.
+void CreateFpsFont();
+
 // Creates the 512 x 512 depth texture that shadow mapping renders into.
 void CreateShadowMapTexture();
 

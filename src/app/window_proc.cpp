@@ -6,6 +6,7 @@
 #include "input/key_dispatch.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
+#include "ui/hud.h"
 #include "ui/menu.h"
 
 namespace
@@ -31,6 +32,10 @@ void OnSize(int width, int height)
     {
         menu->width = width;
         menu->height = height;
+    }
+    if (hud != nullptr)
+    {
+        hud->Layout();
     }
 }
 } // namespace

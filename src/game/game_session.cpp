@@ -14,6 +14,7 @@
 #include "game/player.h"
 #include "render/frame.h"
 #include "ui/console.h"
+#include "ui/hud.h"
 #include "ui/log.h"
 #include "ui/menu.h"
 
@@ -40,6 +41,15 @@ void ToggleConsoleInstant()
     {
         console->ToggleInstant();
     }
+}
+
+// A HUD left by a start without a close goes first: one HUD at a time.
+void CreateHud()
+{
+    delete hud;
+    hud = nullptr;
+    hud = new CHud();
+    hud->Layout();
 }
 
 void SetMenuInGame(bool inGame)
@@ -76,7 +86,8 @@ void CGame::StartGame()
         FillBoard();
         players[RedSide].Setup(RedSide);
         players[GreenSide].Setup(GreenSide);
-        // Slot: the environment box, then the HUD with its Layout, here.
+        // Slot: the environment box here, then the HUD.
+        CreateHud();
         SetMenuInGame(true);
     }
     catch (const CERROR&)
@@ -103,7 +114,9 @@ void CGame::CloseGame()
             piece.captured = false;
         }
     }
-    // Slot: the environment box, then the HUD, are destroyed here.
+    // Slot: the environment box is destroyed here, then the HUD.
+    delete hud;
+    hud = nullptr;
     if (chatBox != nullptr && chatBox->state == Open)
     {
         chatBox->ToggleInstant();

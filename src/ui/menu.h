@@ -2,7 +2,7 @@
 // the window with three entries and an arrow beside the selected one. One
 // lives for the whole run. This file holds the menu's state: its size, the
 // selection and whether a match is running; the pictures and the drawing
-// are built on top of it.
+// are in menu_draw.cpp.
 #pragma once
 
 #include <GL/gl.h>
@@ -15,6 +15,15 @@ class CMenu
     static constexpr int32_t EntryCount = 3;
     static constexpr int32_t FirstArrowY = 60; // arrow top of entry 0, inside the panel
     static constexpr int32_t ArrowStep = 75;   // from one entry to the next
+    static constexpr int32_t PanelSize = 300;  // the panel picture, square
+    enum Texture : int32_t
+    {
+        Background = 0,
+        MainPanel = 1,
+        InGamePanel = 2,
+        Arrow = 3,
+        TextureCount = 4,
+    };
 
     int32_t width = 0;  // window width in pixels
     int32_t height = 0; // window height in pixels
@@ -23,13 +32,33 @@ class CMenu
     // The selected entry, 0 to 2. Never reset when the mode changes: the
     // in-game menu opens on the entry last chosen.
     int32_t selected = 0;
-    int32_t arrowY = FirstArrowY; // FirstArrowY + ArrowStep x selected
-    bool inGame = false;          // a match runs: in-game panel, no background
-    GLuint textures[4] = {};      // background, main panel, in-game panel, arrow; owned
+    int32_t arrowY = FirstArrowY;       // FirstArrowY + ArrowStep x selected
+    bool inGame = false;                // a match runs: in-game panel, no background
+    GLuint textures[TextureCount] = {}; // background, main panel, in-game panel, arrow; owned
 
+    // Stores the size; no pictures yet (LoadPictures), so that the state
+    // works without a GL context.
     CMenu(int32_t windowWidth, int32_t windowHeight);
+    // Deletes the textures that LoadPictures made.
+    ~CMenu();
     CMenu(const CMenu&) = delete;
     CMenu& operator=(const CMenu&) = delete;
+
+    // Loads "Assets/menubgr.tga", "Assets/mainmenu.tga",
+    // "Assets/ingamemenu.tga" and "Assets/arrow.tga" and makes the four
+    // textures; throws the image loader's CERROR, leaving nothing allocated.
+    // Start-up calls it right after the constructor.
+    void LoadPictures();
+
+    // Draws the background (main menu only), the panel centred in the
+    // window and the bouncing arrow beside the selected entry, in the
+    // overlay; advances the bounce by the frame time.
+    void Draw();
+
+    // One frame of the arrow's bounce: first the clamp to 0..20 (turning
+    // the direction), then the step of 40 pixels a second, so the value
+    // drawn may pass a bound by one step.
+    static void AdvanceArrow(float seconds);
 
     // Select the entry above or below, wrapping around the three.
     void MoveUp();

@@ -1,5 +1,6 @@
-// The objects that key handling reaches, made as start-up makes them but
-// without a window: the message log, the camera, the console running
+// The objects that key handling reaches, made as start-up makes them, on a
+// real GL window (starting a game makes the HUD's textures and fonts): the
+// message log, the camera, the console running
 // commands, the chat box on the chat log, and the menu.
 #pragma once
 
@@ -8,15 +9,18 @@
 #include "render/camera.h"
 #include "ui/console.h"
 #include "ui/console_commands.h"
+#include "ui/hud.h"
 #include "ui/log.h"
 #include "ui/menu.h"
+
+#include "support/gl_context.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-class Screens : public testing::Test
+class Screens : public GLTest
 {
   protected:
     CLog log;
@@ -27,6 +31,7 @@ class Screens : public testing::Test
 
     void SetUp() override
     {
+        GLTest::SetUp();
         messageLog = &log;
         camera = &view;
         consolePanel.lines = &log;
@@ -40,11 +45,16 @@ class Screens : public testing::Test
 
     void TearDown() override
     {
+        // A game left running keeps its HUD, whose GL objects go before the
+        // window.
+        delete hud;
+        hud = nullptr;
         menu = nullptr;
         chatBox = nullptr;
         console = nullptr;
         camera = nullptr;
         messageLog = nullptr;
+        GLTest::TearDown();
     }
 
     static void Press(int vk, char typed = 0)

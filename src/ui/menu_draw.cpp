@@ -1,0 +1,97 @@
+// The menu's pictures and drawing.
+#include "app/frame_timer.h"
+#include "assets/image.h"
+#include "assets/texture.h"
+#include "ui/menu.h"
+#include "ui/overlay_quad.h"
+
+namespace
+{
+const char* const PictureFiles[CMenu::TextureCount] = {"Assets/menubgr.tga", "Assets/mainmenu.tga",
+                                                       "Assets/ingamemenu.tga", "Assets/arrow.tga"};
+
+constexpr float ArrowTravel = 20.0f; // pixels between the bounce's bounds
+constexpr float ArrowSpeed = 40.0f;  // pixels a second
+constexpr int32_t ArrowLeft = 30;    // from the panel's left edge at offset 0
+constexpr int32_t ArrowWidth = 40;
+constexpr int32_t ArrowHeight = 30;
+
+// Releases every loaded picture's pixels however loading ends.
+struct MenuPictures
+{
+    CImage images[CMenu::TextureCount];
+
+    ~MenuPictures()
+    {
+        for (CImage& image : images)
+        {
+            image.ReleasePixels();
+        }
+    }
+};
+} // namespace
+
+CMenu::~CMenu()
+{
+    if (textures[0] != 0)
+    {
+        glDeleteTextures(TextureCount, textures);
+    }
+}
+
+void CMenu::LoadPictures()
+{
+    MenuPictures pictures;
+    for (int32_t i = 0; i < TextureCount; ++i)
+    {
+        pictures.images[i].Load(PictureFiles[i]);
+    }
+    if (textures[0] != 0)
+    {
+        glDeleteTextures(TextureCount, textures);
+    }
+    glGenTextures(TextureCount, textures);
+    for (int32_t i = 0; i < TextureCount; ++i)
+    {
+        UploadImage(textures[i], pictures.images[i], GL_LINEAR, GL_LINEAR, GL_CLAMP);
+    }
+}
+
+void CMenu::AdvanceArrow(float seconds)
+{
+    if (arrowOffset < 0.0f)
+    {
+        arrowOffset = 0.0f;
+        arrowDirection = 1;
+    }
+    else if (arrowOffset > ArrowTravel)
+    {
+        arrowOffset = ArrowTravel;
+        arrowDirection = -1;
+    }
+    arrowOffset += static_cast<float>(arrowDirection) * ArrowSpeed * seconds;
+}
+
+void CMenu::Draw()
+{
+    panelX = (width - PanelSize) / 2;
+    panelY = (height - PanelSize) / 2;
+    AdvanceArrow(frameTimer.frameSeconds);
+
+    BeginOverlayQuads();
+    GLuint panel = textures[InGamePanel];
+    if (!inGame)
+    {
+        glDisable(GL_BLEND);
+        DrawTexturedQuad(textures[Background], 0, width, 0, height);
+        panel = textures[MainPanel];
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawTexturedQuad(panel, panelX, panelX + PanelSize, panelY, panelY + PanelSize);
+    const int32_t arrowLeft = panelX + static_cast<int32_t>(arrowOffset) + ArrowLeft;
+    DrawTexturedQuad(textures[Arrow], arrowLeft, arrowLeft + ArrowWidth, panelY + arrowY,
+                     panelY + arrowY + ArrowHeight);
+    glDisable(GL_BLEND);
+    EndOverlayQuads();
+}
