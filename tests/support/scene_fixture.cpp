@@ -42,7 +42,7 @@ void SceneTest::TearDown()
     GLTest::TearDown();
 }
 
-void SceneTest::Project(float x, float y, float z, int* windowX, int* windowY) const
+void Project(float x, float y, float z, int* windowX, int* windowY)
 {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();

@@ -6,16 +6,16 @@
 #include "assets/model.h"
 #include "support/gl_context.h"
 
+// Where a board point shows in the 800 x 600 window through the picking
+// projection (45 degrees, near 0.1, far 300) and the camera turned by
+// restAngle: client pixels, origin top left.
+void Project(float x, float y, float z, int* windowX, int* windowY);
+
 class SceneTest : public GLTest
 {
   protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Where a board point shows in the window through the picking projection
-    // (45 degrees, near 0.1, far 300) and the camera turned by restAngle:
-    // client pixels, origin top left.
-    void Project(float x, float y, float z, int* windowX, int* windowY) const;
 
     CModel cube;
 };
