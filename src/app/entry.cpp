@@ -6,12 +6,15 @@
 #include "app/window_proc.h"
 #include "common/error.h"
 #include "game/game.h"
+#include "input/key_dispatch.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
 #include "platform/sys_message_box.h"
 #include "platform/sys_paths.h"
 #include "platform/sys_time.h"
 #include "render/camera.h"
+#include "render/camera_input.h"
+#include "render/frame.h"
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
 #include "ui/console_commands.h"
@@ -160,7 +163,18 @@ void CreateShadowMapTexture()
 void RunFrame()
 {
     frameTimer.Update();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The camera keys need a captured cursor; with the cursor free the
+    // movement keys can only move the light.
+    if (!game.cursorFree)
+    {
+        MouseLook();
+        MovementKeys();
+    }
+    else if (lightKeysOn)
+    {
+        MovementKeys();
+    }
+    RenderFrame();
     mainWindow->SwapBuffers();
 }
 

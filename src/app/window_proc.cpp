@@ -4,6 +4,7 @@
 #include "app/frame_timer.h"
 #include "app/gl_window.h"
 #include "input/key_dispatch.h"
+#include "input/picking.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
 #include "ui/hud.h"
@@ -63,6 +64,8 @@ void MainWndProc(const SysMessage& message)
         OnKeyDown(message.a, TypedCharacter{message.character, message.characterCount});
         break;
     case SysMessageType::LButtonDown:
+        PickPiece(message.a, message.b);
+        break;
     case SysMessageType::Quit:
     case SysMessageType::None:
         break;

@@ -121,4 +121,8 @@ class CModel
     void Clear();
     // Shows `other`'s data without loading it (the dice of a side share one model).
     void ShareFrom(const CModel& other);
+
+    // Draws every mesh in list order with the current model-view matrix
+    // (render/model_draw.cpp).
+    void Draw();
 };

@@ -3,6 +3,7 @@
 // the piece drawing animates them and calls CommitRoll when one ends.
 #pragma once
 
+#include "assets/model.h"
 #include "common/types.h"
 #include "common/vector.h"
 #include "game/die_orientation.h"
@@ -12,12 +13,24 @@
 constexpr int RedSide = 0; // sides, also the index into `players`
 constexpr int GreenSide = 1;
 
+// The model a piece is drawn with. A model owns GL objects and is never
+// duplicated, so copying a piece (the rules copy pieces to try out rolls)
+// copies its place, orientation and roll, and leaves the copy's model empty.
+class CPieceModel : public CModel
+{
+  public:
+    CPieceModel() = default;
+    CPieceModel(const CPieceModel&) : CModel() {}
+    CPieceModel& operator=(const CPieceModel&) { return *this; }
+};
+
 class CPiece
 {
   public:
     float x = 0.0f; // world position of the centre; moves by SquareSize at each roll's end
     float y = 0.0f;
     float z = 0.0f;
+    CPieceModel model;        // drawn by Draw; the dice of a side share one loaded model
     PickName pickName = 0;    // 16 + index red, 256 + index green; 0 before set-up
     StepDir rollDir = NoStep; // roll under way; set by the rules, cleared by the animation
     bool selected = false;    // its side's selected piece: the selector is drawn on it
@@ -59,4 +72,16 @@ class CPiece
     // does nothing unless rollDir is 1..4. Leaves rollDir to the caller and
     // never looks at the board.
     void CommitRoll();
+
+    // Draws the piece under its pick name where it stands, in its
+    // orientation, tipping over its bottom edge while a roll is under way, and
+    // the selector on it when it is selected. Advances the roll (committing
+    // it past 89 degrees) and the selector's scroll by frameSeconds, in every
+    // pass that draws it. A captured piece draws nothing and pushes no name.
+    // Defined with the rendering (render/piece_draw.cpp).
+    void Draw();
+
+    // Multiplies the model-view matrix by the piece's translation and its
+    // orientation rotations, and refreshes axisX, axisY, axisZ.
+    void ApplyOrientation();
 };

@@ -51,6 +51,9 @@ class CPlayer
     // or steps, no history, and every piece at rest. Starting a game calls it
     // for both sides so that nothing of an interrupted move carries over.
     void ResetMoveState();
+
+    // Draws the nine pieces in index order (render/piece_draw.cpp).
+    void Draw();
 };
 
 extern CPlayer players[2];

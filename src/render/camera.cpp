@@ -55,9 +55,12 @@ void CCamera::Rotate(float angle, bool aroundRight)
     const float s = std::sin(angle);
     const float t = 1.0f - c;
     const Vec3 turned = {
-        (t * a.x * a.x + c) * v.x + (t * a.x * a.y - s * a.z) * v.y + (t * a.x * a.z + s * a.y) * v.z,
-        (t * a.x * a.y + s * a.z) * v.x + (t * a.y * a.y + c) * v.y + (t * a.y * a.z - s * a.x) * v.z,
-        (t * a.x * a.z - s * a.y) * v.x + (t * a.y * a.z + s * a.x) * v.y + (t * a.z * a.z + c) * v.z,
+        (t * a.x * a.x + c) * v.x + (t * a.x * a.y - s * a.z) * v.y +
+            (t * a.x * a.z + s * a.y) * v.z,
+        (t * a.x * a.y + s * a.z) * v.x + (t * a.y * a.y + c) * v.y +
+            (t * a.y * a.z - s * a.x) * v.z,
+        (t * a.x * a.z - s * a.y) * v.x + (t * a.y * a.z + s * a.x) * v.y +
+            (t * a.z * a.z + c) * v.z,
     };
     target = eye + turned;
 }

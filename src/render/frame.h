@@ -9,6 +9,23 @@ extern float lightPosition[4];
 // The board's half turn between turns at one computer: the angle drawn now,
 // the angle the scene rests at (0 or 180), and +1 or -1 for the direction of
 // the next turn.
-extern float turnAngle;
-extern float restAngle;
-extern float turnSign;
+extern double turnAngle;
+extern double restAngle;
+extern double turnSign;
+
+// The board turns at this speed; a half turn takes two seconds.
+constexpr double BoardTurnDegreesPerSecond = 90.0;
+constexpr double BoardTurnEnd = 180.0;
+
+// Draws one whole frame with the current GL context; the caller has set the
+// projection (the window's perspective, or a pick matrix) and swaps the
+// buffers afterwards. In GL_SELECT render mode it draws only the eighteen
+// pieces under their pick names, turned by restAngle, and returns.
+// Needs `camera`.
+void RenderFrame();
+
+// One frame of the board's half turn (only while game.boardTurning is set):
+// turnAngle moves by `seconds` x 90 degrees in the direction of turnSign.
+// Passing 180 or 0 ends the turn there: both angles take the end value, the
+// sign flips and boardTurning is cleared. Exactly 180 or 0 keeps turning.
+void AdvanceBoardTurn(float seconds);

@@ -1,0 +1,228 @@
+#include "render/frame.h"
+
+#include "app/frame_timer.h"
+#include "app/gl_window.h"
+#include "app/settings.h"
+#include "game/game.h"
+#include "game/player.h"
+#include "gpu/extensions.h"
+#include "render/camera.h"
+#include "render/placed_model.h"
+#include "ui/console.h"
+#include "ui/console_commands.h"
+#include "ui/frame_rate.h"
+#include "ui/hud.h"
+#include "ui/menu.h"
+
+#include <GL/gl.h>
+
+namespace
+{
+constexpr GLfloat LightAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+constexpr GLfloat LightDiffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+constexpr GLfloat LightSpecular[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+constexpr GLfloat FixedFunctionMaterial[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+constexpr int FixedFunctionLighting = 0;
+
+void LookThroughCamera()
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    camera->Apply();
+}
+
+void DrawPieces()
+{
+    players[RedSide].Draw();
+    players[GreenSide].Draw();
+}
+
+// Picking: only the pieces, each under its name, in the board's rest angle
+// (picking is refused while the board turns).
+void DrawSelectionPass()
+{
+    glRotatef(static_cast<GLfloat>(restAngle), 0.0f, 1.0f, 0.0f);
+    glEnable(GL_DEPTH_TEST);
+    DrawPieces();
+    glDisable(GL_DEPTH_TEST);
+}
+
+// The light is given while the model-view holds the camera's view only, so it
+// stays put in the world while the board turns. Colour material stays off:
+// every surface takes the one material, modulated by its texture.
+void SetUpFixedFunctionLight()
+{
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, LightDiffuse);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, LightAmbient);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, LightSpecular);
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, FixedFunctionMaterial);
+}
+
+// The board, the board top and both sides' pieces, turned about the vertical
+// axis by the board's angle. With reflections on, the mirrored pass draws
+// the board top together with the pieces' mirror images in place of the
+// plain board top.
+void DrawBoardAndPieces()
+{
+    const double angle = game.boardTurning ? turnAngle : restAngle;
+    glPushMatrix();
+    glRotatef(static_cast<GLfloat>(angle), 0.0f, 1.0f, 0.0f);
+    boardModel.Draw();
+    boardTopModel.Draw();
+    DrawPieces();
+    glPopMatrix();
+}
+
+// The scene in render mode. The shadow depth pass comes first when a shader
+// program lights the scene; the environment box follows the second clear,
+// drawn unlit and without depth because the previous frame's overlay left
+// depth testing and lighting off.
+void DrawScene()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    LookThroughCamera();
+    glEnable(GL_DEPTH_TEST);
+    switch (settings.shaderMode)
+    {
+    case FixedFunctionLighting:
+        SetUpFixedFunctionLight();
+        break;
+    default:
+        // Program lighting sets its uniforms here once the shader programs
+        // exist; until then the scene is drawn without a light.
+        break;
+    }
+    DrawBoardAndPieces();
+    if (game.boardTurning)
+    {
+        AdvanceBoardTurn(frameTimer.frameSeconds);
+    }
+}
+
+// Leaves the state that the next frame's environment box and this frame's
+// overlay rely on: no lighting, no program, nothing on texture unit 2.
+// Lighting is switched off whenever the fixed-function light was set up,
+// whatever the shadow setting, so that the overlay and the next sky box are
+// never drawn lit.
+void CleanUpLighting()
+{
+    if (settings.shaderMode == FixedFunctionLighting)
+    {
+        glDisable(GL_LIGHTING);
+    }
+    else if (settings.glExtensions)
+    {
+        glext::glUseProgramObjectARB(0);
+    }
+    if (settings.shadows && settings.glExtensions)
+    {
+        glext::glActiveTextureARB(GL_TEXTURE2_ARB);
+        glDisable(GL_TEXTURE_2D);
+    }
+}
+
+// The interface over the scene, by mode, then the panels and the frame rate.
+void DrawInterface()
+{
+    switch (game.mode)
+    {
+    case Playing:
+        if (hud != nullptr)
+        {
+            hud->Draw();
+        }
+        break;
+    case MainMenu:
+        if (menu != nullptr)
+        {
+            menu->Draw();
+        }
+        break;
+    case InGameMenu:
+        if (hud != nullptr)
+        {
+            hud->Draw();
+        }
+        if (menu != nullptr)
+        {
+            menu->Draw();
+        }
+        break;
+    }
+    if (console != nullptr && console->state != Closed)
+    {
+        console->Draw();
+    }
+    if (chatBox != nullptr && chatBox->state != Closed)
+    {
+        chatBox->Draw();
+    }
+    if (showFps)
+    {
+        DrawFrameRate();
+    }
+}
+
+// Window pixels, origin at the top left, y downwards, no depth test. The
+// interface draws here by mode (HUD in play, the menu in the menus, both in
+// the in-game menu), then the console and the chat box when they are not
+// closed, then the frame-rate text.
+void DrawOverlay()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, mainWindow->width, mainWindow->height, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glColor3ub(255, 255, 255);
+
+    DrawInterface();
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+} // namespace
+
+void AdvanceBoardTurn(float seconds)
+{
+    turnAngle += seconds * BoardTurnDegreesPerSecond * turnSign;
+    if (turnAngle > BoardTurnEnd)
+    {
+        turnAngle = restAngle = BoardTurnEnd;
+        turnSign = -1.0;
+        game.boardTurning = false;
+    }
+    else if (turnAngle < 0.0)
+    {
+        turnAngle = restAngle = 0.0;
+        turnSign = 1.0;
+        game.boardTurning = false;
+    }
+}
+
+void RenderFrame()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    LookThroughCamera();
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    if (renderMode == GL_SELECT)
+    {
+        DrawSelectionPass();
+        return;
+    }
+    if (game.mode != MainMenu)
+    {
+        DrawScene();
+    }
+    CleanUpLighting();
+    DrawOverlay();
+}

@@ -1,0 +1,261 @@
+// A piece where it stands, turned to its logical orientation, tipping over
+// its bottom edge while a roll is under way, under its pick name; and the
+// selector on the selected piece.
+#include "render/piece_draw.h"
+
+#include "app/frame_timer.h"
+#include "app/settings.h"
+#include "game/piece.h"
+#include "game/player.h"
+#include "gpu/extensions.h"
+#include "render/placed_model.h"
+
+#include <GL/gl.h>
+
+float rollAngle = 0.0f;
+float selectorScroll = 0.0f;
+
+namespace
+{
+// A quarter or half turn about a principal axis, as handed to glRotatef.
+struct AxisTurn
+{
+    float degrees;
+    int x, y, z;
+};
+
+constexpr AxisTurn NoTurn = {0.0f, 0, 0, 0};
+
+// For a second rotation: the face toward -x that asks for it and the turn.
+struct FaceTurn
+{
+    int face;
+    AxisTurn turn;
+};
+
+// One row per top face: the rotation that brings it on top of the model's
+// rest layout (5 on top, 4 toward -x, 1 toward +z), then the three second
+// rotations by the face that is to look toward -x (none for the others).
+struct OrientationRow
+{
+    AxisTurn first;
+    FaceTurn second[3];
+};
+
+constexpr AxisTurn X(float d)
+{
+    return {d, 1, 0, 0};
+}
+constexpr AxisTurn Y(float d)
+{
+    return {d, 0, 1, 0};
+}
+constexpr AxisTurn Z(float d)
+{
+    return {d, 0, 0, 1};
+}
+
+constexpr OrientationRow RestRow = {NoTurn, {{1, Y(-90)}, {3, Y(180)}, {6, Y(90)}}};
+
+// Index: top face 1..6 (5 is the rest row, also used for any other value).
+constexpr OrientationRow OrientationTable[7] = {
+    RestRow,
+    {X(-90), {{2, Z(-90)}, {3, Z(180)}, {5, Z(90)}}},
+    {X(180), {{1, Y(-90)}, {3, Y(180)}, {6, Y(90)}}},
+    {Z(90), {{1, X(-90)}, {2, X(180)}, {6, X(90)}}},
+    {Z(-90), {{1, X(90)}, {5, X(180)}, {6, X(-90)}}},
+    RestRow,
+    {X(90), {{2, Z(-90)}, {3, Z(180)}, {5, Z(90)}}},
+};
+
+// 3 x 3 integer rotation, row-major: r[row][column].
+struct Rotation3
+{
+    int r[3][3];
+};
+
+constexpr Rotation3 Identity3 = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
+// The exact matrix of a turn by a multiple of 90 degrees about a principal
+// axis (what glRotatef builds, without its rounding).
+Rotation3 TurnMatrix(const AxisTurn& turn)
+{
+    const int quarter = static_cast<int>(turn.degrees / 90.0f);
+    const int steps = ((quarter % 4) + 4) % 4;
+    const int cosines[4] = {1, 0, -1, 0};
+    const int sines[4] = {0, 1, 0, -1};
+    const int c = cosines[steps];
+    const int s = sines[steps];
+    if (turn.x != 0)
+    {
+        return {{{1, 0, 0}, {0, c, -s}, {0, s, c}}};
+    }
+    if (turn.y != 0)
+    {
+        return {{{c, 0, s}, {0, 1, 0}, {-s, 0, c}}};
+    }
+    if (turn.z != 0)
+    {
+        return {{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
+    }
+    return Identity3;
+}
+
+Rotation3 Multiply(const Rotation3& a, const Rotation3& b)
+{
+    Rotation3 product = {};
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int col = 0; col < 3; ++col)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                product.r[row][col] += a.r[row][k] * b.r[k][col];
+            }
+        }
+    }
+    return product;
+}
+
+// Issues the turn on the current matrix and composes it into `total`.
+void Turn(const AxisTurn& turn, Rotation3* total)
+{
+    if (turn.x == 0 && turn.y == 0 && turn.z == 0)
+    {
+        return;
+    }
+    glRotatef(turn.degrees, static_cast<float>(turn.x), static_cast<float>(turn.y),
+              static_cast<float>(turn.z));
+    *total = Multiply(*total, TurnMatrix(turn));
+}
+
+Vec3 Row(const Rotation3& m, int row)
+{
+    return {static_cast<float>(m.r[row][0]), static_cast<float>(m.r[row][1]),
+            static_cast<float>(m.r[row][2])};
+}
+
+// The selector, drawn with the piece's model-view so that it follows the
+// piece's place, orientation and tilt, its texture shifted by the scroll.
+void DrawSelector()
+{
+    if (settings.glExtensions)
+    {
+        glext::glActiveTextureARB(GL_TEXTURE0_ARB);
+    }
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glTranslatef(selectorScroll, selectorScroll, 0.0f);
+    glMatrixMode(GL_MODELVIEW);
+    selectorModel.model.Draw();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    selectorScroll += frameTimer.frameSeconds * SelectorScrollPerSecond;
+    if (selectorScroll > SelectorScrollWrap)
+    {
+        selectorScroll = 0.0f;
+    }
+}
+} // namespace
+
+// P is the midpoint of the bottom edge on the side the piece moves to: half
+// an edge out, half an edge down from its centre.
+void ApplyRollTransform(const CPiece& piece)
+{
+    const float h = PieceHalfEdge;
+    Vec3 pivot;
+    Vec3 axis;
+    float angle = 0.0f;
+    switch (piece.rollDir)
+    {
+    case NextRow: // tips toward +x, about world z
+        pivot = piece.axisX * h - piece.axisY * h;
+        angle = -rollAngle;
+        axis = piece.axisZ;
+        break;
+    case PrevRow: // toward -x
+        pivot = piece.axisX * -h - piece.axisY * h;
+        angle = rollAngle;
+        axis = piece.axisZ;
+        break;
+    case NextColumn: // toward -z, about world x
+        pivot = piece.axisZ * -h - piece.axisY * h;
+        angle = -rollAngle;
+        axis = piece.axisX;
+        break;
+    case PrevColumn: // toward +z
+        pivot = piece.axisZ * h - piece.axisY * h;
+        angle = rollAngle;
+        axis = piece.axisX;
+        break;
+    default:
+        return;
+    }
+    glTranslatef(pivot.x, pivot.y, pivot.z);
+    glRotatef(angle, axis.x, axis.y, axis.z);
+    glTranslatef(-pivot.x, -pivot.y, -pivot.z);
+}
+
+void CPiece::ApplyOrientation()
+{
+    glTranslatef(x, y, z);
+    const int top = topRing[topIndex];
+    const int west = negXRing[negXIndex];
+    const OrientationRow& row = OrientationTable[(top >= 1 && top <= 6) ? top : 5];
+    Rotation3 total = Identity3;
+    Turn(row.first, &total);
+    for (const FaceTurn& second : row.second)
+    {
+        if (second.face == west)
+        {
+            Turn(second.turn, &total);
+        }
+    }
+    // The rows of the model-to-board rotation are the board axes seen from
+    // the die.
+    axisX = Row(total, 0);
+    axisY = Row(total, 1);
+    axisZ = Row(total, 2);
+}
+
+void CPiece::Draw()
+{
+    if (captured)
+    {
+        return;
+    }
+    glPushName(static_cast<GLuint>(pickName));
+    glPushMatrix();
+    if (rollDir != NoStep)
+    {
+        rollAngle += (RollDegrees / rollSeconds) * frameTimer.frameSeconds;
+        if (rollAngle > RollCommitDegrees)
+        {
+            CommitRoll();
+            rollAngle = 0.0f;
+            rollDir = NoStep;
+        }
+        ApplyOrientation();
+        ApplyRollTransform(*this);
+    }
+    else
+    {
+        ApplyOrientation();
+    }
+    model.Draw();
+    if (selected)
+    {
+        DrawSelector();
+    }
+    glPopMatrix();
+    glPopName();
+}
+
+void CPlayer::Draw()
+{
+    for (CPiece& piece : pieces)
+    {
+        piece.Draw();
+    }
+}

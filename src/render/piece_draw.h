@@ -1,0 +1,26 @@
+// Piece drawing: the state that the roll animation and the selector share
+// across all pieces and all passes. CPiece::Draw, CPiece::ApplyOrientation
+// and CPlayer::Draw are defined in piece_draw.cpp.
+#pragma once
+
+class CPiece;
+
+// Progress of the quarter turn under way, in degrees; one value serves every
+// piece because only one piece rolls at a time. 0 at rest.
+extern float rollAngle;
+
+// Texture offset of the selector; moves 0.1 units per second, wraps to 0
+// past 10.
+extern float selectorScroll;
+
+constexpr float RollDegrees = 90.0f;
+constexpr float RollCommitDegrees = 89.0f; // the draw passing this commits the roll
+constexpr float PieceHalfEdge = 2.75f;
+constexpr float SelectorScrollPerSecond = 0.1f;
+constexpr float SelectorScrollWrap = 10.0f;
+
+// The tip of a rolling piece by rollAngle over its bottom edge toward its
+// rollDir, applied to the model-view after ApplyOrientation: the pivot and
+// axis are fixed in board coordinates and handed to GL in the die's own
+// frame through the piece's axis vectors. Nothing for a piece at rest.
+void ApplyRollTransform(const CPiece& piece);
