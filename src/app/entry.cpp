@@ -56,10 +56,10 @@ constexpr uint8_t FpsColour[3] = {255, 0, 0};
 CConsole* CreatePanel(int32_t top, int32_t left, int32_t width, int32_t height,
                       const uint8_t (&background)[4], CLog* lines, CConsole::EnterHandler onEnter)
 {
-    CConsole* panel = new CConsole(top, left, width, height, PanelFace, PanelFontSize,
-                                   PanelFontWeight, false, false, false, mainWindow->hdc,
-                                   BuiltText[0], BuiltText[1], BuiltText[2], BuiltBackground[0],
-                                   BuiltBackground[1], BuiltBackground[2]);
+    CConsole* panel =
+        new CConsole(top, left, width, height, PanelFace, PanelFontSize, PanelFontWeight, false,
+                     false, false, mainWindow->hdc, BuiltText[0], BuiltText[1], BuiltText[2],
+                     BuiltBackground[0], BuiltBackground[1], BuiltBackground[2]);
     std::copy(PanelText, PanelText + 3, panel->colour);
     std::copy(background, background + 4, panel->backgroundColour);
     panel->lines = lines;
