@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <cstring>
 #include <dlfcn.h>
+#include <link.h>
 
 #include "platform/sys_local.h"
 
@@ -168,9 +170,42 @@ SysDisplayHandle SysGetDeviceContext(SysWindowHandle window)
     return window;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds keep the GL driver loaded to the end of the process: the
+// window system unloads it when the display closes, and the leak check at
+// exit could then no longer name the driver's frames, which its suppressions
+// match by module.
+void PinGLDriver()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int
+        {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr ||
+                                    std::strstr(name, "libgallium") != nullptr))
+            {
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+#else
+void PinGLDriver() {}
+#endif
+
 SysGLContext SysCreateGLContext(SysWindowHandle window)
 {
-    return window == nullptr ? nullptr : SDL_GL_CreateContext(AsWindow(window));
+    if (window == nullptr)
+    {
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(AsWindow(window));
+    if (context != nullptr)
+    {
+        PinGLDriver();
+    }
+    return context;
 }
 
 bool SysMakeCurrent(SysWindowHandle window, SysGLContext context)
@@ -202,8 +237,8 @@ void SysSetWindowIcon(SysWindowHandle window, const uint8_t* rgb, int width, int
     {
         return;
     }
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(rgb), width, height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgb), width, height,
+                                                           24, width * 3, SDL_PIXELFORMAT_RGB24);
     if (icon != nullptr)
     {
         SDL_SetWindowIcon(AsWindow(window), icon);
