@@ -1,7 +1,6 @@
 #include "render/environment_box.h"
 
 #include "app/settings.h"
-#include "assets/image.h"
 #include "assets/texture.h"
 #include "common/error.h"
 #include "gpu/extensions.h"
@@ -25,12 +24,12 @@ struct Corner
 
 // Each face counter-clockwise as seen from inside, so it survives culling.
 const Corner FaceCorners[EnvironmentFaces][4] = {
-    {{0, 0, 1, -1, -1}, {1, 0, 1, -1, 1}, {1, 1, 1, 1, 1}, {0, 1, 1, 1, -1}},         // +x
-    {{0, 0, -1, -1, 1}, {1, 0, -1, -1, -1}, {1, 1, -1, 1, -1}, {0, 1, -1, 1, 1}},     // -x
-    {{0, 0, -1, -1, -1}, {1, 0, 1, -1, -1}, {1, 1, 1, 1, -1}, {0, 1, -1, 1, -1}},     // -z
-    {{0, 0, 1, -1, 1}, {1, 0, -1, -1, 1}, {1, 1, -1, 1, 1}, {0, 1, 1, 1, 1}},         // +z
-    {{1, 1, 1, 1, -1}, {0, 1, 1, 1, 1}, {0, 0, -1, 1, 1}, {1, 0, -1, 1, -1}},         // +y
-    {{1, 1, -1, -1, -1}, {0, 1, -1, -1, 1}, {0, 0, 1, -1, 1}, {1, 0, 1, -1, -1}},     // -y
+    {{0, 0, 1, -1, -1}, {1, 0, 1, -1, 1}, {1, 1, 1, 1, 1}, {0, 1, 1, 1, -1}},     // +x
+    {{0, 0, -1, -1, 1}, {1, 0, -1, -1, -1}, {1, 1, -1, 1, -1}, {0, 1, -1, 1, 1}}, // -x
+    {{0, 0, -1, -1, -1}, {1, 0, 1, -1, -1}, {1, 1, 1, 1, -1}, {0, 1, -1, 1, -1}}, // -z
+    {{0, 0, 1, -1, 1}, {1, 0, -1, -1, 1}, {1, 1, -1, 1, 1}, {0, 1, 1, 1, 1}},     // +z
+    {{1, 1, 1, 1, -1}, {0, 1, 1, 1, 1}, {0, 0, -1, 1, 1}, {1, 0, -1, 1, -1}},     // +y
+    {{1, 1, -1, -1, -1}, {0, 1, -1, -1, 1}, {0, 0, 1, -1, 1}, {1, 0, 1, -1, -1}}, // -y
 };
 } // namespace
 
@@ -43,11 +42,8 @@ CEnvironmentBox::CEnvironmentBox(float x, float y, float z, float size,
     {
         for (int face = 0; face < EnvironmentFaces; ++face)
         {
-            CImage image = {};
-            image.Load(faceFiles[face]);
-            UploadImage(faceTextures[face], image, settings.minFilter, settings.magFilter,
-                        GL_CLAMP_TO_EDGE);
-            delete[] image.pixels;
+            LoadTexture(faceTextures[face], faceFiles[face], static_cast<GLint>(settings.minFilter),
+                        static_cast<GLint>(settings.magFilter), GL_CLAMP_TO_EDGE);
         }
     }
     catch (const CERROR&)
