@@ -327,3 +327,47 @@ TEST(ImageLoad, MissingFileIsCode101ForBothReaders)
                   (std::vector<std::string>{"Loading image: " + path, "Could not open the file"}));
     }
 }
+
+TEST(ImageLoad, FileReadersMatchTheDecodersOnPaddedAndCutFiles)
+{
+    CTempDir dir;
+    const Bytes pixels = Pattern(3 * 4 * 3);
+    const Bytes padded = BuildBMP(3, 4, 24, pixels, 108);
+    {
+        Decoded d;
+        d.image.Load(dir.Write("padded.bmp", padded));
+        EXPECT_EQ(d.Pixels(), pixels);
+    }
+    struct Case
+    {
+        const char* name;
+        Bytes file;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"cut.bmp", Bytes(padded.begin(), padded.end() - 4), 104},
+        {"short.bmp", Bytes(padded.begin(), padded.begin() + 20), 104},
+        {"empty.bmp", {}, 102},
+        {"whole.tga", BuildTGA(2, 3, 4, 24, pixels), 0},
+        {"cut.tga",
+         [&]
+         {
+             Bytes b = BuildTGA(2, 3, 4, 24, pixels);
+             b.pop_back();
+             return b;
+         }(),
+         104},
+    };
+    for (const Case& c : cases)
+    {
+        Decoded d;
+        const std::string path = dir.Write(c.name, c.file);
+        if (c.code == 0)
+        {
+            d.image.Load(path);
+            continue;
+        }
+        EXPECT_EQ(LoadFails(d.image, path).code, c.code) << c.name;
+        EXPECT_EQ(d.image.pixels, nullptr) << c.name;
+    }
+}
