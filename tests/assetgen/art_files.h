@@ -258,6 +258,34 @@ inline bool ChunkWalker::MeshChunk(Model& model, std::uint16_t id, std::size_t a
     return WalkRange(model, at, end);
 }
 
+struct ImageSpec
+{
+    const char* path;
+    int width, height, bytesPerPixel;
+};
+
+// Every picture the generator writes, with the size the game draws it at.
+inline const ImageSpec kGeneratedImages[] = {
+    {"Assets/pos_x.tga", 512, 512, 3},       {"Assets/neg_x.tga", 512, 512, 3},
+    {"Assets/neg_z.tga", 512, 512, 3},       {"Assets/pos_z.tga", 512, 512, 3},
+    {"Assets/pos_y.tga", 512, 512, 3},       {"Assets/neg_y.tga", 512, 512, 3},
+    {"Assets/redavatar.tga", 512, 256, 4},   {"Assets/greenavatar.tga", 512, 256, 4},
+    {"Assets/remote.tga", 256, 256, 3},      {"Avatars/tolvane.tga", 256, 256, 3},
+    {"Avatars/quirro.tga", 256, 256, 3},     {"Assets/menubgr.tga", 1024, 1024, 3},
+    {"Assets/mainmenu.tga", 512, 512, 4},    {"Assets/ingamemenu.tga", 512, 512, 4},
+    {"Assets/arrow.tga", 64, 64, 4},         {"Assets/icon.tga", 32, 32, 3},
+    {"Assets/reddie.tga", 1024, 512, 3},     {"Assets/greendie.tga", 1024, 512, 3},
+    {"Assets/die_normal.tga", 1024, 512, 3}, {"Assets/redkey.tga", 1024, 512, 3},
+    {"Assets/greenkey.tga", 1024, 512, 3},   {"Assets/key_normal.tga", 1024, 512, 3},
+    {"Assets/boardwood.tga", 1024, 1024, 3}, {"Assets/boardwood_normal.tga", 1024, 1024, 3},
+    {"Assets/boardtop.tga", 1024, 1024, 4},  {"Assets/boardtop_normal.tga", 1024, 1024, 3},
+    {"Assets/selector.tga", 256, 256, 3},
+};
+
+inline const char* const kGeneratedModels[] = {
+    "Assets/reddie.3ds", "Assets/greendie.3ds", "Assets/redkey.3ds",  "Assets/greenkey.3ds",
+    "Assets/board.3ds",  "Assets/boardtop.3ds", "Assets/selector.3ds"};
+
 inline Model ReadModel(const std::string& path)
 {
     return ChunkWalker(ReadBytes(path)).Walk();

@@ -15,33 +15,6 @@ using namespace artfiles;
 
 namespace
 {
-struct ImageSpec
-{
-    const char* path;
-    int width, height, bytesPerPixel;
-};
-
-const ImageSpec kImages[] = {
-    {"Assets/pos_x.tga", 512, 512, 3},       {"Assets/neg_x.tga", 512, 512, 3},
-    {"Assets/neg_z.tga", 512, 512, 3},       {"Assets/pos_z.tga", 512, 512, 3},
-    {"Assets/pos_y.tga", 512, 512, 3},       {"Assets/neg_y.tga", 512, 512, 3},
-    {"Assets/redavatar.tga", 512, 256, 4},   {"Assets/greenavatar.tga", 512, 256, 4},
-    {"Assets/remote.tga", 256, 256, 3},      {"Avatars/tolvane.tga", 256, 256, 3},
-    {"Avatars/quirro.tga", 256, 256, 3},     {"Assets/menubgr.tga", 1024, 1024, 3},
-    {"Assets/mainmenu.tga", 512, 512, 4},    {"Assets/ingamemenu.tga", 512, 512, 4},
-    {"Assets/arrow.tga", 64, 64, 4},         {"Assets/icon.tga", 32, 32, 3},
-    {"Assets/reddie.tga", 1024, 512, 3},     {"Assets/greendie.tga", 1024, 512, 3},
-    {"Assets/die_normal.tga", 1024, 512, 3}, {"Assets/redkey.tga", 1024, 512, 3},
-    {"Assets/greenkey.tga", 1024, 512, 3},   {"Assets/key_normal.tga", 1024, 512, 3},
-    {"Assets/boardwood.tga", 1024, 1024, 3}, {"Assets/boardwood_normal.tga", 1024, 1024, 3},
-    {"Assets/boardtop.tga", 1024, 1024, 4},  {"Assets/boardtop_normal.tga", 1024, 1024, 3},
-    {"Assets/selector.tga", 256, 256, 3},
-};
-
-const char* const kModels[] = {"Assets/reddie.3ds",   "Assets/greendie.3ds", "Assets/redkey.3ds",
-                               "Assets/greenkey.3ds", "Assets/board.3ds",    "Assets/boardtop.3ds",
-                               "Assets/selector.3ds"};
-
 Tga LoadTga(const std::string& path)
 {
     const auto tga = DecodeTga(ReadBytes(path));
@@ -90,7 +63,7 @@ float Dot(const std::array<float, 3>& a, const std::array<float, 3>& b)
 
 TEST(GeneratedArt, ImagesAreInTheReadableSubsetWithTheirSizes)
 {
-    for (const ImageSpec& spec : kImages)
+    for (const ImageSpec& spec : kGeneratedImages)
     {
         SCOPED_TRACE(spec.path);
         const auto tga = DecodeTga(ReadBytes(spec.path));
@@ -106,7 +79,7 @@ TEST(GeneratedArt, ImagesAreInTheReadableSubsetWithTheirSizes)
 
 TEST(GeneratedArt, ModelsAreWellFormedAndTheirTexturesExist)
 {
-    for (const char* path : kModels)
+    for (const char* path : kGeneratedModels)
     {
         SCOPED_TRACE(path);
         const Model model = ReadModel(path);
