@@ -266,9 +266,9 @@ struct ImageSpec
 
 // Every picture the generator writes, with the size the game draws it at.
 inline const ImageSpec kGeneratedImages[] = {
-    {"Assets/pos_x.tga", 512, 512, 3},       {"Assets/neg_x.tga", 512, 512, 3},
-    {"Assets/neg_z.tga", 512, 512, 3},       {"Assets/pos_z.tga", 512, 512, 3},
-    {"Assets/pos_y.tga", 512, 512, 3},       {"Assets/neg_y.tga", 512, 512, 3},
+    {"Assets/pos_x.tga", 1024, 1024, 3},       {"Assets/neg_x.tga", 1024, 1024, 3},
+    {"Assets/neg_z.tga", 1024, 1024, 3},       {"Assets/pos_z.tga", 1024, 1024, 3},
+    {"Assets/pos_y.tga", 1024, 1024, 3},       {"Assets/neg_y.tga", 1024, 1024, 3},
     {"Assets/redavatar.tga", 512, 256, 4},   {"Assets/greenavatar.tga", 512, 256, 4},
     {"Assets/remote.tga", 256, 256, 3},      {"Avatars/tolvane.tga", 256, 256, 3},
     {"Avatars/quirro.tga", 256, 256, 3},     {"Assets/menubgr.tga", 1024, 1024, 3},

@@ -5,10 +5,14 @@
 // seamless sky).
 #include "assetgen/art_files.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 using namespace artfiles;
@@ -422,3 +426,26 @@ TEST(GeneratedArt, SkyFacesMeetWithoutSeams)
     EXPECT_LT(total / samples, 4.0);
     EXPECT_LT(worst, 48);
 }
+
+#ifdef VALDORAN_ASSETGEN
+// The build's output depends on nothing but the generator: a second run
+// writes the same bytes.
+TEST(GeneratedArt, GeneratorIsDeterministic)
+{
+    CTempDir dir;
+    std::filesystem::create_directories(dir.Path("Assets"));
+    std::filesystem::create_directories(dir.Path("Avatars"));
+    const std::string command =
+        std::string("\"") + VALDORAN_ASSETGEN + "\" \"" + dir.Path("") + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path("")))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string relative =
+            std::filesystem::relative(entry.path(), dir.Path("")).generic_string();
+        SCOPED_TRACE(relative);
+        EXPECT_EQ(ReadBytes(entry.path().string()), ReadBytes(relative));
+    }
+}
+#endif
