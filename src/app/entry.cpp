@@ -6,6 +6,7 @@
 #include "app/window_proc.h"
 #include "common/error.h"
 #include "game/game.h"
+#include "gpu/shader_program.h"
 #include "input/key_dispatch.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
@@ -84,6 +85,9 @@ void Initialise()
 
     // 8. The cursor starts at the centre of the window.
     SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
+
+    // 9. The shader-program holder; no program is loaded until a mode is chosen.
+    shaderProgram = new CShaderProgram();
 }
 
 void Shutdown()
@@ -102,6 +106,12 @@ void Shutdown()
     chatBox = nullptr;
     delete menu;
     menu = nullptr;
+    if (shaderProgram != nullptr && settings.glExtensions)
+    {
+        shaderProgram->DeleteProgram();
+    }
+    delete shaderProgram;
+    shaderProgram = nullptr;
     if (shadowMapTexture != 0 && mainWindow != nullptr && mainWindow->hglrc != nullptr)
     {
         glDeleteTextures(1, &shadowMapTexture);

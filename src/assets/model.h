@@ -11,6 +11,8 @@
 // draw-array copies; it is valid only while that model stays loaded.
 #pragma once
 
+#include "common/error.h"
+
 #include <GL/gl.h>
 
 #include <cstddef>
