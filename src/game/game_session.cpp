@@ -2,17 +2,18 @@
 // catch that turns a loading failure into a return to the main menu with
 // the log in view.
 //
-// Loading belongs to the scene: the board, board-top and selector models
-// (after the camera), the pieces' models (inside CPlayer::Setup), the
-// environment box and the HUD (after the pieces). Each goes in at its place
-// below, inside the try block, as those subsystems provide them; closing a
-// game releases them again at the matching places.
+// Loading: the board, board-top and selector models (after the camera), the
+// pieces' models (inside CPlayer::Setup), the environment box and the HUD
+// (after the pieces), all inside the try block; closing a game releases them
+// again at the matching places.
 
 #include "app/settings.h"
 #include "common/error.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "render/frame.h"
+#include "render/piece_draw.h"
+#include "render/placed_model.h"
 #include "ui/console.h"
 #include "ui/log.h"
 #include "ui/menu.h"
@@ -32,6 +33,38 @@ void ClearMatchState()
     turnAngle = 0.0f;
     restAngle = 0.0f;
     turnSign = 1.0f;
+    rollAngle = 0.0f;
+}
+
+// The board and board top at the origin, then the selector (whose position
+// is never used). A model left loaded by a start without a close is
+// released first, since a model is loaded only when empty.
+void LoadSceneModels()
+{
+    boardModel.model.Clear();
+    boardModel.model.Load(BoardModelFile);
+    boardModel.position = {0.0f, 0.0f, 0.0f};
+    boardTopModel.model.Clear();
+    boardTopModel.model.Load(BoardTopModelFile);
+    boardTopModel.position = {0.0f, 0.0f, 0.0f};
+    selectorModel.model.Clear();
+    selectorModel.model.Load(SelectorModelFile);
+}
+
+// Releases the scene models and the pieces' own models; the dice that share
+// their side's first die release nothing themselves.
+void ReleaseModels()
+{
+    boardModel.model.Clear();
+    boardTopModel.model.Clear();
+    selectorModel.model.Clear();
+    for (CPlayer& player : players)
+    {
+        for (CPiece& piece : player.pieces)
+        {
+            piece.model.Clear();
+        }
+    }
 }
 
 void ToggleConsoleInstant()
@@ -71,7 +104,7 @@ void CGame::StartGame()
 
     try
     {
-        // Slot: the board, board-top and selector models load here.
+        LoadSceneModels();
         ClearMatchState();
         FillBoard();
         players[RedSide].Setup(RedSide);
@@ -95,7 +128,7 @@ void CGame::CloseGame()
     // Slot: in a network game the connection is closed here.
     SetMenuInGame(false);
     winner = NoWinner;
-    // Slot: the three scene models and each piece's model are released here.
+    ReleaseModels();
     for (CPlayer& player : players)
     {
         for (CPiece& piece : player.pieces)

@@ -7,6 +7,9 @@ namespace
 constexpr float RedHomeX = RowZeroX;    // row 0
 constexpr float GreenHomeX = -RowZeroX; // row 7
 constexpr int32_t KeyMoves = 1;
+// By side, red then green.
+const char* const DieModelFiles[2] = {"Assets/reddie.3ds", "Assets/greendie.3ds"};
+const char* const KeyModelFiles[2] = {"Assets/redkey.3ds", "Assets/greenkey.3ds"};
 
 bool IsKeyName(PickName name)
 {
@@ -16,8 +19,27 @@ bool IsKeyName(PickName name)
 
 void CPlayer::Setup(int side)
 {
-    // Loading the models (the die file once per side, the other dice sharing
-    // it, the key from its own file) joins here with the model record.
+    if (side != RedSide && side != GreenSide)
+    {
+        return;
+    }
+    // The die file is read once per side; the other dice share its model.
+    CModel& firstDie = pieces[0].model;
+    firstDie.Clear();
+    firstDie.Load(DieModelFiles[side]);
+    for (int index = 1; index < PiecesPerSide; ++index)
+    {
+        CModel& model = pieces[index].model;
+        if (index == KeyIndex)
+        {
+            model.Clear();
+            model.Load(KeyModelFiles[side]);
+        }
+        else
+        {
+            model.ShareFrom(firstDie);
+        }
+    }
     PlacePieces(side);
 }
 

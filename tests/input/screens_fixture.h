@@ -1,11 +1,13 @@
-// The objects that key handling reaches, made as start-up makes them but
-// without a window: the message log, the camera, the console running
-// commands, the chat box on the chat log, and the menu.
+// The objects that key handling reaches, made as start-up makes them: the
+// message log, the camera, the console running commands, the chat box on the
+// chat log, and the menu; and a real GL window, because starting a game
+// loads the models and their textures.
 #pragma once
 
 #include "game/game.h"
 #include "input/key_dispatch.h"
 #include "render/camera.h"
+#include "support/gl_context.h"
 #include "ui/console.h"
 #include "ui/console_commands.h"
 #include "ui/log.h"
@@ -16,7 +18,7 @@
 #include <algorithm>
 #include <string>
 
-class Screens : public testing::Test
+class Screens : public GLTest
 {
   protected:
     CLog log;
@@ -27,6 +29,7 @@ class Screens : public testing::Test
 
     void SetUp() override
     {
+        GLTest::SetUp();
         messageLog = &log;
         camera = &view;
         consolePanel.lines = &log;
@@ -38,13 +41,20 @@ class Screens : public testing::Test
         menu = &menuState;
     }
 
+    // A game still running is closed while the window exists, so that its
+    // models release their textures on a live context.
     void TearDown() override
     {
+        if (game.mode != MainMenu)
+        {
+            game.CloseGame();
+        }
         menu = nullptr;
         chatBox = nullptr;
         console = nullptr;
         camera = nullptr;
         messageLog = nullptr;
+        GLTest::TearDown();
     }
 
     static void Press(int vk, char typed = 0)
