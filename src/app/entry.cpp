@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "app/window_proc.h"
 #include "common/error.h"
+#include "gpu/shader_program.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
 #include "platform/sys_message_box.h"
@@ -42,6 +43,9 @@ void Initialise()
 
     // 8. The cursor starts at the centre of the window.
     SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
+
+    // 9. The shader-program holder; no program is loaded until a mode is chosen.
+    shaderProgram = new CShaderProgram();
 }
 
 void Shutdown()
@@ -54,6 +58,12 @@ void Shutdown()
     }
     delete camera;
     camera = nullptr;
+    if (shaderProgram != nullptr && settings.glExtensions)
+    {
+        shaderProgram->DeleteProgram();
+    }
+    delete shaderProgram;
+    shaderProgram = nullptr;
     if (shadowMapTexture != 0 && mainWindow != nullptr && mainWindow->hglrc != nullptr)
     {
         glDeleteTextures(1, &shadowMapTexture);
