@@ -74,29 +74,30 @@ MatchState Capture()
 // square holds a name that is not a piece's.
 void ExpectBoardAgreesWithPieces()
 {
-    int named = 0;
+    // How often each piece's name stands on the board.
+    int seen[2][PiecesPerSide] = {};
+    for (SquareIndex square = 0; square < BoardSquares; ++square)
+    {
+        const PickName name = game.board[square];
+        if (name == EmptySquare)
+        {
+            continue;
+        }
+        const int side = name < GreenPickBase ? RedSide : GreenSide;
+        const CPiece* const piece = players[side].FindPiece(name);
+        ASSERT_NE(piece, nullptr) << "square " << square << " holds " << name;
+        ASSERT_FALSE(piece->captured) << name;
+        ASSERT_EQ(square, piece->square + SquareOffset(piece->rollDir)) << name;
+        ++seen[side][piece - players[side].pieces];
+    }
     for (int side = RedSide; side <= GreenSide; ++side)
     {
-        for (const CPiece& piece : players[side].pieces)
+        for (int i = 0; i < PiecesPerSide; ++i)
         {
-            const int count = static_cast<int>(
-                std::count(std::begin(game.board), std::end(game.board), piece.pickName));
-            if (piece.captured)
-            {
-                ASSERT_EQ(count, 0) << piece.pickName;
-                continue;
-            }
-            ASSERT_EQ(count, 1) << piece.pickName;
-            const SquareIndex at = piece.square + SquareOffset(piece.rollDir);
-            ASSERT_GE(at, 0);
-            ASSERT_LT(at, BoardSquares);
-            ASSERT_EQ(game.board[at], piece.pickName);
-            ++named;
+            ASSERT_EQ(seen[side][i], players[side].pieces[i].captured ? 0 : 1)
+                << players[side].pieces[i].pickName;
         }
     }
-    const int occupied = static_cast<int>(
-        BoardSquares - std::count(std::begin(game.board), std::end(game.board), EmptySquare));
-    ASSERT_EQ(occupied, named);
 }
 
 bool HasWinningPosition(int side)
