@@ -95,9 +95,10 @@ void CGame::CloseGame()
     // Slot: in a network game the connection is closed here.
     SetMenuInGame(false);
     winner = NoWinner;
-    // Slot: the three scene models and each piece's model are released here.
+    // Slot: the three scene models are released here.
     for (CPlayer& player : players)
     {
+        player.ReleaseModels();
         for (CPiece& piece : player.pieces)
         {
             piece.captured = false;
