@@ -1,0 +1,3 @@
+#include "game/player.h"
+
+CPlayer players[2];

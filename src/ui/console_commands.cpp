@@ -1,0 +1,81 @@
+#include "ui/console_commands.h"
+
+#include "app/settings.h"
+#include "platform/sys_events.h"
+#include "ui/console.h"
+#include "ui/log.h"
+
+bool showFps = false;
+
+namespace
+{
+void Exit()
+{
+    SysPostQuit(0);
+}
+
+void Reflections()
+{
+    settings.reflections = true;
+}
+
+void FpsOn()
+{
+    showFps = true;
+}
+
+void FpsOff()
+{
+    showFps = false;
+}
+
+struct ConsoleCommand
+{
+    const char* name;
+    void (*run)();
+};
+
+// One line per command. The shader commands ("glstandard", "phong",
+// "normalmap", "shadows") belong beside the shader programs and "close
+// connection" beside the connection; each joins this table as its
+// subsystem provides it.
+constexpr ConsoleCommand Commands[] = {
+    {"exit", Exit},
+    {"reflections", Reflections},
+    {"fpson", FpsOn},
+    {"fpsoff", FpsOff},
+};
+
+std::string CommandWord(const std::string& text)
+{
+    const size_t slash = text.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+    {
+        return text;
+    }
+    return text.substr(0, slash - 1);
+}
+} // namespace
+
+void ExecuteCommand(std::string text)
+{
+    const std::string command = CommandWord(text);
+    bool known = false;
+    for (const ConsoleCommand& entry : Commands)
+    {
+        if (command == entry.name)
+        {
+            entry.run();
+            known = true;
+            break;
+        }
+    }
+    if (!known)
+    {
+        LogLine("Unrecognized command");
+    }
+    if (console != nullptr)
+    {
+        console->ResetInput();
+    }
+}
