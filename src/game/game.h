@@ -61,6 +61,10 @@ class CGame
     // Camera behind the side's home row, the light across the board from it.
     void SetCameraForSide(int side);
 
+    // The starting position: every square cleared, then red's names 16..24
+    // on squares 0..8 and green's 256..264 on squares 63..71.
+    void FillBoard();
+
     // Starting and closing a game (game_session.cpp).
     void StartGame();
     void CloseGame();

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+constexpr int RedSide = 0; // sides, also the index into `players`
+constexpr int GreenSide = 1;
+
 class CPiece
 {
   public:

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-constexpr int RedSide = 0;
-constexpr int GreenSide = 1;
 constexpr int MaxMoveSteps = 6; // no die shows more than 6
 
 class CPlayer
