@@ -65,6 +65,11 @@ class CGame
     // on squares 0..8 and green's 256..264 on squares 63..71.
     void FillBoard();
 
+    // Handles the one whole message in recvBuffer, as it came off the wire:
+    // queues the other side's step or undo, adds a chat line, or starts the
+    // game on the other player's name (net/message_handler.cpp).
+    void HandleMessage();
+
     // Starting and closing a game (game_session.cpp).
     void StartGame();
     void CloseGame();

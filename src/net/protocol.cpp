@@ -89,6 +89,11 @@ std::string ReadMessageText(const MessageBuffer& message)
     return text;
 }
 
+bool IsPieceName(PickName name)
+{
+    return IsRedName(name) || IsGreenName(name);
+}
+
 PickName MirroredPickName(int side, PickName received)
 {
     const bool otherColour = side == 0 ? IsGreenName(received) : IsRedName(received);

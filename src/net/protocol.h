@@ -13,7 +13,6 @@
 #include <string>
 
 constexpr int MessageBytes = 72;
-constexpr int MessageWords = MessageBytes / 4;
 constexpr int TextOffset = 8;
 constexpr int TextRoom = MessageBytes - TextOffset; // 64
 constexpr int MaxTextLength = TextRoom - 1;         // the receiver keeps 63
@@ -45,6 +44,9 @@ MessageBuffer BuildTextMessage(MessageType type, const std::string& text);
 // word 1, cut to MaxTextLength (whatever the peer claims); bytes outside the
 // printable range 32..126 become SubstituteCharacter, never control codes.
 std::string ReadMessageText(const MessageBuffer& message);
+
+// Whether the number names one of the 18 pieces (16..24 or 256..264).
+bool IsPieceName(PickName name);
 
 // The piece that the first step of a received move selects on `side` (0 red,
 // 1 green): a name of the other colour is the same piece seen from the other
