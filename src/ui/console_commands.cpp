@@ -1,6 +1,7 @@
 #include "ui/console_commands.h"
 
 #include "app/settings.h"
+#include "game/game.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
 #include "ui/log.h"
@@ -77,5 +78,19 @@ void ExecuteCommand(std::string text)
     if (console != nullptr)
     {
         console->ResetInput();
+    }
+}
+
+void SendChatLine(std::string text)
+{
+    if (settings.networkGame && !text.empty())
+    {
+        const int localSide = settings.redIsLocal ? RedSide : GreenSide;
+        game.chatLines.AddLine("[" + settings.GetPlayerName(localSide) + "] " + text);
+        // Slot: the chat message goes into the send buffer here.
+    }
+    if (chatBox != nullptr)
+    {
+        chatBox->ResetInput();
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/console_commands.h"
 
 #include "app/settings.h"
+#include "game/game.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
 #include "ui/log.h"
@@ -106,4 +107,47 @@ TEST_F(ConsoleCommands, WholeLineMustMatch)
         EXPECT_EQ(*log.begin(), "Unrecognized command") << line;
         EXPECT_FALSE(showFps) << line;
     }
+}
+
+TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
+{
+    CConsole box(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
+    box.lines = &game.chatLines;
+    box.onEnter = SendChatLine;
+    chatBox = &box;
+    struct Case
+    {
+        bool network;
+        bool redIsLocal;
+        const char* text;
+        const char* wantLine; // null: nothing logged
+    };
+    const Case cases[] = {
+        {true, true, "hello there", "[Ann] hello there"},
+        {true, false, "gg", "[Bob] gg"},
+        {true, true, "", nullptr},
+        {false, true, "nobody hears this", nullptr},
+    };
+    settings.SetPlayerName(0, "Ann");
+    settings.SetPlayerName(1, "Bob");
+    for (const Case& c : cases)
+    {
+        game.chatLines.RemoveAll();
+        settings.networkGame = c.network;
+        settings.redIsLocal = c.redIsLocal;
+        box.inputLine = std::string(":> ") + c.text + "_";
+        box.Submit();
+        EXPECT_EQ(box.inputLine, ":> _") << c.text;
+        if (c.wantLine == nullptr)
+        {
+            EXPECT_EQ(game.chatLines.Count(), 0) << c.text;
+        }
+        else
+        {
+            ASSERT_EQ(game.chatLines.Count(), 1) << c.text;
+            EXPECT_EQ(*game.chatLines.begin(), c.wantLine);
+        }
+    }
+    chatBox = nullptr;
+    settings = CSettings();
 }
