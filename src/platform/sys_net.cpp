@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,8 +25,13 @@ sockaddr_in ToSockaddr(const SysInetAddress& from)
     return address;
 }
 
-bool MakeNonBlocking(int fd)
+// Non-blocking, and each message leaves at once instead of waiting for the
+// acknowledgement of the one before (a step is a few bytes and a player is
+// waiting for it).
+bool PrepareStream(int fd)
 {
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     const int flags = fcntl(fd, F_GETFL, 0);
     return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
@@ -67,7 +73,7 @@ SysSocket SysTcpSocket()
     {
         return SysNoSocket;
     }
-    if (!MakeNonBlocking(fd))
+    if (!PrepareStream(fd))
     {
         close(fd);
         return SysNoSocket;
@@ -114,7 +120,7 @@ SysSocket SysAccept(SysSocket listener)
     {
         return SysNoSocket;
     }
-    if (!MakeNonBlocking(fd))
+    if (!PrepareStream(fd))
     {
         close(fd);
         return SysNoSocket;

@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "game/game.h"
+#include "net/connection.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
 #include "ui/log.h"
@@ -37,14 +38,11 @@ struct ConsoleCommand
 };
 
 // One line per command. The shader commands ("glstandard", "phong",
-// "normalmap", "shadows") belong beside the shader programs and "close
-// connection" beside the connection; each joins this table as its
-// subsystem provides it.
+// "normalmap", "shadows") belong beside the shader programs; each joins this
+// table as its subsystem provides it.
 constexpr ConsoleCommand Commands[] = {
-    {"exit", Exit},
-    {"reflections", Reflections},
-    {"fpson", FpsOn},
-    {"fpsoff", FpsOff},
+    {"exit", Exit},     {"reflections", Reflections},          {"fpson", FpsOn},
+    {"fpsoff", FpsOff}, {"close connection", CloseConnection},
 };
 
 std::string CommandWord(const std::string& text)
@@ -87,7 +85,7 @@ void SendChatLine(std::string text)
     {
         const int localSide = settings.redIsLocal ? RedSide : GreenSide;
         game.chatLines.AddLine("[" + settings.GetPlayerName(localSide) + "] " + text);
-        // Slot: the chat message goes into the send buffer here.
+        SendChatText(text);
     }
     if (chatBox != nullptr)
     {

@@ -133,14 +133,17 @@ class Connection : public ::testing::Test
     }
 
     // Runs frames until this instance has applied every step it received
-    // and every roll has ended.
+    // and every roll has ended, and it has stayed so for a while (bytes still
+    // on their way through the loopback device arrive meanwhile).
     void Settle()
     {
-        for (int i = 0; i < MaxFrames && !(game.moveQueue.empty() && AllAtRest()); ++i)
+        constexpr int QuietFrames = 40;
+        int quiet = 0;
+        for (int i = 0; i < MaxFrames && quiet < QuietFrames; ++i)
         {
             Frame();
+            quiet = game.moveQueue.empty() && AllAtRest() ? quiet + 1 : 0;
         }
-        Frames(2);
     }
 
     void StepHere(StepDir dir)
@@ -232,12 +235,14 @@ TEST_F(Connection, PeerStepsApplyMirroredAndOnlyOncePiecesRest)
     EXPECT_EQ(game.board[71 - 27], 264);
 
     // An undo sent right behind a step waits for that step's roll to end.
-    SendBytes([&] {
-        std::vector<uint8_t> both = Bytes(BuildPieceStepMessage(16, NextRow));
-        const std::vector<uint8_t> undo = Bytes(BuildUndoMessage());
-        both.insert(both.end(), undo.begin(), undo.end());
-        return both;
-    }());
+    SendBytes(
+        [&]
+        {
+            std::vector<uint8_t> both = Bytes(BuildPieceStepMessage(16, NextRow));
+            const std::vector<uint8_t> undo = Bytes(BuildUndoMessage());
+            both.insert(both.end(), undo.begin(), undo.end());
+            return both;
+        }());
     Settle();
     EXPECT_EQ(players[GreenSide].stepCount, 3);
     EXPECT_EQ(game.board[71 - 27], 264);

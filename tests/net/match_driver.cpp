@@ -26,7 +26,6 @@ namespace
 using namespace net_instance;
 
 constexpr int MaxFrames = 20000;
-constexpr auto FramePause = std::chrono::microseconds(500);
 constexpr auto Deadline = std::chrono::seconds(15);
 constexpr int KeyColumn = KeyIndex;
 constexpr int DiceOrder[] = {0, 8, 1, 7, 2, 6, 3, 5};
@@ -54,7 +53,10 @@ size_t planAt = 0;
 
 StepDir Opposite(StepDir d)
 {
-    return d == NextRow ? PrevRow : d == PrevRow ? NextRow : d == NextColumn ? PrevColumn : NextColumn;
+    return d == NextRow      ? PrevRow
+           : d == PrevRow    ? NextRow
+           : d == NextColumn ? PrevColumn
+                             : NextColumn;
 }
 
 // The square one step from `s` in `d` (red's view), or -1 off the board.
@@ -216,8 +218,7 @@ bool MatchOver()
     {
         SendChatLine("gg");
     }
-    return LogHas(&game.chatLines, mine) && LogHas(&game.chatLines, theirs) &&
-           OutgoingCount() == 0;
+    return LogHas(&game.chatLines, mine) && LogHas(&game.chatLines, theirs) && OutgoingCount() == 0;
 }
 
 void PrintState()
@@ -270,7 +271,6 @@ int main(int argc, char** argv)
         {
             break;
         }
-        std::this_thread::sleep_for(FramePause);
     }
     PrintLog();
     if (!over)

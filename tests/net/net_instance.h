@@ -12,8 +12,10 @@
 #include "ui/console_commands.h"
 #include "ui/log.h"
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace net_instance
 {
@@ -50,8 +52,8 @@ inline void DestroyPanels()
 
 // Settings of one side of a network game, as the game settings dialog
 // leaves them: the host's colour moves first on both machines.
-inline void SetNetworkSettings(bool host, int localSide, const std::string& name,
-                               uint16_t port, const std::string& address = "127.0.0.1")
+inline void SetNetworkSettings(bool host, int localSide, const std::string& name, uint16_t port,
+                               const std::string& address = "127.0.0.1")
 {
     settings.networkGame = true;
     settings.hostGame = host;
@@ -85,8 +87,11 @@ inline void AdvanceRolls()
     }
 }
 
+// A frame also lets a little time pass, as a drawn frame does, so that bytes
+// on their way through the loopback device arrive.
 inline void Frame(bool rolls = true)
 {
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
     if (settings.networkGame)
     {
         ServiceConnection();
