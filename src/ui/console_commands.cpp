@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "game/game.h"
+#include "gpu/shader_program.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
@@ -21,6 +22,47 @@ void Reflections()
     settings.reflections = true;
 }
 
+// The shading commands; without the GL extensions shaderMode stays 0 and
+// shadows off (the frame relies on it), and the log says why.
+void ChooseShading(int mode)
+{
+    if (!SelectShaderMode(mode))
+    {
+        LogLine(NoShaderSupportText);
+    }
+}
+
+void GlStandard()
+{
+    ChooseShading(0);
+}
+
+void Phong()
+{
+    ChooseShading(1);
+}
+
+void NormalMap()
+{
+    ChooseShading(2);
+}
+
+// Shadows need a program: in fixed-function lighting this also does what
+// "phong" does.
+void Shadows()
+{
+    if (!settings.glExtensions)
+    {
+        LogLine(NoShaderSupportText);
+        return;
+    }
+    settings.shadows = true;
+    if (settings.shaderMode == 0)
+    {
+        ChooseShading(1);
+    }
+}
+
 void FpsOn()
 {
     showFps = true;
@@ -37,12 +79,17 @@ struct ConsoleCommand
     void (*run)();
 };
 
-// One line per command. The shader commands ("glstandard", "phong",
-// "normalmap", "shadows") belong beside the shader programs; each joins this
-// table as its subsystem provides it.
+// One line per command.
 constexpr ConsoleCommand Commands[] = {
-    {"exit", Exit},     {"reflections", Reflections},          {"fpson", FpsOn},
-    {"fpsoff", FpsOff}, {"close connection", CloseConnection},
+    {"exit", Exit},
+    {"glstandard", GlStandard},
+    {"phong", Phong},
+    {"normalmap", NormalMap},
+    {"shadows", Shadows},
+    {"reflections", Reflections},
+    {"close connection", CloseConnection},
+    {"fpson", FpsOn},
+    {"fpsoff", FpsOff},
 };
 
 std::string CommandWord(const std::string& text)
