@@ -23,6 +23,9 @@ SysSocket activeSocket = SysNoSocket;
 SysInetAddress peerAddress;
 // The local player's name, kept for the name message.
 std::string localName;
+// Whether this instance hosts, fixed when the connection opens: the settings
+// dialog may change the setting meanwhile, for the next connection only.
+bool hosting = true;
 
 CMessageQueue outgoing;
 CMessageReader incoming;
@@ -275,7 +278,7 @@ bool ReceiveMessage()
 
 void ServiceConnected()
 {
-    activeSocket = settings.hostGame ? peerSocket : mainSocket;
+    activeSocket = hosting ? peerSocket : mainSocket;
     ApplyQueuedMove();
     SendQueuedMessage();
     if (!ReceiveMessage())
@@ -294,7 +297,8 @@ void OpenConnection()
     mainSocket = SysTcpSocket();
     peerAddress = {};
     peerAddress.port = settings.port;
-    if (settings.hostGame)
+    hosting = settings.hostGame;
+    if (hosting)
     {
         OpenHost();
     }
@@ -326,7 +330,7 @@ void ServiceConnection()
         ToggleConsoleInstant();
         break;
     case Connecting:
-        if (settings.hostGame)
+        if (hosting)
         {
             ServiceHostConnecting();
         }

@@ -364,23 +364,40 @@ TEST_F(Connection, ClosingTheGameClosesTheConnectionAndEmptiesTheQueues)
     EXPECT_TRUE(game.moveQueue.empty());
 }
 
-TEST_F(Connection, UnresolvableHostClosesOneFrameLater)
+TEST_F(Connection, NowhereToConnectToClosesOneFrameLater)
 {
-    SetNetworkSettings(false, GreenSide, "Bob", port, "no-such-host.invalid");
-    game.netState = Starting;
-    Frame();
-    EXPECT_TRUE(LogHas(messageLog, "Starting network game"));
-    EXPECT_TRUE(LogHas(messageLog, "Unable to resolve host address"));
-    EXPECT_FALSE(LogHas(messageLog, "Connection closed"));
-    EXPECT_EQ(game.netState, ResolveFailed);
-    Frame();
-    EXPECT_EQ(*messageLog->begin(), "Connection closed");
-    EXPECT_EQ(game.netState, Idle);
+    // The port is taken, so a host cannot listen on it.
+    listener = SysTcpSocket();
+    ASSERT_TRUE(SysListen(listener, port));
+    struct Case
+    {
+        bool host;
+        const char* address;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {false, "no-such-host.invalid", "Unable to resolve host address"},
+        {false, "1.2.3", "Unable to resolve host address"},
+        {false, "300.0.0.1", "Unable to resolve host address"},
+        {true, "127.0.0.1", "Unable to listen on port " + std::to_string(port)},
+    };
+    for (const Case& c : cases)
+    {
+        SetNetworkSettings(c.host, RedSide, "Alice", port, c.address);
+        game.netState = Starting;
+        Frame();
+        EXPECT_EQ(*messageLog->begin(), c.logged) << c.address;
+        EXPECT_EQ(game.netState, ResolveFailed);
+        Frame();
+        EXPECT_EQ(*messageLog->begin(), "Connection closed");
+        EXPECT_EQ(game.netState, Idle);
+    }
 }
 
 TEST_F(Connection, JoinerStartedBeforeTheHostConnectsOnceItListens)
 {
-    SetNetworkSettings(false, GreenSide, "Bob", port);
+    // A name with letters in it is resolved; this one is the loopback host.
+    SetNetworkSettings(false, GreenSide, "Bob", port, "localhost");
     game.netState = Starting;
     Frames(20);
     EXPECT_TRUE(LogHas(messageLog, "Waiting for host..."));
