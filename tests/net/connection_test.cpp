@@ -2,6 +2,7 @@
 // wire format byte by byte over real loopback sockets.
 #include "net_instance.h"
 
+#include "input/key_dispatch.h"
 #include "net/message_stream.h"
 #include "net/protocol.h"
 #include "platform/sys_net.h"
@@ -315,9 +316,15 @@ TEST_F(Connection, StepsAndUndosOutOfTurnAreDropped)
     Send(BuildPieceStepMessage(16, NextRow)); // green die 264 steps
     Settle();
     ASSERT_EQ(players[GreenSide].stepCount, 1);
-    game.UndoStep(false);
-    Settle();
+    const SquareIndex at = players[GreenSide].pieces[8].square;
+    for (const int key : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Delete})
+    {
+        OnKeyDown(key, {});
+        Settle();
+    }
     EXPECT_EQ(players[GreenSide].stepCount, 1);
+    EXPECT_EQ(players[GreenSide].pieces[8].square, at);
+    EXPECT_EQ(OutgoingCount(), 0u);
 
     // A step the rules refuse (straight back) is dropped, not retried for ever.
     Send(BuildPieceStepMessage(16, PrevRow));
