@@ -6,6 +6,7 @@
 #include "net/message_stream.h"
 #include "net/protocol.h"
 #include "platform/sys_net.h"
+#include "render/camera.h"
 #include "render/frame.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ class Connection : public ::testing::Test
     {
         SysNetStartup();
         CreatePanels();
+        camera = new CCamera({0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
         port = FreePort();
     }
 
@@ -53,6 +55,8 @@ class Connection : public ::testing::Test
             CloseConnection();
         }
         DestroyPanels();
+        delete camera;
+        camera = nullptr;
     }
 
     void Frames(int count, bool rolls = true)
@@ -349,7 +353,9 @@ TEST_F(Connection, PeerClosingFallsBackToALocalGame)
     EXPECT_TRUE(LogHas(messageLog, "connection closed... falling back to local game"));
     EXPECT_FALSE(settings.networkGame);
     EXPECT_TRUE(settings.redIsLocal && settings.greenIsLocal);
-    EXPECT_EQ(lightPosition[0], -40.0f); // the camera looks from green, to move
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->eye.x, 52.0f); // behind green, the side to move
+    EXPECT_EQ(lightPosition[0], -40.0f);
     EXPECT_EQ(game.netState, Connected);
     EXPECT_EQ(console->state, Open);
 
