@@ -99,9 +99,10 @@ void CGame::CloseGame()
     }
     SetMenuInGame(false);
     winner = NoWinner;
-    // Slot: the three scene models and each piece's model are released here.
+    // Slot: the three scene models are released here.
     for (CPlayer& player : players)
     {
+        player.ReleaseModels();
         for (CPiece& piece : player.pieces)
         {
             piece.captured = false;

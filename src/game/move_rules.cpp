@@ -69,6 +69,10 @@ StepDir CGame::LastDirection(const CPlayer& player) const
 
 bool CGame::CanStep(CPiece* piece, StepDir d)
 {
+    if (currentPlayer < RedSide || currentPlayer > GreenSide)
+    {
+        return false;
+    }
     CPlayer& mover = players[currentPlayer];
     if (piece == nullptr || piece->captured || !IsOnBoard(piece->square))
     {
