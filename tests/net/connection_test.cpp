@@ -8,6 +8,7 @@
 #include "platform/sys_net.h"
 #include "render/camera.h"
 #include "render/frame.h"
+#include "support/model_files.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,7 @@ class Connection : public ::testing::Test
         ASSERT_TRUE(game.Step(dir));
     }
 
+    const ScratchModelFiles modelFiles;
     uint16_t port = 0;
     SysSocket peer = SysNoSocket;
     SysSocket listener = SysNoSocket;

@@ -9,10 +9,12 @@
 // taken back on the way (and the host first says "hello", the joiner "hi
 // there"); from then on each side's key walks up the middle column until red
 // takes green's key. The winner says "gg", the loser answers "gg", and both
-// stop once their messages are out.
+// stop once their messages are out. A game starts from empty model files in
+// a scratch folder, which needs no GL context.
 #include "net_instance.h"
 
 #include "game/die_orientation.h"
+#include "support/model_files.h"
 
 #include <chrono>
 #include <cstdio>
@@ -46,6 +48,7 @@ struct Entry
 };
 
 int localSide = RedSide;
+bool failed = false;
 bool isHost = true;
 int turnsPlayed = 0;
 std::vector<Entry> plan;
@@ -140,7 +143,7 @@ void PlanDieMove()
         return;
     }
     std::fprintf(stderr, "no die can move\n");
-    std::exit(2);
+    failed = true;
 }
 
 void PlanTurn()
@@ -173,7 +176,7 @@ void Perform(const Entry& entry)
         if (!game.Step(entry.value))
         {
             std::fprintf(stderr, "step refused\n");
-            std::exit(3);
+            failed = true;
         }
         break;
     case Action::Undo:
@@ -195,7 +198,10 @@ void PlayLocalTurn()
     {
         PlanTurn();
     }
-    Perform(plan[planAt++]);
+    if (planAt < plan.size())
+    {
+        Perform(plan[planAt++]);
+    }
 }
 
 std::string ChatLine(int side, const char* text)
@@ -256,6 +262,7 @@ int main(int argc, char** argv)
     }
     isHost = std::string(argv[1]) == "host";
     localSide = std::string(argv[3]) == "green" ? GreenSide : RedSide;
+    const ScratchModelFiles modelFiles;
     CreatePanels();
     SetNetworkSettings(isHost, localSide, argv[4], static_cast<uint16_t>(std::atoi(argv[2])));
     game.netState = Starting; // what the main menu's start entry does
@@ -267,19 +274,22 @@ int main(int argc, char** argv)
         Frame();
         PlayLocalTurn();
         over = MatchOver();
-        if (!settings.networkGame || std::chrono::steady_clock::now() - start > Deadline)
+        if (failed || !settings.networkGame || std::chrono::steady_clock::now() - start > Deadline)
         {
             break;
         }
     }
     PrintLog();
-    if (!over)
+    if (over)
+    {
+        PrintState();
+    }
+    else
     {
         std::fprintf(stderr, "match did not end\n");
-        return 1;
     }
-    PrintState();
     CloseConnection();
+    game.CloseGame();
     DestroyPanels();
-    return 0;
+    return over ? 0 : 1;
 }
