@@ -9,6 +9,7 @@
 #include "render/camera.h"
 #include "render/frame.h"
 #include "support/model_files.h"
+#include "ui/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -428,4 +429,29 @@ TEST_F(Connection, JoinerStartedBeforeTheHostConnectsOnceItListens)
     ASSERT_NE(peer, SysNoSocket);
     EXPECT_EQ(Receive(), Bytes(BuildTextMessage(PlayerNameMessage, "Bob")));
     EXPECT_EQ(game.netState, Connected);
+}
+
+TEST_F(Connection, StartingAgainFromTheMenuClosesTheFirstAttemptAndListensAgain)
+{
+    menu = new CMenu(800, 600);
+    SetNetworkSettings(true, RedSide, "Alice", port);
+    game.mode = MainMenu;
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        OnKeyDown(Key::Enter, {});
+        EXPECT_EQ(game.netState, Starting);
+        Frame();
+        EXPECT_EQ(*messageLog->begin(), "Waiting for client...") << "attempt " << attempt;
+        EXPECT_EQ(game.netState, Connecting);
+        ASSERT_EQ(console->state, Open); // the log shows; the player closes it again
+        console->ToggleInstant();
+    }
+    EXPECT_TRUE(LogHas(messageLog, "Connection closed"));
+
+    // Quitting from the menu closes the open attempt.
+    menu->selected = 2;
+    OnKeyDown(Key::Enter, {});
+    EXPECT_EQ(game.netState, Idle);
+    delete menu;
+    menu = nullptr;
 }
