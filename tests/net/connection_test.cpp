@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace
@@ -454,4 +456,83 @@ TEST_F(Connection, StartingAgainFromTheMenuClosesTheFirstAttemptAndListensAgain)
     EXPECT_EQ(game.netState, Idle);
     delete menu;
     menu = nullptr;
+}
+
+TEST_F(Connection, HostileStreamLeavesTheBoardConsistent)
+{
+    StartMatch();
+    players[RedSide].Select(RedKeyName);
+    ASSERT_TRUE(game.Step(NextRow));
+    Settle();
+
+    // Seeded, so a failure repeats: messages of every type with words that
+    // are sometimes sound and often not, cut into pieces of any size.
+    std::mt19937 random(7);
+    const uint32_t types[] = {PieceStepMessage, ChatTextMessage, PlayerNameMessage, UndoMessage,
+                              0x12345678};
+    std::vector<uint8_t> stream;
+    int turnsPassed = 0;
+    for (int m = 0; m < 600; ++m)
+    {
+        MessageBuffer message;
+        for (uint8_t& byte : message)
+        {
+            byte = static_cast<uint8_t>(random());
+        }
+        // Mostly steps, and most of those of a real piece in a real direction.
+        WriteWord(message, 0, random() % 3 != 0 ? PieceStepMessage : types[random() % 5]);
+        if (random() % 4 != 0)
+        {
+            WriteWord(message, 1, RedPickBase + random() % PiecesPerSide);
+            WriteWord(message, 2, random() % 5);
+        }
+        stream.insert(stream.end(), message.begin(), message.end());
+    }
+    for (size_t at = 0; at < stream.size();)
+    {
+        const size_t piece = std::min<size_t>(1 + random() % 150, stream.size() - at);
+        SendBytes({stream.begin() + static_cast<long>(at),
+                   stream.begin() + static_cast<long>(at + piece)});
+        at += piece;
+        Frames(3);
+        // Whenever red is to move here, its key takes a step, so that the
+        // turn goes back to the peer's side and more of the stream applies.
+        if (game.currentPlayer == RedSide && AllAtRest())
+        {
+            turnsPassed += game.winner == NoWinner ? 1 : 0;
+            players[RedSide].Select(RedKeyName);
+            for (StepDir d = NextRow; d <= PrevColumn && !game.Step(d); ++d)
+            {
+            }
+        }
+    }
+    Settle();
+
+    int onBoard = 0;
+    for (const PickName name : game.board)
+    {
+        onBoard += name != EmptySquare ? 1 : 0;
+    }
+    int standing = 0;
+    for (const CPlayer& player : players)
+    {
+        for (const CPiece& piece : player.pieces)
+        {
+            if (!piece.captured)
+            {
+                ++standing;
+                EXPECT_EQ(game.board[piece.square], piece.pickName);
+            }
+        }
+    }
+    EXPECT_EQ(onBoard, standing);
+    EXPECT_GT(turnsPassed, 2);
+    EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
+    for (const std::string& line : game.chatLines)
+    {
+        for (const char c : line)
+        {
+            EXPECT_TRUE(c >= 32 && c <= 126) << static_cast<int>(c);
+        }
+    }
 }
