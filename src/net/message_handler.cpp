@@ -49,6 +49,7 @@ void ReceiveMove(PickName piece, StepDir direction, const char* dropped)
     }
     game.moveQueue.emplace_back(piece, direction);
 }
+
 void ReceiveStep(const MessageBuffer& message)
 {
     // Every step names the moving piece; a number that names none cannot
