@@ -12,6 +12,7 @@
 #include "common/error.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "net/connection.h"
 #include "render/frame.h"
 #include "ui/console.h"
 #include "ui/log.h"
@@ -92,7 +93,10 @@ void CGame::StartGame()
 void CGame::CloseGame()
 {
     LogLine("Closing game");
-    // Slot: in a network game the connection is closed here.
+    if (settings.networkGame)
+    {
+        CloseConnection();
+    }
     SetMenuInGame(false);
     winner = NoWinner;
     // Slot: the three scene models are released here.
