@@ -3,6 +3,7 @@
 #include "app/frame_timer.h"
 #include "app/gl_window.h"
 #include "app/settings.h"
+#include "app/window_icon.h"
 #include "app/window_proc.h"
 #include "common/error.h"
 #include "game/game.h"
@@ -62,6 +63,7 @@ void Initialise()
     mainWindow = new CGLWindow("Valdoran3D", settings.screenWidth, settings.screenHeight,
                                ColourBits, NearPlane, FarPlane, settings.fullscreen, MainWndProc);
     mainWindow->Create();
+    SetWindowIcon();
 
     // 3. The optional GL extensions.
     settings.LoadExtensions();
