@@ -3,11 +3,13 @@
 #include "app/frame_timer.h"
 #include "app/gl_window.h"
 #include "app/settings.h"
+#include "app/window_icon.h"
 #include "app/window_proc.h"
 #include "common/error.h"
 #include "game/game.h"
 #include "gpu/shader_program.h"
 #include "input/key_dispatch.h"
+#include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
 #include "platform/sys_message_box.h"
@@ -64,6 +66,7 @@ void Initialise()
     mainWindow = new CGLWindow("Valdoran3D", settings.screenWidth, settings.screenHeight,
                                ColourBits, NearPlane, FarPlane, settings.fullscreen, MainWndProc);
     mainWindow->Create();
+    SetWindowIcon();
 
     // 3. The optional GL extensions.
     settings.LoadExtensions();
@@ -141,6 +144,10 @@ void CreateShadowMapTexture()
 void RunFrame()
 {
     frameTimer.Update();
+    if (settings.networkGame)
+    {
+        ServiceConnection();
+    }
     // The camera keys need a captured cursor; with the cursor free the
     // movement keys can only move the light.
     if (!game.cursorFree)

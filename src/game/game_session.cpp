@@ -11,6 +11,7 @@
 #include "common/error.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "net/connection.h"
 #include "render/frame.h"
 #include "render/piece_draw.h"
 #include "render/placed_model.h"
@@ -51,20 +52,11 @@ void LoadSceneModels()
     selectorModel.model.Load(SelectorModelFile);
 }
 
-// Releases the scene models and the pieces' own models; the dice that share
-// their side's first die release nothing themselves.
-void ReleaseModels()
+void ReleaseSceneModels()
 {
     boardModel.model.Clear();
     boardTopModel.model.Clear();
     selectorModel.model.Clear();
-    for (CPlayer& player : players)
-    {
-        for (CPiece& piece : player.pieces)
-        {
-            piece.model.Clear();
-        }
-    }
 }
 
 void ToggleConsoleInstant()
@@ -125,12 +117,16 @@ void CGame::StartGame()
 void CGame::CloseGame()
 {
     LogLine("Closing game");
-    // Slot: in a network game the connection is closed here.
+    if (settings.networkGame)
+    {
+        CloseConnection();
+    }
     SetMenuInGame(false);
     winner = NoWinner;
-    ReleaseModels();
+    ReleaseSceneModels();
     for (CPlayer& player : players)
     {
+        player.ReleaseModels();
         for (CPiece& piece : player.pieces)
         {
             piece.captured = false;

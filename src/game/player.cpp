@@ -7,9 +7,8 @@ namespace
 constexpr float RedHomeX = RowZeroX;    // row 0
 constexpr float GreenHomeX = -RowZeroX; // row 7
 constexpr int32_t KeyMoves = 1;
-// By side, red then green.
-const char* const DieModelFiles[2] = {"Assets/reddie.3ds", "Assets/greendie.3ds"};
-const char* const KeyModelFiles[2] = {"Assets/redkey.3ds", "Assets/greenkey.3ds"};
+const char* const DieFiles[2] = {"Assets/reddie.3ds", "Assets/greendie.3ds"};
+const char* const KeyFiles[2] = {"Assets/redkey.3ds", "Assets/greenkey.3ds"};
 
 bool IsKeyName(PickName name)
 {
@@ -23,24 +22,31 @@ void CPlayer::Setup(int side)
     {
         return;
     }
-    // The die file is read once per side; the other dice share its model.
-    CModel& firstDie = pieces[0].model;
-    firstDie.Clear();
-    firstDie.Load(DieModelFiles[side]);
+    // A model is loaded only into an empty one, also when a game is started
+    // again without having been closed.
+    ReleaseModels();
+    CModel& die = pieces[0].model;
+    die.Load(DieFiles[side]);
     for (int index = 1; index < PiecesPerSide; ++index)
     {
-        CModel& model = pieces[index].model;
         if (index == KeyIndex)
         {
-            model.Clear();
-            model.Load(KeyModelFiles[side]);
+            pieces[index].model.Load(KeyFiles[side]);
         }
         else
         {
-            model.ShareFrom(firstDie);
+            pieces[index].model.ShareFrom(die);
         }
     }
     PlacePieces(side);
+}
+
+void CPlayer::ReleaseModels()
+{
+    for (CPiece& piece : pieces)
+    {
+        piece.model.Clear();
+    }
 }
 
 void CPlayer::PlacePieces(int side)

@@ -232,14 +232,32 @@ TEST(GeneratedArt, DiceShowTheRestLayout)
     }
 }
 
-TEST(GeneratedArt, SelectorCagesTheDie)
+// The die is convex, so a point lies outside it when it is in front of at
+// least one of its triangles' planes.
+bool OutsideConvex(const Mesh& mesh, const std::array<float, 3>& point)
+{
+    for (const auto& f : mesh.faces)
+    {
+        const auto& p = mesh.positions;
+        const auto n = Cross(Sub(p[f[1]], p[f[0]]), Sub(p[f[2]], p[f[0]]));
+        if (Dot(n, Sub(point, p[f[0]])) > 1e-6f)
+            return true;
+    }
+    return false;
+}
+
+TEST(GeneratedArt, SelectorCagesTheDieWithoutCuttingIt)
 {
     const Model selector = ReadModel("Assets/selector.3ds");
+    const Model die = ReadModel("Assets/reddie.3ds");
     for (const auto& p : selector.meshes.at(0).positions)
-        EXPECT_GT(std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])}), 2.75f);
+        ASSERT_TRUE(OutsideConvex(die.meshes.at(0), p)) << p[0] << "," << p[1] << "," << p[2];
     const Bounds b = BoundsOf(selector);
     for (int k = 0; k < 3; ++k)
+    {
         EXPECT_NEAR(b.lo[k], -b.hi[k], 1e-4f) << "centred on the die";
+        EXPECT_GT(b.hi[k], 2.75f) << "reaches round the die";
+    }
 }
 
 TEST(GeneratedArt, BoardTopIsThePlayingAreaAndTheFrameLeavesItClear)

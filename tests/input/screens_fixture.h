@@ -1,13 +1,12 @@
-// The objects that key handling reaches, made as start-up makes them: the
-// message log, the camera, the console running commands, the chat box on the
-// chat log, and the menu; and a real GL window, because starting a game
-// loads the models and their textures.
+// The objects that key handling reaches, made as start-up makes them but
+// without a window: the message log, the camera, the console running
+// commands, the chat box on the chat log, and the menu.
 #pragma once
 
 #include "game/game.h"
 #include "input/key_dispatch.h"
 #include "render/camera.h"
-#include "support/gl_context.h"
+#include "support/model_files.h"
 #include "ui/console.h"
 #include "ui/console_commands.h"
 #include "ui/log.h"
@@ -18,9 +17,10 @@
 #include <algorithm>
 #include <string>
 
-class Screens : public GLTest
+class Screens : public testing::Test
 {
   protected:
+    ScratchModelFiles modelFiles; // a game can start without the real data files
     CLog log;
     CCamera view{{0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
     CConsole consolePanel{0, 0, 800, 300, 30, 230, 30, 30, 30, 30};
@@ -29,7 +29,6 @@ class Screens : public GLTest
 
     void SetUp() override
     {
-        GLTest::SetUp();
         messageLog = &log;
         camera = &view;
         consolePanel.lines = &log;
@@ -41,20 +40,13 @@ class Screens : public GLTest
         menu = &menuState;
     }
 
-    // A game still running is closed while the window exists, so that its
-    // models release their textures on a live context.
     void TearDown() override
     {
-        if (game.mode != MainMenu)
-        {
-            game.CloseGame();
-        }
         menu = nullptr;
         chatBox = nullptr;
         console = nullptr;
         camera = nullptr;
         messageLog = nullptr;
-        GLTest::TearDown();
     }
 
     static void Press(int vk, char typed = 0)
