@@ -390,3 +390,27 @@ TEST(ModelShare, SharingModelReleasesNothingAndTheSourceEmpties)
     EXPECT_EQ(source.currentMesh, nullptr);
     EXPECT_TRUE(die.shared);
 }
+
+TEST(ModelShare, MovingHandsOverOwnershipAndKeepsSharersValid)
+{
+    CModel source;
+    Read(source, Build3DS({{"m", {5, 6, 7}, "", ""}}, {Triangle("t", "m")}));
+    source.BuildVertexArrays();
+    CModel die;
+    die.ShareFrom(source);
+    const uint32_t* indices = source.meshes.front().indices;
+
+    CModel moved(std::move(source));
+    EXPECT_TRUE(source.meshes.empty());
+    EXPECT_EQ(moved.meshes.front().indices, indices);
+    EXPECT_EQ(die.meshes.front().material, &moved.materials.front());
+    EXPECT_EQ(moved.currentMesh, &moved.meshes.front());
+
+    // A shared model moved over drops its copies without releasing the arrays.
+    CModel other;
+    other.ShareFrom(moved);
+    other = std::move(die);
+    EXPECT_TRUE(other.shared);
+    EXPECT_EQ(moved.meshes.front().indices, indices);
+    EXPECT_EQ(moved.meshes.front().indices[0], indices[0]);
+}
