@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <initializer_list>
 
 #include "platform/sys_local.h"
 
@@ -19,11 +20,14 @@ SDL_Window* AsWindow(SysWindowHandle window)
 }
 
 // The GL pixel format: colour bits split over red, green and blue as the
-// common formats do (16 bits is 5-6-5; anything else 8 per channel).
-bool DescribePixelFormat(int bits)
+// common formats do (16 bits is 5-6-5; anything else 8 per channel), with
+// destination alpha when asked: the board-top mirror weights its reflections
+// by the alpha the board top leaves in the frame buffer.
+bool DescribePixelFormat(int bits, bool withAlpha)
 {
     const bool highColour = bits <= 16;
     bool ok = true;
+    ok = ok && SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, withAlpha && !highColour ? 8 : 0) == 0;
     ok = ok && SDL_GL_SetAttribute(SDL_GL_RED_SIZE, highColour ? 5 : 8) == 0;
     ok = ok && SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, highColour ? 6 : 8) == 0;
     ok = ok && SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, highColour ? 5 : 8) == 0;
@@ -74,12 +78,22 @@ SysCreateResult SysCreateWindow(const char* title, int width, int height, int bi
                                 SysWindowHandle* window)
 {
     *window = nullptr;
-    if (!DescribePixelFormat(bits))
-    {
-        return SysCreateResult::BadPixelFormat;
-    }
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-    SDL_Window* created = SDL_CreateWindow(title, 0, 0, width, height, flags | SDL_WINDOW_OPENGL);
+    SDL_Window* created = nullptr;
+    // A format with destination alpha first; a display without one still
+    // gets a window, whose reflections then show at full strength.
+    for (const bool withAlpha : {true, false})
+    {
+        if (!DescribePixelFormat(bits, withAlpha))
+        {
+            return SysCreateResult::BadPixelFormat;
+        }
+        created = SDL_CreateWindow(title, 0, 0, width, height, flags | SDL_WINDOW_OPENGL);
+        if (created != nullptr)
+        {
+            break;
+        }
+    }
     if (created == nullptr)
     {
         // Tell a refused GL format from a refused window: try a plain one.

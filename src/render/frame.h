@@ -9,6 +9,6 @@ extern float lightPosition[4];
 // The board's half turn between turns at one computer: the angle drawn now,
 // the angle the scene rests at (0 or 180), and +1 or -1 for the direction of
 // the next turn.
-extern float turnAngle;
-extern float restAngle;
-extern float turnSign;
+extern double turnAngle;
+extern double restAngle;
+extern double turnSign;
