@@ -335,16 +335,20 @@ TEST(ModelLoad, ChecksTheExtensionAndTheFile)
         }
         messageLog = nullptr;
     }
-    CModel missing;
-    try
+    std::filesystem::create_directory(dir.Path("folder.3ds"));
+    for (const char* name : {"none.3ds", "folder.3ds"})
     {
-        missing.Load(dir.Path("none.3ds"));
-        ADD_FAILURE() << "missing file accepted";
-    }
-    catch (const CERROR& e)
-    {
-        EXPECT_EQ(e.code, 151);
-        EXPECT_EQ(e.message, "Could not open the file: " + dir.Path("none.3ds"));
+        CModel missing;
+        try
+        {
+            missing.Load(dir.Path(name));
+            ADD_FAILURE() << name << " accepted";
+        }
+        catch (const CERROR& e)
+        {
+            EXPECT_EQ(e.code, 151);
+            EXPECT_EQ(e.message, "Could not open the file: " + dir.Path(name));
+        }
     }
 }
 
