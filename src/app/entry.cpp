@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "game/game.h"
 #include "gpu/shader_program.h"
+#include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
 #include "platform/sys_message_box.h"
@@ -138,6 +139,10 @@ void CreateShadowMapTexture()
 void RunFrame()
 {
     frameTimer.Update();
+    if (settings.networkGame)
+    {
+        ServiceConnection();
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     mainWindow->SwapBuffers();
 }
