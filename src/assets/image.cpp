@@ -204,17 +204,16 @@ void CImage::Load(const std::string& path)
 // picture is copied once.
 void CImage::LoadBMP(const std::string& path)
 {
-    std::ifstream stream(path, std::ios::binary | std::ios::ate);
-    if (!stream.is_open())
+    std::ifstream stream;
+    size_t fileSize = 0;
+    if (!OpenFile(stream, path, fileSize))
     {
         ThrowAssetError(ErrorCode::ImageOpen, AssetText::CouldNotOpen, path);
     }
-    const std::streamoff end = stream.tellg();
-    const size_t fileSize = end > 0 ? static_cast<size_t>(end) : 0;
     uint8_t header[BmpFileHeaderSize + BmpInfoHeaderSize] = {};
-    const size_t headerBytes = std::min(fileSize, sizeof header);
-    stream.seekg(0);
-    stream.read(reinterpret_cast<char*>(header), static_cast<std::streamsize>(headerBytes));
+    stream.read(reinterpret_cast<char*>(header), sizeof header);
+    const size_t headerBytes = static_cast<size_t>(stream.gcount());
+    stream.clear();
     const BmpLayout layout = ReadBmpHeader(*this, header, headerBytes, fileSize, path);
 
     pixels = new unsigned char[layout.rowSize * layout.rows];

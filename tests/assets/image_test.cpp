@@ -312,10 +312,12 @@ TEST(ImageTga, RejectsUnsupportedAndDamagedFiles)
     }
 }
 
-TEST(ImageLoad, MissingFileIsCode101ForBothReaders)
+TEST(ImageLoad, MissingFileOrDirectoryIsCode101ForBothReaders)
 {
     CTempDir dir;
-    for (const char* name : {"none.tga", "none.BMP"})
+    std::filesystem::create_directory(dir.Path("folder.tga"));
+    std::filesystem::create_directory(dir.Path("folder.bmp"));
+    for (const char* name : {"none.tga", "none.BMP", "folder.tga", "folder.bmp"})
     {
         LogScope log;
         CImage image;

@@ -335,16 +335,20 @@ TEST(ModelLoad, ChecksTheExtensionAndTheFile)
         }
         messageLog = nullptr;
     }
-    CModel missing;
-    try
+    std::filesystem::create_directory(dir.Path("folder.3ds"));
+    for (const char* name : {"none.3ds", "folder.3ds"})
     {
-        missing.Load(dir.Path("none.3ds"));
-        ADD_FAILURE() << "missing file accepted";
-    }
-    catch (const CERROR& e)
-    {
-        EXPECT_EQ(e.code, 151);
-        EXPECT_EQ(e.message, "Could not open the file: " + dir.Path("none.3ds"));
+        CModel missing;
+        try
+        {
+            missing.Load(dir.Path(name));
+            ADD_FAILURE() << name << " accepted";
+        }
+        catch (const CERROR& e)
+        {
+            EXPECT_EQ(e.code, 151);
+            EXPECT_EQ(e.message, "Could not open the file: " + dir.Path(name));
+        }
     }
 }
 
@@ -389,4 +393,28 @@ TEST(ModelShare, SharingModelReleasesNothingAndTheSourceEmpties)
     EXPECT_FALSE(source.shared);
     EXPECT_EQ(source.currentMesh, nullptr);
     EXPECT_TRUE(die.shared);
+}
+
+TEST(ModelShare, MovingHandsOverOwnershipAndKeepsSharersValid)
+{
+    CModel source;
+    Read(source, Build3DS({{"m", {5, 6, 7}, "", ""}}, {Triangle("t", "m")}));
+    source.BuildVertexArrays();
+    CModel die;
+    die.ShareFrom(source);
+    const uint32_t* indices = source.meshes.front().indices;
+
+    CModel moved(std::move(source));
+    EXPECT_TRUE(source.meshes.empty());
+    EXPECT_EQ(moved.meshes.front().indices, indices);
+    EXPECT_EQ(die.meshes.front().material, &moved.materials.front());
+    EXPECT_EQ(moved.currentMesh, &moved.meshes.front());
+
+    // A shared model moved over drops its copies without releasing the arrays.
+    CModel other;
+    other.ShareFrom(moved);
+    other = std::move(die);
+    EXPECT_TRUE(other.shared);
+    EXPECT_EQ(moved.meshes.front().indices, indices);
+    EXPECT_EQ(moved.meshes.front().indices[0], indices[0]);
 }

@@ -8,6 +8,8 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
 namespace
 {
 CImage SolidImage(int32_t width, int32_t height, int32_t bytesPerPixel, GLenum format,
@@ -28,34 +30,19 @@ CImage SolidImage(int32_t width, int32_t height, int32_t bytesPerPixel, GLenum f
     return image;
 }
 
-// Draws `texture` over the whole window and reads the colour in its middle.
-Rgb DrawTexture(GLuint texture)
+// The first texel of the bound texture's base level, read back as RGB (a
+// luminance texel comes back as red only).
+// Read back rather than drawn: the test then needs no shader compilation in
+// the driver.
+Rgb FirstTexel()
 {
-    glViewport(0, 0, 800, 600);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
-    glDisable(GL_TEXTURE_2D);
-    glFinish();
-    return ReadPixel(400, 300);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<unsigned char> texels(static_cast<size_t>(width) * height * 3 + 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    return {texels[0], texels[1], texels[2]};
 }
 
 GLint Parameter(GLenum name)
@@ -89,14 +76,14 @@ TEST_F(TextureTest, UploadsEveryFormatWithItsComponentsAndOrder)
     const Case cases[] = {
         {"100 x 60 BGR", 100, 60, 3, 0x80E0, {10, 120, 230}, {230, 120, 10}, GL_TEXTURE_RED_SIZE},
         {"BGRA", 33, 7, 4, 0x80E1, {200, 100, 50, 255}, {50, 100, 200}, GL_TEXTURE_ALPHA_SIZE},
-        {"luminance", 5, 3, 1, GL_LUMINANCE, {180}, {180, 180, 180}, GL_TEXTURE_LUMINANCE_SIZE},
+        {"luminance", 5, 3, 1, GL_LUMINANCE, {180}, {180, 0, 0}, GL_TEXTURE_LUMINANCE_SIZE},
         {"luminance alpha",
          3,
          9,
          2,
          GL_LUMINANCE_ALPHA,
          {90, 255},
-         {90, 90, 90},
+         {90, 0, 0},
          GL_TEXTURE_LUMINANCE_SIZE},
     };
     for (const Case& c : cases)
@@ -113,7 +100,7 @@ TEST_F(TextureTest, UploadsEveryFormatWithItsComponentsAndOrder)
         {
             EXPECT_EQ(LevelParameter(0, GL_TEXTURE_RED_SIZE), 0) << c.what << ": luminance";
         }
-        const Rgb drawn = DrawTexture(name);
+        const Rgb drawn = FirstTexel();
         EXPECT_NEAR(drawn.r, c.expected.r, 2) << c.what;
         EXPECT_NEAR(drawn.g, c.expected.g, 2) << c.what;
         EXPECT_NEAR(drawn.b, c.expected.b, 2) << c.what;
