@@ -3,10 +3,13 @@
 #include "app/frame_timer.h"
 #include "app/gl_window.h"
 #include "app/settings.h"
+#include "app/window_icon.h"
 #include "app/window_proc.h"
 #include "common/error.h"
 #include "game/game.h"
+#include "gpu/shader_program.h"
 #include "input/key_dispatch.h"
+#include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
 #include "platform/sys_message_box.h"
@@ -77,6 +80,7 @@ void Initialise()
     mainWindow = new CGLWindow("Valdoran3D", settings.screenWidth, settings.screenHeight,
                                ColourBits, NearPlane, FarPlane, settings.fullscreen, MainWndProc);
     mainWindow->Create();
+    SetWindowIcon();
 
     // 3. The optional GL extensions.
     settings.LoadExtensions();
@@ -99,6 +103,9 @@ void Initialise()
 
     // 8. The cursor starts at the centre of the window.
     SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
+
+    // 9. The shader-program holder; no program is loaded until a mode is chosen.
+    shaderProgram = new CShaderProgram();
 }
 
 void Shutdown()
@@ -121,6 +128,12 @@ void Shutdown()
     hud = nullptr;
     delete fpsFont;
     fpsFont = nullptr;
+    if (shaderProgram != nullptr && settings.glExtensions)
+    {
+        shaderProgram->DeleteProgram();
+    }
+    delete shaderProgram;
+    shaderProgram = nullptr;
     if (shadowMapTexture != 0 && mainWindow != nullptr && mainWindow->hglrc != nullptr)
     {
         glDeleteTextures(1, &shadowMapTexture);
@@ -163,6 +176,10 @@ void CreateShadowMapTexture()
 void RunFrame()
 {
     frameTimer.Update();
+    if (settings.networkGame)
+    {
+        ServiceConnection();
+    }
     // The camera keys need a captured cursor; with the cursor free the
     // movement keys can only move the light.
     if (!game.cursorFree)

@@ -2,17 +2,20 @@
 // catch that turns a loading failure into a return to the main menu with
 // the log in view.
 //
-// Loading belongs to the scene: the board, board-top and selector models
-// (after the camera), the pieces' models (inside CPlayer::Setup), the
-// environment box and the HUD (after the pieces). Each goes in at its place
-// below, inside the try block, as those subsystems provide them; closing a
-// game releases them again at the matching places.
+// Loading: the board, board-top and selector models (after the camera), the
+// pieces' models (inside CPlayer::Setup), the environment box and the HUD
+// (after the pieces), all inside the try block; closing a game releases them
+// again at the matching places.
 
+#include "app/gl_window.h"
 #include "app/settings.h"
 #include "common/error.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "net/connection.h"
 #include "render/frame.h"
+#include "render/piece_draw.h"
+#include "render/placed_model.h"
 #include "ui/console.h"
 #include "ui/hud.h"
 #include "ui/log.h"
@@ -33,6 +36,29 @@ void ClearMatchState()
     turnAngle = 0.0f;
     restAngle = 0.0f;
     turnSign = 1.0f;
+    rollAngle = 0.0f;
+}
+
+// The board and board top at the origin, then the selector (whose position
+// is never used). A model left loaded by a start without a close is
+// released first, since a model is loaded only when empty.
+void LoadSceneModels()
+{
+    boardModel.model.Clear();
+    boardModel.model.Load(BoardModelFile);
+    boardModel.position = {0.0f, 0.0f, 0.0f};
+    boardTopModel.model.Clear();
+    boardTopModel.model.Load(BoardTopModelFile);
+    boardTopModel.position = {0.0f, 0.0f, 0.0f};
+    selectorModel.model.Clear();
+    selectorModel.model.Load(SelectorModelFile);
+}
+
+void ReleaseSceneModels()
+{
+    boardModel.model.Clear();
+    boardTopModel.model.Clear();
+    selectorModel.model.Clear();
 }
 
 void ToggleConsoleInstant()
@@ -43,9 +69,15 @@ void ToggleConsoleInstant()
     }
 }
 
-// A HUD left by a start without a close goes first: one HUD at a time.
+// A HUD left by a start without a close goes first: one HUD at a time. The
+// HUD is drawn on the main window with its GL context; a game run without a
+// window (the windowless tests and the two-process driver) has none.
 void CreateHud()
 {
+    if (mainWindow == nullptr)
+    {
+        return;
+    }
     delete hud;
     hud = nullptr;
     hud = new CHud();
@@ -81,7 +113,7 @@ void CGame::StartGame()
 
     try
     {
-        // Slot: the board, board-top and selector models load here.
+        LoadSceneModels();
         ClearMatchState();
         FillBoard();
         players[RedSide].Setup(RedSide);
@@ -103,12 +135,16 @@ void CGame::StartGame()
 void CGame::CloseGame()
 {
     LogLine("Closing game");
-    // Slot: in a network game the connection is closed here.
+    if (settings.networkGame)
+    {
+        CloseConnection();
+    }
     SetMenuInGame(false);
     winner = NoWinner;
-    // Slot: the three scene models and each piece's model are released here.
+    ReleaseSceneModels();
     for (CPlayer& player : players)
     {
+        player.ReleaseModels();
         for (CPiece& piece : player.pieces)
         {
             piece.captured = false;

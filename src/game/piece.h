@@ -13,24 +13,13 @@
 constexpr int RedSide = 0; // sides, also the index into `players`
 constexpr int GreenSide = 1;
 
-// The model a piece is drawn with. A model owns GL objects and is never
-// duplicated, so copying a piece (the rules copy pieces to try out rolls)
-// copies its place, orientation and roll, and leaves the copy's model empty.
-class CPieceModel : public CModel
-{
-  public:
-    CPieceModel() = default;
-    CPieceModel(const CPieceModel&) : CModel() {}
-    CPieceModel& operator=(const CPieceModel&) { return *this; }
-};
-
 class CPiece
 {
   public:
     float x = 0.0f; // world position of the centre; moves by SquareSize at each roll's end
     float y = 0.0f;
     float z = 0.0f;
-    CPieceModel model;        // drawn by Draw; the dice of a side share one loaded model
+    CModel model;             // loaded by CPlayer::Setup, released when the game closes
     PickName pickName = 0;    // 16 + index red, 256 + index green; 0 before set-up
     StepDir rollDir = NoStep; // roll under way; set by the rules, cleared by the animation
     bool selected = false;    // its side's selected piece: the selector is drawn on it

@@ -34,6 +34,7 @@ PFNGLENABLEVERTEXATTRIBARRAYARBPROC glEnableVertexAttribArrayARB = nullptr;
 PFNGLDISABLEVERTEXATTRIBARRAYARBPROC glDisableVertexAttribArrayARB = nullptr;
 PFNGLBLENDCOLORPROC glBlendColor = nullptr;
 PFNGLGETINFOLOGARBPROC glGetInfoLogARB = nullptr;
+PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB = nullptr;
 } // namespace glext
 
 namespace
@@ -86,6 +87,7 @@ bool FetchShadingLanguage()
     all = Fetch(glext::glDisableVertexAttribArrayARB, "glDisableVertexAttribArrayARB") && all;
     all = Fetch(glext::glBlendColor, "glBlendColor") && all;
     all = Fetch(glext::glGetInfoLogARB, "glGetInfoLogARB") && all;
+    all = Fetch(glext::glGetObjectParameterivARB, "glGetObjectParameterivARB") && all;
     return all;
 }
 } // namespace

@@ -44,6 +44,8 @@ extern PFNGLENABLEVERTEXATTRIBARRAYARBPROC glEnableVertexAttribArrayARB;
 extern PFNGLDISABLEVERTEXATTRIBARRAYARBPROC glDisableVertexAttribArrayARB;
 extern PFNGLBLENDCOLORPROC glBlendColor;
 extern PFNGLGETINFOLOGARBPROC glGetInfoLogARB;
+// Beyond the table the game was designed with: reads compile and link status.
+extern PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB;
 } // namespace glext
 
 // What the three nested checks make of one extension string. The checks are

@@ -2,9 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <cstring>
 #include <dlfcn.h>
-#include <link.h>
+#include <initializer_list>
 
 #include "platform/sys_local.h"
 
@@ -21,11 +20,14 @@ SDL_Window* AsWindow(SysWindowHandle window)
 }
 
 // The GL pixel format: colour bits split over red, green and blue as the
-// common formats do (16 bits is 5-6-5; anything else 8 per channel).
-bool DescribePixelFormat(int bits)
+// common formats do (16 bits is 5-6-5; anything else 8 per channel), with
+// destination alpha when asked: the board-top mirror weights its reflections
+// by the alpha the board top leaves in the frame buffer.
+bool DescribePixelFormat(int bits, bool withAlpha)
 {
     const bool highColour = bits <= 16;
     bool ok = true;
+    ok = ok && SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, withAlpha && !highColour ? 8 : 0) == 0;
     ok = ok && SDL_GL_SetAttribute(SDL_GL_RED_SIZE, highColour ? 5 : 8) == 0;
     ok = ok && SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, highColour ? 6 : 8) == 0;
     ok = ok && SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, highColour ? 5 : 8) == 0;
@@ -76,12 +78,22 @@ SysCreateResult SysCreateWindow(const char* title, int width, int height, int bi
                                 SysWindowHandle* window)
 {
     *window = nullptr;
-    if (!DescribePixelFormat(bits))
-    {
-        return SysCreateResult::BadPixelFormat;
-    }
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-    SDL_Window* created = SDL_CreateWindow(title, 0, 0, width, height, flags | SDL_WINDOW_OPENGL);
+    SDL_Window* created = nullptr;
+    // A format with destination alpha first; a display without one still
+    // gets a window, whose reflections then show at full strength.
+    for (const bool withAlpha : {true, false})
+    {
+        if (!DescribePixelFormat(bits, withAlpha))
+        {
+            return SysCreateResult::BadPixelFormat;
+        }
+        created = SDL_CreateWindow(title, 0, 0, width, height, flags | SDL_WINDOW_OPENGL);
+        if (created != nullptr)
+        {
+            break;
+        }
+    }
     if (created == nullptr)
     {
         // Tell a refused GL format from a refused window: try a plain one.
@@ -170,42 +182,9 @@ SysDisplayHandle SysGetDeviceContext(SysWindowHandle window)
     return window;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// Sanitizer builds keep the GL driver loaded to the end of the process: the
-// window system unloads it when the display closes, and the leak check at
-// exit could then no longer name the driver's frames, which its suppressions
-// match by module.
-void PinGLDriver()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) -> int
-        {
-            const char* name = info->dlpi_name;
-            if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr ||
-                                    std::strstr(name, "libgallium") != nullptr))
-            {
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
-#else
-void PinGLDriver() {}
-#endif
-
 SysGLContext SysCreateGLContext(SysWindowHandle window)
 {
-    if (window == nullptr)
-    {
-        return nullptr;
-    }
-    SDL_GLContext context = SDL_GL_CreateContext(AsWindow(window));
-    if (context != nullptr)
-    {
-        PinGLDriver();
-    }
-    return context;
+    return window == nullptr ? nullptr : SDL_GL_CreateContext(AsWindow(window));
 }
 
 bool SysMakeCurrent(SysWindowHandle window, SysGLContext context)
@@ -237,8 +216,8 @@ void SysSetWindowIcon(SysWindowHandle window, const uint8_t* rgb, int width, int
     {
         return;
     }
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgb), width, height,
-                                                           24, width * 3, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgb), width, height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
     if (icon != nullptr)
     {
         SDL_SetWindowIcon(AsWindow(window), icon);

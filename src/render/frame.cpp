@@ -7,6 +7,7 @@
 #include "game/player.h"
 #include "gpu/extensions.h"
 #include "render/camera.h"
+#include "render/environment_box.h"
 #include "render/placed_model.h"
 #include "ui/console.h"
 #include "ui/console_commands.h"
@@ -84,6 +85,10 @@ void DrawScene()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     LookThroughCamera();
+    if (environmentBox != nullptr)
+    {
+        environmentBox->Draw();
+    }
     glEnable(GL_DEPTH_TEST);
     switch (settings.shaderMode)
     {

@@ -1,8 +1,12 @@
 // Drawing a loaded model: every mesh from client-side vertex arrays with one
-// indexed triangle call, textured on unit 0 or coloured by its material.
+// indexed triangle call, textured on unit 0 or coloured by its material; with
+// a shader program lighting the scene, the material's colours go to the
+// program, and in normal-map mode the normal map (unit 1) and the tangent
+// frame go with them.
 #include "app/settings.h"
 #include "assets/model.h"
 #include "gpu/extensions.h"
+#include "gpu/shader_program.h"
 #include "render/placed_model.h"
 
 #include <GL/gl.h>
@@ -13,6 +17,17 @@ CPlacedModel boardTopModel;
 
 namespace
 {
+constexpr int FixedFunctionMode = 0;
+constexpr int NormalMapMode = 2;
+constexpr float MaterialShininess = 128.0f;
+constexpr float ByteToUnit = 1.0f / 255.0f;
+
+bool ProgramLighting()
+{
+    return settings.shaderMode != FixedFunctionMode && settings.glExtensions &&
+           shaderProgram != nullptr;
+}
+
 // A mesh is drawn only when it has a material and triangles whose draw
 // arrays are there; a textured mesh whose texture slot lies outside the
 // model's table is drawn in its colour instead.
@@ -28,7 +43,75 @@ bool Textured(const CModel& model, const CMesh& mesh)
            mesh.material->textureIndex < model.textureCount && !mesh.texCoords.empty();
 }
 
-void BindTextureMap(const CModel& model, const CMesh& mesh)
+// Normal mapping needs the program of mode 2, the map in the slot after the
+// texture map, and the tangent frame arrays.
+bool NormalMapped(const CModel& model, const CMesh& mesh)
+{
+    return mesh.hasNormalMap && settings.shaderMode == NormalMapMode && ProgramLighting() &&
+           mesh.material->textureIndex + 1 < model.textureCount && !mesh.tangents.empty() &&
+           !mesh.bitangents.empty();
+}
+
+GLint Uniform(const char* name)
+{
+    return glext::glGetUniformLocationARB(shaderProgram->program, name);
+}
+
+void SetColourUniform(const char* name, const uint8_t colour[3])
+{
+    glext::glUniform4fARB(Uniform(name), colour[0] * ByteToUnit, colour[1] * ByteToUnit,
+                          colour[2] * ByteToUnit, 1.0f);
+}
+
+void SetMaterialUniforms(const CMaterial& material)
+{
+    SetColourUniform("Material.Ambient", material.ambient);
+    SetColourUniform("Material.Diffuse", material.diffuse);
+    SetColourUniform("Material.Specular", material.specular);
+    glext::glUniform1fARB(Uniform("Material.Shininess"), MaterialShininess);
+}
+
+// An attribute the program lacks (location -1) is left alone.
+void EnableAttributeArray(GLint location, const std::vector<float>& values)
+{
+    if (location >= 0)
+    {
+        const GLuint index = static_cast<GLuint>(location);
+        glext::glEnableVertexAttribArrayARB(index);
+        glext::glVertexAttribPointerARB(index, 3, GL_FLOAT, GL_FALSE, 0, values.data());
+    }
+}
+
+void DisableAttributeArray(GLint location)
+{
+    if (location >= 0)
+    {
+        glext::glDisableVertexAttribArrayARB(static_cast<GLuint>(location));
+    }
+}
+
+void BindNormalMap(const CModel& model, const CMesh& mesh)
+{
+    glext::glActiveTextureARB(GL_TEXTURE1_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, model.textures[mesh.material->textureIndex + 1]);
+    glext::glUniform1iARB(Uniform("bUseNormalMap"), 1);
+    EnableAttributeArray(shaderProgram->tangentLocation, mesh.tangents);
+    EnableAttributeArray(shaderProgram->bitangentLocation, mesh.bitangents);
+}
+
+void UnbindNormalMap()
+{
+    glext::glActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_2D);
+    DisableAttributeArray(shaderProgram->tangentLocation);
+    DisableAttributeArray(shaderProgram->bitangentLocation);
+}
+
+// The texture map on unit 0; with program lighting also the material's
+// uniforms and, in normal-map mode, the normal map. An untextured mesh sets
+// no uniform, so the program keeps the last textured mesh's values.
+void BindTextureMap(const CModel& model, const CMesh& mesh, bool normalMapped)
 {
     glColor3ub(255, 255, 255);
     if (settings.glExtensions)
@@ -37,6 +120,18 @@ void BindTextureMap(const CModel& model, const CMesh& mesh)
     }
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, model.textures[mesh.material->textureIndex]);
+    if (ProgramLighting())
+    {
+        SetMaterialUniforms(*mesh.material);
+        if (normalMapped)
+        {
+            BindNormalMap(model, mesh);
+        }
+        else
+        {
+            glext::glUniform1iARB(Uniform("bUseNormalMap"), 0);
+        }
+    }
     if (settings.glExtensions)
     {
         glext::glClientActiveTextureARB(GL_TEXTURE0_ARB);
@@ -45,7 +140,7 @@ void BindTextureMap(const CModel& model, const CMesh& mesh)
     glTexCoordPointer(2, GL_FLOAT, 0, mesh.texCoords.data());
 }
 
-void UnbindTextureMap()
+void UnbindTextureMap(bool normalMapped)
 {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     if (settings.glExtensions)
@@ -53,14 +148,19 @@ void UnbindTextureMap()
         glext::glActiveTextureARB(GL_TEXTURE0_ARB);
     }
     glDisable(GL_TEXTURE_2D);
+    if (normalMapped)
+    {
+        UnbindNormalMap();
+    }
 }
 
 void DrawMesh(const CModel& model, const CMesh& mesh)
 {
     const bool textured = Textured(model, mesh);
+    const bool normalMapped = textured && NormalMapped(model, mesh);
     if (textured)
     {
-        BindTextureMap(model, mesh);
+        BindTextureMap(model, mesh, normalMapped);
     }
     else
     {
@@ -76,7 +176,7 @@ void DrawMesh(const CModel& model, const CMesh& mesh)
     glDisableClientState(GL_VERTEX_ARRAY);
     if (textured)
     {
-        UnbindTextureMap();
+        UnbindTextureMap(normalMapped);
     }
 }
 } // namespace

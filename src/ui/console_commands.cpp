@@ -2,6 +2,8 @@
 
 #include "app/settings.h"
 #include "game/game.h"
+#include "gpu/shader_program.h"
+#include "net/connection.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
 #include "ui/log.h"
@@ -20,6 +22,47 @@ void Reflections()
     settings.reflections = true;
 }
 
+// The shading commands; without the GL extensions shaderMode stays 0 and
+// shadows off (the frame relies on it), and the log says why.
+void ChooseShading(int mode)
+{
+    if (!SelectShaderMode(mode))
+    {
+        LogLine(NoShaderSupportText);
+    }
+}
+
+void GlStandard()
+{
+    ChooseShading(0);
+}
+
+void Phong()
+{
+    ChooseShading(1);
+}
+
+void NormalMap()
+{
+    ChooseShading(2);
+}
+
+// Shadows need a program: in fixed-function lighting this also does what
+// "phong" does.
+void Shadows()
+{
+    if (!settings.glExtensions)
+    {
+        LogLine(NoShaderSupportText);
+        return;
+    }
+    settings.shadows = true;
+    if (settings.shaderMode == 0)
+    {
+        ChooseShading(1);
+    }
+}
+
 void FpsOn()
 {
     showFps = true;
@@ -36,13 +79,15 @@ struct ConsoleCommand
     void (*run)();
 };
 
-// One line per command. The shader commands ("glstandard", "phong",
-// "normalmap", "shadows") belong beside the shader programs and "close
-// connection" beside the connection; each joins this table as its
-// subsystem provides it.
+// One line per command.
 constexpr ConsoleCommand Commands[] = {
     {"exit", Exit},
+    {"glstandard", GlStandard},
+    {"phong", Phong},
+    {"normalmap", NormalMap},
+    {"shadows", Shadows},
     {"reflections", Reflections},
+    {"close connection", CloseConnection},
     {"fpson", FpsOn},
     {"fpsoff", FpsOff},
 };
@@ -87,7 +132,7 @@ void SendChatLine(std::string text)
     {
         const int localSide = settings.redIsLocal ? RedSide : GreenSide;
         game.chatLines.AddLine("[" + settings.GetPlayerName(localSide) + "] " + text);
-        // Slot: the chat message goes into the send buffer here.
+        SendChatText(text);
     }
     if (chatBox != nullptr)
     {

@@ -128,3 +128,10 @@ TEST(GLWindowFullscreen, RefusedModeLeavesOrdinaryWindow)
     EXPECT_EQ(width, 1234);
     odd.Destroy();
 }
+
+TEST_F(GLWindow, FrameBufferKeepsDestinationAlpha)
+{
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    EXPECT_EQ(alphaBits, 8);
+}

@@ -24,11 +24,19 @@ class Picking : public SceneTest
 } // namespace
 
 // A click on each of the eighteen pieces selects exactly that piece for its
-// own side to move, and nothing for the other side.
+// own side to move, and nothing for the other side; with the board at rest
+// after a half turn too (picking turns the scene by the rest angle).
 TEST_F(Picking, ClickOnEachPieceSelectsItForItsOwnSideOnly)
 {
-    for (int mover = RedSide; mover <= GreenSide; ++mover)
+    const struct
     {
+        int mover;
+        double rest;
+    } turns[] = {{RedSide, 0.0}, {GreenSide, 0.0}, {GreenSide, 180.0}, {RedSide, 180.0}};
+    for (const auto& turn : turns)
+    {
+        const int mover = turn.mover;
+        restAngle = turn.rest;
         players[RedSide].ResetMoveState();
         players[GreenSide].ResetMoveState();
         game.currentPlayer = mover;
@@ -37,8 +45,8 @@ TEST_F(Picking, ClickOnEachPieceSelectsItForItsOwnSideOnly)
         {
             for (CPiece& piece : players[side].pieces)
             {
-                SCOPED_TRACE(testing::Message()
-                             << "mover " << mover << " piece " << piece.pickName);
+                SCOPED_TRACE(testing::Message() << "mover " << mover << " rest " << restAngle
+                                                << " piece " << piece.pickName);
                 CPiece* before = own.selected;
                 Click(piece);
                 if (side == mover)
@@ -54,7 +62,7 @@ TEST_F(Picking, ClickOnEachPieceSelectsItForItsOwnSideOnly)
             }
         }
     }
-    EXPECT_EQ(players[GreenSide].movesLeft, 5); // the last click: index 8, top face 5
+    EXPECT_EQ(players[RedSide].movesLeft, 5); // the last click: index 8, top face 5
 }
 
 struct Refusal

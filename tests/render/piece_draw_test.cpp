@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -77,12 +78,11 @@ void CopyOrientation(const CPiece& from, CPiece* to)
 
 // Every orientation a die can reach by rolling from red index 0's start,
 // found breadth first: 24 of them.
-std::vector<CPiece*> AllOrientations(std::vector<CPiece>* storage)
+std::vector<CPiece*> AllOrientations(std::deque<CPiece>* storage)
 {
-    storage->resize(64);
     std::vector<CPiece*> found;
     std::set<std::tuple<int, int, int>> seen;
-    CPiece& first = (*storage)[0];
+    CPiece& first = storage->emplace_back();
     first.SetInitialOrientation(RedSide, 0);
     found.push_back(&first);
     seen.insert({first.TopFace(), first.PosZFace(), first.NegXFace()});
@@ -90,7 +90,7 @@ std::vector<CPiece*> AllOrientations(std::vector<CPiece>* storage)
     {
         for (StepDir dir = NextRow; dir <= PrevColumn; ++dir)
         {
-            CPiece& next = (*storage)[found.size()];
+            CPiece& next = storage->emplace_back();
             CopyOrientation(*found[i], &next);
             next.rollDir = dir;
             next.CommitRoll();
@@ -119,7 +119,7 @@ class PieceDraw : public GLTest
 
 TEST_F(PieceDraw, OrientationTurnsTheNamedFacesUpWestAndSouth)
 {
-    std::vector<CPiece> storage;
+    std::deque<CPiece> storage;
     const std::vector<CPiece*> orientations = AllOrientations(&storage);
     ASSERT_EQ(orientations.size(), 24u);
     for (CPiece* piece : orientations)
@@ -143,7 +143,7 @@ TEST_F(PieceDraw, OrientationTurnsTheNamedFacesUpWestAndSouth)
 // it: same place, same faces, for every orientation and direction.
 TEST_F(PieceDraw, QuarterTipEndsWhereTheCommittedRollStands)
 {
-    std::vector<CPiece> storage;
+    std::deque<CPiece> storage;
     CPiece rolled;
     for (CPiece* piece : AllOrientations(&storage))
     {

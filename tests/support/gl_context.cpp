@@ -4,29 +4,9 @@
 
 #include <GL/gl.h>
 
-#include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-namespace
-{
-// Under the sanitizers the tests, and the program they start, draw with
-// Mesa's softpipe and its vertex stage interpreted: Mesa's LLVM JIT
-// registers unwind tables while the sanitizer's full unwinding at malloc
-// runs, and the two deadlock on the unwinder's lock. Set before any GL
-// driver loads.
-const bool interpretedGL = []
-{
-    setenv("GALLIUM_DRIVER", "softpipe", 0);
-    setenv("DRAW_USE_LLVM", "0", 0);
-    return true;
-}();
-} // namespace
-#endif
-
 void GLTest::SetUp()
 {
-    window =
-        std::make_unique<CGLWindow>("Valdoran3D", 800, 600, 32, 0.1, 600.0, false, MainWndProc);
+    window = std::make_unique<CGLWindow>("Valdoran3D", 800, 600, 32, 0.1, 600.0, false, MainWndProc);
     try
     {
         window->Create();

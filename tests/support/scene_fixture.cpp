@@ -16,11 +16,17 @@ void SceneTest::SetUp()
 {
     GLTest::SetUp();
     BuildFaceCube(&cube);
+    restAngle = turnAngle = 0.0;
+    turnSign = 1.0;
+    game.boardTurning = false;
+    game.currentPlayer = RedSide;
     for (int side = RedSide; side <= GreenSide; ++side)
     {
+        players[side].ResetMoveState();
         players[side].PlacePieces(side);
         for (CPiece& piece : players[side].pieces)
         {
+            piece.captured = false;
             piece.model.ShareFrom(cube);
         }
     }

@@ -25,7 +25,7 @@ struct Job
     std::function<std::vector<std::uint8_t>()> make;
 };
 
-constexpr int kSkySize = 512;
+constexpr int kSkySize = 1024;
 
 std::function<std::vector<std::uint8_t>()> Picture(std::function<CCanvas()> draw, bool alpha,
                                                    bool runLength)

@@ -152,6 +152,22 @@ void AddSelectorBar(CMeshBuilder& mesh, int k, float ci, float cj)
     }
 }
 
+// A small block where three bars of the cage meet.
+void AddSelectorCorner(CMeshBuilder& mesh, Vec3f centre)
+{
+    constexpr float kHalf = kSelectorBarHalf * 1.8f;
+    for (const CubeFace& face : CubeFaces())
+    {
+        const Vec3f mid = centre + face.normal * kHalf;
+        const float c[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        std::uint16_t q[4];
+        for (int k = 0; k < 4; ++k)
+            q[k] = mesh.AddVertex(mid + face.eu * (c[k][0] * kHalf) + face.ev * (c[k][1] * kHalf),
+                                  0.1f + 0.1f * (c[k][0] + 1), 0.1f + 0.1f * (c[k][1] + 1));
+        mesh.AddQuad(q[0], q[1], q[2], q[3], 1u << 4, face.normal);
+    }
+}
+
 // One side of the frame: the profile swept along a straight edge of the
 // playing area, mitred at both ends. `outAxis` points away from the playing
 // area, `alongAxis` along the side; halfOut and halfAlong are the playing
@@ -212,6 +228,10 @@ TdsScene SelectorScene(const MaterialLook& look)
         for (const float ci : {-d, d})
             for (const float cj : {-d, d})
                 AddSelectorBar(mesh, k, ci, cj);
+    for (const float x : {-d, d})
+        for (const float y : {-d, d})
+            for (const float z : {-d, d})
+                AddSelectorCorner(mesh, {x, y, z});
     return SingleMeshScene(look, mesh, "Selector");
 }
 

@@ -95,7 +95,7 @@ float DieHeight(int x, int y)
 {
     const FacePoint p = DieFaceAt(x, y);
     const float texelsPerUnit = kDieW / kDieAtlasColumns / (2 * kDieHalf);
-    const float fine = (Noise3(x * 0.35f, y * 0.35f, 0, 5) - 0.5f) * 0.15f;
+    const float fine = (Noise3(x * 0.08f, y * 0.08f, 0, 5) - 0.5f) * 0.25f;
     return fine - PipDepth(NearestPip(p)) * texelsPerUnit;
 }
 

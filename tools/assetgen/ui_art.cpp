@@ -188,9 +188,9 @@ CCanvas MenuBackground(const std::string& fontFile)
         for (int x = 0; x < size; ++x)
         {
             const float sx = (x + 0.5f) / size * 2 - 1, sy = 1 - (y + 0.5f) / size * 2;
-            const float d[3] = {fwd[0] + sx * 0.9f * right[0] + sy * 0.55f * up[0],
-                                fwd[1] + sx * 0.9f * right[1] + sy * 0.55f * up[1],
-                                fwd[2] + sx * 0.9f * right[2] + sy * 0.55f * up[2]};
+            const float d[3] = {fwd[0] + sx * 0.9f * right[0] + sy * 0.675f * up[0],
+                                fwd[1] + sx * 0.9f * right[1] + sy * 0.675f * up[1],
+                                fwd[2] + sx * 0.9f * right[2] + sy * 0.675f * up[2]};
             Rgba sky = SkyColour(d[0], d[1], d[2]);
             const float vignette = 1 - 0.55f * SmoothStep(0.5f, 1.5f, std::hypot(sx, sy * 0.9f));
             c.At(x, y) = Scale(sky, vignette);

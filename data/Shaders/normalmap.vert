@@ -1,0 +1,26 @@
+// Per-pixel lighting with normal maps: as the Phong vertex shader, and the
+// tangent frame in eye space for meshes that carry a normal map.
+#version 110
+
+uniform mat4 EyeToLight;
+
+attribute vec3 Tangent;
+attribute vec3 Bitangent;
+
+varying vec3 eyePosition;
+varying vec3 eyeNormal;
+varying vec3 eyeTangent;
+varying vec3 eyeBitangent;
+varying vec4 shadowCoord;
+
+void main()
+{
+    vec4 eye = gl_ModelViewMatrix * gl_Vertex;
+    eyePosition = eye.xyz;
+    eyeNormal = gl_NormalMatrix * gl_Normal;
+    eyeTangent = gl_NormalMatrix * Tangent;
+    eyeBitangent = gl_NormalMatrix * Bitangent;
+    shadowCoord = EyeToLight * eye;
+    gl_TexCoord[0] = gl_MultiTexCoord0;
+    gl_Position = ftransform();
+}

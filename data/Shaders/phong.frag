@@ -1,0 +1,76 @@
+// Phong lighting of the one light, textured by DiffuseMap, shadowed through
+// ShadowMap when Shadow is 1. The shadow test takes a 4 x 4 grid of depth
+// comparisons around the point, so shadow edges are soft.
+#version 110
+
+struct LightInfo
+{
+    vec4 Position; // eye space
+    vec4 Ambient;
+    vec4 Diffuse;
+    vec4 Specular;
+};
+
+struct MaterialInfo
+{
+    vec4 Ambient;
+    vec4 Diffuse;
+    vec4 Specular;
+    float Shininess;
+};
+
+uniform LightInfo Light;
+uniform MaterialInfo Material;
+uniform sampler2D DiffuseMap;
+uniform sampler2DShadow ShadowMap;
+uniform int Shadow;
+
+varying vec3 eyePosition;
+varying vec3 eyeNormal;
+varying vec4 shadowCoord;
+
+const float MapTexel = 1.0 / 512.0;
+
+float Lit()
+{
+    if (Shadow != 1 || shadowCoord.w <= 0.0)
+    {
+        return 1.0;
+    }
+    vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    if (coord.x <= 0.0 || coord.x >= 1.0 || coord.y <= 0.0 || coord.y >= 1.0 || coord.z >= 1.0)
+    {
+        return 1.0;
+    }
+    float sum = 0.0;
+    for (float dy = -1.5; dy <= 1.5; dy += 1.0)
+    {
+        for (float dx = -1.5; dx <= 1.5; dx += 1.0)
+        {
+            sum += shadow2D(ShadowMap, coord + vec3(dx * MapTexel, dy * MapTexel, 0.0)).r;
+        }
+    }
+    return sum / 16.0;
+}
+
+void main()
+{
+    vec3 n = normalize(eyeNormal);
+    if (!gl_FrontFacing)
+    {
+        n = -n;
+    }
+    vec3 toLight = normalize(Light.Position.xyz - eyePosition * Light.Position.w);
+    vec3 toEye = normalize(-eyePosition);
+    float diffuse = max(dot(n, toLight), 0.0);
+    float specular = 0.0;
+    if (diffuse > 0.0)
+    {
+        specular = pow(max(dot(reflect(-toLight, n), toEye), 0.0), Material.Shininess * 0.25);
+    }
+    float lit = mix(0.35, 1.0, Lit());
+    vec4 texel = texture2D(DiffuseMap, gl_TexCoord[0].st);
+    vec4 colour = texel * (Light.Ambient * Material.Ambient + lit * diffuse * Light.Diffuse * Material.Diffuse);
+    colour += lit * specular * Light.Specular * Material.Specular;
+    gl_FragColor = vec4(colour.rgb, texel.a);
+}

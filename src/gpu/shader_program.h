@@ -1,0 +1,50 @@
+// CShaderProgram: the one GLSL program of the per-pixel lighting modes, built
+// from a vertex and a fragment shader file through the ARB shader objects.
+// Only one program object is alive at a time: every change of shading mode
+// deletes the current one before it loads the next (SelectShaderMode).
+// Every call needs settings.glExtensions; callers check it.
+#pragma once
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <string>
+
+class CShaderProgram
+{
+  public:
+    GLhandleARB vertexShader = 0;   // of the last Load, already flagged for deletion
+    GLhandleARB fragmentShader = 0; // likewise
+    GLhandleARB program = 0;        // 0 before the first Load and after DeleteProgram
+    GLint tangentLocation = -1;     // attribute "Tangent"
+    GLint bitangentLocation = -1;   // attribute "Bitangent"
+
+    // Builds a new program from the two files and stores its handles without
+    // deleting the old ones. A failed compile or link leaves the GL's
+    // information log in the message log, a line per log line.
+    void Load(const char* vertexFile, const char* fragmentFile);
+
+    // Sets a vec4 uniform of `program`, looked up by name on every call.
+    void SetUniform4f(const char* name, float x, float y, float z, float w) const;
+
+    // Appends each line of the file to `text` as a newline followed by the
+    // line, so a final newline or its absence gives the same source. A file
+    // that cannot be opened adds nothing.
+    static void ReadSourceFile(const char* path, std::string& text);
+
+    // Deletes the program object, if there is one, and forgets its handle.
+    void DeleteProgram();
+};
+
+// Created at start-up step 9, deleted at shutdown step 8.
+extern CShaderProgram* shaderProgram;
+
+// The one road for changing the shading mode (0 fixed function, 1 Phong,
+// 2 normal mapping): delete the current program, load the new pair, set
+// settings.shaderMode. Without the GL extensions nothing changes and the
+// result is false.
+bool SelectShaderMode(int mode);
+
+// The message logged when a shading mode cannot be chosen for want of the
+// extensions.
+extern const char* const NoShaderSupportText;

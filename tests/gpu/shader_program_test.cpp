@@ -1,0 +1,164 @@
+#include "app/settings.h"
+#include "gpu/extensions.h"
+#include "gpu/shader_program.h"
+#include "platform/sys_window.h"
+#include "support/gl_context.h"
+#include "ui/console_commands.h"
+#include "ui/log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+std::string WriteTemp(const std::string& name, const std::string& content)
+{
+    const std::string path = "shader_test_" + std::to_string(getpid()) + "_" + name;
+    std::ofstream(path) << content;
+    return path;
+}
+
+class ShaderProgramGL : public GLTest
+{
+  protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        messageLog = &log;
+        settings.LoadExtensions();
+        ASSERT_TRUE(settings.glExtensions);
+        shaderProgram = &holder;
+        isProgram = reinterpret_cast<PFNGLISPROGRAMPROC>(SysGetProcAddress("glIsProgram"));
+        ASSERT_NE(isProgram, nullptr);
+    }
+    void TearDown() override
+    {
+        holder.DeleteProgram();
+        shaderProgram = nullptr;
+        messageLog = nullptr;
+        GLTest::TearDown();
+    }
+    bool Live(GLhandleARB handle) const { return handle != 0 && isProgram(handle) == GL_TRUE; }
+
+    CLog log;
+    CShaderProgram holder;
+    PFNGLISPROGRAMPROC isProgram = nullptr;
+};
+} // namespace
+
+TEST(ShaderSource, FinalNewlineMakesNoDifference)
+{
+    const std::string with = WriteTemp("with", "void main()\n{\n}\n");
+    const std::string without = WriteTemp("without", "void main()\n{\n}");
+    std::string a;
+    std::string b;
+    CShaderProgram::ReadSourceFile(with.c_str(), a);
+    CShaderProgram::ReadSourceFile(without.c_str(), b);
+    EXPECT_EQ(a, "\nvoid main()\n{\n}");
+    EXPECT_EQ(a, b);
+    std::string missing = "kept";
+    CShaderProgram::ReadSourceFile("no/such/file.vert", missing);
+    EXPECT_EQ(missing, "kept");
+    std::remove(with.c_str());
+    std::remove(without.c_str());
+}
+
+TEST(ShaderMode, WithoutExtensionsNothingChanges)
+{
+    CShaderProgram holder;
+    shaderProgram = &holder;
+    settings.glExtensions = false;
+    EXPECT_FALSE(SelectShaderMode(1));
+    EXPECT_EQ(settings.shaderMode, 0);
+    shaderProgram = nullptr;
+}
+
+TEST_F(ShaderProgramGL, GameShadersCompileAndLinkCleanly)
+{
+    for (int mode : {1, 2})
+    {
+        ASSERT_TRUE(SelectShaderMode(mode));
+        EXPECT_EQ(settings.shaderMode, mode);
+        GLint linked = 0;
+        glext::glGetObjectParameterivARB(holder.program, GL_OBJECT_LINK_STATUS_ARB, &linked);
+        EXPECT_EQ(linked, 1) << "mode " << mode;
+    }
+    EXPECT_EQ(log.Count(), 3) << *log.begin(); // only the three extension lines
+    // The normal-mapping program declares the tangent frame attributes.
+    EXPECT_GE(holder.tangentLocation, 0);
+    EXPECT_GE(holder.bitangentLocation, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShaderProgramGL, SwitchingModesKeepsOneLiveProgram)
+{
+    ASSERT_TRUE(SelectShaderMode(1));
+    const GLhandleARB phong = holder.program;
+    ASSERT_TRUE(SelectShaderMode(2));
+    const GLhandleARB normalMap = holder.program;
+    ASSERT_TRUE(SelectShaderMode(1));
+    EXPECT_FALSE(Live(phong) && phong != holder.program);
+    EXPECT_FALSE(Live(normalMap) && normalMap != holder.program);
+    EXPECT_TRUE(Live(holder.program));
+    // Mode 0 deletes the program; choosing a mode again makes a fresh one.
+    ASSERT_TRUE(SelectShaderMode(0));
+    EXPECT_EQ(settings.shaderMode, 0);
+    EXPECT_EQ(holder.program, 0u);
+    ASSERT_TRUE(SelectShaderMode(1));
+    EXPECT_TRUE(Live(holder.program));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShaderProgramGL, BrokenShaderLeavesItsCompileLogInTheLog)
+{
+    const std::string broken =
+        WriteTemp("broken.frag", "void main()\n{\n    gl_FragColor = vec4(1.0\n}");
+    holder.Load("Shaders/phong.vert", broken.c_str());
+    std::vector<std::string> lines(log.begin(), log.end());
+    bool heading = false;
+    for (const std::string& line : lines)
+    {
+        heading = heading || line.find("Shader failed to compile: " + broken) != std::string::npos;
+    }
+    EXPECT_TRUE(heading);
+    EXPECT_GT(log.Count(), 5); // the heading, the compiler's lines and the link failure
+    std::remove(broken.c_str());
+}
+
+TEST(ShaderCommands, WithoutExtensionsModeAndShadowsStayAndTheLogSaysWhy)
+{
+    CLog log;
+    messageLog = &log;
+    CShaderProgram holder;
+    shaderProgram = &holder;
+    settings.glExtensions = false;
+    for (const char* command : {"phong", "normalmap", "shadows"})
+    {
+        ExecuteCommand(command);
+        EXPECT_EQ(settings.shaderMode, 0) << command;
+        EXPECT_FALSE(settings.shadows) << command;
+        EXPECT_EQ(*log.begin(), NoShaderSupportText) << command;
+    }
+    shaderProgram = nullptr;
+    messageLog = nullptr;
+}
+
+TEST_F(ShaderProgramGL, ShadowsCommandBringsPhongAlongAndGlStandardDropsTheProgram)
+{
+    ExecuteCommand("shadows");
+    EXPECT_TRUE(settings.shadows);
+    EXPECT_EQ(settings.shaderMode, 1);
+    EXPECT_TRUE(Live(holder.program));
+    ExecuteCommand("normalmap");
+    EXPECT_EQ(settings.shaderMode, 2);
+    ExecuteCommand("shadows"); // already in a program mode: the mode stays
+    EXPECT_EQ(settings.shaderMode, 2);
+    const GLhandleARB last = holder.program;
+    ExecuteCommand("glstandard");
+    EXPECT_EQ(settings.shaderMode, 0);
+    EXPECT_FALSE(Live(last));
+    EXPECT_TRUE(settings.shadows); // no command switches shadows off
+}
