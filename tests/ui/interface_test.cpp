@@ -1,8 +1,8 @@
 // The interface as start-up makes it, drawn by the frame renderer on the
 // real GL with the program's own pictures: the menus, the HUD, the console
 // and the frame rate. Writes pictures for a person to look at
-// (picture-menu.png, picture-hud.png, picture-console.png in the working
-// directory).
+// (picture-menu.png, picture-hud.png, picture-winner.png, picture-console.png
+// in the working directory).
 #include "app/entry.h"
 #include "app/frame_timer.h"
 #include "app/gl_window.h"
@@ -107,10 +107,6 @@ class Interface : public ::testing::Test
         char pattern[] = "/tmp/valdoran-ui-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        WriteSolidTga(folder + "/red.tga", RedAvatarColour);
-        WriteSolidTga(folder + "/green.tga", GreenAvatarColour);
-        settings.avatarFiles[RedSide] = folder + "/red.tga";
-        settings.avatarFiles[GreenSide] = folder + "/green.tga";
         try
         {
             Initialise();
@@ -207,6 +203,10 @@ TEST_F(Interface, ArrowBounceClampsBeforeItSteps)
 
 TEST_F(Interface, HudPlacesItsPanelsByTheWindowWidth)
 {
+    WriteSolidTga(folder + "/red.tga", RedAvatarColour);
+    WriteSolidTga(folder + "/green.tga", GreenAvatarColour);
+    settings.avatarFiles[RedSide] = folder + "/red.tga";
+    settings.avatarFiles[GreenSide] = folder + "/green.tga";
     StartLocalGame();
     const auto check = [](const HudRect& r, std::vector<int> want) {
         EXPECT_EQ((std::vector<int>{r.left, r.right, r.top, r.bottom}), want);
@@ -216,7 +216,7 @@ TEST_F(Interface, HudPlacesItsPanelsByTheWindowWidth)
     check(hud->greenPanel, {490, 790, 10, 160});
     check(hud->greenAvatar, {645, 785, 15, 155});
 
-    const Picture picture = RenderPicture("picture-hud.png");
+    const Picture picture = RenderPicture("");
     EXPECT_TRUE(Near(picture.At(85, 85), RedAvatarColour, 8));
     EXPECT_TRUE(Near(picture.At(715, 85), GreenAvatarColour, 8));
 
@@ -255,7 +255,10 @@ TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
         game.winner = c.winner;
         players[c.side].selected = c.selected ? &players[c.side].pieces[3] : nullptr;
         players[c.side].movesLeft = 4;
-        const Picture picture = RenderPicture("");
+        const bool redMoving = c.selected && c.winner == NoWinner && c.side == RedSide;
+        const Picture picture = RenderPicture(redMoving             ? "picture-hud.png"
+                                              : c.winner == RedSide ? "picture-winner.png"
+                                                                    : "");
         const bool turnLine = Count(picture, 320, 30 - ascent, 480, 30 + descent, HudText) > 0;
         const bool redMoves = Count(picture, 10, 180 - ascent, 310, 180 + descent, HudText) > 0;
         const bool greenMoves = Count(picture, 490, 180 - ascent, 790, 180 + descent, HudText) > 0;
