@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "platform/sys_font.h"
 
+#include <algorithm>
 #include <cstring>
 
 CBitmapFont* fpsFont = nullptr;
@@ -11,13 +12,14 @@ namespace
 {
 // Compiles one glyph into the list `list`; the unpack state must be the
 // tight one set by CompileGlyphs.
-bool CompileGlyph(SysFontHandle font, GLuint list, uint32_t code)
+bool CompileGlyph(SysFontHandle font, GLuint list, uint32_t code, int32_t* advance)
 {
     SysGlyph glyph;
     if (!SysRenderGlyph(font, code, &glyph))
     {
         return false;
     }
+    *advance = glyph.advance;
     glNewList(list, GL_COMPILE);
     glBitmap(glyph.width, glyph.height, static_cast<GLfloat>(-glyph.left),
              static_cast<GLfloat>(glyph.height - glyph.top), static_cast<GLfloat>(glyph.advance),
@@ -26,7 +28,7 @@ bool CompileGlyph(SysFontHandle font, GLuint list, uint32_t code)
     return true;
 }
 
-bool CompileGlyphs(SysFontHandle font, GLuint base)
+bool CompileGlyphs(SysFontHandle font, GLuint base, int32_t (&advances)[CBitmapFont::GlyphCount])
 {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -38,7 +40,7 @@ bool CompileGlyphs(SysFontHandle font, GLuint base)
     for (int32_t i = 0; i < CBitmapFont::GlyphCount && built; ++i)
     {
         built = CompileGlyph(font, base + static_cast<GLuint>(i),
-                             static_cast<uint32_t>(CBitmapFont::FirstGlyph + i));
+                             static_cast<uint32_t>(CBitmapFont::FirstGlyph + i), &advances[i]);
     }
     glPopClientAttrib();
     return built;
@@ -87,7 +89,8 @@ void CBitmapFont::Create(const char* face, int32_t size, int32_t weight, bool it
         SysDeleteFont(font);
         throw CERROR(ErrorCode::GenerateLists, "Could not generate display lists.");
     }
-    if (!CompileGlyphs(font, base))
+    int32_t glyphAdvances[GlyphCount] = {};
+    if (!CompileGlyphs(font, base, glyphAdvances))
     {
         glDeleteLists(base, GlyphCount);
         SysDeleteFont(font);
@@ -98,6 +101,7 @@ void CBitmapFont::Create(const char* face, int32_t size, int32_t weight, bool it
     averageCharWidth = metrics.averageCharWidth;
     ascent = metrics.ascent;
     descent = metrics.descent;
+    std::copy(glyphAdvances, glyphAdvances + GlyphCount, advances);
     SysDeleteFont(font);
     listBase = base;
 }

@@ -33,6 +33,9 @@ class CBitmapFont
     int32_t averageCharWidth = 0;
     int32_t ascent = 0;
     int32_t descent = 0;
+    // How far each glyph's list moves the raster position, in pixels: text
+    // can be laid out without reading the raster position back.
+    int32_t advances[GlyphCount] = {};
 
     // Stores `deviceContext` and the colour, then Create; throws what Create
     // throws. `size` is the cell height in pixels, `weight` 400 normal to

@@ -110,6 +110,10 @@ class CConsole : public CBitmapFont
     // The input line holds at most 55 characters with prompt and mark.
     static constexpr int MaxInputLength = 55;
     static constexpr int MaxTypedCharacters = MaxInputLength - EmptyInputLength;
+
+  private:
+    // One line from (x0, *y), wrapped before `rowEnd`; *y ends on its last row.
+    void DrawWrapped(const std::string& line, int32_t x0, int32_t rowEnd, int32_t* y) const;
 };
 
 // The console: created at start-up step 5, destroyed at shutdown step 3.

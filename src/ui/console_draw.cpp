@@ -27,6 +27,31 @@ void DrawBackground(const uint8_t (&colour)[4], int32_t left, int32_t right, int
 }
 } // namespace
 
+// Draws `line` from raster position (x0, *y), a row at a time in one list
+// call each. A row ends after the glyph that leaves the pen closer than one
+// average width to `rowEnd`, unless it is the line's last; the pen is where
+// the raster position would be, since each glyph moves it by its advance.
+// Leaves *y on the baseline of the last row.
+void CConsole::DrawWrapped(const std::string& line, int32_t x0, int32_t rowEnd, int32_t* y) const
+{
+    size_t rowStart = 0;
+    int32_t pen = x0;
+    for (size_t i = 0; i < line.size(); ++i)
+    {
+        pen += advances[GlyphCode(static_cast<unsigned char>(line[i])) - FirstGlyph];
+        if (i + 1 < line.size() && pen + averageCharWidth > rowEnd)
+        {
+            glRasterPos2i(x0, *y);
+            CallGlyphs(line.data() + rowStart, i + 1 - rowStart);
+            *y += lineHeight;
+            rowStart = i + 1;
+            pen = x0;
+        }
+    }
+    glRasterPos2i(x0, *y);
+    CallGlyphs(line.data() + rowStart, line.size() - rowStart);
+}
+
 int32_t CConsole::RowsFor(size_t length, int32_t charsPerRow)
 {
     if (length == 0 || charsPerRow <= 0)
@@ -74,22 +99,7 @@ void CConsole::Draw()
         {
             break;
         }
-        glRasterPos2i(x0, y);
-        for (size_t i = 0; i < line.size(); ++i)
-        {
-            glCallList(listBase - FirstGlyph + GlyphCode(static_cast<unsigned char>(line[i])));
-            if (i + 1 == line.size())
-            {
-                break;
-            }
-            GLint raster[4] = {};
-            glGetIntegerv(GL_CURRENT_RASTER_POSITION, raster);
-            if (raster[0] + averageCharWidth > rowEnd)
-            {
-                y += lineHeight;
-                glRasterPos2i(x0, y);
-            }
-        }
+        DrawWrapped(line, x0, rowEnd, &y);
         y -= rows * lineHeight;
     }
     glPopAttrib();
