@@ -7,11 +7,13 @@
 // (after the pieces), all inside the try block; closing a game releases them
 // again at the matching places.
 
+#include "app/gl_window.h"
 #include "app/settings.h"
 #include "common/error.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "net/connection.h"
+#include "render/environment_box.h"
 #include "render/frame.h"
 #include "render/piece_draw.h"
 #include "render/placed_model.h"
@@ -59,6 +61,20 @@ void ReleaseSceneModels()
     selectorModel.model.Clear();
 }
 
+// The sky box around the scene. Displays exist only with a window: the rules
+// and the network also run without one (tests, the headless match driver).
+void CreateDisplays()
+{
+    if (mainWindow == nullptr)
+    {
+        return;
+    }
+    delete environmentBox;
+    environmentBox = nullptr;
+    environmentBox =
+        new CEnvironmentBox(0.0f, 0.0f, 0.0f, EnvironmentBoxSize, EnvironmentFaceFiles);
+}
+
 void ToggleConsoleInstant()
 {
     if (console != nullptr)
@@ -101,7 +117,8 @@ void CGame::StartGame()
         FillBoard();
         players[RedSide].Setup(RedSide);
         players[GreenSide].Setup(GreenSide);
-        // Slot: the environment box, then the HUD with its Layout, here.
+        CreateDisplays();
+        // Slot: the HUD with its Layout, here.
         SetMenuInGame(true);
     }
     catch (const CERROR&)
@@ -132,7 +149,9 @@ void CGame::CloseGame()
             piece.captured = false;
         }
     }
-    // Slot: the environment box, then the HUD, are destroyed here.
+    delete environmentBox;
+    environmentBox = nullptr;
+    // Slot: the HUD is destroyed here.
     if (chatBox != nullptr && chatBox->state == Open)
     {
         chatBox->ToggleInstant();
