@@ -40,7 +40,7 @@ struct Dialog
     std::vector<std::unique_ptr<ControlBinding>> bindings;
     bool updating = false; // the record is being copied to the widgets
     bool closed = false;
-    bool modal = false;
+    bool modeless = false; // handed to the frame loop: freed as soon as it closes
     int32_t result = 0;
 };
 
@@ -144,8 +144,9 @@ void CloseDialog(Dialog* dialog, int32_t result)
         dialog->window = nullptr;
     }
     dialog->widgets.clear();
-    // A modal dialog's record stays until its loop has taken the result.
-    if (!dialog->modal)
+    // Until it runs modelessly, the record stays for SysRunModalDialog to
+    // take the result.
+    if (dialog->modeless)
     {
         dialogs.erase(dialog->handle);
     }
@@ -452,7 +453,6 @@ int32_t SysRunModalDialog(SysDialogHandle handle)
     {
         return 0;
     }
-    dialog->modal = true;
     if (dialog->window != nullptr)
     {
         gtk_window_set_modal(GTK_WINDOW(dialog->window), TRUE);
@@ -471,7 +471,12 @@ int32_t SysRunModalDialog(SysDialogHandle handle)
 void SysRunModelessDialog(SysDialogHandle handle)
 {
     Dialog* dialog = Find(handle);
-    if (dialog != nullptr && dialog->closed)
+    if (dialog == nullptr)
+    {
+        return;
+    }
+    dialog->modeless = true;
+    if (dialog->closed)
     {
         dialogs.erase(handle);
     }
