@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/window_proc.h"
 #include "common/error.h"
+#include "game/game.h"
 #include "gpu/shader_program.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
@@ -13,8 +14,13 @@
 #include "platform/sys_paths.h"
 #include "platform/sys_time.h"
 #include "render/camera.h"
+#include "ui/console.h"
+#include "ui/console_commands.h"
 #include "ui/log.h"
+#include "ui/menu.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 GLuint shadowMapTexture = 0;
@@ -24,6 +30,27 @@ namespace
 constexpr int ColourBits = 32;
 constexpr double NearPlane = 0.1;
 constexpr double FarPlane = 600.0;
+
+// A panel is built with a light grey text on green and then given its own
+// colours; both panels share the text colour.
+constexpr uint8_t BuiltText[3] = {230, 230, 230};
+constexpr uint8_t BuiltBackground[3] = {60, 140, 60};
+constexpr uint8_t PanelText[3] = {30, 230, 30};
+constexpr uint8_t ConsoleBackground[4] = {30, 30, 30, 220};
+constexpr uint8_t ChatBoxBackground[4] = {255, 255, 255, 50};
+
+CConsole* CreatePanel(int32_t top, int32_t left, int32_t width, int32_t height,
+                      const uint8_t (&background)[4], CLog* lines, CConsole::EnterHandler onEnter)
+{
+    CConsole* panel =
+        new CConsole(top, left, width, height, BuiltText[0], BuiltText[1], BuiltText[2],
+                     BuiltBackground[0], BuiltBackground[1], BuiltBackground[2]);
+    std::copy(PanelText, PanelText + 3, panel->colour);
+    std::copy(background, background + 4, panel->backgroundColour);
+    panel->lines = lines;
+    panel->onEnter = onEnter;
+    return panel;
+}
 } // namespace
 
 void Initialise()
@@ -42,6 +69,18 @@ void Initialise()
     // 4. The camera.
     camera = new CCamera({0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
 
+    // 5. The console over the top half of the window, showing the message
+    //    log and running commands.
+    console = CreatePanel(0, 0, mainWindow->width, mainWindow->height / 2, ConsoleBackground,
+                          messageLog, ExecuteCommand);
+
+    // 6. The chat box at the bottom left, showing the chat log.
+    chatBox = CreatePanel(mainWindow->height - ChatBoxBottomGap, ChatBoxLeft, ChatBoxWidth,
+                          ChatBoxHeight, ChatBoxBackground, &game.chatLines, SendChatLine);
+
+    // 7. The menu, for the window's size.
+    menu = new CMenu(mainWindow->width, mainWindow->height);
+
     // 8. The cursor starts at the centre of the window.
     SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
 
@@ -59,6 +98,12 @@ void Shutdown()
     }
     delete camera;
     camera = nullptr;
+    delete console;
+    console = nullptr;
+    delete chatBox;
+    chatBox = nullptr;
+    delete menu;
+    menu = nullptr;
     if (shaderProgram != nullptr && settings.glExtensions)
     {
         shaderProgram->DeleteProgram();

@@ -28,3 +28,10 @@ void RunFrame();
 
 constexpr int ShadowMapSize = 512;
 extern GLuint shadowMapTexture;
+
+// The chat box's place, at start-up and after every size change: its top
+// lies this far above the window's bottom.
+constexpr int ChatBoxBottomGap = 160;
+constexpr int ChatBoxLeft = 10;
+constexpr int ChatBoxWidth = 500;
+constexpr int ChatBoxHeight = 150;

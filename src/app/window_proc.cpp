@@ -1,8 +1,12 @@
 #include "app/window_proc.h"
 
+#include "app/entry.h"
 #include "app/frame_timer.h"
 #include "app/gl_window.h"
+#include "input/key_dispatch.h"
 #include "platform/sys_events.h"
+#include "ui/console.h"
+#include "ui/menu.h"
 
 namespace
 {
@@ -11,6 +15,22 @@ void OnSize(int width, int height)
     if (mainWindow != nullptr)
     {
         mainWindow->Resize(width, height);
+    }
+    if (console != nullptr)
+    {
+        console->SetGeometry(0, 0, width, height / 2);
+    }
+    if (chatBox != nullptr)
+    {
+        chatBox->top = height - ChatBoxBottomGap;
+        chatBox->left = ChatBoxLeft;
+        chatBox->width = ChatBoxWidth;
+        chatBox->height = ChatBoxHeight;
+    }
+    if (menu != nullptr)
+    {
+        menu->width = width;
+        menu->height = height;
     }
 }
 } // namespace
@@ -35,6 +55,8 @@ void MainWndProc(const SysMessage& message)
         frameTimer.Reset();
         break;
     case SysMessageType::KeyDown:
+        OnKeyDown(message.a, TypedCharacter{message.character, message.characterCount});
+        break;
     case SysMessageType::LButtonDown:
     case SysMessageType::Quit:
     case SysMessageType::None:

@@ -3,6 +3,7 @@
 #include "gpu/shader_program.h"
 #include "platform/sys_window.h"
 #include "support/gl_context.h"
+#include "ui/console_commands.h"
 #include "ui/log.h"
 
 #include <cstdio>
@@ -125,4 +126,39 @@ TEST_F(ShaderProgramGL, BrokenShaderLeavesItsCompileLogInTheLog)
     EXPECT_TRUE(heading);
     EXPECT_GT(log.Count(), 5); // the heading, the compiler's lines and the link failure
     std::remove(broken.c_str());
+}
+
+TEST(ShaderCommands, WithoutExtensionsModeAndShadowsStayAndTheLogSaysWhy)
+{
+    CLog log;
+    messageLog = &log;
+    CShaderProgram holder;
+    shaderProgram = &holder;
+    settings.glExtensions = false;
+    for (const char* command : {"phong", "normalmap", "shadows"})
+    {
+        ExecuteCommand(command);
+        EXPECT_EQ(settings.shaderMode, 0) << command;
+        EXPECT_FALSE(settings.shadows) << command;
+        EXPECT_EQ(*log.begin(), NoShaderSupportText) << command;
+    }
+    shaderProgram = nullptr;
+    messageLog = nullptr;
+}
+
+TEST_F(ShaderProgramGL, ShadowsCommandBringsPhongAlongAndGlStandardDropsTheProgram)
+{
+    ExecuteCommand("shadows");
+    EXPECT_TRUE(settings.shadows);
+    EXPECT_EQ(settings.shaderMode, 1);
+    EXPECT_TRUE(Live(holder.program));
+    ExecuteCommand("normalmap");
+    EXPECT_EQ(settings.shaderMode, 2);
+    ExecuteCommand("shadows"); // already in a program mode: the mode stays
+    EXPECT_EQ(settings.shaderMode, 2);
+    const GLhandleARB last = holder.program;
+    ExecuteCommand("glstandard");
+    EXPECT_EQ(settings.shaderMode, 0);
+    EXPECT_FALSE(Live(last));
+    EXPECT_TRUE(settings.shadows); // no command switches shadows off
 }

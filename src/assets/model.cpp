@@ -1,0 +1,121 @@
+#include "assets/model.h"
+
+#include "app/settings.h"
+#include "assets/asset_error.h"
+#include "assets/texture.h"
+#include "ui/log.h"
+
+CModel::~CModel()
+{
+    Clear();
+}
+
+void CModel::Load(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos)
+    {
+        directory = path.substr(0, slash + 1);
+    }
+    const std::string extension = PathExtension(path);
+    LogLine("Loading model: " + path);
+    if (extension != ".3ds" && extension != ".3DS")
+    {
+        ThrowAssetError(ErrorCode::UnsupportedExtension, AssetText::UnsupportedExtension, path);
+    }
+    Load3DS(path);
+    BuildVertexArrays();
+    LoadTextures();
+    LogLine("done");
+}
+
+// The slot walk: one slot per material, one more for its normal map. The table
+// is sized by that walk, so no slot falls outside it whichever maps the
+// materials name, and every material's normal map is at textureIndex + 1.
+void CModel::LoadTextures()
+{
+    uint32_t slots = 0;
+    bool anyMap = false;
+    for (const CMaterial& material : materials)
+    {
+        slots += material.normalMapFile[0] != '\0' ? 2 : 1;
+        anyMap = anyMap || material.textureFile[0] != '\0' || material.normalMapFile[0] != '\0';
+    }
+    if (!anyMap)
+    {
+        textureCount = 0;
+        return;
+    }
+    textureCount = slots;
+    textures = new GLuint[textureCount]();
+    glGenTextures(static_cast<GLsizei>(textureCount), textures);
+
+    const GLint minFilter = static_cast<GLint>(settings.minFilter);
+    const GLint magFilter = static_cast<GLint>(settings.magFilter);
+    uint32_t slot = 0;
+    for (CMaterial& material : materials)
+    {
+        material.textureIndex = slot;
+        if (material.textureFile[0] != '\0')
+        {
+            LoadTexture(textures[slot], directory + material.textureFile, minFilter, magFilter);
+        }
+        if (material.normalMapFile[0] != '\0')
+        {
+            ++slot;
+            LoadTexture(textures[slot], directory + material.normalMapFile, minFilter, magFilter);
+        }
+        ++slot;
+    }
+}
+
+void CModel::Clear()
+{
+    if (shared)
+    {
+        return;
+    }
+    for (CMesh& mesh : meshes)
+    {
+        delete[] mesh.rawFaces;
+        delete[] mesh.rawVertices;
+        delete[] mesh.rawTexCoords;
+        delete[] mesh.indices;
+        delete[] mesh.smoothingGroups;
+        delete[] mesh.vertexFaces;
+        mesh.rawFaces = nullptr;
+        mesh.rawVertices = nullptr;
+        mesh.rawTexCoords = nullptr;
+        mesh.indices = nullptr;
+        mesh.smoothingGroups = nullptr;
+        mesh.vertexFaces = nullptr;
+    }
+    if (textures != nullptr)
+    {
+        glDeleteTextures(static_cast<GLsizei>(textureCount), textures);
+        delete[] textures;
+        textures = nullptr;
+    }
+    textureCount = 0;
+    meshes.clear();
+    materials.clear();
+    currentMesh = nullptr;
+    currentMaterial = nullptr;
+    shared = false;
+    directory.clear();
+}
+
+void CModel::ShareFrom(const CModel& other)
+{
+    Clear();
+    currentMesh = other.currentMesh;
+    currentMaterial = other.currentMaterial;
+    textureCount = other.textureCount;
+    textures = other.textures;
+    if (&other != this)
+    {
+        meshes = other.meshes;
+        materials = other.materials;
+    }
+    shared = true;
+}

@@ -1,0 +1,372 @@
+// The 3DS walk. The file is read whole into memory and walked as one flat
+// sequence of chunk headers: a container chunk is entered by reading only its
+// header, a leaf chunk that the reader uses is read and then left at its end,
+// and any other chunk is skipped by its length. Chunks act on the model's
+// current mesh and current material, the last ones created.
+//
+// Every chunk must lie inside the file with a length of at least its header;
+// every count must fit inside its chunk; every face vertex number must be
+// below the mesh's vertexCount. Anything else is a damaged file: CERROR 152.
+#include "assets/asset_error.h"
+#include "assets/byte_reader.h"
+#include "assets/model.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little,
+              "vertex and texture-coordinate lists are copied as little-endian floats");
+
+namespace
+{
+namespace Chunk
+{
+constexpr uint16_t Main = 0x4D4D;
+constexpr uint16_t Editor = 0x3D3D;
+constexpr uint16_t NamedObject = 0x4000;
+constexpr uint16_t TriangleMesh = 0x4100;
+constexpr uint16_t VertexList = 0x4110;
+constexpr uint16_t FaceList = 0x4120;
+constexpr uint16_t FaceMaterial = 0x4130;
+constexpr uint16_t TexCoords = 0x4140;
+constexpr uint16_t SmoothingList = 0x4150;
+constexpr uint16_t Material = 0xAFFF;
+constexpr uint16_t MaterialName = 0xA000;
+constexpr uint16_t Ambient = 0xA010;
+constexpr uint16_t Diffuse = 0xA020;
+constexpr uint16_t Specular = 0xA030;
+constexpr uint16_t Colour24 = 0x0011;
+constexpr uint16_t TextureMap = 0xA200;
+constexpr uint16_t BumpMap = 0xA230;
+constexpr uint16_t MapFileName = 0xA300;
+} // namespace Chunk
+
+constexpr size_t ChunkHeaderSize = 6;
+constexpr size_t FaceRecordSize = 8; // three vertex numbers and a flags word
+
+[[noreturn]] void Damaged(const std::string& path)
+{
+    ThrowAssetError(ErrorCode::ModelFormat, AssetText::ModelFormat, path);
+}
+
+// Reads a NUL-terminated name into `out` (ModelNameSize bytes), keeping its first ModelNameSize - 1
+// characters. A name without its NUL before the end of `body` is damage.
+bool ReadName(CByteReader& body, char* out)
+{
+    const uint8_t* start = body.Here();
+    const void* nul = std::memchr(start, 0, body.Remaining());
+    if (nul == nullptr)
+    {
+        body.Fail();
+        return false;
+    }
+    const size_t length = static_cast<const uint8_t*>(nul) - start;
+    const size_t kept = std::min(length, ModelNameSize - 1);
+    std::memcpy(out, start, kept);
+    out[kept] = '\0';
+    return body.Skip(length + 1);
+}
+
+bool AllFinite(const float* values, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (!std::isfinite(values[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads `count` groups of `width` floats; null when the body cannot hold them
+// or a value is not finite.
+float* ReadFloats(CByteReader& body, size_t count, size_t width)
+{
+    const size_t floats = count * width;
+    if (!body.Has(floats * sizeof(float)))
+    {
+        return nullptr;
+    }
+    float* values = new float[floats];
+    body.Bytes(values, floats * sizeof(float));
+    if (!AllFinite(values, floats))
+    {
+        delete[] values;
+        return nullptr;
+    }
+    return values;
+}
+
+void ReleaseFaces(CMesh& mesh)
+{
+    delete[] mesh.rawFaces;
+    delete[] mesh.vertexFaces;
+    delete[] mesh.smoothingGroups;
+    mesh.rawFaces = nullptr;
+    mesh.vertexFaces = nullptr;
+    mesh.smoothingGroups = nullptr;
+    mesh.faceCount = 0;
+}
+
+bool ReadVertexList(CMesh& mesh, CByteReader& body)
+{
+    // A vertex list after the faces could leave vertex numbers out of range.
+    if (mesh.rawFaces != nullptr)
+    {
+        return false;
+    }
+    const uint16_t count = body.U16();
+    float* vertices = ReadFloats(body, count, 3);
+    if (vertices == nullptr)
+    {
+        return false;
+    }
+    for (size_t v = 0; v < count; ++v)
+    {
+        float* p = vertices + 3 * v;
+        const float fileY = p[1];
+        p[1] = p[2];
+        p[2] = -fileY;
+    }
+    delete[] mesh.rawVertices;
+    mesh.rawVertices = vertices;
+    mesh.vertexCount = count;
+    return true;
+}
+
+void BuildVertexFaces(CMesh& mesh)
+{
+    const size_t corners = 3u * mesh.faceCount;
+    std::vector<uint16_t> uses(mesh.vertexCount, 0);
+    for (size_t i = 0; i < corners; ++i)
+    {
+        ++uses[mesh.rawFaces[i]];
+    }
+    mesh.vertexFaces = new std::vector<uint16_t>[mesh.vertexCount];
+    for (size_t v = 0; v < mesh.vertexCount; ++v)
+    {
+        mesh.vertexFaces[v].reserve(uses[v]);
+    }
+    for (size_t i = 0; i < corners; ++i)
+    {
+        mesh.vertexFaces[mesh.rawFaces[i]].push_back(static_cast<uint16_t>(i / 3));
+    }
+}
+
+bool ReadFaceList(CMesh& mesh, CByteReader& body)
+{
+    const uint16_t count = body.U16();
+    if (!body.Has(count * FaceRecordSize))
+    {
+        return false;
+    }
+    ReleaseFaces(mesh);
+    uint16_t* faces = new uint16_t[3u * count];
+    for (size_t f = 0; f < count; ++f)
+    {
+        faces[3 * f] = body.U16();
+        faces[3 * f + 1] = body.U16();
+        faces[3 * f + 2] = body.U16();
+        body.U16(); // flags
+        if (faces[3 * f] >= mesh.vertexCount || faces[3 * f + 1] >= mesh.vertexCount ||
+            faces[3 * f + 2] >= mesh.vertexCount)
+        {
+            delete[] faces;
+            return false;
+        }
+    }
+    mesh.rawFaces = faces;
+    mesh.faceCount = count;
+    BuildVertexFaces(mesh);
+    return true;
+}
+
+bool ReadFaceMaterial(CMesh& mesh, std::list<CMaterial>& materials, CByteReader& body)
+{
+    char name[ModelNameSize] = {};
+    if (!ReadName(body, name))
+    {
+        return false;
+    }
+    for (CMaterial& material : materials)
+    {
+        if (std::strcmp(material.name, name) == 0)
+        {
+            mesh.material = &material;
+            mesh.hasTexture = material.textureFile[0] != '\0';
+            mesh.hasNormalMap = material.normalMapFile[0] != '\0';
+            break;
+        }
+    }
+    const uint16_t faceNumbers = body.U16();
+    return body.Skip(faceNumbers * sizeof(uint16_t));
+}
+
+bool ReadTexCoords(CMesh& mesh, CByteReader& body)
+{
+    const uint16_t count = body.U16();
+    float* coords = ReadFloats(body, count, 2);
+    if (coords == nullptr)
+    {
+        return false;
+    }
+    delete[] mesh.rawTexCoords;
+    mesh.rawTexCoords = coords;
+    mesh.texCoordCount = count;
+    return true;
+}
+
+// The list holds one mask per face of the face list before it; without one
+// it belongs to nothing and is skipped.
+bool ReadSmoothingList(CMesh& mesh, CByteReader& body)
+{
+    if (mesh.rawFaces == nullptr || !body.Has(mesh.faceCount * sizeof(uint32_t)))
+    {
+        return mesh.rawFaces == nullptr;
+    }
+    uint32_t* masks = new uint32_t[mesh.faceCount];
+    body.Bytes(masks, mesh.faceCount * sizeof(uint32_t));
+    delete[] mesh.smoothingGroups;
+    mesh.smoothingGroups = masks;
+    return true;
+}
+
+bool IsMeshChunk(uint16_t id)
+{
+    return id == Chunk::VertexList || id == Chunk::FaceList || id == Chunk::FaceMaterial ||
+           id == Chunk::TexCoords || id == Chunk::SmoothingList;
+}
+
+bool IsMaterialChunk(uint16_t id)
+{
+    return id == Chunk::Ambient || id == Chunk::Diffuse || id == Chunk::Specular ||
+           id == Chunk::TextureMap || id == Chunk::BumpMap;
+}
+} // namespace
+
+void CModel::Load3DS(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(stream, path, bytes))
+    {
+        ThrowAssetError(ErrorCode::ModelOpen, AssetText::CouldNotOpen, path);
+    }
+    Read3DS(bytes.data(), bytes.size(), path);
+}
+
+void CModel::Read3DS(const uint8_t* data, size_t size, const std::string& path)
+{
+    CByteReader reader(data, size);
+    ChunkHeader header;
+    header.id = reader.U16();
+    header.length = reader.U32();
+    // The main chunk's length is not checked: its sub-chunks are walked to
+    // the end of the file.
+    if (reader.Failed() || header.id != Chunk::Main)
+    {
+        Damaged(path);
+    }
+    while (!reader.AtEnd())
+    {
+        ReadChunk(header, reader, path);
+    }
+}
+
+void CModel::ReadChunk(ChunkHeader& header, CByteReader& reader, const std::string& path)
+{
+    const size_t start = reader.Position();
+    header.id = reader.U16();
+    header.length = reader.U32();
+    if (reader.Failed() || header.length < ChunkHeaderSize ||
+        header.length > size_t{reader.Size() - start})
+    {
+        Damaged(path);
+    }
+    const size_t end = start + header.length;
+    CByteReader body(reader.Here(), end - reader.Position());
+    const uint16_t id = header.id;
+
+    // Chunks that belong to no mesh or material, and colour or map-name
+    // chunks that nothing waits for, are skipped whole.
+    const bool orphan =
+        (IsMeshChunk(id) && currentMesh == nullptr) ||
+        (IsMaterialChunk(id) && currentMaterial == nullptr) ||
+        (id == Chunk::Colour24 &&
+         (currentMaterial == nullptr || currentMaterial->pendingColour == nullptr)) ||
+        (id == Chunk::MapFileName &&
+         (currentMaterial == nullptr || currentMaterial->pendingMapName == nullptr));
+    bool ok = true;
+    size_t resume = end; // where the walk goes on: the chunk's end unless entered
+    if (orphan)
+    {
+        reader.Seek(end);
+        return;
+    }
+    switch (id)
+    {
+    case Chunk::Editor:
+    case Chunk::TriangleMesh:
+    case Chunk::Material:
+        resume = reader.Position();
+        break;
+    case Chunk::NamedObject:
+        meshes.emplace_back();
+        currentMesh = &meshes.back();
+        ok = ReadName(body, currentMesh->name);
+        resume = reader.Position() + body.Position();
+        break;
+    case Chunk::VertexList:
+        ok = ReadVertexList(*currentMesh, body);
+        break;
+    case Chunk::FaceList:
+        ok = ReadFaceList(*currentMesh, body);
+        resume = reader.Position() + body.Position();
+        break;
+    case Chunk::FaceMaterial:
+        ok = ReadFaceMaterial(*currentMesh, materials, body);
+        break;
+    case Chunk::TexCoords:
+        ok = ReadTexCoords(*currentMesh, body);
+        break;
+    case Chunk::SmoothingList:
+        ok = ReadSmoothingList(*currentMesh, body);
+        break;
+    case Chunk::MaterialName:
+        materials.emplace_back();
+        currentMaterial = &materials.back();
+        ok = ReadName(body, currentMaterial->name);
+        break;
+    case Chunk::Ambient:
+    case Chunk::Diffuse:
+    case Chunk::Specular:
+        currentMaterial->pendingColour = id == Chunk::Ambient   ? currentMaterial->ambient
+                                         : id == Chunk::Diffuse ? currentMaterial->diffuse
+                                                                : currentMaterial->specular;
+        resume = reader.Position();
+        break;
+    case Chunk::Colour24:
+        ok = body.Bytes(currentMaterial->pendingColour, 3);
+        currentMaterial->pendingColour = nullptr;
+        break;
+    case Chunk::TextureMap:
+    case Chunk::BumpMap:
+        currentMaterial->pendingMapName =
+            id == Chunk::TextureMap ? currentMaterial->textureFile : currentMaterial->normalMapFile;
+        resume = reader.Position();
+        break;
+    case Chunk::MapFileName:
+        ok = ReadName(body, currentMaterial->pendingMapName);
+        ++textureCount;
+        currentMaterial->pendingMapName = nullptr;
+        break;
+    default:
+        break;
+    }
+    if (!ok)
+    {
+        Damaged(path);
+    }
+    reader.Seek(resume);
+}

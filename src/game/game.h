@@ -1,0 +1,76 @@
+// CGame: the match. The board, whose turn it is, the winner, the screen the
+// program shows, the camera eyes, and the network state and buffers. One
+// static object, `game`, for the whole run. The step rules act on the side
+// `currentPlayer` and its `selected` piece.
+#pragma once
+
+#include "common/types.h"
+#include "common/vector.h"
+#include "game/piece.h"
+#include "game/player.h"
+#include "ui/log.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+constexpr int NoWinner = -1;
+constexpr int MessageWords = 18; // one network message: 18 32-bit words, 72 bytes
+
+class CGame
+{
+  public:
+    PickName board[BoardSquares] = {}; // the name on each square, 0 when empty
+    bool cursorFree = true;            // mouse look off, cursor shown
+    int32_t currentPlayer = RedSide;   // side to move
+    int32_t winner = NoWinner;         // the winning side once there is one
+    GameMode mode = MainMenu;
+    Vec3 cameraEye[2] = {{-52.0f, 62.0f, 0.0f}, {52.0f, 62.0f, 0.0f}};
+    bool sendPending = false;  // sendBuffer holds a message not yet sent
+    bool boardTurning = false; // the board is turning half around
+    uint32_t sendBuffer[MessageWords] = {};
+    uint32_t recvBuffer[MessageWords] = {};
+    NetState netState = Idle;
+    CLog chatLines;
+    std::vector<std::pair<PickName, StepDir>> moveQueue; // the other side's steps, oldest first
+
+    // The side's latest step in the move in progress, NoStep before its first.
+    StepDir LastDirection(const CPlayer& player) const;
+
+    // Whether `piece`, the current side's selected piece, may step in `d`
+    // (red's view). When the step takes an opposing piece, that piece is
+    // marked captured at once.
+    bool CanStep(CPiece* piece, StepDir d);
+
+    // One step of the current side's selected piece in `dir`, given in the
+    // mover's own view (reversed here for green). Refused after a win.
+    bool Step(StepDir dir);
+
+    // Moves the piece's name on the board and counts the step; ends the turn
+    // when no step is left.
+    void ApplyStep(CPiece* piece, StepDir d);
+
+    // Takes back the latest step of the current side's move once the piece
+    // is at rest. `fromPeer`: the undo came from the other instance.
+    void UndoStep(bool fromPeer);
+
+    // Ends the current side's move: clears its selection, decides whether it
+    // has won, otherwise passes the turn (and turns the board at one computer).
+    void EndTurn();
+
+    // Camera behind the side's home row, the light across the board from it.
+    void SetCameraForSide(int side);
+
+    // The starting position: every square cleared, then red's names 16..24
+    // on squares 0..8 and green's 256..264 on squares 63..71.
+    void FillBoard();
+
+    // Starting and closing a game (game_session.cpp).
+    void StartGame();
+    void CloseGame();
+};
+
+extern CGame game;
+
+// Whether the side is played on this machine (both sides at one computer).
+bool SidePlayedHere(int side);

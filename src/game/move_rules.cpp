@@ -1,0 +1,189 @@
+// The step rules: where the selected piece may go, when it takes, and how a
+// step is taken back. Every refusal changes nothing.
+#include "game/game.h"
+
+namespace
+{
+constexpr PickName RedNameBit = 0x10;
+constexpr PickName GreenNameBit = 0x100;
+
+// Green looks at the board from the other end: its Up is red's Down.
+StepDir ToRedView(int side, StepDir dir)
+{
+    if (side == GreenSide && IsStepDir(dir))
+    {
+        return OppositeDir(dir);
+    }
+    return dir;
+}
+
+// The square a step from `s` reaches, or -1 past the board's edge.
+SquareIndex StepTarget(SquareIndex s, StepDir d)
+{
+    const SquareIndex column = s % BoardColumns;
+    switch (d)
+    {
+    case NextRow:
+        return s + BoardColumns < BoardSquares ? s + BoardColumns : -1;
+    case PrevRow:
+        return s - BoardColumns >= 0 ? s - BoardColumns : -1;
+    case NextColumn:
+        return column != BoardColumns - 1 ? s + 1 : -1;
+    case PrevColumn:
+        return column != 0 ? s - 1 : -1;
+    default:
+        return -1;
+    }
+}
+
+bool IsOnBoard(SquareIndex s)
+{
+    return s >= 0 && s < BoardSquares;
+}
+} // namespace
+
+void CGame::FillBoard()
+{
+    for (PickName& square : board)
+    {
+        square = EmptySquare;
+    }
+    constexpr SquareIndex greenHome = BoardSquares - BoardColumns;
+    for (int i = 0; i < PiecesPerSide; ++i)
+    {
+        board[i] = RedPickBase + i;
+        board[greenHome + i] = GreenPickBase + i;
+    }
+}
+
+StepDir CGame::LastDirection(const CPlayer& player) const
+{
+    if (player.stepCount < 1 || player.stepCount > MaxMoveSteps)
+    {
+        return NoStep;
+    }
+    return player.history[player.stepCount - 1];
+}
+
+bool CGame::CanStep(CPiece* piece, StepDir d)
+{
+    CPlayer& mover = players[currentPlayer];
+    if (piece == nullptr || piece->captured || !IsOnBoard(piece->square))
+    {
+        return false;
+    }
+    if (piece->rollDir != NoStep)
+    {
+        return false; // the previous roll has not ended
+    }
+    const StepDir last = LastDirection(mover);
+    if (mover.segmentCount >= 2 && d != last)
+    {
+        return false; // at most one change of direction
+    }
+    if (!IsStepDir(d) || (last != NoStep && d == OppositeDir(last)))
+    {
+        return false; // never straight back along the previous step
+    }
+    if (mover.movesLeft < 1 || mover.stepCount >= MaxMoveSteps)
+    {
+        return false;
+    }
+    const SquareIndex target = StepTarget(piece->square, d);
+    if (target < 0)
+    {
+        return false;
+    }
+    const PickName held = board[target];
+    if (held == EmptySquare)
+    {
+        return true;
+    }
+    // Only the last step of a move may end on an opposing piece.
+    const PickName opposingBit = currentPlayer == RedSide ? GreenNameBit : RedNameBit;
+    if ((held & opposingBit) == 0 || mover.movesLeft != 1)
+    {
+        return false;
+    }
+    CPiece* const taken = players[1 - currentPlayer].FindPiece(held);
+    if (taken == nullptr)
+    {
+        return false;
+    }
+    taken->captured = true;
+    return true;
+}
+
+bool CGame::Step(StepDir dir)
+{
+    if (winner != NoWinner || currentPlayer < RedSide || currentPlayer > GreenSide)
+    {
+        return false;
+    }
+    CPlayer& mover = players[currentPlayer];
+    CPiece* const piece = mover.selected;
+    if (piece == nullptr)
+    {
+        return false;
+    }
+    const StepDir d = ToRedView(currentPlayer, dir);
+    if (!CanStep(piece, d))
+    {
+        return false;
+    }
+    mover.moving = true;
+    piece->rollDir = d;
+    ApplyStep(piece, d);
+    return true;
+}
+
+void CGame::ApplyStep(CPiece* piece, StepDir d)
+{
+    CPlayer& mover = players[currentPlayer];
+    const SquareIndex from = piece->square;
+    board[from + SquareOffset(d)] = piece->pickName;
+    board[from] = EmptySquare;
+    if (mover.stepCount == 0 || LastDirection(mover) != d)
+    {
+        ++mover.segmentCount;
+    }
+    mover.history[mover.stepCount] = d;
+    ++mover.stepCount;
+    --mover.movesLeft;
+    if (mover.movesLeft == 0)
+    {
+        EndTurn();
+    }
+}
+
+// The undo message for the other instance, sent unless `fromPeer`, is built
+// by the network code.
+void CGame::UndoStep([[maybe_unused]] bool fromPeer)
+{
+    if (currentPlayer < RedSide || currentPlayer > GreenSide)
+    {
+        return;
+    }
+    CPlayer& mover = players[currentPlayer];
+    CPiece* const piece = mover.selected;
+    if (piece == nullptr || piece->rollDir != NoStep)
+    {
+        return;
+    }
+    const StepDir last = LastDirection(mover);
+    if (!IsStepDir(last))
+    {
+        return;
+    }
+    const StepDir back = OppositeDir(last);
+    const SquareIndex from = piece->square;
+    const SquareIndex to = from + SquareOffset(back);
+    if (!IsOnBoard(from) || !IsOnBoard(to))
+    {
+        return;
+    }
+    piece->rollDir = back;
+    board[to] = piece->pickName;
+    board[from] = EmptySquare;
+    mover.UndoCount();
+}

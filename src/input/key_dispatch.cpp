@@ -1,0 +1,233 @@
+#include "input/key_dispatch.h"
+
+#include "app/gl_window.h"
+#include "app/settings.h"
+#include "game/game.h"
+#include "platform/sys_events.h"
+#include "platform/sys_input.h"
+#include "ui/console.h"
+#include "ui/menu.h"
+
+bool lightKeysOn = false;
+
+namespace
+{
+// The three entries of both menus, by `CMenu::selected`.
+constexpr int StartOrResumeEntry = 0;
+constexpr int SettingsEntry = 1;
+constexpr int QuitOrEndEntry = 2;
+
+// Only a fully open console takes the keys; a sliding one does not.
+bool ConsoleOpen()
+{
+    return console != nullptr && console->state == Open;
+}
+
+void ToggleConsole()
+{
+    if (console != nullptr)
+    {
+        console->Toggle();
+    }
+}
+
+// Backspace, Enter and character entry: the keys a panel takes.
+void PanelKey(CConsole* panel, int vk, TypedCharacter typed)
+{
+    switch (vk)
+    {
+    case Key::Backspace:
+        panel->Backspace();
+        break;
+    case Key::Enter:
+        panel->Submit();
+        break;
+    default:
+        panel->TypeChar(typed.character, typed.count);
+        break;
+    }
+}
+
+void ConsoleKey(int vk, TypedCharacter typed)
+{
+    if (vk == Key::Console)
+    {
+        console->Toggle();
+        return;
+    }
+    PanelKey(console, vk, typed);
+}
+
+void MainMenuEnter(int entry)
+{
+    switch (entry)
+    {
+    case StartOrResumeEntry:
+        if (!settings.networkGame)
+        {
+            game.StartGame();
+            return;
+        }
+        // Slot: any earlier connection is closed here first. The frame loop
+        // then connects, and the game starts when the other name arrives.
+        game.netState = Starting;
+        return;
+    case SettingsEntry:
+        // Slot: the game settings dialog opens here, modeless.
+        return;
+    case QuitOrEndEntry:
+        // Slot: an open or opening connection (netState not Idle) is closed
+        // here before quitting.
+        SysPostQuit(0);
+        return;
+    default:
+        return;
+    }
+}
+
+void InGameMenuEnter(int entry)
+{
+    switch (entry)
+    {
+    case StartOrResumeEntry:
+        game.mode = Playing;
+        return;
+    case SettingsEntry:
+        // Slot: the game settings dialog opens here (graphics options only).
+        return;
+    case QuitOrEndEntry:
+        game.CloseGame();
+        game.mode = MainMenu;
+        return;
+    default:
+        return;
+    }
+}
+
+// Up, Down and the console key act alike in both menus; Esc and every other
+// key do nothing there.
+void MenuKey(int vk, void (*enter)(int))
+{
+    switch (vk)
+    {
+    case Key::Enter:
+        if (menu != nullptr)
+        {
+            enter(menu->selected);
+        }
+        break;
+    case Key::Up:
+        if (menu != nullptr)
+        {
+            menu->MoveUp();
+        }
+        break;
+    case Key::Down:
+        if (menu != nullptr)
+        {
+            menu->MoveDown();
+        }
+        break;
+    case Key::Console:
+        ToggleConsole();
+        break;
+    default:
+        break;
+    }
+}
+
+void FreeCursor()
+{
+    game.cursorFree = true;
+    SysShowCursor(true);
+}
+
+// F1: capture the cursor for mouse look, starting from the window's centre,
+// or free it again.
+void ToggleMouseLook()
+{
+    if (!game.cursorFree)
+    {
+        FreeCursor();
+        return;
+    }
+    game.cursorFree = false;
+    SysShowCursor(false);
+    if (mainWindow != nullptr)
+    {
+        SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
+    }
+}
+
+void GameKey(int vk)
+{
+    switch (vk)
+    {
+    case Key::Escape:
+        if (!game.cursorFree)
+        {
+            FreeCursor();
+        }
+        game.mode = InGameMenu;
+        break;
+    case Key::Up:
+        game.Step(NextRow);
+        break;
+    case Key::Down:
+        game.Step(PrevRow);
+        break;
+    case Key::Left:
+        game.Step(NextColumn);
+        break;
+    case Key::Right:
+        game.Step(PrevColumn);
+        break;
+    case Key::Insert:
+        if (chatBox != nullptr)
+        {
+            chatBox->ToggleInstant();
+        }
+        break;
+    case Key::Delete:
+        game.UndoStep(false);
+        break;
+    case Key::F1:
+        ToggleMouseLook();
+        break;
+    case Key::F2:
+        lightKeysOn = !lightKeysOn;
+        break;
+    case Key::Console:
+        ToggleConsole();
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
+void OnKeyDown(int vk, TypedCharacter typed)
+{
+    if (ConsoleOpen())
+    {
+        ConsoleKey(vk, typed);
+        return;
+    }
+    switch (game.mode)
+    {
+    case MainMenu:
+        MenuKey(vk, MainMenuEnter);
+        break;
+    case InGameMenu:
+        MenuKey(vk, InGameMenuEnter);
+        break;
+    case Playing:
+        // The chat box takes the key first; it then keeps its game meaning.
+        if (chatBox != nullptr && chatBox->state == Open)
+        {
+            PanelKey(chatBox, vk, typed);
+        }
+        GameKey(vk);
+        break;
+    }
+}

@@ -1,0 +1,16 @@
+// Routing of key presses by what is on screen: the console when it is open,
+// the menus in the two menu modes, and in play the game keys and, before
+// them, the chat box when it is open.
+#pragma once
+
+#include "common/keys.h"
+
+// Handles one key press (auto-repeats included): `vk` is the key code
+// (common/keys.h), `typed` the character the keyboard layout produced for it,
+// which the console and the chat box insert. Keys that no screen names are
+// ignored, and so are steps and undos the rules refuse.
+void OnKeyDown(int vk, TypedCharacter typed);
+
+// Whether the movement keys move the light while the cursor is free; false
+// at start, switched by F2.
+extern bool lightKeysOn;

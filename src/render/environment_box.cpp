@@ -1,0 +1,83 @@
+#include "render/environment_box.h"
+
+#include "app/settings.h"
+#include "assets/texture.h"
+#include "common/error.h"
+#include "gpu/extensions.h"
+
+#include <GL/glext.h>
+
+CEnvironmentBox* environmentBox = nullptr;
+
+const char* const EnvironmentFaceFiles[EnvironmentFaces] = {
+    "Assets/pos_x.tga", "Assets/neg_x.tga", "Assets/neg_z.tga",
+    "Assets/pos_z.tga", "Assets/pos_y.tga", "Assets/neg_y.tga",
+};
+
+namespace
+{
+struct Corner
+{
+    int s, t;
+    float x, y, z; // -1 or +1: which side of the centre, in half sizes
+};
+
+// Each face counter-clockwise as seen from inside, so it survives culling.
+const Corner FaceCorners[EnvironmentFaces][4] = {
+    {{0, 0, 1, -1, -1}, {1, 0, 1, -1, 1}, {1, 1, 1, 1, 1}, {0, 1, 1, 1, -1}},     // +x
+    {{0, 0, -1, -1, 1}, {1, 0, -1, -1, -1}, {1, 1, -1, 1, -1}, {0, 1, -1, 1, 1}}, // -x
+    {{0, 0, -1, -1, -1}, {1, 0, 1, -1, -1}, {1, 1, 1, 1, -1}, {0, 1, -1, 1, -1}}, // -z
+    {{0, 0, 1, -1, 1}, {1, 0, -1, -1, 1}, {1, 1, -1, 1, 1}, {0, 1, 1, 1, 1}},     // +z
+    {{1, 1, 1, 1, -1}, {0, 1, 1, 1, 1}, {0, 0, -1, 1, 1}, {1, 0, -1, 1, -1}},     // +y
+    {{1, 1, -1, -1, -1}, {0, 1, -1, -1, 1}, {0, 0, 1, -1, 1}, {1, 0, 1, -1, -1}}, // -y
+};
+} // namespace
+
+CEnvironmentBox::CEnvironmentBox(float x, float y, float z, float size,
+                                 const char* const faceFiles[EnvironmentFaces])
+    : center{x, y, z}, halfSize(size * 0.5f)
+{
+    glGenTextures(EnvironmentFaces, faceTextures);
+    try
+    {
+        for (int face = 0; face < EnvironmentFaces; ++face)
+        {
+            LoadTexture(faceTextures[face], faceFiles[face], static_cast<GLint>(settings.minFilter),
+                        static_cast<GLint>(settings.magFilter), GL_CLAMP_TO_EDGE);
+        }
+    }
+    catch (const CERROR&)
+    {
+        // The destructor does not run for a constructor that throws.
+        glDeleteTextures(EnvironmentFaces, faceTextures);
+        throw;
+    }
+}
+
+CEnvironmentBox::~CEnvironmentBox()
+{
+    glDeleteTextures(EnvironmentFaces, faceTextures);
+}
+
+void CEnvironmentBox::Draw() const
+{
+    glColor3ub(255, 255, 255);
+    if (settings.glExtensions)
+    {
+        glext::glActiveTextureARB(GL_TEXTURE0_ARB);
+    }
+    glEnable(GL_TEXTURE_2D);
+    for (int face = 0; face < EnvironmentFaces; ++face)
+    {
+        glBindTexture(GL_TEXTURE_2D, faceTextures[face]);
+        glBegin(GL_TRIANGLE_FAN);
+        for (const Corner& corner : FaceCorners[face])
+        {
+            glTexCoord2i(corner.s, corner.t);
+            glVertex3f(center[0] + corner.x * halfSize, center[1] + corner.y * halfSize,
+                       center[2] + corner.z * halfSize);
+        }
+        glEnd();
+    }
+    glDisable(GL_TEXTURE_2D);
+}

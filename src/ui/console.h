@@ -1,0 +1,100 @@
+// CConsole: a text panel over the scene, a list of lines (newest at the
+// bottom) and below them an input line ":> " + typed text + "_". Two live
+// for the whole run: the console, which drops down over the top half of the
+// window with the message log and runs commands, and the chat box at the
+// bottom left with the chat log. This file holds the panel's state, its
+// geometry and colours; the drawing and the font are built on top of it.
+#pragma once
+
+#include "ui/log.h"
+
+#include <cstdint>
+#include <string>
+
+enum ConsoleState : int32_t
+{
+    Closed = 0,
+    Open = 1,
+    Opening = 2,
+    Closing = 3,
+};
+
+class CConsole
+{
+  public:
+    // Receives the typed text (the input line without ":> " and "_").
+    // Handlers reset the panel's input line themselves.
+    using EnterHandler = void (*)(std::string text);
+
+    static constexpr int32_t MinimumSize = 30;
+    static constexpr float DefaultSlideTime = 0.3f;
+    static constexpr uint8_t DefaultAlpha = 220;
+
+    // Red, green, blue of the text.
+    uint8_t colour[3] = {};
+
+    int32_t top = 0;
+    int32_t left = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    ConsoleState state = Closed;
+    float progress = 0.0f; // 0 closed, 1 open: the fraction of height shown while sliding
+    float slideTime = DefaultSlideTime;
+    uint8_t backgroundColour[4] = {};
+    CLog* lines = nullptr; // the lines shown; not owned
+    CLog ownLines;         // target of `lines` until it is pointed elsewhere
+    std::string inputLine;
+    EnterHandler onEnter = nullptr;
+
+    // Closed, progress 0, background alpha 220, `lines` on `ownLines`, an
+    // empty input line, no handler. The rectangle is stored as given.
+    CConsole(int32_t panelTop, int32_t panelLeft, int32_t panelWidth, int32_t panelHeight,
+             uint8_t textRed, uint8_t textGreen, uint8_t textBlue, uint8_t backRed,
+             uint8_t backGreen, uint8_t backBlue);
+    CConsole(const CConsole&) = delete;
+    CConsole& operator=(const CConsole&) = delete;
+
+    // Stores the rectangle; a width or height below 30 is raised to 30.
+    void SetGeometry(int32_t panelTop, int32_t panelLeft, int32_t panelWidth, int32_t panelHeight);
+
+    // The animated switch: Open starts Closing from progress 1, Closed starts
+    // Opening from progress 0; ignored while the panel slides.
+    void Toggle();
+    // Open becomes Closed and Closed Open at once, progress untouched;
+    // ignored while the panel slides.
+    void ToggleInstant();
+
+    // Removes the character before the final "_"; nothing on an empty line.
+    void Backspace();
+    // Inserts `ch` before the final "_" when the key produced exactly one
+    // character (`count` 1) and fewer than MaxTypedCharacters are typed.
+    void TypeChar(char ch, int count);
+    // Hands the typed text to `onEnter`; the input line is left to it.
+    void Submit();
+    // Empties the typed text: the input line becomes ":> _".
+    void ResetInput();
+    // The typed text: the input line without its prompt and cursor mark.
+    std::string TypedText() const;
+
+    // One frame of the slide, called at the start of drawing when the panel
+    // is not Open, `seconds` being the frame time. Returns false when nothing
+    // is drawn this frame (the slide has just closed the panel); otherwise
+    // `*bottom` is the bottom edge to draw this frame. The frame in which an
+    // opening panel arrives is drawn at full height but, like every sliding
+    // frame, without the input line: drawing tests `state` before the call.
+    bool AdvanceSlide(float seconds, int32_t* bottom);
+
+    static constexpr const char* Prompt = ":> ";
+    static constexpr const char* CursorMark = "_";
+    static constexpr const char* EmptyInputLine = ":> _";
+    static constexpr int PromptLength = 3;
+    static constexpr int EmptyInputLength = 4;
+    // The input line holds at most 55 characters with prompt and mark.
+    static constexpr int MaxInputLength = 55;
+    static constexpr int MaxTypedCharacters = MaxInputLength - EmptyInputLength;
+};
+
+// The console: created at start-up step 5, destroyed at shutdown step 3.
+extern CConsole* console;
+// The chat box: created at start-up step 6, destroyed at shutdown step 4.
+extern CConsole* chatBox;

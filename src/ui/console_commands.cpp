@@ -1,0 +1,139 @@
+#include "ui/console_commands.h"
+
+#include "app/settings.h"
+#include "game/game.h"
+#include "gpu/shader_program.h"
+#include "platform/sys_events.h"
+#include "ui/console.h"
+#include "ui/log.h"
+
+bool showFps = false;
+
+namespace
+{
+void Exit()
+{
+    SysPostQuit(0);
+}
+
+void Reflections()
+{
+    settings.reflections = true;
+}
+
+// The shading commands; without the GL extensions shaderMode stays 0 and
+// shadows off (the frame relies on it), and the log says why.
+void ChooseShading(int mode)
+{
+    if (!SelectShaderMode(mode))
+    {
+        LogLine(NoShaderSupportText);
+    }
+}
+
+void GlStandard()
+{
+    ChooseShading(0);
+}
+
+void Phong()
+{
+    ChooseShading(1);
+}
+
+void NormalMap()
+{
+    ChooseShading(2);
+}
+
+// Shadows need a program: in fixed-function lighting this also does what
+// "phong" does.
+void Shadows()
+{
+    if (!settings.glExtensions)
+    {
+        LogLine(NoShaderSupportText);
+        return;
+    }
+    settings.shadows = true;
+    if (settings.shaderMode == 0)
+    {
+        ChooseShading(1);
+    }
+}
+
+void FpsOn()
+{
+    showFps = true;
+}
+
+void FpsOff()
+{
+    showFps = false;
+}
+
+struct ConsoleCommand
+{
+    const char* name;
+    void (*run)();
+};
+
+// One line per command. "close connection" joins beside the connection.
+constexpr ConsoleCommand Commands[] = {
+    {"exit", Exit},
+    {"glstandard", GlStandard},
+    {"phong", Phong},
+    {"normalmap", NormalMap},
+    {"shadows", Shadows},
+    {"reflections", Reflections},
+    {"fpson", FpsOn},
+    {"fpsoff", FpsOff},
+};
+
+std::string CommandWord(const std::string& text)
+{
+    const size_t slash = text.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+    {
+        return text;
+    }
+    return text.substr(0, slash - 1);
+}
+} // namespace
+
+void ExecuteCommand(std::string text)
+{
+    const std::string command = CommandWord(text);
+    bool known = false;
+    for (const ConsoleCommand& entry : Commands)
+    {
+        if (command == entry.name)
+        {
+            entry.run();
+            known = true;
+            break;
+        }
+    }
+    if (!known)
+    {
+        LogLine("Unrecognized command");
+    }
+    if (console != nullptr)
+    {
+        console->ResetInput();
+    }
+}
+
+void SendChatLine(std::string text)
+{
+    if (settings.networkGame && !text.empty())
+    {
+        const int localSide = settings.redIsLocal ? RedSide : GreenSide;
+        game.chatLines.AddLine("[" + settings.GetPlayerName(localSide) + "] " + text);
+        // Slot: the chat message goes into the send buffer here.
+    }
+    if (chatBox != nullptr)
+    {
+        chatBox->ResetInput();
+    }
+}

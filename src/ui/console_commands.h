@@ -1,0 +1,23 @@
+// The two panels' enter handlers: the console runs a command, the chat box
+// sends a chat line. Free functions that reach their panel through its
+// global pointer.
+#pragma once
+
+#include <string>
+
+// Runs one console command and resets the console's input line (whatever
+// the command, an unknown one included). A "/" splits off an argument,
+// which no command uses: the command is the text before the character that
+// precedes the last "/", so "exit /now" runs "exit" and "exit/now" runs
+// "exi". Matching is exact and case-sensitive; an unknown command adds
+// "Unrecognized command" to the message log.
+void ExecuteCommand(std::string text);
+
+// In a network game a non-empty line goes to the local chat log as
+// "[name] text" and to the other player; otherwise it is dropped. Resets
+// the chat box's input line either way.
+void SendChatLine(std::string text);
+
+// Whether the frame draws the frames-per-second counter; false at start,
+// switched by the commands "fpson" and "fpsoff".
+extern bool showFps;

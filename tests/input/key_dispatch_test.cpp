@@ -1,0 +1,239 @@
+#include "input/key_dispatch.h"
+
+#include "app/settings.h"
+#include "game/game.h"
+#include "game/player.h"
+#include "input/screens_fixture.h"
+#include "platform/sys_events.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+constexpr PickName RedDie3 = RedPickBase + 3; // square 3, shows 6: Up to square 12 is free
+constexpr int Console = Key::Console;
+
+bool QuitPosted()
+{
+    bool quit = false;
+    SysMessage message;
+    while (SysPollMessage(&message))
+    {
+        quit = quit || message.type == SysMessageType::Quit;
+    }
+    return quit;
+}
+
+// One key press on one screen. Before it a local game has been started with
+// red's die 3 selected, the console's line holds "ab" and the chat box's "cd".
+struct Row
+{
+    const char* what;
+    GameMode mode;
+    ConsoleState consoleState;
+    ConsoleState chatState;
+    int entry;
+    int vk;
+    char typed;
+    GameMode wantMode;
+    ConsoleState wantConsole;
+    ConsoleState wantChat;
+    int wantSteps;
+    const char* wantConsoleLine;
+    const char* wantChatLine;
+    int wantEntry;
+    bool wantQuit;
+};
+
+// clang-format off
+const Row Rows[] = {
+    // The open console takes every key, and only the console.
+    {"console: arrow",            Playing, Open, Closed, 0, Key::Up, 0,          Playing, Open, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"console: Esc",              Playing, Open, Closed, 0, Key::Escape, 0,      Playing, Open, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"console: letter",           Playing, Open, Closed, 0, Key::A, 'x',         Playing, Open, Closed, 0, ":> abx_", ":> cd_", 0, false},
+    {"console: Backspace",        Playing, Open, Closed, 0, Key::Backspace, 0,   Playing, Open, Closed, 0, ":> a_", ":> cd_", 0, false},
+    {"console: Enter",            Playing, Open, Closed, 0, Key::Enter, 0,       Playing, Open, Closed, 0, ":> _", ":> cd_", 0, false},
+    {"console: console key",      Playing, Open, Closed, 0, Console, '`',        Playing, Closing, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"console: Insert",           Playing, Open, Closed, 0, Key::Insert, 0,      Playing, Open, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"console over chat: letter", Playing, Open, Open, 0, Key::A, 'x',           Playing, Open, Open, 0, ":> abx_", ":> cd_", 0, false},
+    {"console in menu: Enter",    MainMenu, Open, Closed, 2, Key::Enter, 0,      MainMenu, Open, Closed, 0, ":> _", ":> cd_", 2, false},
+    {"console in menu: Down",     InGameMenu, Open, Closed, 0, Key::Down, 0,     InGameMenu, Open, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    // A sliding console is not open: keys take their usual meaning.
+    {"opening: arrow",            Playing, Opening, Closed, 0, Key::Up, 0,       Playing, Opening, Closed, 1, ":> ab_", ":> cd_", 0, false},
+    {"opening: console key",      Playing, Opening, Closed, 0, Console, '`',     Playing, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"closing: console key",      MainMenu, Closing, Closed, 0, Console, '`',    MainMenu, Closing, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    // The main menu.
+    {"main: Esc",                 MainMenu, Closed, Closed, 1, Key::Escape, 0,   MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
+    {"main: Up wraps",            MainMenu, Closed, Closed, 0, Key::Up, 0,       MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 2, false},
+    {"main: Down",                MainMenu, Closed, Closed, 0, Key::Down, 0,     MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
+    {"main: Down wraps",          MainMenu, Closed, Closed, 2, Key::Down, 0,     MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"main: Enter on start",      MainMenu, Closed, Closed, 0, Key::Enter, 0,    Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"main: Enter on settings",   MainMenu, Closed, Closed, 1, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
+    {"main: Enter on quit",       MainMenu, Closed, Closed, 2, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 2, true},
+    {"main: console key",         MainMenu, Closed, Closed, 0, Console, '`',     MainMenu, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"main: Insert",              MainMenu, Closed, Closed, 0, Key::Insert, 0,   MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"main: letter, chat open",   MainMenu, Closed, Open, 0, Key::A, 'x',        MainMenu, Closed, Open, 0, ":> ab_", ":> cd_", 0, false},
+    // The in-game menu.
+    {"in-game: Esc",              InGameMenu, Closed, Closed, 0, Key::Escape, 0, InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"in-game: Enter on resume",  InGameMenu, Closed, Closed, 0, Key::Enter, 0,  Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"in-game: Enter on settings",InGameMenu, Closed, Closed, 1, Key::Enter, 0,  InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
+    {"in-game: Enter on end",     InGameMenu, Closed, Open, 2, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 2, false},
+    {"in-game: Up",               InGameMenu, Closed, Closed, 1, Key::Up, 0,     InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"in-game: console key",      InGameMenu, Closed, Closed, 0, Console, '`',   InGameMenu, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"in-game: Delete",           InGameMenu, Closed, Closed, 0, Key::Delete, 0, InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    // Play.
+    {"play: Up steps",            Playing, Closed, Closed, 0, Key::Up, 0,        Playing, Closed, Closed, 1, ":> ab_", ":> cd_", 0, false},
+    {"play: Down off the board",  Playing, Closed, Closed, 0, Key::Down, 0,      Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"play: Esc",                 Playing, Closed, Closed, 0, Key::Escape, 0,    InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"play: Insert opens chat",   Playing, Closed, Closed, 0, Key::Insert, 0,    Playing, Closed, Open, 0, ":> ab_", ":> cd_", 0, false},
+    {"play: console key",         Playing, Closed, Closed, 0, Console, '`',      Playing, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"play: unnamed key",         Playing, Closed, Closed, 0, Key::F1 + 4, 0,    Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    // Play with the chat box open: it takes the key, which then also acts in the game.
+    {"chat: letter",              Playing, Closed, Open, 0, Key::A, 'x',         Playing, Closed, Open, 0, ":> ab_", ":> cdx_", 0, false},
+    {"chat: arrow steps too",     Playing, Closed, Open, 0, Key::Up, 0,          Playing, Closed, Open, 1, ":> ab_", ":> cd_", 0, false},
+    {"chat: Backspace",           Playing, Closed, Open, 0, Key::Backspace, 0,   Playing, Closed, Open, 0, ":> ab_", ":> c_", 0, false},
+    {"chat: Enter outside a network game", Playing, Closed, Open, 0, Key::Enter, 0, Playing, Closed, Open, 0, ":> ab_", ":> _", 0, false},
+    {"chat: Insert closes it",    Playing, Closed, Open, 0, Key::Insert, 0,      Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"chat: console key",         Playing, Closed, Open, 0, Console, '`',        Playing, Opening, Open, 0, ":> ab_", ":> cd`_", 0, false},
+    {"chat: Esc",                 Playing, Closed, Open, 0, Key::Escape, 0,      InGameMenu, Closed, Open, 0, ":> ab_", ":> cd_", 0, false},
+};
+// clang-format on
+
+class KeyDispatch : public Screens
+{
+  protected:
+    void Prepare(const Row& row)
+    {
+        settings.networkGame = false;
+        game.StartGame();
+        players[RedSide].Select(RedDie3);
+        game.mode = row.mode;
+        game.cursorFree = true;
+        consolePanel.state = row.consoleState;
+        consolePanel.progress = 0.5f;
+        consolePanel.inputLine = ":> ab_";
+        chatPanel.state = row.chatState;
+        chatPanel.inputLine = ":> cd_";
+        while (menuState.selected != row.entry)
+        {
+            menuState.MoveDown();
+        }
+        QuitPosted();
+        log.RemoveAll();
+    }
+};
+} // namespace
+
+TEST_F(KeyDispatch, EachScreenTakesItsKeys)
+{
+    for (const Row& row : Rows)
+    {
+        Prepare(row);
+        Press(row.vk, row.typed);
+        EXPECT_EQ(game.mode, row.wantMode) << row.what;
+        EXPECT_EQ(consolePanel.state, row.wantConsole) << row.what;
+        EXPECT_EQ(chatPanel.state, row.wantChat) << row.what;
+        EXPECT_EQ(players[RedSide].stepCount, row.wantSteps) << row.what;
+        EXPECT_EQ(consolePanel.inputLine, row.wantConsoleLine) << row.what;
+        EXPECT_EQ(chatPanel.inputLine, row.wantChatLine) << row.what;
+        EXPECT_EQ(menuState.selected, row.wantEntry) << row.what;
+        EXPECT_EQ(menuState.arrowY, 60 + 75 * row.wantEntry) << row.what;
+        EXPECT_EQ(QuitPosted(), row.wantQuit) << row.what;
+    }
+}
+
+TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
+{
+    settings.networkGame = false;
+    Press(Key::Enter);
+    EXPECT_EQ(game.mode, Playing);
+    EXPECT_TRUE(menuState.inGame);
+    EXPECT_TRUE(Logged("Starting game"));
+
+    Press(Key::Escape);
+    Press(Key::Up);
+    ASSERT_EQ(menuState.selected, 2);
+    chatPanel.ToggleInstant();
+    Press(Key::Enter);
+    EXPECT_EQ(game.mode, MainMenu);
+    EXPECT_FALSE(menuState.inGame);
+    EXPECT_EQ(chatPanel.state, Closed);
+    EXPECT_TRUE(Logged("Closing game"));
+    // The main menu opens on the entry that closed the game.
+    EXPECT_EQ(menuState.selected, 2);
+}
+
+TEST_F(KeyDispatch, NetworkStartEntryWaitsForTheConnectionEveryTime)
+{
+    settings.networkGame = true;
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        game.netState = Connecting;
+        Press(Key::Enter);
+        EXPECT_EQ(game.netState, Starting);
+        EXPECT_EQ(game.mode, MainMenu);
+    }
+    EXPECT_FALSE(Logged("Starting game"));
+    settings.networkGame = false;
+}
+
+TEST_F(KeyDispatch, MouseLookAndLightKeys)
+{
+    settings.networkGame = false;
+    game.StartGame();
+    ASSERT_TRUE(game.cursorFree);
+    Press(Key::F1);
+    EXPECT_FALSE(game.cursorFree);
+    Press(Key::F1);
+    EXPECT_TRUE(game.cursorFree);
+
+    // Esc frees a captured cursor; resuming does not capture it again.
+    Press(Key::F1);
+    Press(Key::Escape);
+    EXPECT_TRUE(game.cursorFree);
+    EXPECT_EQ(game.mode, InGameMenu);
+    Press(Key::Enter);
+    EXPECT_EQ(game.mode, Playing);
+    EXPECT_TRUE(game.cursorFree);
+
+    EXPECT_FALSE(lightKeysOn);
+    Press(Key::F2);
+    EXPECT_TRUE(lightKeysOn);
+    Press(Key::F2);
+    EXPECT_FALSE(lightKeysOn);
+}
+
+TEST_F(KeyDispatch, ArrowAndDeleteWaitForTheRollToEnd)
+{
+    settings.networkGame = false;
+    game.StartGame();
+    CPlayer& red = players[RedSide];
+    red.Select(RedDie3);
+    CPiece& die = red.pieces[3];
+
+    Press(Key::Up);
+    ASSERT_EQ(red.stepCount, 1);
+    Press(Key::Up); // still rolling
+    Press(Key::Delete);
+    EXPECT_EQ(red.stepCount, 1);
+    EXPECT_EQ(game.board[12], RedDie3);
+
+    die.CommitRoll();
+    die.rollDir = NoStep;
+    Press(Key::Up); // a held key goes on once the roll has ended
+    EXPECT_EQ(red.stepCount, 2);
+    EXPECT_EQ(game.board[21], RedDie3);
+    die.CommitRoll();
+    die.rollDir = NoStep;
+
+    // With the chat box open, Delete reaches it and still takes the step back.
+    chatPanel.ToggleInstant();
+    Press(Key::Delete);
+    EXPECT_EQ(red.stepCount, 1);
+    EXPECT_EQ(red.movesLeft, 5);
+    EXPECT_EQ(game.board[12], RedDie3);
+    EXPECT_EQ(game.board[21], EmptySquare);
+    EXPECT_EQ(chatPanel.inputLine, ":> _");
+}

@@ -1,0 +1,59 @@
+// The objects that key handling reaches, made as start-up makes them but
+// without a window: the message log, the camera, the console running
+// commands, the chat box on the chat log, and the menu.
+#pragma once
+
+#include "game/game.h"
+#include "input/key_dispatch.h"
+#include "render/camera.h"
+#include "ui/console.h"
+#include "ui/console_commands.h"
+#include "ui/log.h"
+#include "ui/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+class Screens : public testing::Test
+{
+  protected:
+    CLog log;
+    CCamera view{{0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    CConsole consolePanel{0, 0, 800, 300, 30, 230, 30, 30, 30, 30};
+    CConsole chatPanel{440, 10, 500, 150, 30, 230, 30, 255, 255, 255};
+    CMenu menuState{800, 600};
+
+    void SetUp() override
+    {
+        messageLog = &log;
+        camera = &view;
+        consolePanel.lines = &log;
+        consolePanel.onEnter = ExecuteCommand;
+        chatPanel.lines = &game.chatLines;
+        chatPanel.onEnter = SendChatLine;
+        console = &consolePanel;
+        chatBox = &chatPanel;
+        menu = &menuState;
+    }
+
+    void TearDown() override
+    {
+        menu = nullptr;
+        chatBox = nullptr;
+        console = nullptr;
+        camera = nullptr;
+        messageLog = nullptr;
+    }
+
+    static void Press(int vk, char typed = 0)
+    {
+        OnKeyDown(vk, TypedCharacter{typed, typed != 0 ? 1 : 0});
+    }
+
+    bool Logged(const std::string& line) const
+    {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+};

@@ -1,0 +1,32 @@
+#include "ui/menu.h"
+
+#include <gtest/gtest.h>
+
+TEST(Menu, StartsOnTheFirstEntryOutsideAGame)
+{
+    const CMenu m(800, 600);
+    EXPECT_EQ(m.width, 800);
+    EXPECT_EQ(m.height, 600);
+    EXPECT_EQ(m.selected, 0);
+    EXPECT_EQ(m.arrowY, 60);
+    EXPECT_FALSE(m.inGame);
+}
+
+TEST(Menu, UpAndDownWrapAroundTheThreeEntriesWithTheArrow)
+{
+    CMenu m(800, 600);
+    const int upSelected[] = {2, 1, 0, 2};
+    for (const int want : upSelected)
+    {
+        m.MoveUp();
+        EXPECT_EQ(m.selected, want);
+        EXPECT_EQ(m.arrowY, 60 + 75 * want);
+    }
+    const int downSelected[] = {0, 1, 2, 0};
+    for (const int want : downSelected)
+    {
+        m.MoveDown();
+        EXPECT_EQ(m.selected, want);
+        EXPECT_EQ(m.arrowY, 60 + 75 * want);
+    }
+}
