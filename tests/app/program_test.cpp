@@ -43,14 +43,20 @@ class Program
         errorPipe = errPipe[0];
     }
 
-    // A shown window of this process whose title is exactly `title`: its X
-    // window id, or empty when none appeared within `attempts` searches. The
-    // search is repeated, since windows of other tests on the same display
-    // may vanish while it walks the window tree.
+    // A shown window of this process whose title is exactly `title` (any
+    // shown window of it when `title` is empty): its X window id, or empty
+    // when none appeared within `attempts` searches. The search is repeated,
+    // since windows of other tests on the same display may vanish while it
+    // walks the window tree. (xdotool cannot match the UTF-8 title that SDL
+    // gives the main window, so that window is found as the only one shown.)
     std::string FindWindow(const std::string& title, int attempts = SearchAttempts) const
     {
-        const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(child) +
-                                   " --name '^" + title + "$' 2>/dev/null";
+        std::string search = "xdotool search --all --onlyvisible --pid " + std::to_string(child);
+        if (!title.empty())
+        {
+            search += " --name '^" + title + "$'";
+        }
+        search += " 2>/dev/null";
         for (int attempt = 0; attempt < attempts; ++attempt)
         {
             const std::string found = Run(search);
@@ -204,7 +210,10 @@ TEST(Program, EnterInTheDisplayDialogOpensTheWindowAndACloseRequestEndsWithZero)
     }
     Program program(true);
     const bool windowShown = program.PressKeyUntil(
-        "Valdoran", "Return", [&] { return !program.FindWindow("Valdoran3D", 1).empty(); });
+        "Valdoran", "Return",
+        [&] {
+            return program.FindWindow("Valdoran", 1).empty() && !program.FindWindow("", 1).empty();
+        });
     program.Terminate();
     const ProgramRun run = program.Finish();
     ASSERT_TRUE(windowShown) << "no display dialog, or Enter did not open the window";
