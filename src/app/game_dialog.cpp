@@ -332,3 +332,8 @@ SysDialogHandle OpenGameSettingsDialog(GameMode mode)
     SysRunModelessDialog(openDialog);
     return openDialog;
 }
+
+SysDialogHandle CurrentGameSettingsDialog()
+{
+    return SysDialogIsOpen(openDialog) ? openDialog : 0;
+}

@@ -84,3 +84,6 @@ SysDialogTemplate GameDialogTemplate();
 // replaced by the new one, so the controls match the mode it is opened in.
 // Returns the dialog's handle, 0 when there is no display.
 SysDialogHandle OpenGameSettingsDialog(GameMode mode);
+
+// The game settings dialog on screen, 0 when none is.
+SysDialogHandle CurrentGameSettingsDialog();

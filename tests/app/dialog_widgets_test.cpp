@@ -3,6 +3,7 @@
 #include "app/display_dialog.h"
 #include "app/game_dialog.h"
 #include "app/settings.h"
+#include "input/screens_fixture.h"
 #include "platform/sys_events.h"
 #include "platform/sys_message_box.h"
 
@@ -146,4 +147,33 @@ TEST_F(DialogWidgets, GameDialogOpensAgainAfterCancelAndReplacesAnOpenOne)
     EXPECT_FALSE(SysDialogReadControls(third).at(Id::RedFirst).checked);
     SysDialogClick(third, Id::Ok);
     EXPECT_EQ(settings.firstPlayer, 1);
+}
+
+class MenuSettingsEntry : public Screens
+{
+};
+
+TEST_F(MenuSettingsEntry, OpensTheGameDialogFromBothMenus)
+{
+    if (!SysDialogsAvailable())
+    {
+        GTEST_SKIP() << "needs a display";
+    }
+    namespace Id = GameDialogId;
+    game.mode = MainMenu;
+    menuState.MoveDown();
+    Press(Key::Enter);
+    const SysDialogHandle fromMainMenu = CurrentGameSettingsDialog();
+    ASSERT_NE(fromMainMenu, 0);
+    EXPECT_TRUE(SysDialogReadControls(fromMainMenu).at(Id::RedName).enabled);
+
+    game.mode = InGameMenu;
+    Press(Key::Enter);
+    const SysDialogHandle fromInGameMenu = CurrentGameSettingsDialog();
+    ASSERT_NE(fromInGameMenu, 0);
+    EXPECT_FALSE(SysDialogIsOpen(fromMainMenu));
+    EXPECT_FALSE(SysDialogReadControls(fromInGameMenu).at(Id::RedName).enabled);
+    EXPECT_EQ(game.mode, InGameMenu);
+    SysDialogClick(fromInGameMenu, Id::Cancel);
+    EXPECT_EQ(CurrentGameSettingsDialog(), 0);
 }
