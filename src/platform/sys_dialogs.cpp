@@ -552,6 +552,7 @@ std::string SysOpenFileDialog(const std::string& title, const std::string& filte
         title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
         "_Open", GTK_RESPONSE_ACCEPT, static_cast<char*>(nullptr));
     gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+    gtk_window_set_position(GTK_WINDOW(chooser), GTK_WIN_POS_CENTER);
     GtkFileFilter* filter = gtk_file_filter_new();
     gtk_file_filter_set_name(filter, filterName.c_str());
     gtk_file_filter_add_custom(
