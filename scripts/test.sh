@@ -11,7 +11,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Asan -DVALDORAN_BENCHMARKS=OFF > /de
 cmake --build build-asan -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX")
 

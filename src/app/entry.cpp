@@ -4,10 +4,12 @@
 #include "app/frame_timer.h"
 #include "app/gl_window.h"
 #include "app/settings.h"
+#include "app/window_icon.h"
 #include "app/window_proc.h"
 #include "common/error.h"
 #include "game/game.h"
 #include "gpu/shader_program.h"
+#include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
 #include "platform/sys_message_box.h"
@@ -62,6 +64,7 @@ void Initialise()
     mainWindow = new CGLWindow("Valdoran3D", settings.screenWidth, settings.screenHeight,
                                ColourBits, NearPlane, FarPlane, settings.fullscreen, MainWndProc);
     mainWindow->Create();
+    SetWindowIcon();
 
     // 3. The optional GL extensions.
     settings.LoadExtensions();
@@ -139,6 +142,10 @@ void CreateShadowMapTexture()
 void RunFrame()
 {
     frameTimer.Update();
+    if (settings.networkGame)
+    {
+        ServiceConnection();
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     mainWindow->SwapBuffers();
 }

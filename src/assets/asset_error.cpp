@@ -2,6 +2,8 @@
 
 #include "ui/log.h"
 
+#include <filesystem>
+
 void ThrowAssetError(int32_t code, const char* text, const std::string& path)
 {
     LogLine(text);
@@ -18,23 +20,31 @@ std::string PathExtension(const std::string& path)
     return path.substr(path.size() - ExtensionLength);
 }
 
-bool ReadWholeFile(std::ifstream& stream, const std::string& path, std::vector<uint8_t>& bytes)
+bool OpenFile(std::ifstream& stream, const std::string& path, size_t& size)
 {
-    stream.clear();
-    stream.open(path, std::ios::binary | std::ios::ate);
-    if (!stream.is_open())
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(path, error);
+    const std::uintmax_t length = regular ? std::filesystem::file_size(path, error) : 0;
+    if (!regular || error)
     {
         return false;
     }
-    const std::streamoff end = stream.tellg();
-    bool ok = end >= 0;
-    if (ok)
+    stream.clear();
+    stream.open(path, std::ios::binary);
+    size = static_cast<size_t>(length);
+    return stream.is_open();
+}
+
+bool ReadWholeFile(std::ifstream& stream, const std::string& path, std::vector<uint8_t>& bytes)
+{
+    size_t size = 0;
+    if (!OpenFile(stream, path, size))
     {
-        bytes.resize(static_cast<size_t>(end));
-        stream.seekg(0);
-        stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(end));
-        ok = stream.gcount() == static_cast<std::streamsize>(end);
+        return false;
     }
+    bytes.resize(size);
+    stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    const bool complete = stream.gcount() == static_cast<std::streamsize>(size);
     stream.close();
-    return ok;
+    return complete;
 }

@@ -37,6 +37,10 @@ constexpr const char* UnsupportedExtension = "Unsupported file extension";
 // (which then matches no accepted extension).
 std::string PathExtension(const std::string& path);
 
-// Reads a whole file into `bytes`; false when it cannot be opened or read.
+// Opens a regular file (not a directory, device or pipe) for binary reading
+// and gives its size; false when that fails.
+bool OpenFile(std::ifstream& stream, const std::string& path, size_t& size);
+
+// Reads a whole regular file into `bytes`; false when it cannot be opened or read.
 // `stream` is opened on the path and closed again before returning.
 bool ReadWholeFile(std::ifstream& stream, const std::string& path, std::vector<uint8_t>& bytes);

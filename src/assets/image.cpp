@@ -40,6 +40,77 @@ void ReadFileOrFail(const std::string& path, std::vector<uint8_t>& bytes)
     }
 }
 
+// Where the pixel rows of a BMP lie: `rows` rows of `rowSize` bytes each
+// `stride` bytes apart from `offset`, all inside the file.
+struct BmpLayout
+{
+    size_t offset = 0;
+    size_t rowSize = 0;
+    size_t stride = 0;
+    size_t rows = 0;
+};
+
+// Reads the file and information headers from the first bytes of the file
+// (`headerBytes` of them, the whole file if shorter) and fills the record's
+// fields; checks that the rows fit inside a file of `fileSize` bytes.
+BmpLayout ReadBmpHeader(CImage& image, const uint8_t* header, size_t headerBytes, size_t fileSize,
+                        const std::string& path)
+{
+    CByteReader reader(header, std::min(headerBytes, BmpFileHeaderSize + BmpInfoHeaderSize));
+    if (reader.U16() != BmpMagic)
+    {
+        ThrowAssetError(ErrorCode::BmpType, AssetText::BmpType, path);
+    }
+    reader.Skip(8); // file size, two reserved fields
+    const uint32_t pixelOffset = reader.U32();
+    reader.Skip(4); // information header size: larger headers are accepted
+    const int32_t width = static_cast<int32_t>(reader.U32());
+    const int32_t height = static_cast<int32_t>(reader.U32());
+    reader.Skip(2); // planes
+    const uint16_t bitsPerPixel = reader.U16();
+    const uint32_t compression = reader.U32();
+    reader.Skip(BmpFileHeaderSize + BmpInfoHeaderSize - reader.Position());
+    if (reader.Failed())
+    {
+        ThrowAssetError(ErrorCode::ImageCorrupt, AssetText::Corrupt, path);
+    }
+    if (bitsPerPixel != 24 && bitsPerPixel != 32)
+    {
+        ThrowAssetError(ErrorCode::BmpUnsupported, AssetText::BmpDepth, path);
+    }
+    if (compression != 0)
+    {
+        ThrowAssetError(ErrorCode::BmpUnsupported, AssetText::BmpCompressed, path);
+    }
+    image.width = width;
+    image.height = height;
+    image.bytesPerPixel = bitsPerPixel / 8;
+    image.format = image.bytesPerPixel == 3 ? GL_BGR_EXT : GL_BGRA_EXT;
+    image.type = GL_UNSIGNED_BYTE;
+    image.pixels = nullptr;
+
+    // Rows stored top-down (negative height) and empty images are outside
+    // what the reader handles; the rows must all lie inside the file, the
+    // last one possibly without its padding.
+    if (width <= 0 || height <= 0 || pixelOffset > fileSize)
+    {
+        ThrowAssetError(ErrorCode::ImageCorrupt, AssetText::Corrupt, path);
+    }
+    BmpLayout layout;
+    layout.offset = pixelOffset;
+    layout.rowSize = static_cast<size_t>(width) * static_cast<size_t>(image.bytesPerPixel);
+    const size_t remainder = layout.rowSize % RowAlignment;
+    layout.stride = layout.rowSize + (remainder == 0 ? 0 : RowAlignment - remainder);
+    layout.rows = static_cast<size_t>(height);
+    const size_t available = fileSize - pixelOffset;
+    if (layout.rowSize > available ||
+        (layout.rows - 1) > (available - layout.rowSize) / layout.stride)
+    {
+        ThrowAssetError(ErrorCode::ImageCorrupt, AssetText::Corrupt, path);
+    }
+    return layout;
+}
+
 GLenum TgaFormat(int32_t bytesPerPixel)
 {
     switch (bytesPerPixel)
@@ -129,11 +200,40 @@ void CImage::Load(const std::string& path)
     LogLine("done");
 }
 
+// Reads the rows straight from the file into the pixel block, so a large
+// picture is copied once.
 void CImage::LoadBMP(const std::string& path)
 {
-    std::vector<uint8_t> bytes;
-    ReadFileOrFail(path, bytes);
-    DecodeBMP(bytes.data(), bytes.size(), path);
+    std::ifstream stream;
+    size_t fileSize = 0;
+    if (!OpenFile(stream, path, fileSize))
+    {
+        ThrowAssetError(ErrorCode::ImageOpen, AssetText::CouldNotOpen, path);
+    }
+    uint8_t header[BmpFileHeaderSize + BmpInfoHeaderSize] = {};
+    stream.read(reinterpret_cast<char*>(header), sizeof header);
+    const size_t headerBytes = static_cast<size_t>(stream.gcount());
+    stream.clear();
+    const BmpLayout layout = ReadBmpHeader(*this, header, headerBytes, fileSize, path);
+
+    pixels = new unsigned char[layout.rowSize * layout.rows];
+    stream.seekg(static_cast<std::streamoff>(layout.offset));
+    const size_t total = layout.rowSize * layout.rows;
+    const size_t chunk = layout.stride == layout.rowSize ? total : layout.rowSize;
+    bool complete = true;
+    for (size_t done = 0; complete && done < total; done += chunk)
+    {
+        stream.read(reinterpret_cast<char*>(pixels + done), static_cast<std::streamsize>(chunk));
+        complete = stream.gcount() == static_cast<std::streamsize>(chunk);
+        stream.ignore(static_cast<std::streamsize>(layout.stride - layout.rowSize));
+    }
+    // The size check above leaves a short read only to a file that shrinks
+    // meanwhile; it is still damage.
+    if (!complete)
+    {
+        ReleasePixels();
+        ThrowAssetError(ErrorCode::ImageCorrupt, AssetText::Corrupt, path);
+    }
 }
 
 void CImage::LoadTGA(const std::string& path)
@@ -145,66 +245,17 @@ void CImage::LoadTGA(const std::string& path)
 
 void CImage::DecodeBMP(const uint8_t* data, size_t size, const std::string& path)
 {
-    CByteReader reader(data, size);
-    if (reader.U16() != BmpMagic)
+    const BmpLayout layout = ReadBmpHeader(*this, data, size, size, path);
+    pixels = new unsigned char[layout.rowSize * layout.rows];
+    const uint8_t* source = data + layout.offset;
+    if (layout.stride == layout.rowSize)
     {
-        ThrowAssetError(ErrorCode::BmpType, AssetText::BmpType, path);
-    }
-    reader.Skip(8); // file size, two reserved fields
-    const uint32_t pixelOffset = reader.U32();
-    reader.Skip(4); // information header size: larger headers are accepted
-    const int32_t headerWidth = static_cast<int32_t>(reader.U32());
-    const int32_t headerHeight = static_cast<int32_t>(reader.U32());
-    reader.Skip(2); // planes
-    const uint16_t bitsPerPixel = reader.U16();
-    const uint32_t compression = reader.U32();
-    reader.Skip(BmpFileHeaderSize + BmpInfoHeaderSize - reader.Position());
-    if (reader.Failed())
-    {
-        ThrowAssetError(ErrorCode::ImageCorrupt, AssetText::Corrupt, path);
-    }
-    if (bitsPerPixel != 24 && bitsPerPixel != 32)
-    {
-        ThrowAssetError(ErrorCode::BmpUnsupported, AssetText::BmpDepth, path);
-    }
-    if (compression != 0)
-    {
-        ThrowAssetError(ErrorCode::BmpUnsupported, AssetText::BmpCompressed, path);
-    }
-    width = headerWidth;
-    height = headerHeight;
-    bytesPerPixel = bitsPerPixel / 8;
-    format = bytesPerPixel == 3 ? GL_BGR_EXT : GL_BGRA_EXT;
-    type = GL_UNSIGNED_BYTE;
-    pixels = nullptr;
-
-    // Rows stored top-down (negative height) and empty images are outside
-    // what the reader handles; the pixel rows must all lie inside the file,
-    // the last one possibly without its padding.
-    if (width <= 0 || height <= 0 || pixelOffset > size)
-    {
-        ThrowAssetError(ErrorCode::ImageCorrupt, AssetText::Corrupt, path);
-    }
-    const size_t rowSize = static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel);
-    const size_t padding = rowSize % RowAlignment == 0 ? 0 : RowAlignment - rowSize % RowAlignment;
-    const size_t stride = rowSize + padding;
-    const size_t available = size - pixelOffset;
-    const size_t rows = static_cast<size_t>(height);
-    if (rowSize > available || (rows - 1) > (available - rowSize) / stride)
-    {
-        ThrowAssetError(ErrorCode::ImageCorrupt, AssetText::Corrupt, path);
-    }
-
-    pixels = new unsigned char[rowSize * rows];
-    const uint8_t* source = data + pixelOffset;
-    if (padding == 0)
-    {
-        std::memcpy(pixels, source, rowSize * rows);
+        std::memcpy(pixels, source, layout.rowSize * layout.rows);
         return;
     }
-    for (size_t row = 0; row < rows; ++row)
+    for (size_t row = 0; row < layout.rows; ++row)
     {
-        std::memcpy(pixels + row * rowSize, source + row * stride, rowSize);
+        std::memcpy(pixels + row * layout.rowSize, source + row * layout.stride, layout.rowSize);
     }
 }
 

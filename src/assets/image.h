@@ -5,6 +5,8 @@
 // converted.
 #pragma once
 
+#include "common/error.h"
+
 #include <GL/gl.h>
 
 #include <cstddef>

@@ -5,9 +5,43 @@
 #include "assets/texture.h"
 #include "ui/log.h"
 
+#include <utility>
+
 CModel::~CModel()
 {
     Clear();
+}
+
+CModel::CModel(CModel&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+CModel& CModel::operator=(CModel&& other) noexcept
+{
+    if (&other == this)
+    {
+        return *this;
+    }
+    if (shared)
+    {
+        // The records are copies whose arrays belong to another model.
+        meshes.clear();
+        materials.clear();
+        textures = nullptr;
+    }
+    Clear();
+    stream = std::move(other.stream);
+    meshes.splice(meshes.end(), other.meshes);
+    materials.splice(materials.end(), other.materials);
+    currentMesh = std::exchange(other.currentMesh, nullptr);
+    currentMaterial = std::exchange(other.currentMaterial, nullptr);
+    textureCount = std::exchange(other.textureCount, 0);
+    textures = std::exchange(other.textures, nullptr);
+    shared = std::exchange(other.shared, false);
+    directory = std::move(other.directory);
+    other.directory.clear();
+    return *this;
 }
 
 void CModel::Load(const std::string& path)

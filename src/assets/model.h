@@ -11,6 +11,8 @@
 // draw-array copies; it is valid only while that model stays loaded.
 #pragma once
 
+#include "common/error.h"
+
 #include <GL/gl.h>
 
 #include <cstddef>
@@ -94,6 +96,11 @@ class CModel
     ~CModel();
     CModel(const CModel&) = delete;
     CModel& operator=(const CModel&) = delete;
+    // Moving hands everything over, textures included, and leaves `other`
+    // empty; mesh and material records keep their addresses, so pointers
+    // into them (a sharing model's, the reader state) stay valid.
+    CModel(CModel&& other) noexcept;
+    CModel& operator=(CModel&& other) noexcept;
 
     // Loads a ".3ds" or ".3DS" file (case-sensitive) into an empty model:
     // Load3DS, BuildVertexArrays, LoadTextures. Logs "Loading model: " path

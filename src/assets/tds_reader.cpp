@@ -242,7 +242,88 @@ bool IsMeshChunk(uint16_t id)
 bool IsMaterialChunk(uint16_t id)
 {
     return id == Chunk::Ambient || id == Chunk::Diffuse || id == Chunk::Specular ||
-           id == Chunk::TextureMap || id == Chunk::BumpMap;
+           id == Chunk::Colour24 || id == Chunk::TextureMap || id == Chunk::BumpMap ||
+           id == Chunk::MapFileName;
+}
+
+// Chunks that belong to no mesh or material, and colour or map-name chunks
+// that nothing waits for, are skipped whole.
+bool IsOrphan(uint16_t id, const CMesh* mesh, const CMaterial* material)
+{
+    if (IsMeshChunk(id))
+    {
+        return mesh == nullptr;
+    }
+    if (!IsMaterialChunk(id))
+    {
+        return false;
+    }
+    return material == nullptr || (id == Chunk::Colour24 && material->pendingColour == nullptr) ||
+           (id == Chunk::MapFileName && material->pendingMapName == nullptr);
+}
+
+bool ReadMeshChunk(uint16_t id, CMesh& mesh, std::list<CMaterial>& materials, CByteReader& body)
+{
+    switch (id)
+    {
+    case Chunk::VertexList:
+        return ReadVertexList(mesh, body);
+    case Chunk::FaceList:
+        return ReadFaceList(mesh, body);
+    case Chunk::FaceMaterial:
+        return ReadFaceMaterial(mesh, materials, body);
+    case Chunk::TexCoords:
+        return ReadTexCoords(mesh, body);
+    default:
+        return ReadSmoothingList(mesh, body);
+    }
+}
+
+// Colour and map chunks open a pending field that their next 24-bit colour or
+// map-name sub-chunk fills; `textureCount` counts the map names read.
+bool ReadMaterialChunk(uint16_t id, CMaterial& material, uint32_t& textureCount, CByteReader& body)
+{
+    switch (id)
+    {
+    case Chunk::Ambient:
+        material.pendingColour = material.ambient;
+        return true;
+    case Chunk::Diffuse:
+        material.pendingColour = material.diffuse;
+        return true;
+    case Chunk::Specular:
+        material.pendingColour = material.specular;
+        return true;
+    case Chunk::Colour24:
+    {
+        const bool ok = body.Bytes(material.pendingColour, 3);
+        material.pendingColour = nullptr;
+        return ok;
+    }
+    case Chunk::TextureMap:
+        material.pendingMapName = material.textureFile;
+        return true;
+    case Chunk::BumpMap:
+        material.pendingMapName = material.normalMapFile;
+        return true;
+    default:
+    {
+        const bool ok = ReadName(body, material.pendingMapName);
+        ++textureCount;
+        material.pendingMapName = nullptr;
+        return ok;
+    }
+    }
+}
+
+// Chunks whose sub-chunks follow their header or their data: the walk goes
+// on inside them rather than at their end.
+bool IsEntered(uint16_t id)
+{
+    return id == Chunk::Editor || id == Chunk::TriangleMesh || id == Chunk::Material ||
+           id == Chunk::NamedObject || id == Chunk::FaceList || id == Chunk::Ambient ||
+           id == Chunk::Diffuse || id == Chunk::Specular || id == Chunk::TextureMap ||
+           id == Chunk::BumpMap;
 }
 } // namespace
 
@@ -285,88 +366,37 @@ void CModel::ReadChunk(ChunkHeader& header, CByteReader& reader, const std::stri
         Damaged(path);
     }
     const size_t end = start + header.length;
-    CByteReader body(reader.Here(), end - reader.Position());
     const uint16_t id = header.id;
-
-    // Chunks that belong to no mesh or material, and colour or map-name
-    // chunks that nothing waits for, are skipped whole.
-    const bool orphan =
-        (IsMeshChunk(id) && currentMesh == nullptr) ||
-        (IsMaterialChunk(id) && currentMaterial == nullptr) ||
-        (id == Chunk::Colour24 &&
-         (currentMaterial == nullptr || currentMaterial->pendingColour == nullptr)) ||
-        (id == Chunk::MapFileName &&
-         (currentMaterial == nullptr || currentMaterial->pendingMapName == nullptr));
-    bool ok = true;
-    size_t resume = end; // where the walk goes on: the chunk's end unless entered
-    if (orphan)
+    if (IsOrphan(id, currentMesh, currentMaterial))
     {
         reader.Seek(end);
         return;
     }
-    switch (id)
+
+    // The chunk's data, bounded by its length.
+    CByteReader body(reader.Here(), end - reader.Position());
+    bool ok = true;
+    if (id == Chunk::NamedObject)
     {
-    case Chunk::Editor:
-    case Chunk::TriangleMesh:
-    case Chunk::Material:
-        resume = reader.Position();
-        break;
-    case Chunk::NamedObject:
-        meshes.emplace_back();
-        currentMesh = &meshes.back();
+        currentMesh = &meshes.emplace_back();
         ok = ReadName(body, currentMesh->name);
-        resume = reader.Position() + body.Position();
-        break;
-    case Chunk::VertexList:
-        ok = ReadVertexList(*currentMesh, body);
-        break;
-    case Chunk::FaceList:
-        ok = ReadFaceList(*currentMesh, body);
-        resume = reader.Position() + body.Position();
-        break;
-    case Chunk::FaceMaterial:
-        ok = ReadFaceMaterial(*currentMesh, materials, body);
-        break;
-    case Chunk::TexCoords:
-        ok = ReadTexCoords(*currentMesh, body);
-        break;
-    case Chunk::SmoothingList:
-        ok = ReadSmoothingList(*currentMesh, body);
-        break;
-    case Chunk::MaterialName:
-        materials.emplace_back();
-        currentMaterial = &materials.back();
+    }
+    else if (id == Chunk::MaterialName)
+    {
+        currentMaterial = &materials.emplace_back();
         ok = ReadName(body, currentMaterial->name);
-        break;
-    case Chunk::Ambient:
-    case Chunk::Diffuse:
-    case Chunk::Specular:
-        currentMaterial->pendingColour = id == Chunk::Ambient   ? currentMaterial->ambient
-                                         : id == Chunk::Diffuse ? currentMaterial->diffuse
-                                                                : currentMaterial->specular;
-        resume = reader.Position();
-        break;
-    case Chunk::Colour24:
-        ok = body.Bytes(currentMaterial->pendingColour, 3);
-        currentMaterial->pendingColour = nullptr;
-        break;
-    case Chunk::TextureMap:
-    case Chunk::BumpMap:
-        currentMaterial->pendingMapName =
-            id == Chunk::TextureMap ? currentMaterial->textureFile : currentMaterial->normalMapFile;
-        resume = reader.Position();
-        break;
-    case Chunk::MapFileName:
-        ok = ReadName(body, currentMaterial->pendingMapName);
-        ++textureCount;
-        currentMaterial->pendingMapName = nullptr;
-        break;
-    default:
-        break;
+    }
+    else if (IsMeshChunk(id))
+    {
+        ok = ReadMeshChunk(id, *currentMesh, materials, body);
+    }
+    else if (IsMaterialChunk(id))
+    {
+        ok = ReadMaterialChunk(id, *currentMaterial, textureCount, body);
     }
     if (!ok)
     {
         Damaged(path);
     }
-    reader.Seek(resume);
+    reader.Seek(IsEntered(id) ? reader.Position() + body.Position() : end);
 }

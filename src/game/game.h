@@ -26,13 +26,14 @@ class CGame
     int32_t winner = NoWinner;         // the winning side once there is one
     GameMode mode = MainMenu;
     Vec3 cameraEye[2] = {{-52.0f, 62.0f, 0.0f}, {52.0f, 62.0f, 0.0f}};
-    bool sendPending = false;  // sendBuffer holds a message not yet sent
     bool boardTurning = false; // the board is turning half around
-    uint32_t sendBuffer[MessageWords] = {};
-    uint32_t recvBuffer[MessageWords] = {};
+    // Outgoing messages wait in the connection's first-in first-out queue
+    // (net/connection.h, QueueOutgoingMessage), so none replaces another.
+    uint32_t recvBuffer[MessageWords] = {}; // one whole incoming message, network order
     NetState netState = Idle;
     CLog chatLines;
-    std::vector<std::pair<PickName, StepDir>> moveQueue; // the other side's steps, oldest first
+    // The other side's steps, and its undos as QueuedUndo entries, oldest first.
+    std::vector<std::pair<PickName, StepDir>> moveQueue;
 
     // The side's latest step in the move in progress, NoStep before its first.
     StepDir LastDirection(const CPlayer& player) const;
@@ -64,6 +65,11 @@ class CGame
     // The starting position: every square cleared, then red's names 16..24
     // on squares 0..8 and green's 256..264 on squares 63..71.
     void FillBoard();
+
+    // Handles the one whole message in recvBuffer, as it came off the wire:
+    // queues the other side's step or undo, adds a chat line, or starts the
+    // game on the other player's name (net/message_handler.cpp).
+    void HandleMessage();
 
     // Starting and closing a game (game_session.cpp).
     void StartGame();

@@ -12,6 +12,7 @@
 #include "common/error.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "net/connection.h"
 #include "render/frame.h"
 #include "ui/console.h"
 #include "ui/log.h"
@@ -92,12 +93,16 @@ void CGame::StartGame()
 void CGame::CloseGame()
 {
     LogLine("Closing game");
-    // Slot: in a network game the connection is closed here.
+    if (settings.networkGame)
+    {
+        CloseConnection();
+    }
     SetMenuInGame(false);
     winner = NoWinner;
-    // Slot: the three scene models and each piece's model are released here.
+    // Slot: the three scene models are released here.
     for (CPlayer& player : players)
     {
+        player.ReleaseModels();
         for (CPiece& piece : player.pieces)
         {
             piece.captured = false;

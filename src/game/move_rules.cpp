@@ -2,6 +2,8 @@
 // step is taken back. Every refusal changes nothing.
 #include "game/game.h"
 
+#include "net/connection.h"
+
 namespace
 {
 constexpr PickName RedNameBit = 0x10;
@@ -67,6 +69,10 @@ StepDir CGame::LastDirection(const CPlayer& player) const
 
 bool CGame::CanStep(CPiece* piece, StepDir d)
 {
+    if (currentPlayer < RedSide || currentPlayer > GreenSide)
+    {
+        return false;
+    }
     CPlayer& mover = players[currentPlayer];
     if (piece == nullptr || piece->captured || !IsOnBoard(piece->square))
     {
@@ -132,6 +138,12 @@ bool CGame::Step(StepDir dir)
         return false;
     }
     mover.moving = true;
+    // The other instance gets the step in the mover's own view, before
+    // ApplyStep can end the turn.
+    if (SidePlayedHere(currentPlayer))
+    {
+        SendPieceStep(piece->pickName, dir);
+    }
     piece->rollDir = d;
     ApplyStep(piece, d);
     return true;
@@ -156,11 +168,13 @@ void CGame::ApplyStep(CPiece* piece, StepDir d)
     }
 }
 
-// The undo message for the other instance, sent unless `fromPeer`, is built
-// by the network code.
-void CGame::UndoStep([[maybe_unused]] bool fromPeer)
+// An undo made here is sent to the other instance; one that came from it
+// (`fromPeer`) is not sent back. A key here never takes back a step of the
+// side that the other instance plays, or the two boards would disagree.
+void CGame::UndoStep(bool fromPeer)
 {
-    if (currentPlayer < RedSide || currentPlayer > GreenSide)
+    if (currentPlayer < RedSide || currentPlayer > GreenSide ||
+        (!fromPeer && !SidePlayedHere(currentPlayer)))
     {
         return;
     }
@@ -181,6 +195,10 @@ void CGame::UndoStep([[maybe_unused]] bool fromPeer)
     if (!IsOnBoard(from) || !IsOnBoard(to))
     {
         return;
+    }
+    if (!fromPeer)
+    {
+        SendUndo();
     }
     piece->rollDir = back;
     board[to] = piece->pickName;

@@ -3,6 +3,7 @@
 // the piece drawing animates them and calls CommitRoll when one ends.
 #pragma once
 
+#include "assets/model.h"
 #include "common/types.h"
 #include "common/vector.h"
 #include "game/die_orientation.h"
@@ -18,6 +19,7 @@ class CPiece
     float x = 0.0f; // world position of the centre; moves by SquareSize at each roll's end
     float y = 0.0f;
     float z = 0.0f;
+    CModel model;             // loaded by CPlayer::Setup, released when the game closes
     PickName pickName = 0;    // 16 + index red, 256 + index green; 0 before set-up
     StepDir rollDir = NoStep; // roll under way; set by the rules, cleared by the animation
     bool selected = false;    // its side's selected piece: the selector is drawn on it

@@ -7,6 +7,8 @@ namespace
 constexpr float RedHomeX = RowZeroX;    // row 0
 constexpr float GreenHomeX = -RowZeroX; // row 7
 constexpr int32_t KeyMoves = 1;
+const char* const DieFiles[2] = {"Assets/reddie.3ds", "Assets/greendie.3ds"};
+const char* const KeyFiles[2] = {"Assets/redkey.3ds", "Assets/greenkey.3ds"};
 
 bool IsKeyName(PickName name)
 {
@@ -16,9 +18,35 @@ bool IsKeyName(PickName name)
 
 void CPlayer::Setup(int side)
 {
-    // Loading the models (the die file once per side, the other dice sharing
-    // it, the key from its own file) joins here with the model record.
+    if (side != RedSide && side != GreenSide)
+    {
+        return;
+    }
+    // A model is loaded only into an empty one, also when a game is started
+    // again without having been closed.
+    ReleaseModels();
+    CModel& die = pieces[0].model;
+    die.Load(DieFiles[side]);
+    for (int index = 1; index < PiecesPerSide; ++index)
+    {
+        if (index == KeyIndex)
+        {
+            pieces[index].model.Load(KeyFiles[side]);
+        }
+        else
+        {
+            pieces[index].model.ShareFrom(die);
+        }
+    }
     PlacePieces(side);
+}
+
+void CPlayer::ReleaseModels()
+{
+    for (CPiece& piece : pieces)
+    {
+        piece.model.Clear();
+    }
 }
 
 void CPlayer::PlacePieces(int side)

@@ -26,13 +26,20 @@ class CPlayer
     StepDir history[MaxMoveSteps] = {}; // history[k - 1] holds step k
 
     // Prepares all nine pieces for a new game: loads their models and places
-    // them. Leaves the move state alone (see ResetMoveState).
+    // them. The die file is read once, into piece 0, and the other dice share
+    // that model; the key has its own file. Throws CERROR from the model
+    // loader; what was loaded stays until ReleaseModels. Leaves the move
+    // state alone (see ResetMoveState).
     void Setup(int side);
 
     // The placing half of Setup, which needs no GL: for each piece the
     // starting orientation and square, the position on the home row and the
     // pick name. Ignores a side outside 0..1.
     void PlacePieces(int side);
+
+    // Releases the models that the pieces own: piece 0's die model and the
+    // key's. The other dice only show piece 0's model and own nothing.
+    void ReleaseModels();
 
     // The piece of this side with that name, captured ones included; or null.
     CPiece* FindPiece(PickName name);

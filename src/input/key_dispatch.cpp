@@ -4,6 +4,7 @@
 #include "app/gl_window.h"
 #include "app/settings.h"
 #include "game/game.h"
+#include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
 #include "ui/console.h"
@@ -69,16 +70,20 @@ void MainMenuEnter(int entry)
             game.StartGame();
             return;
         }
-        // Slot: any earlier connection is closed here first. The frame loop
-        // then connects, and the game starts when the other name arrives.
+        // Any earlier attempt is closed first, so each begins from a clean
+        // socket. The frame loop then connects, and the game starts when the
+        // other name arrives.
+        CloseConnection();
         game.netState = Starting;
         return;
     case SettingsEntry:
         OpenGameSettingsDialog(MainMenu);
         return;
     case QuitOrEndEntry:
-        // Slot: an open or opening connection (netState not Idle) is closed
-        // here before quitting.
+        if (game.netState != Idle)
+        {
+            CloseConnection();
+        }
         SysPostQuit(0);
         return;
     default:
@@ -160,6 +165,16 @@ void ToggleMouseLook()
     }
 }
 
+// The arrow keys move only a side played here: in a network game the other
+// side's pieces move by its own messages, or the two boards would disagree.
+void LocalStep(StepDir dir)
+{
+    if (SidePlayedHere(game.currentPlayer))
+    {
+        game.Step(dir);
+    }
+}
+
 void GameKey(int vk)
 {
     switch (vk)
@@ -172,16 +187,16 @@ void GameKey(int vk)
         game.mode = InGameMenu;
         break;
     case Key::Up:
-        game.Step(NextRow);
+        LocalStep(NextRow);
         break;
     case Key::Down:
-        game.Step(PrevRow);
+        LocalStep(PrevRow);
         break;
     case Key::Left:
-        game.Step(NextColumn);
+        LocalStep(NextColumn);
         break;
     case Key::Right:
-        game.Step(PrevColumn);
+        LocalStep(PrevColumn);
         break;
     case Key::Insert:
         if (chatBox != nullptr)

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "game/game.h"
 #include "gpu/shader_program.h"
+#include "net/connection.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
 #include "ui/log.h"
@@ -78,7 +79,7 @@ struct ConsoleCommand
     void (*run)();
 };
 
-// One line per command. "close connection" joins beside the connection.
+// One line per command.
 constexpr ConsoleCommand Commands[] = {
     {"exit", Exit},
     {"glstandard", GlStandard},
@@ -86,6 +87,7 @@ constexpr ConsoleCommand Commands[] = {
     {"normalmap", NormalMap},
     {"shadows", Shadows},
     {"reflections", Reflections},
+    {"close connection", CloseConnection},
     {"fpson", FpsOn},
     {"fpsoff", FpsOff},
 };
@@ -130,7 +132,7 @@ void SendChatLine(std::string text)
     {
         const int localSide = settings.redIsLocal ? RedSide : GreenSide;
         game.chatLines.AddLine("[" + settings.GetPlayerName(localSide) + "] " + text);
-        // Slot: the chat message goes into the send buffer here.
+        SendChatText(text);
     }
     if (chatBox != nullptr)
     {

@@ -23,11 +23,49 @@ Faces FacesOf(const CPiece& piece)
     return {piece.TopFace(), piece.PosZFace(), piece.NegXFace()};
 }
 
-CPiece StartingPiece(int side, int index)
+// What a roll changes in a piece; pieces themselves hold a model and are
+// not copied.
+struct Orientation
+{
+    const int32_t* topRing;
+    const int32_t* posZRing;
+    const int32_t* negXRing;
+    int32_t topIndex, posZIndex, negXIndex;
+    SquareIndex square;
+    float x, z;
+};
+
+Orientation OrientationOf(const CPiece& p)
+{
+    return {p.topRing,   p.posZRing, p.negXRing, p.topIndex, p.posZIndex,
+            p.negXIndex, p.square,   p.x,        p.z};
+}
+
+void SetOrientation(CPiece& p, const Orientation& o)
+{
+    p.topRing = o.topRing;
+    p.posZRing = o.posZRing;
+    p.negXRing = o.negXRing;
+    p.topIndex = o.topIndex;
+    p.posZIndex = o.posZIndex;
+    p.negXIndex = o.negXIndex;
+    p.square = o.square;
+    p.x = o.x;
+    p.z = o.z;
+}
+
+Orientation StartingOrientation(int side, int index)
 {
     CPiece piece;
     piece.SetInitialOrientation(side, index);
-    return piece;
+    return OrientationOf(piece);
+}
+
+Faces FacesOf(const Orientation& o)
+{
+    CPiece piece;
+    SetOrientation(piece, o);
+    return FacesOf(piece);
 }
 
 void Roll(CPiece& piece, StepDir d)
@@ -35,6 +73,14 @@ void Roll(CPiece& piece, StepDir d)
     piece.rollDir = d;
     piece.CommitRoll();
     piece.rollDir = NoStep;
+}
+
+Orientation Rolled(const Orientation& o, StepDir d)
+{
+    CPiece piece;
+    SetOrientation(piece, o);
+    Roll(piece, d);
+    return OrientationOf(piece);
 }
 
 bool Contains(const int32_t* ring, int32_t face)
@@ -80,16 +126,15 @@ void ExpectValidOrientation(const CPiece& p)
 const StepDir AllDirs[] = {NextRow, PrevRow, NextColumn, PrevColumn};
 
 // Every orientation a die can take, found by rolling from red index 0.
-std::vector<CPiece> ReachableOrientations()
+std::vector<Orientation> ReachableOrientations()
 {
-    std::vector<CPiece> found{StartingPiece(RedSide, 0)};
+    std::vector<Orientation> found{StartingOrientation(RedSide, 0)};
     std::set<Faces> seen{FacesOf(found[0])};
     for (size_t next = 0; next < found.size(); ++next)
     {
         for (StepDir d : AllDirs)
         {
-            CPiece rolled = found[next];
-            Roll(rolled, d);
+            const Orientation rolled = Rolled(found[next], d);
             if (seen.insert(FacesOf(rolled)).second)
             {
                 found.push_back(rolled);
@@ -119,8 +164,10 @@ TEST(DieOrientation, StartingFacesOfBothSides)
     for (int index = 0; index < PiecesPerSide; ++index)
     {
         SCOPED_TRACE(index);
-        const CPiece red = StartingPiece(RedSide, index);
-        const CPiece green = StartingPiece(GreenSide, index);
+        CPiece red;
+        CPiece green;
+        red.SetInitialOrientation(RedSide, index);
+        green.SetInitialOrientation(GreenSide, index);
         EXPECT_EQ(FacesOf(red), (Faces{tops[index], redPosZ[index], 3}));
         EXPECT_EQ(FacesOf(green), (Faces{tops[index], OppositeFace(redPosZ[index]), 4}));
         EXPECT_EQ(red.square, index);
@@ -148,7 +195,8 @@ TEST(DieOrientation, RollsOfRedIndexZero)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.dir);
-        CPiece piece = StartingPiece(RedSide, 0);
+        CPiece piece;
+        piece.SetInitialOrientation(RedSide, 0);
         piece.x = 1.0f;
         piece.y = 2.0f;
         piece.z = 3.0f;
@@ -169,7 +217,8 @@ TEST(DieOrientation, NoRollChangesNothing)
 {
     for (StepDir d : {NoStep, StepDir{5}, StepDir{-1}})
     {
-        CPiece piece = StartingPiece(GreenSide, 3);
+        CPiece piece;
+        piece.SetInitialOrientation(GreenSide, 3);
         const Faces before = FacesOf(piece);
         piece.rollDir = d;
         piece.CommitRoll();
@@ -184,31 +233,31 @@ TEST(DieOrientation, NoRollChangesNothing)
 TEST(DieOrientation, RollingReachesExactlyTheTwentyFourOrientations)
 {
     // 24 and not 48: rolling never turns the die into its mirror image.
-    const std::vector<CPiece> all = ReachableOrientations();
+    const std::vector<Orientation> all = ReachableOrientations();
     EXPECT_EQ(all.size(), 24u);
-    for (const CPiece& piece : all)
-    {
-        ExpectValidOrientation(piece);
-    }
-    // Green's starting dice are among them: both sides are the same die.
     std::set<Faces> faces;
-    for (const CPiece& piece : all)
+    for (const Orientation& o : all)
     {
+        CPiece piece;
+        SetOrientation(piece, o);
+        ExpectValidOrientation(piece);
         faces.insert(FacesOf(piece));
     }
+    // Green's starting dice are among them: both sides are the same die.
     for (int index = 0; index < PiecesPerSide; ++index)
     {
-        EXPECT_TRUE(faces.count(FacesOf(StartingPiece(GreenSide, index))));
+        EXPECT_TRUE(faces.count(FacesOf(StartingOrientation(GreenSide, index))));
     }
 }
 
 TEST(DieOrientation, EachRollAndItsOppositeRestoreTheOrientation)
 {
-    for (const CPiece& start : ReachableOrientations())
+    for (const Orientation& start : ReachableOrientations())
     {
         for (StepDir d : AllDirs)
         {
-            CPiece piece = start;
+            CPiece piece;
+            SetOrientation(piece, start);
             Roll(piece, d);
             ExpectValidOrientation(piece);
             Roll(piece, OppositeDir(d));
@@ -225,15 +274,17 @@ TEST(DieOrientation, EachRollAndItsOppositeRestoreTheOrientation)
 
 TEST(DieOrientation, FourRollsOneWayMeetTheTurningRingAndComeBack)
 {
-    for (const CPiece& start : ReachableOrientations())
+    for (const Orientation& start : ReachableOrientations())
     {
+        const Faces startFaces = FacesOf(start);
         for (StepDir d : AllDirs)
         {
             // Rolling along a row turns the die about z, along a column about x.
             const bool alongRow = d == NextRow || d == PrevRow;
             const int32_t* turning = alongRow ? start.topRing : start.posZRing;
-            const int32_t kept = alongRow ? start.PosZFace() : start.NegXFace();
-            CPiece piece = start;
+            const int32_t kept = alongRow ? startFaces.posZ : startFaces.negX;
+            CPiece piece;
+            SetOrientation(piece, start);
             std::set<int32_t> tops;
             for (int i = 0; i < 4; ++i)
             {
@@ -242,7 +293,7 @@ TEST(DieOrientation, FourRollsOneWayMeetTheTurningRingAndComeBack)
                 EXPECT_EQ(alongRow ? piece.PosZFace() : piece.NegXFace(), kept);
             }
             EXPECT_EQ(tops, std::set<int32_t>(turning, turning + FaceRingSize));
-            EXPECT_EQ(FacesOf(piece), FacesOf(start));
+            EXPECT_EQ(FacesOf(piece), startFaces);
             EXPECT_EQ(piece.square, start.square + 4 * SquareOffset(d));
         }
     }

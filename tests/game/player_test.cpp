@@ -1,7 +1,73 @@
+#include "assets/asset_error.h"
+#include "common/error.h"
 #include "game/player.h"
 #include "match_fixture.h"
+#include "support/model_files.h"
+#include "ui/log.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+int CountLines(const CLog& log, const std::string& line)
+{
+    return static_cast<int>(std::count(log.begin(), log.end(), line));
+}
+} // namespace
+
+TEST(Player, SetupReadsTheDieFileOnceAndTheKeyFromItsOwn)
+{
+    const ScratchModelFiles files;
+    CLog log;
+    messageLog = &log;
+    struct Case
+    {
+        int side;
+        const char* die;
+        const char* key;
+    };
+    const Case cases[] = {{RedSide, "Assets/reddie.3ds", "Assets/redkey.3ds"},
+                          {GreenSide, "Assets/greendie.3ds", "Assets/greenkey.3ds"}};
+    for (const Case& c : cases)
+    {
+        CPlayer& player = players[c.side];
+        player.Setup(c.side);
+        player.Setup(c.side); // a second start without a close loads afresh
+        EXPECT_EQ(CountLines(log, std::string("Loading model: ") + c.die), 2);
+        EXPECT_EQ(CountLines(log, std::string("Loading model: ") + c.key), 2);
+        for (int index = 0; index < PiecesPerSide; ++index)
+        {
+            const bool ownModel = index == 0 || index == KeyIndex;
+            EXPECT_EQ(player.pieces[index].model.shared, !ownModel) << index;
+        }
+        EXPECT_EQ(player.pieces[KeyIndex].pickName, c.side == RedSide ? 20 : 260);
+        EXPECT_EQ(player.pieces[KeyIndex].square, c.side == RedSide ? 4 : 67);
+        player.ReleaseModels();
+    }
+    messageLog = nullptr;
+}
+
+TEST(Player, SetupThrowsTheLoadersErrorForAMissingFile)
+{
+    for (const char* present : {"Assets/redkey.3ds", "Assets/reddie.3ds"})
+    {
+        SCOPED_TRACE(present);
+        const ScratchModelFiles files({present});
+        try
+        {
+            players[RedSide].Setup(RedSide);
+            ADD_FAILURE() << "no error thrown";
+        }
+        catch (const CERROR& error)
+        {
+            EXPECT_EQ(error.code, ErrorCode::ModelOpen);
+        }
+        players[RedSide].ReleaseModels();
+    }
+}
 
 TEST(Player, PlacingPutsBothSidesOnTheirHomeRows)
 {

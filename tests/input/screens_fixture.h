@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "input/key_dispatch.h"
 #include "render/camera.h"
+#include "support/model_files.h"
 #include "ui/console.h"
 #include "ui/console_commands.h"
 #include "ui/log.h"
@@ -19,6 +20,7 @@
 class Screens : public testing::Test
 {
   protected:
+    ScratchModelFiles modelFiles; // a game can start without the real data files
     CLog log;
     CCamera view{{0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
     CConsole consolePanel{0, 0, 800, 300, 30, 230, 30, 30, 30, 30};

@@ -1,0 +1,50 @@
+// The TCP connection between two instances of a network game: opening it
+// (host listens, joiner connects), driving it once per frame without ever
+// blocking for more than the joiner's 1 ms connect wait, feeding the other
+// side's steps into the rules, and falling back to a game at one computer
+// when the connection breaks.
+//
+// Outgoing messages wait in a first-in first-out queue and leave one per
+// frame; incoming bytes are gathered into exact 72-byte messages and handed
+// to CGame::HandleMessage one per frame. Both queues and the match's
+// moveQueue are emptied whenever the connection is closed or falls back.
+#pragma once
+
+#include "net/protocol.h"
+
+#include <cstddef>
+
+// How long a frame waits for the joiner's connection to come up.
+constexpr int ConnectWaitMicroseconds = 1000;
+
+// An entry of the match's moveQueue with this piece stands for an undo,
+// kept in order with the steps received before it.
+constexpr PickName QueuedUndo = 0;
+
+// Creates the socket; the host binds and listens on the settings' port, the
+// joiner resolves the settings' address. Called by ServiceConnection in
+// Starting. Sets ResolveFailed when there is nowhere to connect to or the
+// port cannot be bound.
+void OpenConnection();
+
+// Closes the sockets, empties every queue and forgets the other player's
+// name message; logs "Connection closed"; netState becomes Idle. Harmless
+// when nothing is open.
+void CloseConnection();
+
+// Drives the connection by netState; called once per frame while the
+// settings' networkGame is set, whatever the game mode.
+void ServiceConnection();
+
+// Queues a message for the other instance. Only while a network game is
+// connected; otherwise the message is dropped (a game at one computer sends
+// nothing).
+void QueueOutgoingMessage(const MessageBuffer& message);
+
+// The messages that the rules and the chat box send.
+void SendPieceStep(PickName piece, StepDir direction);
+void SendUndo();
+void SendChatText(const std::string& text);
+
+// Messages queued and not yet sent whole; for tests.
+size_t OutgoingCount();

@@ -1,0 +1,115 @@
+#include "net/message_handler.h"
+
+#include "app/settings.h"
+#include "game/game.h"
+#include "net/connection.h"
+#include "net/protocol.h"
+#include "ui/console.h"
+#include "ui/log.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int PieceWord = 1;
+constexpr int DirectionWord = 2;
+
+// One name message per connection starts the game; any later one is ignored.
+bool peerNameReceived = false;
+
+void ReceiveChatText(const MessageBuffer& message)
+{
+    game.chatLines.AddLine("[" + RemotePlayerName() + "] " + ReadMessageText(message));
+    if (chatBox != nullptr && chatBox->state == Closed)
+    {
+        chatBox->ToggleInstant();
+    }
+}
+
+void ReceivePlayerName(const MessageBuffer& message)
+{
+    if (peerNameReceived || game.mode != MainMenu)
+    {
+        LogLine("Ignored a second player name");
+        return;
+    }
+    peerNameReceived = true;
+    settings.SetPlayerName(RemoteSide(), ReadMessageText(message).c_str());
+    game.StartGame();
+}
+
+// Steps and undos wait in moveQueue, in the order they came, until the
+// other side's copy of the piece is at rest (ServiceConnection applies them).
+void ReceiveMove(PickName piece, StepDir direction, const char* dropped)
+{
+    if (!RemoteSideToMove())
+    {
+        LogLine(dropped);
+        return;
+    }
+    game.moveQueue.emplace_back(piece, direction);
+}
+
+void ReceiveStep(const MessageBuffer& message)
+{
+    // Every step names the moving piece; a number that names none cannot
+    // come from a sound peer (and 0 would read as a queued undo).
+    const PickName piece = static_cast<PickName>(ReadWord(message, PieceWord));
+    if (!IsPieceName(piece))
+    {
+        LogLine("Dropped a step for an unknown piece");
+        return;
+    }
+    ReceiveMove(piece, static_cast<StepDir>(ReadWord(message, DirectionWord)),
+                "Dropped a step received out of turn");
+}
+} // namespace
+
+bool RemoteSideToMove()
+{
+    return game.mode != MainMenu && !SidePlayedHere(game.currentPlayer);
+}
+
+int RemoteSide()
+{
+    return settings.redIsLocal ? GreenSide : RedSide;
+}
+
+std::string LocalPlayerName()
+{
+    return settings.GetPlayerName(settings.redIsLocal ? RedSide : GreenSide);
+}
+
+std::string RemotePlayerName()
+{
+    return settings.GetPlayerName(RemoteSide());
+}
+
+void ForgetPeerName()
+{
+    peerNameReceived = false;
+}
+
+void CGame::HandleMessage()
+{
+    MessageBuffer message;
+    static_assert(sizeof(recvBuffer) == MessageBytes);
+    std::memcpy(message.data(), recvBuffer, MessageBytes);
+    switch (ReadWord(message, 0))
+    {
+    case ChatTextMessage:
+        ReceiveChatText(message);
+        break;
+    case PlayerNameMessage:
+        ReceivePlayerName(message);
+        break;
+    case UndoMessage:
+        ReceiveMove(QueuedUndo, NoStep, "Dropped an undo received out of turn");
+        break;
+    case PieceStepMessage:
+        ReceiveStep(message);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,56 @@
+// The wire format between two instances: every message is exactly 72 bytes,
+// 18 unsigned 32-bit words in network byte order. Four types: a piece step, a
+// chat line, a player name and an undo. Text goes from offset 8, each group
+// of four characters reversed (character k at 8 + 4 (k / 4) + 3 - k % 4), as
+// a little-endian sender that converts every word to network order makes it.
+// Decoding never reads beyond the 72 bytes and never trusts a length.
+#pragma once
+
+#include "common/types.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+constexpr int MessageBytes = 72;
+constexpr int TextOffset = 8;
+constexpr int TextRoom = MessageBytes - TextOffset; // 64
+constexpr int MaxTextLength = TextRoom - 1;         // the receiver keeps 63
+constexpr char SubstituteCharacter = '?';
+
+using MessageBuffer = std::array<uint8_t, MessageBytes>;
+
+enum MessageType : uint32_t
+{
+    PieceStepMessage = 0x0FFF,
+    ChatTextMessage = 0x1000,
+    PlayerNameMessage = 0x10000,
+    UndoMessage = 0x11000,
+};
+
+// Word `index` (0..17) of a message, converted to host order.
+uint32_t ReadWord(const MessageBuffer& message, int index);
+void WriteWord(MessageBuffer& message, int index, uint32_t value);
+
+// Word 0 = type, word 1 = the piece, word 2 = the direction in the mover's
+// own view (not reversed for green). The other words are zero.
+MessageBuffer BuildPieceStepMessage(PickName piece, StepDir direction);
+MessageBuffer BuildUndoMessage();
+// A chat line or player name: word 1 = length, text from offset 8. A text
+// longer than MaxTextLength is cut to it; unused text bytes are zero.
+MessageBuffer BuildTextMessage(MessageType type, const std::string& text);
+
+// The text of a chat or name message as the receiver keeps it: the length of
+// word 1, cut to MaxTextLength (whatever the peer claims); bytes outside the
+// printable range 32..126 become SubstituteCharacter, never control codes.
+std::string ReadMessageText(const MessageBuffer& message);
+
+// Whether the number names one of the 18 pieces (16..24 or 256..264).
+bool IsPieceName(PickName name);
+
+// The piece that the first step of a received move selects on `side` (0 red,
+// 1 green): a name of the other colour is the same piece seen from the other
+// end of the board (index i of one colour is index 8 - i of the other, and
+// 16 + i + 256 + 8 - i = 280). Any other number, a name of the side's own
+// colour or one that names no piece, is kept as it is.
+PickName MirroredPickName(int side, PickName received);

@@ -1,0 +1,80 @@
+// TCP sockets for the network game: non-blocking IPv4 stream sockets in the
+// program's own terms. The only file that sees the system's socket headers is
+// sys_net.cpp. No call here ever blocks for longer than the wait it is given.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A socket handle; SysNoSocket when there is none.
+using SysSocket = int;
+constexpr SysSocket SysNoSocket = -1;
+
+// An IPv4 address and port, both in host byte order.
+struct SysInetAddress
+{
+    uint32_t address = 0;
+    uint16_t port = 0;
+};
+
+// Outcome of one send or receive on a non-blocking socket.
+enum class SysIoStatus : int32_t
+{
+    Done = 0,       // `bytes` bytes moved (at least one)
+    WouldBlock = 1, // nothing can move now; try again later
+    Closed = 2,     // the other end closed the connection (receive only)
+    Failed = 3,     // the connection is broken
+};
+
+struct SysIoResult
+{
+    SysIoStatus status = SysIoStatus::Failed;
+    int bytes = 0;
+};
+
+// Outcome of one connection attempt step of a joiner.
+enum class SysConnectStatus : int32_t
+{
+    Connected = 0, // the connection is up
+    Pending = 1,   // still in progress; call again with the same socket
+    Refused = 2,   // this socket failed; a new attempt needs a fresh socket
+};
+
+// Makes the process immune to SIGPIPE, so a peer that vanishes can never end
+// the program. Idempotent.
+void SysNetStartup();
+
+// A new non-blocking TCP socket, or SysNoSocket.
+SysSocket SysTcpSocket();
+
+// Binds `socket` to every local interface on `port` with SO_REUSEADDR (so a
+// new game can bind at once after the last one) and listens with a backlog
+// of one. False when binding or listening failed.
+bool SysListen(SysSocket socket, uint16_t port);
+
+// The port a bound socket listens on (host order), or 0.
+uint16_t SysLocalPort(SysSocket socket);
+
+// Accepts one waiting connection without blocking; the new socket is
+// non-blocking too. SysNoSocket when nobody is waiting.
+SysSocket SysAccept(SysSocket listener);
+
+// One step of a non-blocking connect: starts or continues the attempt, waits
+// at most `waitMicroseconds` for it to complete, and reports Connected only
+// when the socket has no pending error (SO_ERROR 0).
+SysConnectStatus SysConnectStep(SysSocket socket, const SysInetAddress& to, int waitMicroseconds);
+
+// Sends up to `length` bytes; never raises SIGPIPE.
+SysIoResult SysSend(SysSocket socket, const uint8_t* data, int length);
+
+// Receives up to `capacity` bytes.
+SysIoResult SysReceive(SysSocket socket, uint8_t* data, int capacity);
+
+// Closes the socket; SysNoSocket is ignored.
+void SysCloseSocket(SysSocket socket);
+
+// Resolves a host name to its first IPv4 address. False when it has none.
+bool SysResolveHost(const std::string& name, uint32_t* address);
+
+// Parses a dotted IPv4 address ("127.0.0.1"). False when the text is not one.
+bool SysParseDottedAddress(const std::string& text, uint32_t* address);

@@ -1,0 +1,97 @@
+// Every generated file loads through the game's own loaders: the pictures
+// through CImage::Load, the models through CModel::Load with their textures
+// uploaded to the real GL, and the draw arrays hold only finite unit vectors.
+#include "assetgen/art_files.h"
+
+#include "assets/image.h"
+#include "assets/model.h"
+#include "support/gl_context.h"
+
+#include <cmath>
+
+using namespace artfiles;
+
+TEST(GeneratedArtLoads, EveryPictureLoadsThroughCImage)
+{
+    for (const ImageSpec& spec : kGeneratedImages)
+    {
+        SCOPED_TRACE(spec.path);
+        CImage image;
+        ASSERT_NO_THROW(image.Load(spec.path));
+        EXPECT_EQ(image.width, spec.width);
+        EXPECT_EQ(image.height, spec.height);
+        EXPECT_EQ(image.bytesPerPixel, spec.bytesPerPixel);
+        EXPECT_EQ(image.format, spec.bytesPerPixel == 4 ? 0x80E1u : 0x80E0u);
+        image.ReleasePixels();
+    }
+}
+
+class GeneratedModelLoads : public GLTest
+{
+};
+
+namespace
+{
+bool UnitVectors(const std::vector<float>& v)
+{
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+    {
+        const float len = std::sqrt(v[i] * v[i] + v[i + 1] * v[i + 1] + v[i + 2] * v[i + 2]);
+        if (!std::isfinite(len) || std::fabs(len - 1.0f) > 1e-3f)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+TEST_F(GeneratedModelLoads, EveryModelLoadsWithItsTextures)
+{
+    for (const char* path : kGeneratedModels)
+    {
+        SCOPED_TRACE(path);
+        CModel model;
+        ASSERT_NO_THROW(model.Load(path));
+        ASSERT_FALSE(model.meshes.empty());
+        const bool hasBump = !ReadModel(path).materials.at(0).bump.empty();
+        EXPECT_EQ(model.textureCount, hasBump ? 2u : 1u);
+        for (const CMesh& mesh : model.meshes)
+        {
+            EXPECT_TRUE(mesh.hasTexture);
+            EXPECT_EQ(mesh.hasNormalMap, hasBump);
+            EXPECT_TRUE(UnitVectors(mesh.normals));
+            EXPECT_TRUE(UnitVectors(mesh.tangents));
+            EXPECT_TRUE(UnitVectors(mesh.bitangents));
+            for (const float p : mesh.positions)
+                ASSERT_TRUE(std::isfinite(p));
+        }
+        for (uint32_t i = 0; i < model.textureCount; ++i)
+            EXPECT_TRUE(glIsTexture(model.textures[i]));
+        model.Clear();
+    }
+}
+
+// The die's faces are split from the rounded edges by smoothing groups: every
+// flat face's middle keeps the face's own normal, so the pips' normal map is
+// read in an unbent frame.
+TEST_F(GeneratedModelLoads, DieFacesKeepFlatNormals)
+{
+    CModel die;
+    die.Load("Assets/reddie.3ds");
+    const CMesh& mesh = die.meshes.front();
+    int flatCorners = 0;
+    for (std::size_t v = 0; v < mesh.positions.size() / 3; ++v)
+    {
+        const float* p = &mesh.positions[3 * v];
+        const float* n = &mesh.normals[3 * v];
+        for (int k = 0; k < 3; ++k)
+        {
+            const bool onFlatPart = std::fabs(std::fabs(p[k]) - 2.75f) < 1e-4f &&
+                                    std::fabs(p[(k + 1) % 3]) < 2.3f &&
+                                    std::fabs(p[(k + 2) % 3]) < 2.3f;
+            if (onFlatPart && std::fabs(std::fabs(n[k]) - 1.0f) < 1e-5f)
+                ++flatCorners;
+        }
+    }
+    EXPECT_EQ(flatCorners, 6 * 4) << "four flat corners on each of the six faces";
+    die.Clear();
+}

@@ -1,0 +1,538 @@
+// The connection code of this instance against a test peer that speaks the
+// wire format byte by byte over real loopback sockets.
+#include "net_instance.h"
+
+#include "input/key_dispatch.h"
+#include "net/message_stream.h"
+#include "net/protocol.h"
+#include "platform/sys_net.h"
+#include "render/camera.h"
+#include "render/frame.h"
+#include "support/model_files.h"
+#include "ui/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace
+{
+using namespace net_instance;
+
+constexpr uint32_t Loopback = 0x7F000001;
+// Bounds every wait; on loopback each finishes within a few frames.
+constexpr int MaxFrames = 2000;
+
+uint16_t FreePort()
+{
+    const SysSocket probe = SysTcpSocket();
+    SysListen(probe, 0);
+    const uint16_t port = SysLocalPort(probe);
+    SysCloseSocket(probe);
+    return port;
+}
+
+std::vector<uint8_t> Bytes(const MessageBuffer& message)
+{
+    return {message.begin(), message.end()};
+}
+
+class Connection : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        SysNetStartup();
+        CreatePanels();
+        camera = new CCamera({0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+        port = FreePort();
+    }
+
+    void TearDown() override
+    {
+        SysCloseSocket(peer);
+        SysCloseSocket(listener);
+        if (game.netState != Idle)
+        {
+            CloseConnection();
+        }
+        DestroyPanels();
+        delete camera;
+        camera = nullptr;
+    }
+
+    void Frames(int count, bool rolls = true)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            Frame(rolls);
+        }
+    }
+
+    // This instance hosts as red ("Alice"); the peer joins and reads the
+    // name message.
+    void HostAndJoin()
+    {
+        SetNetworkSettings(true, RedSide, "Alice", port);
+        game.netState = Starting;
+        Frame();
+        ASSERT_TRUE(LogHas(messageLog, "Waiting for client..."));
+        peer = SysTcpSocket();
+        SysConnectStatus status = SysConnectStatus::Pending;
+        for (int i = 0; i < MaxFrames && status != SysConnectStatus::Connected; ++i)
+        {
+            status = SysConnectStep(peer, {Loopback, port}, 1000);
+            Frame();
+        }
+        ASSERT_EQ(status, SysConnectStatus::Connected);
+        for (int i = 0; i < MaxFrames && game.netState != Connected; ++i)
+        {
+            Frame();
+        }
+        ASSERT_EQ(game.netState, Connected);
+        EXPECT_EQ(Receive(), Bytes(BuildTextMessage(PlayerNameMessage, "Alice")));
+    }
+
+    // As HostAndJoin, then the peer's name "Bob" starts the game, red to move.
+    void StartMatch()
+    {
+        HostAndJoin();
+        Send(BuildTextMessage(PlayerNameMessage, "Bob"));
+        for (int i = 0; i < MaxFrames && game.mode != Playing; ++i)
+        {
+            Frame();
+        }
+        ASSERT_EQ(game.mode, Playing);
+        ASSERT_EQ(game.currentPlayer, RedSide);
+    }
+
+    void SendBytes(const std::vector<uint8_t>& bytes)
+    {
+        size_t at = 0;
+        for (int i = 0; i < MaxFrames && at < bytes.size(); ++i)
+        {
+            const SysIoResult r =
+                SysSend(peer, bytes.data() + at, static_cast<int>(bytes.size() - at));
+            at += r.status == SysIoStatus::Done ? static_cast<size_t>(r.bytes) : 0;
+        }
+        ASSERT_EQ(at, bytes.size());
+    }
+
+    void Send(const MessageBuffer& message) { SendBytes(Bytes(message)); }
+
+    // The next whole message from this instance, running frames meanwhile.
+    std::vector<uint8_t> Receive()
+    {
+        CMessageReader reader;
+        for (int i = 0; i < MaxFrames && !reader.HasMessage(); ++i)
+        {
+            const SysIoResult r = SysReceive(peer, reader.Space(), reader.SpaceLeft());
+            if (r.status == SysIoStatus::Done)
+            {
+                reader.Commit(r.bytes);
+            }
+            else
+            {
+                Frame();
+            }
+        }
+        return reader.HasMessage() ? Bytes(reader.Take()) : std::vector<uint8_t>{};
+    }
+
+    // Runs frames until this instance has applied every step it received
+    // and every roll has ended, and it has stayed so for a while (bytes still
+    // on their way through the loopback device arrive meanwhile).
+    void Settle()
+    {
+        constexpr int QuietFrames = 40;
+        int quiet = 0;
+        for (int i = 0; i < MaxFrames && quiet < QuietFrames; ++i)
+        {
+            Frame();
+            quiet = game.moveQueue.empty() && AllAtRest() ? quiet + 1 : 0;
+        }
+    }
+
+    void StepHere(StepDir dir)
+    {
+        Settle();
+        ASSERT_TRUE(game.Step(dir));
+    }
+
+    const ScratchModelFiles modelFiles;
+    uint16_t port = 0;
+    SysSocket peer = SysNoSocket;
+    SysSocket listener = SysNoSocket;
+};
+} // namespace
+
+TEST_F(Connection, NameExchangeStartsTheGameOnceAndShowsThePeersName)
+{
+    StartMatch();
+    EXPECT_TRUE(LogHas(messageLog, "connection established"));
+    EXPECT_TRUE(LogHas(messageLog, "loading..."));
+    EXPECT_TRUE(LogHas(messageLog, "Starting game"));
+    EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
+    EXPECT_EQ(settings.GetPlayerName(RedSide), "Alice");
+
+    // A second name, while the match runs, changes nothing.
+    Send(BuildTextMessage(PlayerNameMessage, "Eve"));
+    Frames(5);
+    EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
+    EXPECT_EQ(game.mode, Playing);
+}
+
+TEST_F(Connection, LocalStepsAndUndoGoOutAsExactMessages)
+{
+    StartMatch();
+    players[RedSide].Select(RedKeyName);
+    ASSERT_TRUE(game.Step(NextRow));
+    EXPECT_EQ(Receive(), Bytes(BuildPieceStepMessage(RedKeyName, NextRow)));
+    EXPECT_EQ(game.currentPlayer, GreenSide); // a key has one step
+
+    // Green (the peer) moves its key; then red takes a die step back.
+    Send(BuildPieceStepMessage(GreenKeyName, NextRow));
+    Settle();
+    EXPECT_EQ(game.board[58], GreenKeyName);
+    EXPECT_EQ(game.currentPlayer, RedSide);
+
+    CPiece& die = players[RedSide].pieces[0];
+    players[RedSide].Select(die.pickName);
+    ASSERT_GE(players[RedSide].movesLeft, 2);
+    StepHere(NextRow);
+    EXPECT_EQ(Receive(), Bytes(BuildPieceStepMessage(die.pickName, NextRow)));
+    Settle();
+    game.UndoStep(false);
+    EXPECT_EQ(Receive(), Bytes(BuildUndoMessage()));
+    Settle();
+    EXPECT_EQ(game.board[0], die.pickName);
+    EXPECT_FALSE(players[RedSide].moving);
+}
+
+TEST_F(Connection, PeerStepsApplyMirroredAndOnlyOncePiecesRest)
+{
+    StartMatch();
+    players[RedSide].Select(RedKeyName);
+    ASSERT_TRUE(game.Step(NextRow));
+    Settle();
+    ASSERT_EQ(game.currentPlayer, GreenSide);
+
+    // The peer plays green but thinks of itself as red: its die 16 is our
+    // green die 264 (seen from the other end), its Up our PrevRow. Three steps
+    // in one segment are read one per frame and applied over three rolls.
+    CPiece& die = players[GreenSide].pieces[8];
+    const int steps = die.TopFace();
+    ASSERT_GE(steps, 3);
+    std::vector<uint8_t> burst;
+    for (int k = 0; k < 3; ++k)
+    {
+        const std::vector<uint8_t> one = Bytes(BuildPieceStepMessage(16, NextRow));
+        burst.insert(burst.end(), one.begin(), one.end());
+    }
+    SendBytes(burst);
+    for (int i = 0; i < MaxFrames && game.moveQueue.empty(); ++i)
+    {
+        Frame(false);
+    }
+    Frames(4, false); // rolls held: the first step is made, the rest wait
+    EXPECT_EQ(die.rollDir, PrevRow);
+    EXPECT_EQ(players[GreenSide].stepCount, 1);
+    EXPECT_EQ(game.moveQueue.size(), 2u);
+    Settle();
+    EXPECT_EQ(players[GreenSide].stepCount, 3);
+    EXPECT_EQ(game.board[71 - 27], 264);
+
+    // An undo sent right behind a step waits for that step's roll to end.
+    SendBytes(
+        [&]
+        {
+            std::vector<uint8_t> both = Bytes(BuildPieceStepMessage(16, NextRow));
+            const std::vector<uint8_t> undo = Bytes(BuildUndoMessage());
+            both.insert(both.end(), undo.begin(), undo.end());
+            return both;
+        }());
+    Settle();
+    EXPECT_EQ(players[GreenSide].stepCount, 3);
+    EXPECT_EQ(game.board[71 - 27], 264);
+    EXPECT_EQ(game.board[71 - 36], EmptySquare);
+}
+
+TEST_F(Connection, MessagesSplitIntoPiecesAreHandledWhenWhole)
+{
+    StartMatch();
+    const std::vector<uint8_t> chat = Bytes(BuildTextMessage(ChatTextMessage, "hello"));
+    for (const auto& [from, to] : {std::pair{0, 1}, {1, 31}, {31, 71}})
+    {
+        SendBytes({chat.begin() + from, chat.begin() + to});
+        Frames(5);
+        EXPECT_EQ(game.chatLines.Count(), 0) << to << " bytes sent";
+    }
+    SendBytes({chat.begin() + 71, chat.end()});
+    Frames(5);
+    ASSERT_EQ(game.chatLines.Count(), 1);
+    EXPECT_EQ(*game.chatLines.begin(), "[Bob] hello");
+    EXPECT_EQ(chatBox->state, Open);
+}
+
+TEST_F(Connection, ChatGoesOutAndUntrustedTextIsCutAndCleaned)
+{
+    StartMatch();
+    SendChatLine("hi");
+    EXPECT_EQ(*game.chatLines.begin(), "[Alice] hi");
+    EXPECT_EQ(Receive(), Bytes(BuildTextMessage(ChatTextMessage, "hi")));
+    SendChatLine("");
+    EXPECT_EQ(OutgoingCount(), 0u);
+
+    // A length far beyond the text room, control codes in the text, and a
+    // message of an unknown type in the same segment.
+    MessageBuffer hostile = BuildTextMessage(ChatTextMessage, std::string(MaxTextLength, 'x'));
+    WriteWord(hostile, 1, 100000);
+    hostile[8] = '\x1b';
+    MessageBuffer unknown = BuildPieceStepMessage(GreenKeyName, NextRow);
+    WriteWord(unknown, 0, 0x2000);
+    std::vector<uint8_t> both = Bytes(hostile);
+    const std::vector<uint8_t> tail = Bytes(unknown);
+    both.insert(both.end(), tail.begin(), tail.end());
+    SendBytes(both);
+    Frames(10);
+    ASSERT_EQ(game.chatLines.Count(), 2);
+    const std::string line = *game.chatLines.begin();
+    EXPECT_EQ(line, "[Bob] " + std::string(3, 'x') + "?" + std::string(MaxTextLength - 4, 'x'));
+    EXPECT_TRUE(game.moveQueue.empty());
+    EXPECT_EQ(game.board[67], GreenKeyName);
+}
+
+TEST_F(Connection, StepsAndUndosOutOfTurnAreDropped)
+{
+    StartMatch();
+    // Red is played here and is to move: the peer may not move anything.
+    Send(BuildPieceStepMessage(GreenKeyName, NextRow));
+    Send(BuildUndoMessage());
+    Send(BuildPieceStepMessage(999, NextRow));
+    Frames(10);
+    EXPECT_TRUE(game.moveQueue.empty());
+    EXPECT_EQ(game.board[67], GreenKeyName);
+    EXPECT_TRUE(LogHas(messageLog, "Dropped a step received out of turn"));
+    EXPECT_TRUE(LogHas(messageLog, "Dropped an undo received out of turn"));
+    EXPECT_TRUE(LogHas(messageLog, "Dropped a step for an unknown piece"));
+
+    // During green's move, the keys here neither step nor take back green.
+    players[RedSide].Select(RedKeyName);
+    ASSERT_TRUE(game.Step(NextRow));
+    Settle();
+    Send(BuildPieceStepMessage(16, NextRow)); // green die 264 steps
+    Settle();
+    ASSERT_EQ(players[GreenSide].stepCount, 1);
+    const SquareIndex at = players[GreenSide].pieces[8].square;
+    for (const int key : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Delete})
+    {
+        OnKeyDown(key, {});
+        Settle();
+    }
+    EXPECT_EQ(players[GreenSide].stepCount, 1);
+    EXPECT_EQ(players[GreenSide].pieces[8].square, at);
+    EXPECT_EQ(OutgoingCount(), 0u);
+
+    // A step the rules refuse (straight back) is dropped, not retried for ever.
+    Send(BuildPieceStepMessage(16, PrevRow));
+    Send(BuildPieceStepMessage(16, NextRow));
+    Settle();
+    EXPECT_TRUE(LogHas(messageLog, "Dropped a step that the rules refuse"));
+    EXPECT_EQ(players[GreenSide].stepCount, 2);
+}
+
+TEST_F(Connection, PeerClosingFallsBackToALocalGame)
+{
+    StartMatch();
+    players[RedSide].Select(RedKeyName);
+    ASSERT_TRUE(game.Step(NextRow));
+    Settle();
+    SysCloseSocket(peer);
+    peer = SysNoSocket;
+    for (int i = 0; i < MaxFrames && settings.networkGame; ++i)
+    {
+        Frame();
+    }
+    EXPECT_TRUE(LogHas(messageLog, "connection closed... falling back to local game"));
+    EXPECT_FALSE(settings.networkGame);
+    EXPECT_TRUE(settings.redIsLocal && settings.greenIsLocal);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->eye.x, 52.0f); // behind green, the side to move
+    EXPECT_EQ(lightPosition[0], -40.0f);
+    EXPECT_EQ(game.netState, Connected);
+    EXPECT_EQ(console->state, Open);
+
+    // The local player now moves green here, and nothing is sent.
+    players[GreenSide].Select(GreenKeyName);
+    EXPECT_TRUE(game.Step(NextRow));
+    EXPECT_EQ(OutgoingCount(), 0u);
+}
+
+TEST_F(Connection, ClosingTheGameClosesTheConnectionAndEmptiesTheQueues)
+{
+    StartMatch();
+    SendChatLine("queued");
+    game.moveQueue.emplace_back(16, NextRow);
+    game.CloseGame();
+    EXPECT_TRUE(LogHas(messageLog, "Connection closed"));
+    EXPECT_EQ(game.netState, Idle);
+    EXPECT_EQ(OutgoingCount(), 0u);
+    EXPECT_TRUE(game.moveQueue.empty());
+}
+
+TEST_F(Connection, NowhereToConnectToClosesOneFrameLater)
+{
+    // The port is taken, so a host cannot listen on it.
+    listener = SysTcpSocket();
+    ASSERT_TRUE(SysListen(listener, port));
+    struct Case
+    {
+        bool host;
+        const char* address;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {false, "no-such-host.invalid", "Unable to resolve host address"},
+        {false, "1.2.3", "Unable to resolve host address"},
+        {false, "300.0.0.1", "Unable to resolve host address"},
+        {true, "127.0.0.1", "Unable to listen on port " + std::to_string(port)},
+    };
+    for (const Case& c : cases)
+    {
+        SetNetworkSettings(c.host, RedSide, "Alice", port, c.address);
+        game.netState = Starting;
+        Frame();
+        EXPECT_EQ(*messageLog->begin(), c.logged) << c.address;
+        EXPECT_EQ(game.netState, ResolveFailed);
+        Frame();
+        EXPECT_EQ(*messageLog->begin(), "Connection closed");
+        EXPECT_EQ(game.netState, Idle);
+    }
+}
+
+TEST_F(Connection, JoinerStartedBeforeTheHostConnectsOnceItListens)
+{
+    // A name with letters in it is resolved; this one is the loopback host.
+    SetNetworkSettings(false, GreenSide, "Bob", port, "localhost");
+    game.netState = Starting;
+    Frames(20);
+    EXPECT_TRUE(LogHas(messageLog, "Waiting for host..."));
+    EXPECT_EQ(game.netState, Connecting);
+
+    listener = SysTcpSocket();
+    ASSERT_TRUE(SysListen(listener, port));
+    for (int i = 0; i < MaxFrames && peer == SysNoSocket; ++i)
+    {
+        Frame();
+        peer = SysAccept(listener);
+    }
+    ASSERT_NE(peer, SysNoSocket);
+    EXPECT_EQ(Receive(), Bytes(BuildTextMessage(PlayerNameMessage, "Bob")));
+    EXPECT_EQ(game.netState, Connected);
+}
+
+TEST_F(Connection, StartingAgainFromTheMenuClosesTheFirstAttemptAndListensAgain)
+{
+    menu = new CMenu(800, 600);
+    SetNetworkSettings(true, RedSide, "Alice", port);
+    game.mode = MainMenu;
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        OnKeyDown(Key::Enter, {});
+        EXPECT_EQ(game.netState, Starting);
+        Frame();
+        EXPECT_EQ(*messageLog->begin(), "Waiting for client...") << "attempt " << attempt;
+        EXPECT_EQ(game.netState, Connecting);
+        ASSERT_EQ(console->state, Open); // the log shows; the player closes it again
+        console->ToggleInstant();
+    }
+    EXPECT_TRUE(LogHas(messageLog, "Connection closed"));
+
+    // Quitting from the menu closes the open attempt.
+    menu->selected = 2;
+    OnKeyDown(Key::Enter, {});
+    EXPECT_EQ(game.netState, Idle);
+    delete menu;
+    menu = nullptr;
+}
+
+TEST_F(Connection, HostileStreamLeavesTheBoardConsistent)
+{
+    StartMatch();
+    players[RedSide].Select(RedKeyName);
+    ASSERT_TRUE(game.Step(NextRow));
+    Settle();
+
+    // Seeded, so a failure repeats: messages of every type with words that
+    // are sometimes sound and often not, cut into pieces of any size.
+    std::mt19937 random(7);
+    const uint32_t types[] = {PieceStepMessage, ChatTextMessage, PlayerNameMessage, UndoMessage,
+                              0x12345678};
+    std::vector<uint8_t> stream;
+    int turnsPassed = 0;
+    for (int m = 0; m < 600; ++m)
+    {
+        MessageBuffer message;
+        for (uint8_t& byte : message)
+        {
+            byte = static_cast<uint8_t>(random());
+        }
+        // Mostly steps, and most of those of a real piece in a real direction.
+        WriteWord(message, 0, random() % 3 != 0 ? PieceStepMessage : types[random() % 5]);
+        if (random() % 4 != 0)
+        {
+            WriteWord(message, 1, RedPickBase + random() % PiecesPerSide);
+            WriteWord(message, 2, random() % 5);
+        }
+        stream.insert(stream.end(), message.begin(), message.end());
+    }
+    for (size_t at = 0; at < stream.size();)
+    {
+        const size_t piece = std::min<size_t>(1 + random() % 150, stream.size() - at);
+        SendBytes({stream.begin() + static_cast<long>(at),
+                   stream.begin() + static_cast<long>(at + piece)});
+        at += piece;
+        Frames(3);
+        // Whenever red is to move here, its key takes a step, so that the
+        // turn goes back to the peer's side and more of the stream applies.
+        if (game.currentPlayer == RedSide && AllAtRest())
+        {
+            turnsPassed += game.winner == NoWinner ? 1 : 0;
+            players[RedSide].Select(RedKeyName);
+            for (StepDir d = NextRow; d <= PrevColumn && !game.Step(d); ++d)
+            {
+            }
+        }
+    }
+    Settle();
+
+    int onBoard = 0;
+    for (const PickName name : game.board)
+    {
+        onBoard += name != EmptySquare ? 1 : 0;
+    }
+    int standing = 0;
+    for (const CPlayer& player : players)
+    {
+        for (const CPiece& piece : player.pieces)
+        {
+            if (!piece.captured)
+            {
+                ++standing;
+                EXPECT_EQ(game.board[piece.square], piece.pickName);
+            }
+        }
+    }
+    EXPECT_EQ(onBoard, standing);
+    EXPECT_GT(turnsPassed, 2);
+    EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
+    for (const std::string& line : game.chatLines)
+    {
+        for (const char c : line)
+        {
+            EXPECT_TRUE(c >= 32 && c <= 126) << static_cast<int>(c);
+        }
+    }
+}

@@ -1,0 +1,30 @@
+// A scratch data directory for tests that start a game without the real
+// data files: a fresh temporary folder holding Assets/ with the model files a
+// game start loads, each a valid model with nothing in it (a 3DS main chunk
+// and no sub-chunks, so no texture and no GL context is needed). The working
+// directory moves there for the object's lifetime.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class ScratchModelFiles
+{
+  public:
+    // Every model file a game start reads.
+    ScratchModelFiles();
+    // Only the given files, paths relative to the scratch folder.
+    explicit ScratchModelFiles(const std::vector<std::string>& files);
+    ~ScratchModelFiles();
+
+    ScratchModelFiles(const ScratchModelFiles&) = delete;
+    ScratchModelFiles& operator=(const ScratchModelFiles&) = delete;
+
+    // Writes one more empty model file.
+    void Add(const std::string& file) const;
+
+  private:
+    std::filesystem::path previous;
+    std::filesystem::path root;
+};

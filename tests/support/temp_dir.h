@@ -1,0 +1,45 @@
+// A fresh directory for the files one test writes, removed with everything in
+// it when the test ends.
+#pragma once
+
+#include "support/asset_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+class CTempDir
+{
+  public:
+    CTempDir()
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string leaf = std::string("valdoran_") + (info ? info->name() : "test") + "_" +
+                           std::to_string(getpid());
+        for (char& c : leaf)
+        {
+            c = c == '/' ? '_' : c;
+        }
+        root = std::filesystem::temp_directory_path() / leaf;
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+    }
+    ~CTempDir() { std::filesystem::remove_all(root); }
+    CTempDir(const CTempDir&) = delete;
+    CTempDir& operator=(const CTempDir&) = delete;
+
+    // The path of `name` inside the directory, with '/' separators.
+    std::string Path(const std::string& name) const { return (root / name).generic_string(); }
+    std::string Write(const std::string& name, const Bytes& bytes) const
+    {
+        const std::string path = Path(name);
+        WriteFile(path, bytes);
+        return path;
+    }
+
+  private:
+    std::filesystem::path root;
+};

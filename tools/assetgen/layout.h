@@ -1,0 +1,60 @@
+#pragma once
+
+#include "mesh_builder.h"
+
+#include <array>
+#include <vector>
+
+// Measures shared by the models and their textures.
+namespace layout
+{
+constexpr float kDieHalf = 2.75f;   // a die is one 5.5 square wide
+constexpr float kDieBevel = 0.5f;   // radius of the rounded edges
+constexpr int kDieAtlasColumns = 4; // die texture: 4 x 2 cells, one per face
+constexpr int kDieAtlasRows = 2;
+constexpr float kPipOffset = 1.45f; // pip centres from the face centre
+constexpr float kPipRadius = 0.52f;
+constexpr float kOnePipRadius = 0.78f;
+
+constexpr float kKeyChamfer = 1.0f; // the key: a cube with wide 45-degree facets
+
+constexpr float kSelectorDistance = 3.0f; // cage bars: centre distance from the die centre
+constexpr float kSelectorBarHalf = 0.16f;
+
+constexpr float kSquare = 5.5f;
+constexpr int kRows = 8;                                 // along x
+constexpr int kColumns = 9;                              // along z
+constexpr float kBoardHalfX = kRows * kSquare * 0.5f;    // 22
+constexpr float kBoardHalfZ = kColumns * kSquare * 0.5f; // 24.75
+constexpr float kBoardTopY = 2.5f;
+
+// One face of a cube in the rest layout: face 5 on top (+y), 4 toward -x,
+// 1 toward +z, opposite faces adding up to 7. u and v run along eu and ev,
+// and eu x ev is the outward normal.
+struct CubeFace
+{
+    int value;
+    Vec3f normal;
+    Vec3f eu;
+    Vec3f ev;
+};
+
+const std::array<CubeFace, 6>& CubeFaces();
+
+// Pip centres of a face value, in face units (u, v) from the face centre.
+std::vector<std::array<float, 2>> PipCentres(int value);
+
+// The die texture cell of a face value: lower-left corner in (u, v).
+std::array<float, 2> DieCellOrigin(int value);
+
+// Profile of the board frame, swept around the playing area: (distance out
+// from the playing area's edge, height).
+struct ProfilePoint
+{
+    float out;
+    float y;
+};
+const std::vector<ProfilePoint>& FrameProfile();
+// v of each profile point in the frame texture (arc length, 0 at the first).
+std::vector<float> FrameProfileV();
+} // namespace layout

@@ -1,0 +1,177 @@
+// Writes the game's data files: models, their textures, the sky, the HUD and
+// menu pictures, the default avatars and the program icon. Usage:
+//   valdoran_assetgen <output directory>
+// The files go to <output directory>/Assets and <output directory>/Avatars,
+// which must exist. The output depends on nothing but this program and the
+// installed font, so every build writes the same files.
+#include "models.h"
+#include "sky.h"
+#include "text.h"
+#include "textures.h"
+#include "ui_art.h"
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+struct Job
+{
+    std::string file; // relative to the output directory
+    std::function<std::vector<std::uint8_t>()> make;
+};
+
+constexpr int kSkySize = 1024;
+
+std::function<std::vector<std::uint8_t>()> Picture(std::function<CCanvas()> draw, bool alpha,
+                                                   bool runLength)
+{
+    return [=] { return EncodeTga(draw().ToTga(alpha), {runLength, {}}); };
+}
+
+std::function<std::vector<std::uint8_t>()> Model(std::function<TdsScene()> build)
+{
+    return [=] { return EncodeTds(build()); };
+}
+
+MaterialLook Look(const std::string& name, const std::string& texture, const std::string& normalMap,
+                  std::uint8_t specular)
+{
+    return {
+        name, texture, normalMap, {200, 200, 200}, {255, 255, 255}, {specular, specular, specular}};
+}
+
+void AddModelJobs(std::vector<Job>& jobs)
+{
+    jobs.push_back(
+        {"Assets/reddie.3ds",
+         Model([] { return DieScene(Look("RedDie", "reddie.tga", "die_normal.tga", 230)); })});
+    jobs.push_back(
+        {"Assets/greendie.3ds",
+         Model([] { return DieScene(Look("GreenDie", "greendie.tga", "die_normal.tga", 230)); })});
+    jobs.push_back(
+        {"Assets/redkey.3ds",
+         Model([] { return KeyScene(Look("RedKey", "redkey.tga", "key_normal.tga", 255)); })});
+    jobs.push_back(
+        {"Assets/greenkey.3ds",
+         Model([] { return KeyScene(Look("GreenKey", "greenkey.tga", "key_normal.tga", 255)); })});
+    jobs.push_back({"Assets/board.3ds", Model(
+                                            [] {
+                                                return BoardScene(Look("BoardWood", "boardwood.tga",
+                                                                       "boardwood_normal.tga",
+                                                                       110));
+                                            })});
+    jobs.push_back({"Assets/boardtop.3ds", Model(
+                                               [] {
+                                                   return BoardTopScene(
+                                                       Look("BoardTop", "boardtop.tga",
+                                                            "boardtop_normal.tga", 210));
+                                               })});
+    jobs.push_back(
+        {"Assets/selector.3ds",
+         Model([] { return SelectorScene(Look("Selector", "selector.tga", "", 255)); })});
+}
+
+void AddTextureJobs(std::vector<Job>& jobs)
+{
+    jobs.push_back({"Assets/reddie.tga",
+                    Picture([] { return DieTexture(DieStyle::IvoryRed); }, false, false)});
+    jobs.push_back({"Assets/greendie.tga",
+                    Picture([] { return DieTexture(DieStyle::JadeGreen); }, false, false)});
+    jobs.push_back({"Assets/die_normal.tga", Picture(DieNormals, false, false)});
+    jobs.push_back(
+        {"Assets/redkey.tga", Picture([] { return KeyTexture(KeyStyle::Ruby); }, false, false)});
+    jobs.push_back({"Assets/greenkey.tga",
+                    Picture([] { return KeyTexture(KeyStyle::Emerald); }, false, false)});
+    jobs.push_back({"Assets/key_normal.tga", Picture(KeyNormals, false, false)});
+    jobs.push_back({"Assets/boardwood.tga", Picture(FrameWoodTexture, false, false)});
+    jobs.push_back({"Assets/boardwood_normal.tga", Picture(FrameWoodNormals, false, false)});
+    jobs.push_back({"Assets/boardtop.tga", Picture(BoardTopTexture, true, false)});
+    jobs.push_back({"Assets/boardtop_normal.tga", Picture(BoardTopNormals, false, false)});
+    jobs.push_back({"Assets/selector.tga", Picture(SelectorTexture, false, false)});
+}
+
+void AddSkyJobs(std::vector<Job>& jobs)
+{
+    const std::pair<const char*, SkyFace> faces[] = {
+        {"Assets/pos_x.tga", SkyPosX}, {"Assets/neg_x.tga", SkyNegX}, {"Assets/neg_z.tga", SkyNegZ},
+        {"Assets/pos_z.tga", SkyPosZ}, {"Assets/pos_y.tga", SkyPosY}, {"Assets/neg_y.tga", SkyNegY},
+    };
+    for (const auto& [file, face] : faces)
+        jobs.push_back(
+            {file, Picture([face = face] { return SkyFaceImage(face, kSkySize); }, false, false)});
+}
+
+void AddOverlayJobs(std::vector<Job>& jobs, const std::string& font)
+{
+    jobs.push_back(
+        {"Assets/redavatar.tga", Picture([] { return HudFrame(Side::Red); }, true, true)});
+    jobs.push_back(
+        {"Assets/greenavatar.tga", Picture([] { return HudFrame(Side::Green); }, true, true)});
+    jobs.push_back({"Assets/remote.tga", Picture(RemotePicture, false, false)});
+    jobs.push_back(
+        {"Assets/menubgr.tga", Picture([font] { return MenuBackground(font); }, false, false)});
+    jobs.push_back({"Assets/mainmenu.tga",
+                    Picture([font] { return MenuPanel(font, "Start Game", "Settings", "Quit"); },
+                            true, true)});
+    jobs.push_back({"Assets/ingamemenu.tga",
+                    Picture([font] { return MenuPanel(font, "Resume", "Settings", "End Game"); },
+                            true, true)});
+    jobs.push_back({"Assets/arrow.tga", Picture(MenuArrow, true, true)});
+    jobs.push_back({"Assets/icon.tga", Picture(ProgramIcon, false, false)});
+    jobs.push_back({"Avatars/tolvane.tga",
+                    Picture([] { return PortraitPicture(Portrait::Tolvane); }, false, false)});
+    jobs.push_back({"Avatars/quirro.tga",
+                    Picture([] { return PortraitPicture(Portrait::Quirro); }, false, false)});
+}
+
+bool RunJobs(const std::vector<Job>& jobs, const std::string& outDir)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> ok{true};
+    const auto worker = [&]
+    {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+        {
+            const std::string path = outDir + "/" + jobs[i].file;
+            if (!WriteFileBytes(path, jobs[i].make()))
+            {
+                std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+                ok = false;
+            }
+        }
+    };
+    const unsigned count = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < count; ++t)
+        threads.emplace_back(worker);
+    for (std::thread& t : threads)
+        t.join();
+    return ok;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: valdoran_assetgen <output directory>\n");
+        return 2;
+    }
+    const std::string font = FindFontFile({"Liberation Serif", "DejaVu Serif"});
+    if (font.empty())
+    {
+        std::fprintf(stderr, "assetgen: neither Liberation Serif nor DejaVu Serif is installed\n");
+        return 1;
+    }
+    std::vector<Job> jobs;
+    AddModelJobs(jobs);
+    AddTextureJobs(jobs);
+    AddSkyJobs(jobs);
+    AddOverlayJobs(jobs, font);
+    return RunJobs(jobs, argv[1]) ? 0 : 1;
+}

@@ -1,0 +1,277 @@
+#include "models.h"
+
+#include "layout.h"
+#include "mesh_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace layout;
+
+namespace
+{
+constexpr float kPi = 3.14159265358979f;
+constexpr std::uint32_t kBevelGroup = 1u << 6;
+
+TdsScene SingleMeshScene(const MaterialLook& look, const CMeshBuilder& mesh,
+                         const std::string& objectName)
+{
+    TdsScene scene;
+    scene.materials.push_back(
+        {look.name, look.ambient, look.diffuse, look.specular, look.texture, look.normalMap});
+    scene.meshes.push_back(mesh.ToTds(objectName, look.name));
+    return scene;
+}
+
+// Grid lines of one face axis: the flat middle, then the rounded band. The
+// band's angles put a thin segment at both ends, so the averaged normals meet
+// the flat face and the neighbouring face with hardly a crease.
+std::vector<float> DieGridLines()
+{
+    const float inner = kDieHalf - kDieBevel;
+    const float degrees[] = {0.0f, 1.5f, 12.0f, 23.0f, 34.0f, 43.5f, 45.0f};
+    std::vector<float> band;
+    for (const float d : degrees)
+        band.push_back(inner + kDieBevel * std::tan(d * kPi / 180.0f));
+    band.back() = kDieHalf;
+    std::vector<float> lines;
+    for (auto it = band.rbegin(); it != band.rend(); ++it)
+        lines.push_back(-*it);
+    lines.insert(lines.end(), band.begin(), band.end());
+    return lines;
+}
+
+Vec3f RoundedCubePoint(Vec3f p)
+{
+    const float a = kDieHalf - kDieBevel;
+    const Vec3f inner{std::clamp(p.x, -a, a), std::clamp(p.y, -a, a), std::clamp(p.z, -a, a)};
+    return inner + Normalised(p - inner) * kDieBevel;
+}
+
+void AddDieFace(CMeshBuilder& mesh, const CubeFace& face, std::uint32_t faceGroup)
+{
+    const std::vector<float> lines = DieGridLines();
+    const int n = static_cast<int>(lines.size());
+    const auto cell = DieCellOrigin(face.value);
+    const float cellW = 1.0f / kDieAtlasColumns, cellH = 1.0f / kDieAtlasRows;
+    std::vector<std::uint16_t> ids(static_cast<std::size_t>(n) * n);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+        {
+            const Vec3f p = face.normal * kDieHalf + face.eu * lines[i] + face.ev * lines[j];
+            const float s = (lines[i] + kDieHalf) / (2 * kDieHalf);
+            const float t = (lines[j] + kDieHalf) / (2 * kDieHalf);
+            ids[j * n + i] =
+                mesh.AddVertex(RoundedCubePoint(p), cell[0] + s * cellW, cell[1] + t * cellH);
+        }
+    const int mid = n / 2 - 1;
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i)
+        {
+            const std::uint32_t group = (i == mid && j == mid) ? faceGroup : kBevelGroup;
+            mesh.AddQuad(ids[j * n + i], ids[j * n + i + 1], ids[(j + 1) * n + i + 1],
+                         ids[(j + 1) * n + i], group, face.normal);
+        }
+}
+
+Vec3f Axis(int k, float sign)
+{
+    Vec3f v;
+    (k == 0 ? v.x : k == 1 ? v.y : v.z) = sign;
+    return v;
+}
+
+void AddKeyFaces(CMeshBuilder& mesh)
+{
+    const float s = kDieHalf - kKeyChamfer;
+    for (const CubeFace& face : CubeFaces())
+    {
+        std::uint16_t q[4];
+        const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int c = 0; c < 4; ++c)
+        {
+            const Vec3f p = face.normal * kDieHalf + face.eu * (corner[c][0] * s) +
+                            face.ev * (corner[c][1] * s);
+            q[c] = mesh.AddVertex(p, 0.5f * (corner[c][0] + 1) * 0.5f, 0.5f * (corner[c][1] + 1));
+        }
+        mesh.AddQuad(q[0], q[1], q[2], q[3], 1u << 0, face.normal);
+    }
+}
+
+void AddKeyEdgesAndCorners(CMeshBuilder& mesh)
+{
+    const float s = kDieHalf - kKeyChamfer;
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j)
+        {
+            const int k = 3 - i - j;
+            for (const float si : {-1.0f, 1.0f})
+                for (const float sj : {-1.0f, 1.0f})
+                {
+                    const Vec3f n1 = Axis(i, si), n2 = Axis(j, sj), t = Axis(k, 1);
+                    const Vec3f a = n1 * kDieHalf + n2 * s, b = n2 * kDieHalf + n1 * s;
+                    const std::uint16_t q0 = mesh.AddVertex(a - t * s, 0.55f, 0.55f);
+                    const std::uint16_t q1 = mesh.AddVertex(a + t * s, 0.95f, 0.55f);
+                    const std::uint16_t q2 = mesh.AddVertex(b + t * s, 0.95f, 0.95f);
+                    const std::uint16_t q3 = mesh.AddVertex(b - t * s, 0.55f, 0.95f);
+                    mesh.AddQuad(q0, q1, q2, q3, 1u << 1, n1 + n2);
+                }
+        }
+    for (const float sx : {-1.0f, 1.0f})
+        for (const float sy : {-1.0f, 1.0f})
+            for (const float sz : {-1.0f, 1.0f})
+            {
+                const Vec3f c{sx, sy, sz};
+                const Vec3f px{sx * kDieHalf, sy * s, sz * s};
+                const Vec3f py{sx * s, sy * kDieHalf, sz * s};
+                const Vec3f pz{sx * s, sy * s, sz * kDieHalf};
+                mesh.AddTriangle(mesh.AddVertex(px, 0.6f, 0.1f), mesh.AddVertex(py, 0.9f, 0.1f),
+                                 mesh.AddVertex(pz, 0.75f, 0.4f), 1u << 2, c);
+            }
+}
+
+// One bar of the selector cage along axis k, at (ci, cj) on the other two.
+void AddSelectorBar(CMeshBuilder& mesh, int k, float ci, float cj)
+{
+    const int i = (k + 1) % 3, j = (k + 2) % 3;
+    const float w = kSelectorBarHalf, len = kSelectorDistance + w;
+    const Vec3f ak = Axis(k, 1), ai = Axis(i, 1), aj = Axis(j, 1);
+    const Vec3f centre = ai * ci + aj * cj;
+    // The four long sides in order around the bar; v runs around it.
+    const Vec3f sideNormal[4] = {ai, aj, ai * -1, aj * -1};
+    const Vec3f sideAcross[4] = {aj, ai * -1, aj * -1, ai};
+    for (int q = 0; q < 4; ++q)
+    {
+        const Vec3f mid = centre + sideNormal[q] * w;
+        const float v0 = q * 0.25f, v1 = v0 + 0.25f;
+        const std::uint16_t a = mesh.AddVertex(mid - sideAcross[q] * w - ak * len, 0.0f, v0);
+        const std::uint16_t b = mesh.AddVertex(mid - sideAcross[q] * w + ak * len, 1.0f, v0);
+        const std::uint16_t c = mesh.AddVertex(mid + sideAcross[q] * w + ak * len, 1.0f, v1);
+        const std::uint16_t d = mesh.AddVertex(mid + sideAcross[q] * w - ak * len, 0.0f, v1);
+        mesh.AddQuad(a, b, c, d, 1u << q, sideNormal[q]);
+    }
+}
+
+// A small block where three bars of the cage meet.
+void AddSelectorCorner(CMeshBuilder& mesh, Vec3f centre)
+{
+    constexpr float kHalf = kSelectorBarHalf * 1.8f;
+    for (const CubeFace& face : CubeFaces())
+    {
+        const Vec3f mid = centre + face.normal * kHalf;
+        const float c[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        std::uint16_t q[4];
+        for (int k = 0; k < 4; ++k)
+            q[k] = mesh.AddVertex(mid + face.eu * (c[k][0] * kHalf) + face.ev * (c[k][1] * kHalf),
+                                  0.1f + 0.1f * (c[k][0] + 1), 0.1f + 0.1f * (c[k][1] + 1));
+        mesh.AddQuad(q[0], q[1], q[2], q[3], 1u << 4, face.normal);
+    }
+}
+
+// One side of the frame: the profile swept along a straight edge of the
+// playing area, mitred at both ends. `outAxis` points away from the playing
+// area, `alongAxis` along the side; halfOut and halfAlong are the playing
+// area's half extents across and along this side.
+void AddFrameSide(CMeshBuilder& mesh, Vec3f outAxis, Vec3f alongAxis, float halfOut,
+                  float halfAlong)
+{
+    constexpr int kPieces = 14;
+    constexpr float kTile = 12.0f;
+    const auto& profile = FrameProfile();
+    const std::vector<float> v = FrameProfileV();
+    for (std::size_t p = 0; p + 1 < profile.size(); ++p)
+    {
+        const ProfilePoint a = profile[p], b = profile[p + 1];
+        const Vec3f outward =
+            Normalised(outAxis * (-(b.y - a.y)) + Vec3f{0, 1, 0} * (b.out - a.out));
+        std::vector<std::uint16_t> lower, upper;
+        for (int s = 0; s <= kPieces; ++s)
+        {
+            const float f = -1.0f + 2.0f * s / kPieces;
+            const auto point = [&](const ProfilePoint& q, float vq)
+            {
+                const float along = f * (halfAlong + q.out);
+                const Vec3f pos =
+                    outAxis * (halfOut + q.out) + alongAxis * along + Vec3f{0, q.y, 0};
+                return mesh.AddVertex(pos, along / kTile, vq);
+            };
+            lower.push_back(point(a, v[p]));
+            upper.push_back(point(b, v[p + 1]));
+        }
+        for (int s = 0; s < kPieces; ++s)
+            mesh.AddQuad(lower[s], lower[s + 1], upper[s + 1], upper[s], 1u << p, outward);
+    }
+}
+} // namespace
+
+TdsScene DieScene(const MaterialLook& look)
+{
+    CMeshBuilder mesh;
+    for (const CubeFace& face : CubeFaces())
+        AddDieFace(mesh, face, 1u << (face.value - 1));
+    return SingleMeshScene(look, mesh, "Die");
+}
+
+TdsScene KeyScene(const MaterialLook& look)
+{
+    CMeshBuilder mesh;
+    AddKeyFaces(mesh);
+    AddKeyEdgesAndCorners(mesh);
+    return SingleMeshScene(look, mesh, "Key");
+}
+
+TdsScene SelectorScene(const MaterialLook& look)
+{
+    CMeshBuilder mesh;
+    const float d = kSelectorDistance;
+    for (int k = 0; k < 3; ++k)
+        for (const float ci : {-d, d})
+            for (const float cj : {-d, d})
+                AddSelectorBar(mesh, k, ci, cj);
+    for (const float x : {-d, d})
+        for (const float y : {-d, d})
+            for (const float z : {-d, d})
+                AddSelectorCorner(mesh, {x, y, z});
+    return SingleMeshScene(look, mesh, "Selector");
+}
+
+TdsScene BoardScene(const MaterialLook& look)
+{
+    CMeshBuilder mesh;
+    AddFrameSide(mesh, {1, 0, 0}, {0, 0, 1}, kBoardHalfX, kBoardHalfZ);
+    AddFrameSide(mesh, {-1, 0, 0}, {0, 0, -1}, kBoardHalfX, kBoardHalfZ);
+    AddFrameSide(mesh, {0, 0, 1}, {-1, 0, 0}, kBoardHalfZ, kBoardHalfX);
+    AddFrameSide(mesh, {0, 0, -1}, {1, 0, 0}, kBoardHalfZ, kBoardHalfX);
+    const float ox = kBoardHalfX + FrameProfile().back().out;
+    const float oz = kBoardHalfZ + FrameProfile().back().out;
+    const std::uint16_t a = mesh.AddVertex({-ox, 0, -oz}, 0.0f, 0.02f);
+    const std::uint16_t b = mesh.AddVertex({ox, 0, -oz}, 4.0f, 0.02f);
+    const std::uint16_t c = mesh.AddVertex({ox, 0, oz}, 4.0f, 0.1f);
+    const std::uint16_t d = mesh.AddVertex({-ox, 0, oz}, 0.0f, 0.1f);
+    mesh.AddQuad(a, b, c, d, 1u << 10, {0, -1, 0});
+    return SingleMeshScene(look, mesh, "Board");
+}
+
+TdsScene BoardTopScene(const MaterialLook& look)
+{
+    constexpr int kCellsPerSquare = 2;
+    const int nu = kColumns * kCellsPerSquare, nv = kRows * kCellsPerSquare;
+    CMeshBuilder mesh;
+    std::vector<std::uint16_t> ids;
+    for (int j = 0; j <= nv; ++j)
+        for (int i = 0; i <= nu; ++i)
+        {
+            const float u = static_cast<float>(i) / nu, v = static_cast<float>(j) / nv;
+            const Vec3f p{-kBoardHalfX + v * 2 * kBoardHalfX, kBoardTopY,
+                          kBoardHalfZ - u * 2 * kBoardHalfZ};
+            ids.push_back(mesh.AddVertex(p, u, v));
+        }
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i)
+        {
+            const int row = nu + 1;
+            mesh.AddQuad(ids[j * row + i], ids[j * row + i + 1], ids[(j + 1) * row + i + 1],
+                         ids[(j + 1) * row + i], 1u, {0, 1, 0});
+        }
+    return SingleMeshScene(look, mesh, "BoardTop");
+}

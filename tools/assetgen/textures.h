@@ -1,0 +1,30 @@
+#pragma once
+
+#include "canvas.h"
+
+// Model textures. Each returns the colour picture; the *Normals functions the
+// matching tangent-space normal map (see NormalMapFromHeight).
+enum class DieStyle
+{
+    IvoryRed,  // ivory body, crimson pips
+    JadeGreen, // jade body, gold pips
+};
+CCanvas DieTexture(DieStyle style);
+CCanvas DieNormals();
+
+enum class KeyStyle
+{
+    Ruby,
+    Emerald,
+};
+CCanvas KeyTexture(KeyStyle style);
+CCanvas KeyNormals();
+
+CCanvas FrameWoodTexture();
+CCanvas FrameWoodNormals();
+
+// The playing surface; its alpha is the weight the reflections get.
+CCanvas BoardTopTexture();
+CCanvas BoardTopNormals();
+
+CCanvas SelectorTexture();

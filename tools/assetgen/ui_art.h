@@ -1,0 +1,34 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <string>
+
+// Overlay pictures. All are drawn by the game stretched over fixed window
+// rectangles; sizes here are powers of two with the same aspect as those
+// rectangles, so only a uniform scale is applied.
+enum class Side
+{
+    Red,
+    Green,
+};
+
+// Frame of a side's 300 x 150 panel, 512 x 256, transparent over the avatar
+// rectangle (left part for red, right part for green).
+CCanvas HudFrame(Side side);
+
+// The 300 x 300 menu panel at 512 x 512 with three labels centred on the
+// heights of the menu arrow (60, 135, 210 of 300 from the top, 30 high).
+CCanvas MenuPanel(const std::string& fontFile, const std::string& first, const std::string& second,
+                  const std::string& third);
+CCanvas MenuBackground(const std::string& fontFile);
+CCanvas MenuArrow();     // drawn 40 x 30, pointing right at the labels
+CCanvas ProgramIcon();   // 32 x 32
+CCanvas RemotePicture(); // the avatar of a player at the other computer
+
+enum class Portrait
+{
+    Tolvane,
+    Quirro,
+};
+CCanvas PortraitPicture(Portrait who);
