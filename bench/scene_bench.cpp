@@ -1,14 +1,18 @@
-// Frames per second of the game scene at 800 x 600 (fixed-function light,
-// the starting position) beside an empty frame (clear and swap only), in the
-// same run, and the heap allocations a running frame makes (none expected).
-// Run under a display, for example Xvfb.
+// Frames per second of the game scene at 800 x 600 (the starting position,
+// with the sky box) in each shading configuration, beside an empty frame
+// (clear and swap only) in the same run, and the heap allocations a running
+// frame makes (none expected). Run under a display, for example Xvfb.
+#include "app/entry.h"
 #include "app/frame_timer.h"
 #include "app/gl_window.h"
+#include "app/settings.h"
 #include "app/window_proc.h"
 #include "common/error.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "gpu/shader_program.h"
 #include "render/camera.h"
+#include "render/environment_box.h"
 #include "render/frame.h"
 #include "render/placed_model.h"
 
@@ -27,7 +31,25 @@ namespace
 std::atomic<long> allocations{0};
 
 double emptyFps = 0.0;
-double sceneFps = 0.0;
+
+struct Configuration
+{
+    const char* name;
+    int shaderMode;
+    bool shadows;
+    bool reflections;
+};
+
+const Configuration Configurations[] = {
+    {"fixed-function", 0, false, false},
+    {"phong", 1, false, false},
+    {"normal mapping", 2, false, false},
+    {"phong + shadows", 1, true, false},
+    {"fixed + reflections", 0, false, true},
+    {"everything (normal map, shadows, reflections)", 2, true, true},
+};
+constexpr int ConfigurationCount = sizeof(Configurations) / sizeof(Configurations[0]);
+double sceneFps[ConfigurationCount] = {};
 
 // The board models and both sides, loaded as a game start loads them.
 bool LoadScene()
@@ -39,6 +61,7 @@ bool LoadScene()
         selectorModel.model.Load(SelectorModelFile);
         players[RedSide].Setup(RedSide);
         players[GreenSide].Setup(GreenSide);
+        environmentBox = new CEnvironmentBox(0, 0, 0, EnvironmentBoxSize, EnvironmentFaceFiles);
     }
     catch (const CERROR& error)
     {
@@ -92,6 +115,16 @@ void EmptyFrame(benchmark::State& state)
 
 void SceneFrame(benchmark::State& state)
 {
+    const int index = static_cast<int>(state.range(0));
+    const Configuration& configuration = Configurations[index];
+    state.SetLabel(configuration.name);
+    if (!SelectShaderMode(configuration.shaderMode))
+    {
+        state.SkipWithError("no shader extensions");
+        return;
+    }
+    settings.shadows = configuration.shadows;
+    settings.reflections = configuration.reflections;
     frameTimer.frameSeconds = 1.0f / 60.0f;
     MeasureFrames(
         state,
@@ -100,11 +133,14 @@ void SceneFrame(benchmark::State& state)
             RenderFrame();
             mainWindow->SwapBuffers();
         },
-        &sceneFps);
+        &sceneFps[index]);
 }
 
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(SceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(SceneFrame)
+    ->DenseRange(0, ConfigurationCount - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 } // namespace
 
 // Counts every allocation; the pair below hands memory to and from malloc.
@@ -144,6 +180,9 @@ int main(int argc, char** argv)
         return 1;
     }
     mainWindow = &window;
+    settings.LoadExtensions();
+    shaderProgram = new CShaderProgram();
+    CreateShadowMapTexture();
     camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
     if (!LoadScene())
     {
@@ -152,11 +191,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (emptyFps > 0.0)
+    for (int i = 0; i < ConfigurationCount && emptyFps > 0.0; ++i)
     {
-        std::printf("scene %.1f fps, empty frame %.1f fps, scene / empty = %.3f\n", sceneFps,
-                    emptyFps, sceneFps / emptyFps);
+        std::printf("%-48s %7.1f fps, empty frame %7.1f fps, scene / empty = %.3f\n",
+                    Configurations[i].name, sceneFps[i], emptyFps, sceneFps[i] / emptyFps);
     }
+    delete environmentBox;
+    environmentBox = nullptr;
+    shaderProgram->DeleteProgram();
+    delete shaderProgram;
+    shaderProgram = nullptr;
     delete camera;
     camera = nullptr;
     mainWindow = nullptr;

@@ -1,5 +1,6 @@
 #include "app/entry.h"
 
+#include "app/display_dialog.h"
 #include "app/frame_timer.h"
 #include "app/gl_window.h"
 #include "app/settings.h"
@@ -218,6 +219,12 @@ int RunProgram()
     // The data folders lie beside the program, whatever directory it was
     // started from.
     SysChangeDirectory(SysProgramDirectory());
+
+    // 1. The display dialog, before any window exists.
+    if (RunDisplayDialog() == DisplayDialogCancelled)
+    {
+        return 0;
+    }
 
     try
     {

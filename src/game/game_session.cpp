@@ -13,6 +13,7 @@
 #include "game/game.h"
 #include "game/player.h"
 #include "net/connection.h"
+#include "render/environment_box.h"
 #include "render/frame.h"
 #include "render/piece_draw.h"
 #include "render/placed_model.h"
@@ -61,27 +62,32 @@ void ReleaseSceneModels()
     selectorModel.model.Clear();
 }
 
+// The sky box around the scene, then the HUD laid out for the window. Displays
+// exist only with a window: the rules and the network also run without one
+// (tests, the headless match driver). What a start without a close left goes
+// first: one of each at a time.
+void CreateDisplays()
+{
+    if (mainWindow == nullptr)
+    {
+        return;
+    }
+    delete environmentBox;
+    environmentBox = nullptr;
+    environmentBox =
+        new CEnvironmentBox(0.0f, 0.0f, 0.0f, EnvironmentBoxSize, EnvironmentFaceFiles);
+    delete hud;
+    hud = nullptr;
+    hud = new CHud();
+    hud->Layout();
+}
+
 void ToggleConsoleInstant()
 {
     if (console != nullptr)
     {
         console->ToggleInstant();
     }
-}
-
-// A HUD left by a start without a close goes first: one HUD at a time. The
-// HUD is drawn on the main window with its GL context; a game run without a
-// window (the windowless tests and the two-process driver) has none.
-void CreateHud()
-{
-    if (mainWindow == nullptr)
-    {
-        return;
-    }
-    delete hud;
-    hud = nullptr;
-    hud = new CHud();
-    hud->Layout();
 }
 
 void SetMenuInGame(bool inGame)
@@ -118,8 +124,7 @@ void CGame::StartGame()
         FillBoard();
         players[RedSide].Setup(RedSide);
         players[GreenSide].Setup(GreenSide);
-        // Slot: the environment box here, then the HUD.
-        CreateHud();
+        CreateDisplays();
         SetMenuInGame(true);
     }
     catch (const CERROR&)
@@ -150,7 +155,8 @@ void CGame::CloseGame()
             piece.captured = false;
         }
     }
-    // Slot: the environment box is destroyed here, then the HUD.
+    delete environmentBox;
+    environmentBox = nullptr;
     delete hud;
     hud = nullptr;
     if (chatBox != nullptr && chatBox->state == Open)

@@ -117,7 +117,20 @@ void CShaderProgram::DeleteProgram()
     {
         glext::glDeleteObjectARB(program);
         program = 0;
+        inUse = false;
     }
+}
+
+void CShaderProgram::Use()
+{
+    glext::glUseProgramObjectARB(program);
+    inUse = program != 0;
+}
+
+void CShaderProgram::StopUsing()
+{
+    glext::glUseProgramObjectARB(0);
+    inUse = false;
 }
 
 bool SelectShaderMode(int mode)

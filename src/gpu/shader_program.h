@@ -34,6 +34,13 @@ class CShaderProgram
 
     // Deletes the program object, if there is one, and forgets its handle.
     void DeleteProgram();
+
+    // Makes `program` the one in use, or none. Uniforms take effect only on a
+    // program in use, so drawing sets them only while `inUse` (the shadow
+    // depth pass draws with no program).
+    void Use();
+    void StopUsing();
+    bool inUse = false;
 };
 
 // Created at start-up step 9, deleted at shutdown step 8.

@@ -1,5 +1,6 @@
 #include "input/key_dispatch.h"
 
+#include "app/game_dialog.h"
 #include "app/gl_window.h"
 #include "app/settings.h"
 #include "game/game.h"
@@ -76,7 +77,7 @@ void MainMenuEnter(int entry)
         game.netState = Starting;
         return;
     case SettingsEntry:
-        // Slot: the game settings dialog opens here, modeless.
+        OpenGameSettingsDialog(MainMenu);
         return;
     case QuitOrEndEntry:
         if (game.netState != Idle)
@@ -98,7 +99,7 @@ void InGameMenuEnter(int entry)
         game.mode = Playing;
         return;
     case SettingsEntry:
-        // Slot: the game settings dialog opens here (graphics options only).
+        OpenGameSettingsDialog(InGameMenu);
         return;
     case QuitOrEndEntry:
         game.CloseGame();

@@ -29,5 +29,8 @@ class CEnvironmentBox
 // The six face images of the game's box, in face order.
 extern const char* const EnvironmentFaceFiles[EnvironmentFaces];
 
+// The game's box: centred on the board, 550 units on a side.
+constexpr float EnvironmentBoxSize = 550.0f;
+
 // Lives from game start to game close; null otherwise.
 extern CEnvironmentBox* environmentBox;

@@ -6,9 +6,13 @@
 #include "game/game.h"
 #include "game/player.h"
 #include "gpu/extensions.h"
+#include "gpu/shader_program.h"
 #include "render/camera.h"
 #include "render/environment_box.h"
 #include "render/placed_model.h"
+#include "render/program_light.h"
+#include "render/reflections.h"
+#include "render/shadow_map.h"
 #include "ui/console.h"
 #include "ui/console_commands.h"
 #include "ui/frame_rate.h"
@@ -68,13 +72,27 @@ void SetUpFixedFunctionLight()
 // plain board top.
 void DrawBoardAndPieces()
 {
-    const double angle = game.boardTurning ? turnAngle : restAngle;
     glPushMatrix();
-    glRotatef(static_cast<GLfloat>(angle), 0.0f, 1.0f, 0.0f);
+    glRotatef(BoardAngle(), 0.0f, 1.0f, 0.0f);
     boardModel.Draw();
-    boardTopModel.Draw();
+    if (settings.reflections)
+    {
+        RenderReflections();
+    }
+    else
+    {
+        boardTopModel.Draw();
+    }
     DrawPieces();
     glPopMatrix();
+}
+
+// A program lights the scene only while the extensions and a program exist;
+// the settings keep shaderMode 0 otherwise, and this guards the frame too.
+bool ProgramLighting()
+{
+    return settings.shaderMode != FixedFunctionLighting && settings.glExtensions &&
+           shaderProgram != nullptr && shaderProgram->program != 0;
 }
 
 // The scene in render mode. The shadow depth pass comes first when a shader
@@ -83,6 +101,10 @@ void DrawBoardAndPieces()
 // depth testing and lighting off.
 void DrawScene()
 {
+    if (ProgramLighting())
+    {
+        RenderShadowMap();
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     LookThroughCamera();
     if (environmentBox != nullptr)
@@ -90,15 +112,13 @@ void DrawScene()
         environmentBox->Draw();
     }
     glEnable(GL_DEPTH_TEST);
-    switch (settings.shaderMode)
+    if (ProgramLighting())
     {
-    case FixedFunctionLighting:
+        SetUpProgramLight();
+    }
+    else
+    {
         SetUpFixedFunctionLight();
-        break;
-    default:
-        // Program lighting sets its uniforms here once the shader programs
-        // exist; until then the scene is drawn without a light.
-        break;
     }
     DrawBoardAndPieces();
     if (game.boardTurning)
@@ -108,25 +128,22 @@ void DrawScene()
 }
 
 // Leaves the state that the next frame's environment box and this frame's
-// overlay rely on: no lighting, no program, nothing on texture unit 2.
-// Lighting is switched off whenever the fixed-function light was set up,
-// whatever the shadow setting, so that the overlay and the next sky box are
-// never drawn lit.
+// overlay rely on: no lighting, no program, nothing on texture unit 2, unit 0
+// active. Lighting is switched off whenever the fixed-function light was set
+// up, whatever the shadow setting, and unit 2 is emptied whenever a program
+// lit the scene, whether or not shadows were on: the program binds the shadow
+// map there every frame, and left enabled it would tint the overlay.
 void CleanUpLighting()
 {
-    if (settings.shaderMode == FixedFunctionLighting)
+    if (!ProgramLighting())
     {
         glDisable(GL_LIGHTING);
+        return;
     }
-    else if (settings.glExtensions)
-    {
-        glext::glUseProgramObjectARB(0);
-    }
-    if (settings.shadows && settings.glExtensions)
-    {
-        glext::glActiveTextureARB(GL_TEXTURE2_ARB);
-        glDisable(GL_TEXTURE_2D);
-    }
+    shaderProgram->StopUsing();
+    glext::glActiveTextureARB(GL_TEXTURE2_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glext::glActiveTextureARB(GL_TEXTURE0_ARB);
 }
 
 // The interface over the scene, by mode, then the panels and the frame rate.

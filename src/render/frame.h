@@ -29,3 +29,7 @@ void RenderFrame();
 // Passing 180 or 0 ends the turn there: both angles take the end value, the
 // sign flips and boardTurning is cleared. Exactly 180 or 0 keeps turning.
 void AdvanceBoardTurn(float seconds);
+
+// The angle the board is drawn at this frame: turnAngle while it turns,
+// restAngle otherwise.
+float BoardAngle();

@@ -17,15 +17,15 @@ CPlacedModel boardTopModel;
 
 namespace
 {
-constexpr int FixedFunctionMode = 0;
 constexpr int NormalMapMode = 2;
 constexpr float MaterialShininess = 128.0f;
 constexpr float ByteToUnit = 1.0f / 255.0f;
 
+// A program lights what is drawn now: the main and reflection passes of the
+// program modes, not the shadow depth pass.
 bool ProgramLighting()
 {
-    return settings.shaderMode != FixedFunctionMode && settings.glExtensions &&
-           shaderProgram != nullptr;
+    return settings.glExtensions && shaderProgram != nullptr && shaderProgram->inUse;
 }
 
 // A mesh is drawn only when it has a material and triangles whose draw

@@ -79,7 +79,7 @@ class ModelDraw : public GLTest, public testing::WithParamInterface<int>
             return;
         }
         model.Clear();
-        glext::glUseProgramObjectARB(0);
+        shaderProgram->StopUsing();
         shaderProgram->DeleteProgram();
         delete shaderProgram;
         shaderProgram = nullptr;
@@ -97,7 +97,7 @@ TEST_P(ModelDraw, LeavesTheStateItPromises)
 {
     const int mode = GetParam();
     ASSERT_TRUE(SelectShaderMode(mode));
-    glext::glUseProgramObjectARB(shaderProgram->program);
+    shaderProgram->Use();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     model.Draw();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

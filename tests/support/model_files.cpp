@@ -11,11 +11,12 @@ const std::vector<std::string> GameModelFiles = {
     "Assets/greendie.3ds", "Assets/redkey.3ds",   "Assets/greenkey.3ds",
 };
 
-// The pictures a game start loads for the HUD (the two frames, the default
-// avatars and the remote player's stand-in).
+// The pictures a game start with a window loads: the HUD's (the two frames,
+// the default avatars and the remote player's stand-in) and the sky box's.
 const std::vector<std::string> GameImageFiles = {
-    "Assets/redavatar.tga", "Assets/greenavatar.tga", "Assets/remote.tga",
-    "Avatars/tolvane.tga",  "Avatars/quirro.tga",
+    "Assets/redavatar.tga", "Assets/greenavatar.tga", "Assets/remote.tga", "Avatars/tolvane.tga",
+    "Avatars/quirro.tga",   "Assets/pos_x.tga",       "Assets/neg_x.tga",  "Assets/pos_y.tga",
+    "Assets/neg_y.tga",     "Assets/pos_z.tga",       "Assets/neg_z.tga",
 };
 
 // A 2 x 2 grey picture, uncompressed 24-bit TGA.

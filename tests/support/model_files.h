@@ -1,8 +1,9 @@
 // A scratch data directory for tests that start a game without the real
 // data files: a fresh temporary folder holding Assets/ with the model files a
 // game start loads, each a valid model with nothing in it (a 3DS main chunk
-// and no sub-chunks, so no texture and no GL context is needed), and the HUD's
-// pictures, small grey ones (the HUD itself is made only with a window). The working
+// and no sub-chunks, so no texture and no GL context is needed), and the
+// pictures of the HUD and the sky box, small grey ones (those displays are
+// made only with a window). The working
 // directory moves there for the object's lifetime.
 #pragma once
 

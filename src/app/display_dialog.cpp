@@ -1,0 +1,152 @@
+#include "app/display_dialog.h"
+
+#include "app/settings.h"
+#include "platform/sys_message_box.h"
+
+#include <GL/gl.h>
+#include <array>
+
+namespace
+{
+struct Resolution
+{
+    int32_t width;
+    int32_t height;
+};
+
+struct Filter
+{
+    uint32_t minFilter;
+    uint32_t magFilter;
+};
+
+// Indexed by list position.
+constexpr std::array<Resolution, 3> Resolutions = {{{800, 600}, {1024, 768}, {1280, 1024}}};
+
+// "Linear" deliberately pairs nearest-mipmap-linear minification with linear
+// magnification.
+constexpr std::array<Filter, 4> Filters = {{
+    {GL_NEAREST, GL_NEAREST},
+    {GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR},
+    {GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR},
+    {GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+}};
+
+bool Selected(int32_t selection, size_t count)
+{
+    return selection >= 0 && static_cast<size_t>(selection) < count;
+}
+
+SysDialogTemplate DisplayDialogTemplate()
+{
+    using Kind = SysControlKind;
+    namespace Id = DisplayDialogId;
+    SysDialogTemplate dialog;
+    dialog.title = "Valdoran";
+    dialog.defaultId = Id::Ok;
+    dialog.cancelId = Id::Cancel;
+    SysControlTemplate resolutions = SysControl(Kind::DropDownList, Id::Resolution, "", 0, 0, 1);
+    resolutions.items = {"800 x 600 x 32", "1024 x 768 x 32", "1280 x 1024 x 32"};
+    SysControlTemplate filters = SysControl(Kind::DropDownList, Id::Filter, "", 0, 0, 3);
+    filters.items = {"Nearest", "Linear", "Bilinear", "Trilinear"};
+    dialog.controls = {
+        SysControl(Kind::Label, 0, "Resolution:", 0, 0, 0),
+        resolutions,
+        SysControl(Kind::Label, 0, "Texture Filtering:", 0, 0, 2),
+        filters,
+        SysControl(Kind::CheckBox, Id::Fullscreen, "Fullscreen", 0, 0, 4),
+        SysControl(Kind::DefaultButton, Id::Ok, "OK", 0, 1, 1),
+        SysControl(Kind::PushButton, Id::Cancel, "Cancel", 0, 1, 3),
+    };
+    return dialog;
+}
+} // namespace
+
+DialogControls FillDisplayDialog()
+{
+    DialogControls controls;
+    DialogControl& resolution = controls[DisplayDialogId::Resolution];
+    for (size_t i = 0; i < Resolutions.size(); ++i)
+    {
+        if (Resolutions[i].width == settings.screenWidth)
+        {
+            resolution.selection = static_cast<int32_t>(i);
+        }
+    }
+    DialogControl& filter = controls[DisplayDialogId::Filter];
+    for (size_t i = 0; i < Filters.size(); ++i)
+    {
+        if (Filters[i].minFilter == settings.minFilter)
+        {
+            filter.selection = static_cast<int32_t>(i);
+        }
+    }
+    controls[DisplayDialogId::Fullscreen].checked = settings.fullscreen;
+    return controls;
+}
+
+bool ApplyDisplayDialog(const DialogControls& controls)
+{
+    const auto selection = [&controls](int32_t id)
+    {
+        const auto found = controls.find(id);
+        return found == controls.end() ? NoSelection : found->second.selection;
+    };
+    const int32_t resolution = selection(DisplayDialogId::Resolution);
+    if (!Selected(resolution, Resolutions.size()))
+    {
+        return false;
+    }
+    settings.screenWidth = Resolutions[resolution].width;
+    settings.screenHeight = Resolutions[resolution].height;
+
+    const int32_t filter = selection(DisplayDialogId::Filter);
+    if (!Selected(filter, Filters.size()))
+    {
+        return false;
+    }
+    settings.minFilter = Filters[filter].minFilter;
+    settings.magFilter = Filters[filter].magFilter;
+
+    const auto fullscreen = controls.find(DisplayDialogId::Fullscreen);
+    settings.fullscreen = fullscreen != controls.end() && fullscreen->second.checked;
+    return true;
+}
+
+int32_t DisplayDialogProcedure(SysDialogHandle, int32_t command, DialogControls& controls)
+{
+    switch (command)
+    {
+    case DisplayDialogId::Ok:
+        if (ApplyDisplayDialog(controls))
+        {
+            return DisplayDialogAccepted;
+        }
+        ShowInvalidDataMessage();
+        return DialogStaysOpen;
+    case DisplayDialogId::Cancel:
+        return DisplayDialogCancelled;
+    default:
+        return DialogStaysOpen;
+    }
+}
+
+SysDialogHandle CreateDisplayDialog()
+{
+    return SysCreateDialog(DisplayDialogTemplate(), FillDisplayDialog(), DisplayDialogProcedure);
+}
+
+int32_t RunDisplayDialog()
+{
+    const SysDialogHandle dialog = CreateDisplayDialog();
+    if (dialog == 0)
+    {
+        return DisplayDialogAccepted;
+    }
+    return SysRunModalDialog(dialog);
+}
+
+void ShowInvalidDataMessage()
+{
+    SysMessageBox("Please fill all fields with valid data.", "Invalid Data", SysIcon::Information);
+}

@@ -1,0 +1,339 @@
+#include "app/game_dialog.h"
+
+#include "app/display_dialog.h"
+#include "app/settings.h"
+
+#include <array>
+#include <limits>
+#include <string>
+
+namespace
+{
+namespace Id = GameDialogId;
+
+constexpr int32_t RedIndex = 0;
+constexpr int32_t GreenIndex = 1;
+constexpr int32_t ShaderModes = 3;
+constexpr int32_t FixedFunction = 0;
+constexpr int32_t PhongShading = 1;
+constexpr int32_t NormalMapping = 2;
+constexpr int32_t GameDialogClosed = 0;
+constexpr int32_t GameDialogAccepted = 1;
+
+constexpr std::array<int32_t, 8> LocalControls = {
+    Id::RedName,   Id::RedAvatar,   Id::RedBrowse,   Id::RedFirst,
+    Id::GreenName, Id::GreenAvatar, Id::GreenBrowse, Id::GreenFirst,
+};
+constexpr std::array<int32_t, 7> NetworkControls = {
+    Id::HostGame,    Id::JoinGame,    Id::Port,   Id::LocalName,
+    Id::LocalAvatar, Id::LocalBrowse, Id::Colour,
+};
+
+const char* const AvatarChooserTitle = "Select an image file to use as your avatar";
+const char* const AvatarFilterName = "TGA and BMP files";
+const char* const AvatarFolder = "./Avatars/";
+
+// A control the record lacks reads as empty, unchecked and unselected.
+const DialogControl& Get(const DialogControls& controls, int32_t id)
+{
+    static const DialogControl absent;
+    const auto found = controls.find(id);
+    return found == controls.end() ? absent : found->second;
+}
+
+// The port as typed: digits only, 1 to 65535. The record keeps 16 bits, so
+// a larger number is refused rather than cut down to another port.
+bool ReadPort(const std::string& text, uint16_t* port)
+{
+    if (text.empty())
+    {
+        return false;
+    }
+    uint32_t value = 0;
+    for (const char c : text)
+    {
+        if (c < '0' || c > '9')
+        {
+            return false;
+        }
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+        if (value > std::numeric_limits<uint16_t>::max())
+        {
+            return false;
+        }
+    }
+    if (value == 0)
+    {
+        return false;
+    }
+    *port = static_cast<uint16_t>(value);
+    return true;
+}
+
+void SelectShader(const GameDialogContext& context, int32_t mode)
+{
+    if (context.selectShaderMode != nullptr)
+    {
+        context.selectShaderMode(mode);
+    }
+}
+
+// Graphics options: only with the GL extensions may the shading or the
+// shadows change.
+bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& context)
+{
+    if (settings.glExtensions)
+    {
+        const int32_t shader = Get(controls, Id::Shader).selection;
+        if (shader < 0 || shader >= ShaderModes)
+        {
+            return false;
+        }
+        SelectShader(context, shader);
+        settings.shadows = Get(controls, Id::Shadows).checked;
+        // Shadows are drawn by the shader programs only.
+        if (settings.shadows && shader == FixedFunction)
+        {
+            SelectShader(context, PhongShading);
+        }
+    }
+    settings.reflections = Get(controls, Id::Reflections).checked;
+    return true;
+}
+
+// Stores one text for a side as soon as it is read; false when it is empty.
+bool StoreText(const DialogControls& controls, int32_t id, int32_t side,
+               void (CSettings::*store)(int, const char*))
+{
+    const std::string& text = Get(controls, id).text;
+    if (text.empty())
+    {
+        return false;
+    }
+    (settings.*store)(side, text.c_str());
+    return true;
+}
+
+bool ApplyLocalGame(const DialogControls& controls)
+{
+    settings.networkGame = false;
+    settings.redIsLocal = true;
+    settings.greenIsLocal = true;
+    if (!StoreText(controls, Id::RedName, RedIndex, &CSettings::SetPlayerName) ||
+        !StoreText(controls, Id::RedAvatar, RedIndex, &CSettings::SetAvatarFile) ||
+        !StoreText(controls, Id::GreenName, GreenIndex, &CSettings::SetPlayerName) ||
+        !StoreText(controls, Id::GreenAvatar, GreenIndex, &CSettings::SetAvatarFile))
+    {
+        return false;
+    }
+    settings.firstPlayer = Get(controls, Id::RedFirst).checked ? RedIndex : GreenIndex;
+    return true;
+}
+
+bool ApplyNetworkGame(const DialogControls& controls)
+{
+    settings.networkGame = true;
+    const int32_t side = Get(controls, Id::Colour).selection;
+    if (side != RedIndex && side != GreenIndex)
+    {
+        return false;
+    }
+    settings.redIsLocal = side == RedIndex;
+    settings.greenIsLocal = side == GreenIndex;
+    // The host's side always moves first.
+    if (Get(controls, Id::HostGame).checked)
+    {
+        settings.hostGame = true;
+        settings.firstPlayer = side;
+    }
+    else
+    {
+        settings.hostGame = false;
+        const std::string& address = Get(controls, Id::HostAddress).text;
+        if (address.empty())
+        {
+            return false;
+        }
+        settings.SetIPAddress(address.c_str());
+        settings.firstPlayer = 1 - side;
+    }
+    uint16_t port = 0;
+    if (!ReadPort(Get(controls, Id::Port).text, &port))
+    {
+        return false;
+    }
+    settings.port = port;
+    return StoreText(controls, Id::LocalName, side, &CSettings::SetPlayerName) &&
+           StoreText(controls, Id::LocalAvatar, side, &CSettings::SetAvatarFile);
+}
+
+void Browse(DialogControls& controls, int32_t avatarId, const char* startFolder)
+{
+    const std::string path =
+        SysOpenFileDialog(AvatarChooserTitle, AvatarFilterName, {"tga", "bmp"}, startFolder);
+    if (!path.empty())
+    {
+        controls[avatarId].text = path;
+    }
+}
+
+// The one game settings dialog on screen, and what it was opened with.
+SysDialogHandle openDialog = 0;
+GameDialogContext openContext;
+
+int32_t GameDialogProcedure(SysDialogHandle, int32_t command, DialogControls& controls)
+{
+    return GameDialogCommand(command, controls, openContext);
+}
+} // namespace
+
+void EnableLocalControls(DialogControls& controls, bool enable)
+{
+    for (const int32_t id : LocalControls)
+    {
+        controls[id].enabled = enable;
+    }
+}
+
+void EnableNetworkControls(DialogControls& controls, bool enable)
+{
+    for (const int32_t id : NetworkControls)
+    {
+        controls[id].enabled = enable;
+    }
+    controls[Id::HostAddress].enabled = enable && !controls[Id::HostGame].checked;
+}
+
+void FillGameDialog(DialogControls& controls)
+{
+    const int32_t local = settings.redIsLocal ? RedIndex : GreenIndex;
+    controls[Id::LocalName].text = settings.GetPlayerName(local);
+    controls[Id::LocalAvatar].text = settings.GetAvatarFile(local);
+    controls[Id::Colour].selection = local;
+
+    controls[Id::RedName].text = settings.GetPlayerName(RedIndex);
+    controls[Id::RedAvatar].text = settings.GetAvatarFile(RedIndex);
+    controls[Id::GreenName].text = settings.GetPlayerName(GreenIndex);
+    controls[Id::GreenAvatar].text = settings.GetAvatarFile(GreenIndex);
+
+    controls[Id::HostAddress].text = settings.GetIPAddress();
+    controls[Id::Port].text = std::to_string(settings.port);
+
+    // The host/join pair is set first so that the address follows it.
+    controls[Id::HostGame].checked = settings.hostGame;
+    controls[Id::JoinGame].checked = !settings.hostGame;
+    controls[Id::NetworkGame].checked = settings.networkGame;
+    controls[Id::LocalGame].checked = !settings.networkGame;
+    EnableLocalControls(controls, !settings.networkGame);
+    EnableNetworkControls(controls, settings.networkGame);
+
+    const bool greenFirst = settings.firstPlayer == GreenIndex;
+    controls[Id::GreenFirst].checked = greenFirst;
+    controls[Id::RedFirst].checked = !greenFirst;
+
+    const bool knownMode =
+        settings.shaderMode == FixedFunction || settings.shaderMode == PhongShading;
+    controls[Id::Shader].selection = knownMode ? settings.shaderMode : NormalMapping;
+    controls[Id::Shadows].checked = settings.shadows;
+    controls[Id::Reflections].checked = settings.reflections;
+}
+
+DialogControls OpenGameDialogControls(bool inGameMenu)
+{
+    DialogControls controls;
+    FillGameDialog(controls);
+    if (inGameMenu)
+    {
+        EnableLocalControls(controls, false);
+        EnableNetworkControls(controls, false);
+        controls[Id::LocalGame].enabled = false;
+        controls[Id::NetworkGame].enabled = false;
+    }
+    if (!settings.glExtensions)
+    {
+        controls[Id::Shader].enabled = false;
+        controls[Id::Shadows].enabled = false;
+    }
+    return controls;
+}
+
+bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& context)
+{
+    if (!ApplyGraphics(controls, context))
+    {
+        return false;
+    }
+    if (context.inGameMenu)
+    {
+        return true;
+    }
+    if (!Get(controls, Id::NetworkGame).checked)
+    {
+        return ApplyLocalGame(controls);
+    }
+    return ApplyNetworkGame(controls);
+}
+
+int32_t GameDialogCommand(int32_t command, DialogControls& controls,
+                          const GameDialogContext& context)
+{
+    switch (command)
+    {
+    case Id::LocalGame:
+        EnableLocalControls(controls, true);
+        EnableNetworkControls(controls, false);
+        break;
+    case Id::NetworkGame:
+        EnableLocalControls(controls, false);
+        EnableNetworkControls(controls, true);
+        break;
+    case Id::RedFirst:
+        controls[Id::GreenFirst].checked = false;
+        break;
+    case Id::GreenFirst:
+        controls[Id::RedFirst].checked = false;
+        break;
+    case Id::HostGame:
+        controls[Id::HostAddress].enabled = false;
+        break;
+    case Id::JoinGame:
+        controls[Id::HostAddress].enabled = true;
+        break;
+    case Id::RedBrowse:
+        Browse(controls, Id::RedAvatar, AvatarFolder);
+        break;
+    case Id::GreenBrowse:
+        Browse(controls, Id::GreenAvatar, AvatarFolder);
+        break;
+    case Id::LocalBrowse:
+        Browse(controls, Id::LocalAvatar, "");
+        break;
+    case Id::Ok:
+        if (ApplyGameDialog(controls, context))
+        {
+            return GameDialogAccepted;
+        }
+        ShowInvalidDataMessage();
+        break;
+    case Id::Cancel:
+        return GameDialogClosed;
+    default:
+        break;
+    }
+    return DialogStaysOpen;
+}
+
+SysDialogHandle OpenGameSettingsDialog(GameMode mode)
+{
+    SysDestroyDialog(openDialog);
+    openContext.inGameMenu = mode == InGameMenu;
+    openDialog = SysCreateDialog(
+        GameDialogTemplate(), OpenGameDialogControls(openContext.inGameMenu), GameDialogProcedure);
+    SysRunModelessDialog(openDialog);
+    return openDialog;
+}
+
+SysDialogHandle CurrentGameSettingsDialog()
+{
+    return SysDialogIsOpen(openDialog) ? openDialog : 0;
+}

@@ -1,0 +1,89 @@
+// The game settings dialog, opened modelessly from both menus: local or
+// network game, the players' names and avatars, who plays first, host or
+// join with address and port, and the graphics options. Its rules work on the
+// plain record of the controls' states, so they run without a display; the
+// platform layer copies the record to and from the widgets.
+#pragma once
+
+#include "common/dialog_controls.h"
+#include "common/types.h"
+#include "gpu/shader_program.h"
+#include "platform/sys_dialogs.h"
+
+#include <cstdint>
+
+namespace GameDialogId
+{
+constexpr int32_t LocalGame = 1001;
+constexpr int32_t NetworkGame = 1002;
+constexpr int32_t RedName = 1005;
+constexpr int32_t RedAvatar = 1006;
+constexpr int32_t RedBrowse = 1007;
+constexpr int32_t RedFirst = 1008;
+constexpr int32_t GreenName = 1009;
+constexpr int32_t GreenAvatar = 1010;
+constexpr int32_t GreenBrowse = 1011;
+constexpr int32_t GreenFirst = 1012;
+constexpr int32_t HostGame = 1013;
+constexpr int32_t JoinGame = 1014;
+constexpr int32_t LocalName = 1015;
+constexpr int32_t LocalAvatar = 1016;
+constexpr int32_t LocalBrowse = 1017;
+constexpr int32_t Colour = 1020;
+constexpr int32_t HostAddress = 1021;
+constexpr int32_t Port = 1022;
+constexpr int32_t Shadows = 1023;
+constexpr int32_t Reflections = 1024;
+constexpr int32_t Shader = 1028;
+constexpr int32_t Ok = 1031;
+constexpr int32_t Cancel = 1032;
+} // namespace GameDialogId
+
+constexpr int32_t NameLength = 10; // the most characters a name edit takes
+
+// Replaces the shader program by the one of `mode` (0 fixed function, 1 Phong,
+// 2 normal mapping) and sets settings.shaderMode; SelectShaderMode in the game.
+using ShaderModeSelector = bool (*)(int mode);
+
+// What the dialog's rules need besides the settings record.
+struct GameDialogContext
+{
+    bool inGameMenu = false; // opened from the in-game menu: only graphics change
+    ShaderModeSelector selectShaderMode = SelectShaderMode;
+};
+
+// Switches both players' names, avatars, browse buttons and "Plays First".
+void EnableLocalControls(DialogControls& controls, bool enable);
+
+// Switches host and join, the port and the local player's controls; the host
+// address only as far as "Join Game" is checked, since a host needs none.
+void EnableNetworkControls(DialogControls& controls, bool enable);
+
+// Sets the controls from the settings.
+void FillGameDialog(DialogControls& controls);
+
+// The controls on opening: filled, then during a match only the graphics
+// controls enabled, and without the GL extensions no shader list or shadows.
+DialogControls OpenGameDialogControls(bool inGameMenu);
+
+// Stores the controls into the settings field by field; false at the first
+// invalid field, those before it already stored (and a shader choice already
+// applied). During a match only the graphics options change.
+bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& context);
+
+// The command table, without the windows: returns DialogStaysOpen, or the
+// result that closes the dialog (OK with valid data, Cancel). Browse buttons
+// open the file-open dialog; an invalid OK shows the invalid-data message.
+int32_t GameDialogCommand(int32_t command, DialogControls& controls,
+                          const GameDialogContext& context);
+
+// The controls of the dialog and where they sit.
+SysDialogTemplate GameDialogTemplate();
+
+// Opens the dialog modelessly, filled from the settings. An open one is
+// replaced by the new one, so the controls match the mode it is opened in.
+// Returns the dialog's handle, 0 when there is no display.
+SysDialogHandle OpenGameSettingsDialog(GameMode mode);
+
+// The game settings dialog on screen, 0 when none is.
+SysDialogHandle CurrentGameSettingsDialog();

@@ -1,0 +1,102 @@
+#include "app/game_dialog.h"
+
+namespace
+{
+// The group boxes, as the controls inside them name them.
+enum Frame : int32_t
+{
+    TopGrid = 0,
+    RedFrame = 1,
+    GreenFrame = 2,
+    ConnectionFrame = 3,
+    LocalFrame = 4,
+    GraphicsFrame = 5,
+};
+
+using Kind = SysControlKind;
+
+SysControlTemplate Label(const char* text, int32_t frame, int32_t column, int32_t row)
+{
+    return SysControl(Kind::Label, 0, text, frame, column, row);
+}
+
+SysControlTemplate Group(const char* text, int32_t frameNumber, int32_t column, int32_t row,
+                         int32_t columns = 1)
+{
+    SysControlTemplate group = SysControl(Kind::GroupBox, 0, text, TopGrid, column, row, columns);
+    group.frameNumber = frameNumber;
+    return group;
+}
+
+SysControlTemplate Edit(int32_t id, int32_t frame, int32_t row, int32_t maxLength = 0)
+{
+    SysControlTemplate edit = SysControl(Kind::Edit, id, "", frame, 1, row);
+    edit.maxLength = maxLength;
+    return edit;
+}
+
+SysControlTemplate Control(Kind kind, int32_t id, const char* text, int32_t frame, int32_t column,
+                           int32_t row, int32_t columns = 1)
+{
+    return SysControl(kind, id, text, frame, column, row, columns);
+}
+
+// Name, avatar with its browse button, in rows 0 and 1 of a player's box.
+void AddPlayer(std::vector<SysControlTemplate>& controls, int32_t frame, int32_t nameId,
+               int32_t avatarId, int32_t browseId)
+{
+    controls.push_back(Label("Name:", frame, 0, 0));
+    controls.push_back(Edit(nameId, frame, 0, NameLength));
+    controls.push_back(Label("Avatar:", frame, 0, 1));
+    controls.push_back(Edit(avatarId, frame, 1));
+    controls.push_back(Control(Kind::PushButton, browseId, "...", frame, 2, 1));
+}
+} // namespace
+
+SysDialogTemplate GameDialogTemplate()
+{
+    namespace Id = GameDialogId;
+    SysDialogTemplate dialog;
+    dialog.title = "Settings";
+    dialog.defaultId = Id::Ok;
+    dialog.cancelId = Id::Cancel;
+    dialog.evenColumns = true;
+    std::vector<SysControlTemplate>& c = dialog.controls;
+
+    c.push_back(Control(Kind::RadioButton, Id::LocalGame, "Local Game", TopGrid, 0, 0, 2));
+    c.push_back(Group("Red Player", RedFrame, 0, 1));
+    AddPlayer(c, RedFrame, Id::RedName, Id::RedAvatar, Id::RedBrowse);
+    c.push_back(Control(Kind::CheckBox, Id::RedFirst, "Plays First", RedFrame, 1, 2));
+    c.push_back(Group("Green Player", GreenFrame, 1, 1));
+    AddPlayer(c, GreenFrame, Id::GreenName, Id::GreenAvatar, Id::GreenBrowse);
+    c.push_back(Control(Kind::CheckBox, Id::GreenFirst, "Plays First", GreenFrame, 1, 2));
+
+    c.push_back(Control(Kind::RadioButton, Id::NetworkGame, "Network Game", TopGrid, 0, 2, 2));
+    c.push_back(Group("Connection Settings", ConnectionFrame, 0, 3));
+    c.push_back(Control(Kind::RadioButton, Id::HostGame, "Host Game", ConnectionFrame, 0, 0, 3));
+    c.push_back(Control(Kind::RadioButton, Id::JoinGame, "Join Game", ConnectionFrame, 0, 1, 3));
+    c.push_back(Label("IP:", ConnectionFrame, 0, 2));
+    c.push_back(Edit(Id::HostAddress, ConnectionFrame, 2));
+    c.push_back(Label("Port:", ConnectionFrame, 0, 3));
+    SysControlTemplate port = Edit(Id::Port, ConnectionFrame, 3);
+    port.digitsOnly = true;
+    c.push_back(port);
+    c.push_back(Group("Local Player", LocalFrame, 1, 3));
+    AddPlayer(c, LocalFrame, Id::LocalName, Id::LocalAvatar, Id::LocalBrowse);
+    c.push_back(Label("Colour:", LocalFrame, 0, 2));
+    SysControlTemplate colour = Control(Kind::DropDownList, Id::Colour, "", LocalFrame, 1, 2);
+    colour.items = {"Red", "Green"};
+    c.push_back(colour);
+
+    c.push_back(Group("Graphics", GraphicsFrame, 0, 4, 2));
+    c.push_back(Label("Shaders:", GraphicsFrame, 0, 0));
+    SysControlTemplate shader = Control(Kind::DropDownList, Id::Shader, "", GraphicsFrame, 0, 1);
+    shader.items = {"None - OpenGL Lighting", "Phong Shading", "Normal Mapping"};
+    c.push_back(shader);
+    c.push_back(Control(Kind::CheckBox, Id::Shadows, "Shadows", GraphicsFrame, 1, 1));
+    c.push_back(Control(Kind::CheckBox, Id::Reflections, "Reflections", GraphicsFrame, 2, 1));
+
+    c.push_back(Control(Kind::DefaultButton, Id::Ok, "OK", TopGrid, 0, 5));
+    c.push_back(Control(Kind::PushButton, Id::Cancel, "Cancel", TopGrid, 1, 5));
+    return dialog;
+}

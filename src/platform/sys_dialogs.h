@@ -1,0 +1,117 @@
+// Dialogs built from a template of controls, on GTK 3. The program keeps its
+// rules in a dialog procedure that works on the plain record of the controls'
+// states (common/dialog_controls.h); this layer only builds the widgets, copies
+// the record to and from them, and runs the dialog, modal or modeless.
+#pragma once
+
+#include "common/dialog_controls.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class SysControlKind
+{
+    Label,
+    GroupBox, // a framed box with a title; controls name it as their frame
+    Edit,     // a one-line text field
+    CheckBox,
+    RadioButton,  // the radio buttons of one grid form one group
+    DropDownList, // a list filled by position, read as the selected position
+    PushButton,
+    DefaultButton, // a push button drawn as the default
+};
+
+// One control and the cell it takes in its grid: the dialog's own grid when
+// `frame` is 0, else the grid inside the group box whose `frameNumber` it is.
+struct SysControlTemplate
+{
+    SysControlKind kind = SysControlKind::Label;
+    int32_t id = 0; // 0 for labels and group boxes: they send no commands
+    const char* text = "";
+    int32_t frame = 0;
+    int32_t column = 0;
+    int32_t row = 0;
+    int32_t columns = 1;
+    int32_t frameNumber = 0;        // group boxes only
+    int32_t maxLength = 0;          // edits: 0 is unlimited
+    bool digitsOnly = false;        // edits: typing anything but 0-9 is refused
+    std::vector<std::string> items; // drop-down lists, in position order
+};
+
+// A control of `kind` at a cell; the remaining fields keep their defaults.
+inline SysControlTemplate SysControl(SysControlKind kind, int32_t id, const char* text,
+                                     int32_t frame, int32_t column, int32_t row,
+                                     int32_t columns = 1)
+{
+    SysControlTemplate control;
+    control.kind = kind;
+    control.id = id;
+    control.text = text;
+    control.frame = frame;
+    control.column = column;
+    control.row = row;
+    control.columns = columns;
+    return control;
+}
+
+struct SysDialogTemplate
+{
+    const char* title = "";
+    std::vector<SysControlTemplate> controls;
+    int32_t defaultId = 0;    // the command of Enter
+    int32_t cancelId = 0;     // the command of Escape and of closing the window
+    bool evenColumns = false; // the dialog's own grid gives its columns one width
+};
+
+// A dialog is known by a handle; 0 is none. Operations on a handle whose
+// dialog has closed do nothing.
+using SysDialogHandle = int32_t;
+
+// What a procedure returns to keep its dialog open; any other value closes
+// the dialog with that value as its result.
+constexpr int32_t DialogStaysOpen = -1;
+
+// Called for every command: a push button, check box or radio button clicked
+// (a radio button only when it becomes checked), Enter (`defaultId`), Escape or
+// closing the window (`cancelId`). `controls` holds the widgets' states; the
+// procedure may change it, and the changes are shown when the dialog stays open.
+using SysDialogProcedure = int32_t (*)(SysDialogHandle dialog, int32_t command,
+                                       DialogControls& controls);
+
+// Builds the dialog, centred on the screen and shown, with its controls set
+// from `controls` (ids missing there keep the widgets' defaults). 0 when there
+// is no display.
+SysDialogHandle SysCreateDialog(const SysDialogTemplate& dialogTemplate,
+                                const DialogControls& controls, SysDialogProcedure procedure);
+
+// Runs the dialog's own loop until its procedure closes it, then returns the
+// procedure's result, frees the handle and queues an Enable message. A dialog
+// already closed returns its result at once. 0 for an unknown handle.
+int32_t SysRunModalDialog(SysDialogHandle dialog);
+
+// Lets the dialog run modelessly: its events are handled one at a time by the
+// frame loop's message poll, and it goes away when its procedure closes it.
+void SysRunModelessDialog(SysDialogHandle dialog);
+
+// Whether the dialog is still on screen.
+bool SysDialogIsOpen(SysDialogHandle dialog);
+
+// Takes the dialog down without a command; its procedure is not called.
+void SysDestroyDialog(SysDialogHandle dialog);
+
+// The controls as a user works them, through the widgets: typing a text
+// (subject to the edit's limits), clicking, choosing a list entry.
+void SysDialogTypeText(SysDialogHandle dialog, int32_t id, const std::string& text);
+void SysDialogClick(SysDialogHandle dialog, int32_t id);
+void SysDialogChoose(SysDialogHandle dialog, int32_t id, int32_t position);
+DialogControls SysDialogReadControls(SysDialogHandle dialog);
+
+// The system's file-open dialog, modal and with no owner: one filter of the
+// given name for files whose extension is one of `extensions` in any case,
+// starting in `startFolder` (relative to the current directory; empty for the
+// system's default). The full path of an existing file, or empty when the user
+// cancels. Queues an Enable message afterwards.
+std::string SysOpenFileDialog(const std::string& title, const std::string& filterName,
+                              const std::vector<std::string>& extensions,
+                              const std::string& startFolder);

@@ -1,0 +1,114 @@
+#include "render/reflections.h"
+
+#include "game/player.h"
+#include "render/camera.h"
+#include "render/placed_model.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <cmath>
+
+std::vector<ReflectionEntry> reflectionList;
+
+namespace
+{
+// The mirror plane lies a hair above the board top (y = 2.5), at 2.52:
+// y' = 5.04 - y.
+const GLfloat MirrorMatrix[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 5.04f, 0, 1};
+const GLdouble ClipPlane[4] = {0.0, 1.0, 0.0, 2.52};
+constexpr GLint StencilMark = 1;
+constexpr GLuint AllBits = ~0u;
+
+void AppendIfStanding(const CPlayer& side, PickName name)
+{
+    const CPiece* piece = const_cast<CPlayer&>(side).FindPiece(name);
+    if (piece == nullptr || piece->captured)
+    {
+        return;
+    }
+    const Vec3 eye = camera != nullptr ? camera->eye : Vec3{};
+    const float dx = piece->x - eye.x;
+    const float dy = piece->y - eye.y;
+    const float dz = piece->z - eye.z;
+    reflectionList.push_back({name, std::sqrt(dx * dx + dy * dy + dz * dz)});
+}
+
+CPiece* PieceFor(PickName name)
+{
+    return (name & RedPickBase) != 0 ? players[0].FindPiece(name) : players[1].FindPiece(name);
+}
+
+void DrawMirroredPieces()
+{
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_ALPHA, GL_ONE);
+    glPushMatrix();
+    glClipPlane(GL_CLIP_PLANE0, ClipPlane);
+    glEnable(GL_CLIP_PLANE0);
+    glMultMatrixf(MirrorMatrix);
+    // The mirror reverses every triangle's winding; back faces stay culled.
+    glPushAttrib(GL_POLYGON_BIT);
+    glFrontFace(GL_CW);
+    for (const ReflectionEntry& entry : reflectionList)
+    {
+        if (CPiece* piece = PieceFor(entry.pickName))
+        {
+            piece->Draw();
+        }
+    }
+    glPopAttrib();
+    glDisable(GL_CLIP_PLANE0);
+    glPopMatrix();
+    glDisable(GL_BLEND);
+    glPopAttrib();
+}
+} // namespace
+
+void BuildReflectionList()
+{
+    reflectionList.clear();
+    for (int i = 0; i < PiecesPerSide; ++i)
+    {
+        AppendIfStanding(players[0], RedPickBase + i);
+        AppendIfStanding(players[1], GreenPickBase + i);
+    }
+    std::sort(reflectionList.begin(), reflectionList.end(),
+              [](const ReflectionEntry& a, const ReflectionEntry& b)
+              { return a.distance < b.distance; });
+}
+
+void RenderReflections()
+{
+    BuildReflectionList();
+
+    // Mark the visible board top with stencil 1.
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glStencilFunc(GL_ALWAYS, StencilMark, AllBits);
+    boardTopModel.Draw();
+
+    // Push the depth under the marked pixels to the far plane.
+    glPushAttrib(GL_DEPTH_BUFFER_BIT);
+    glDepthRange(1.0, 1.0);
+    glDepthFunc(GL_ALWAYS);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilFunc(GL_EQUAL, StencilMark, AllBits);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    boardTopModel.Draw();
+    glPopAttrib();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthRange(0.0, 1.0);
+
+    DrawMirroredPieces();
+
+    // Give the marked pixels the board top's depth again and clear the marks.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
+    glPushAttrib(GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_ALWAYS);
+    boardTopModel.Draw();
+    glPopAttrib();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
+}

@@ -1,0 +1,61 @@
+#include "render/shadow_map.h"
+
+#include "app/entry.h"
+#include "app/gl_window.h"
+#include "game/player.h"
+#include "render/frame.h"
+#include "render/placed_model.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+float lightProjection[16] = {};
+float lightView[16] = {};
+
+namespace
+{
+constexpr double LightFieldOfView = 60.0;
+constexpr double LightNear = 2.0;
+constexpr double LightFar = 150.0;
+constexpr float DepthBiasFactor = 3.0f;
+constexpr float DepthBiasUnits = 5.0f;
+} // namespace
+
+void RenderShadowMap()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(LightFieldOfView, 1.0, LightNear, LightFar);
+    glGetFloatv(GL_PROJECTION_MATRIX, lightProjection);
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(lightPosition[0], lightPosition[1], lightPosition[2], 0, 0, 0, 0, 1, 0);
+    glGetFloatv(GL_MODELVIEW_MATRIX, lightView);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, ShadowMapPixels, ShadowMapPixels);
+    glEnable(GL_DEPTH_TEST);
+    glPolygonOffset(DepthBiasFactor, DepthBiasUnits);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+
+    glRotatef(BoardAngle(), 0, 1, 0);
+    players[0].Draw();
+    players[1].Draw();
+    boardModel.Draw();
+
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_DEPTH_TEST);
+
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, ShadowMapPixels, ShadowMapPixels);
+
+    glViewport(0, 0, mainWindow->width, mainWindow->height);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}

@@ -1,0 +1,179 @@
+// The two dialogs as real GTK widgets on the test display, worked the way a
+// user works them: fields typed, entries chosen, buttons clicked.
+#include "app/display_dialog.h"
+#include "app/game_dialog.h"
+#include "app/settings.h"
+#include "input/screens_fixture.h"
+#include "platform/sys_events.h"
+#include "platform/sys_message_box.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+class DialogWidgets : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        if (!SysDialogsAvailable())
+        {
+            GTEST_SKIP() << "needs a display";
+        }
+        settings = CSettings();
+    }
+};
+
+// Takes the waiting messages; true if an Enable message was among them.
+bool EnablePosted()
+{
+    bool enable = false;
+    SysMessage message;
+    while (SysPollMessage(&message))
+    {
+        enable = enable || message.type == SysMessageType::Enable;
+    }
+    return enable;
+}
+} // namespace
+
+TEST_F(DialogWidgets, DisplayDialogOkStoresTheChosenEntries)
+{
+    namespace Id = DisplayDialogId;
+    const SysDialogHandle dialog = CreateDisplayDialog();
+    ASSERT_NE(dialog, 0);
+    const DialogControls shown = SysDialogReadControls(dialog);
+    EXPECT_EQ(shown.at(Id::Resolution).selection, 0);
+    EXPECT_EQ(shown.at(Id::Filter).selection, 3);
+    EXPECT_FALSE(shown.at(Id::Fullscreen).checked);
+
+    SysDialogChoose(dialog, Id::Resolution, 2);
+    SysDialogChoose(dialog, Id::Filter, 1);
+    SysDialogClick(dialog, Id::Fullscreen);
+    SysDialogClick(dialog, Id::Ok);
+    EXPECT_FALSE(SysDialogIsOpen(dialog));
+    EXPECT_EQ(SysRunModalDialog(dialog), DisplayDialogAccepted);
+    EXPECT_EQ(settings.screenWidth, 1280);
+    EXPECT_EQ(settings.screenHeight, 1024);
+    EXPECT_EQ(settings.minFilter, uint32_t(GL_NEAREST_MIPMAP_LINEAR));
+    EXPECT_EQ(settings.magFilter, uint32_t(GL_LINEAR));
+    EXPECT_TRUE(settings.fullscreen);
+    EXPECT_TRUE(EnablePosted());
+}
+
+TEST_F(DialogWidgets, DisplayDialogCancelKeepsTheSettings)
+{
+    namespace Id = DisplayDialogId;
+    const SysDialogHandle dialog = CreateDisplayDialog();
+    ASSERT_NE(dialog, 0);
+    SysDialogChoose(dialog, Id::Resolution, 1);
+    SysDialogClick(dialog, Id::Cancel);
+    EXPECT_EQ(SysRunModalDialog(dialog), DisplayDialogCancelled);
+    EXPECT_EQ(settings.screenWidth, 800);
+}
+
+TEST_F(DialogWidgets, GameDialogSetsUpANetworkGameThroughItsWidgets)
+{
+    namespace Id = GameDialogId;
+    const SysDialogHandle dialog = OpenGameSettingsDialog(MainMenu);
+    ASSERT_NE(dialog, 0);
+    SysDialogClick(dialog, Id::NetworkGame);
+    DialogControls shown = SysDialogReadControls(dialog);
+    EXPECT_FALSE(shown.at(Id::RedName).enabled);
+    EXPECT_TRUE(shown.at(Id::Port).enabled);
+    EXPECT_FALSE(shown.at(Id::HostAddress).enabled);
+
+    SysDialogClick(dialog, Id::JoinGame);
+    SysDialogTypeText(dialog, Id::HostAddress, "192.168.1.5");
+    SysDialogTypeText(dialog, Id::Port, "80x");
+    EXPECT_EQ(SysDialogReadControls(dialog).at(Id::Port).text, "");
+    SysDialogTypeText(dialog, Id::Port, "8080");
+    SysDialogTypeText(dialog, Id::LocalName, "Abcdefghijkl");
+    SysDialogChoose(dialog, Id::Colour, 1);
+    shown = SysDialogReadControls(dialog);
+    EXPECT_TRUE(shown.at(Id::HostAddress).enabled);
+    EXPECT_EQ(shown.at(Id::LocalName).text, "Abcdefghij"); // at most 10 characters
+
+    SysDialogClick(dialog, Id::Ok);
+    EXPECT_FALSE(SysDialogIsOpen(dialog));
+    EXPECT_TRUE(settings.networkGame);
+    EXPECT_FALSE(settings.hostGame);
+    EXPECT_EQ(settings.ipAddress, "192.168.1.5");
+    EXPECT_EQ(settings.port, 8080);
+    EXPECT_FALSE(settings.redIsLocal);
+    EXPECT_TRUE(settings.greenIsLocal);
+    EXPECT_EQ(settings.playerNames[1], "Abcdefghij");
+    EXPECT_EQ(settings.firstPlayer, 0); // the host, red, moves first
+}
+
+TEST_F(DialogWidgets, GameDialogFromTheInGameMenuChangesOnlyTheGraphics)
+{
+    namespace Id = GameDialogId;
+    const SysDialogHandle dialog = OpenGameSettingsDialog(InGameMenu);
+    ASSERT_NE(dialog, 0);
+    const DialogControls shown = SysDialogReadControls(dialog);
+    for (const int32_t id :
+         {Id::LocalGame, Id::NetworkGame, Id::RedName, Id::Port, Id::Shader, Id::Shadows})
+    {
+        EXPECT_FALSE(shown.at(id).enabled) << id;
+    }
+    EXPECT_TRUE(shown.at(Id::Reflections).enabled);
+    // A disabled field still takes text given to it: OK must ignore it.
+    SysDialogTypeText(dialog, Id::RedName, "Ann");
+    SysDialogClick(dialog, Id::Reflections);
+    SysDialogClick(dialog, Id::Ok);
+    EXPECT_FALSE(SysDialogIsOpen(dialog));
+    EXPECT_TRUE(settings.reflections);
+    EXPECT_EQ(settings.playerNames[0], "Player1");
+}
+
+TEST_F(DialogWidgets, GameDialogOpensAgainAfterCancelAndReplacesAnOpenOne)
+{
+    namespace Id = GameDialogId;
+    const SysDialogHandle first = OpenGameSettingsDialog(MainMenu);
+    SysDialogTypeText(first, Id::RedName, "Ann");
+    SysDialogClick(first, Id::Cancel);
+    EXPECT_FALSE(SysDialogIsOpen(first));
+    EXPECT_EQ(settings.playerNames[0], "Player1");
+
+    const SysDialogHandle second = OpenGameSettingsDialog(MainMenu);
+    const SysDialogHandle third = OpenGameSettingsDialog(MainMenu);
+    EXPECT_FALSE(SysDialogIsOpen(second));
+    ASSERT_TRUE(SysDialogIsOpen(third));
+    // The open dialog lives on the frame loop's message poll.
+    EnablePosted();
+    SysDialogClick(third, Id::GreenFirst);
+    EXPECT_FALSE(SysDialogReadControls(third).at(Id::RedFirst).checked);
+    SysDialogClick(third, Id::Ok);
+    EXPECT_EQ(settings.firstPlayer, 1);
+}
+
+class MenuSettingsEntry : public Screens
+{
+};
+
+TEST_F(MenuSettingsEntry, OpensTheGameDialogFromBothMenus)
+{
+    if (!SysDialogsAvailable())
+    {
+        GTEST_SKIP() << "needs a display";
+    }
+    namespace Id = GameDialogId;
+    game.mode = MainMenu;
+    menuState.MoveDown();
+    Press(Key::Enter);
+    const SysDialogHandle fromMainMenu = CurrentGameSettingsDialog();
+    ASSERT_NE(fromMainMenu, 0);
+    EXPECT_TRUE(SysDialogReadControls(fromMainMenu).at(Id::RedName).enabled);
+
+    game.mode = InGameMenu;
+    Press(Key::Enter);
+    const SysDialogHandle fromInGameMenu = CurrentGameSettingsDialog();
+    ASSERT_NE(fromInGameMenu, 0);
+    EXPECT_FALSE(SysDialogIsOpen(fromMainMenu));
+    EXPECT_FALSE(SysDialogReadControls(fromInGameMenu).at(Id::RedName).enabled);
+    EXPECT_EQ(game.mode, InGameMenu);
+    SysDialogClick(fromInGameMenu, Id::Cancel);
+    EXPECT_EQ(CurrentGameSettingsDialog(), 0);
+}

@@ -1,0 +1,405 @@
+#include "app/game_dialog.h"
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Id = GameDialogId;
+
+namespace
+{
+const int32_t LocalIds[] = {Id::RedName,   Id::RedAvatar,   Id::RedBrowse,   Id::RedFirst,
+                            Id::GreenName, Id::GreenAvatar, Id::GreenBrowse, Id::GreenFirst};
+const int32_t NetworkIds[] = {Id::HostGame,    Id::JoinGame,    Id::Port,  Id::LocalName,
+                              Id::LocalAvatar, Id::LocalBrowse, Id::Colour};
+
+std::vector<int32_t> shaderCalls;
+
+bool RecordShaderMode(int mode)
+{
+    shaderCalls.push_back(mode);
+    settings.shaderMode = mode;
+    return true;
+}
+
+GameDialogContext Context(bool inGameMenu)
+{
+    return {inGameMenu, RecordShaderMode};
+}
+
+void ExpectEnabled(const DialogControls& controls, const int32_t (&ids)[8], bool enabled)
+{
+    for (const int32_t id : ids)
+    {
+        EXPECT_EQ(controls.at(id).enabled, enabled) << id;
+    }
+}
+
+void ExpectEnabled(const DialogControls& controls, const int32_t (&ids)[7], bool enabled)
+{
+    for (const int32_t id : ids)
+    {
+        EXPECT_EQ(controls.at(id).enabled, enabled) << id;
+    }
+}
+
+// Every field but the three graphics options is as in `before`.
+void ExpectOnlyGraphicsChanged(const CSettings& before)
+{
+    EXPECT_EQ(settings.networkGame, before.networkGame);
+    EXPECT_EQ(settings.hostGame, before.hostGame);
+    EXPECT_EQ(settings.redIsLocal, before.redIsLocal);
+    EXPECT_EQ(settings.greenIsLocal, before.greenIsLocal);
+    EXPECT_EQ(settings.firstPlayer, before.firstPlayer);
+    EXPECT_EQ(settings.port, before.port);
+    EXPECT_EQ(settings.ipAddress, before.ipAddress);
+    for (int side = 0; side < 2; ++side)
+    {
+        EXPECT_EQ(settings.playerNames[side], before.playerNames[side]);
+        EXPECT_EQ(settings.avatarFiles[side], before.avatarFiles[side]);
+    }
+}
+
+class GameDialog : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        settings = CSettings();
+        shaderCalls.clear();
+    }
+};
+} // namespace
+
+TEST_F(GameDialog, FillFromDefaultsIsALocalGameWithRedFirstAndTheNetworkControlsOff)
+{
+    const DialogControls c = OpenGameDialogControls(false);
+    EXPECT_TRUE(c.at(Id::LocalGame).checked);
+    EXPECT_FALSE(c.at(Id::NetworkGame).checked);
+    EXPECT_EQ(c.at(Id::RedName).text, "Player1");
+    EXPECT_EQ(c.at(Id::GreenAvatar).text, "Avatars/quirro.tga");
+    EXPECT_EQ(c.at(Id::LocalName).text, "Player1");
+    EXPECT_EQ(c.at(Id::Colour).selection, 0);
+    EXPECT_EQ(c.at(Id::HostAddress).text, "127.0.0.1");
+    EXPECT_EQ(c.at(Id::Port).text, "7777");
+    EXPECT_TRUE(c.at(Id::RedFirst).checked);
+    EXPECT_FALSE(c.at(Id::GreenFirst).checked);
+    EXPECT_TRUE(c.at(Id::HostGame).checked);
+    EXPECT_EQ(c.at(Id::Shader).selection, 0);
+    ExpectEnabled(c, LocalIds, true);
+    ExpectEnabled(c, NetworkIds, false);
+    EXPECT_FALSE(c.at(Id::HostAddress).enabled);
+    // Without the GL extensions the shading and the shadows are fixed.
+    EXPECT_FALSE(c.at(Id::Shader).enabled);
+    EXPECT_FALSE(c.at(Id::Shadows).enabled);
+    EXPECT_TRUE(c.at(Id::Reflections).enabled);
+}
+
+TEST_F(GameDialog, FillOfANetworkGameShowsTheLocalSideAndTheConnection)
+{
+    struct Case
+    {
+        bool hostGame;
+        int32_t shaderMode;
+        int32_t shaderEntry;
+        bool addressEnabled;
+    };
+    const Case cases[] = {{false, 1, 1, true}, {true, 7, 2, false}};
+    for (const Case& k : cases)
+    {
+        settings = CSettings();
+        settings.glExtensions = true;
+        settings.networkGame = true;
+        settings.redIsLocal = false;
+        settings.hostGame = k.hostGame;
+        settings.firstPlayer = 1;
+        settings.shaderMode = k.shaderMode;
+        settings.shadows = true;
+        const DialogControls c = OpenGameDialogControls(false);
+        EXPECT_TRUE(c.at(Id::NetworkGame).checked);
+        EXPECT_EQ(c.at(Id::Colour).selection, 1);
+        EXPECT_EQ(c.at(Id::LocalName).text, "Player2");
+        EXPECT_EQ(c.at(Id::LocalAvatar).text, "Avatars/quirro.tga");
+        EXPECT_TRUE(c.at(Id::GreenFirst).checked);
+        EXPECT_FALSE(c.at(Id::RedFirst).checked);
+        EXPECT_EQ(c.at(Id::JoinGame).checked, !k.hostGame);
+        EXPECT_EQ(c.at(Id::Shader).selection, k.shaderEntry);
+        EXPECT_TRUE(c.at(Id::Shadows).checked);
+        EXPECT_TRUE(c.at(Id::Shader).enabled);
+        ExpectEnabled(c, LocalIds, false);
+        ExpectEnabled(c, NetworkIds, true);
+        EXPECT_EQ(c.at(Id::HostAddress).enabled, k.addressEnabled);
+    }
+}
+
+TEST_F(GameDialog, DuringAMatchOnlyTheGraphicsControlsAreEnabled)
+{
+    settings.glExtensions = true;
+    settings.networkGame = true;
+    settings.hostGame = false;
+    const DialogControls c = OpenGameDialogControls(true);
+    ExpectEnabled(c, LocalIds, false);
+    ExpectEnabled(c, NetworkIds, false);
+    for (const int32_t id : {Id::HostAddress, Id::LocalGame, Id::NetworkGame})
+    {
+        EXPECT_FALSE(c.at(id).enabled) << id;
+    }
+    for (const int32_t id : {Id::Shader, Id::Shadows, Id::Reflections})
+    {
+        EXPECT_TRUE(c.at(id).enabled) << id;
+    }
+}
+
+TEST_F(GameDialog, CommandsPairThePlaysFirstBoxesAndFollowTheKindOfGame)
+{
+    DialogControls c = OpenGameDialogControls(false);
+    const GameDialogContext context = Context(false);
+
+    c[Id::GreenFirst].checked = true;
+    EXPECT_EQ(GameDialogCommand(Id::GreenFirst, c, context), DialogStaysOpen);
+    EXPECT_FALSE(c[Id::RedFirst].checked);
+    c[Id::RedFirst].checked = true;
+    GameDialogCommand(Id::RedFirst, c, context);
+    EXPECT_FALSE(c[Id::GreenFirst].checked);
+
+    GameDialogCommand(Id::NetworkGame, c, context);
+    ExpectEnabled(c, LocalIds, false);
+    ExpectEnabled(c, NetworkIds, true);
+    EXPECT_FALSE(c[Id::HostAddress].enabled); // "Host Game" is checked
+
+    c[Id::HostGame].checked = false;
+    c[Id::JoinGame].checked = true;
+    GameDialogCommand(Id::JoinGame, c, context);
+    EXPECT_TRUE(c[Id::HostAddress].enabled);
+
+    // Back to a local game: the address goes off with the other network controls.
+    GameDialogCommand(Id::LocalGame, c, context);
+    ExpectEnabled(c, LocalIds, true);
+    ExpectEnabled(c, NetworkIds, false);
+    EXPECT_FALSE(c[Id::HostAddress].enabled);
+
+    GameDialogCommand(Id::NetworkGame, c, context);
+    EXPECT_TRUE(c[Id::HostAddress].enabled);
+    c[Id::HostGame].checked = true;
+    c[Id::JoinGame].checked = false;
+    GameDialogCommand(Id::HostGame, c, context);
+    EXPECT_FALSE(c[Id::HostAddress].enabled);
+}
+
+TEST_F(GameDialog, OkClosesOnlyWithValidDataAndCancelLeavesTheSettings)
+{
+    DialogControls c = OpenGameDialogControls(false);
+    c[Id::RedName].text = "Ann";
+    EXPECT_EQ(GameDialogCommand(Id::Cancel, c, Context(false)), 0);
+    EXPECT_EQ(settings.playerNames[0], "Player1");
+    EXPECT_EQ(GameDialogCommand(Id::Ok, c, Context(false)), 1);
+    EXPECT_EQ(settings.playerNames[0], "Ann");
+}
+
+TEST_F(GameDialog, ApplyOfAGameAtOneComputer)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(DialogControls&)> edit;
+        bool accepted;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"names and avatars stored, red first",
+         [](DialogControls& c)
+         {
+             c[Id::RedName].text = "Ann";
+             c[Id::GreenAvatar].text = "/home/b/b.bmp";
+         },
+         true,
+         []
+         {
+             EXPECT_EQ(settings.playerNames[0], "Ann");
+             EXPECT_EQ(settings.avatarFiles[1], "/home/b/b.bmp");
+             EXPECT_EQ(settings.firstPlayer, 0);
+             EXPECT_FALSE(settings.networkGame);
+         }},
+        {"no plays-first box: green first",
+         [](DialogControls& c) { c[Id::RedFirst].checked = false; }, true,
+         [] { EXPECT_EQ(settings.firstPlayer, 1); }},
+        {"green first",
+         [](DialogControls& c)
+         {
+             c[Id::RedFirst].checked = false;
+             c[Id::GreenFirst].checked = true;
+         },
+         true, [] { EXPECT_EQ(settings.firstPlayer, 1); }},
+        {"an empty green name after the red fields were stored",
+         [](DialogControls& c)
+         {
+             c[Id::RedName].text = "Ann";
+             c[Id::RedAvatar].text = "a.tga";
+             c[Id::GreenName].text = "";
+             c[Id::GreenAvatar].text = "b.tga";
+         },
+         false,
+         []
+         {
+             EXPECT_EQ(settings.playerNames[0], "Ann");
+             EXPECT_EQ(settings.avatarFiles[0], "a.tga");
+             EXPECT_EQ(settings.playerNames[1], "Player2");
+             EXPECT_EQ(settings.avatarFiles[1], "Avatars/quirro.tga");
+         }},
+        {"an empty red avatar", [](DialogControls& c) { c[Id::RedAvatar].text = ""; }, false,
+         [] { EXPECT_EQ(settings.avatarFiles[0], "Avatars/tolvane.tga"); }},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        settings = CSettings();
+        settings.networkGame = true; // the dialog's radio decides, not the record
+        settings.redIsLocal = false;
+        DialogControls c = OpenGameDialogControls(false);
+        c[Id::LocalGame].checked = true;
+        c[Id::NetworkGame].checked = false;
+        k.edit(c);
+        EXPECT_EQ(ApplyGameDialog(c, Context(false)), k.accepted);
+        EXPECT_FALSE(settings.networkGame);
+        EXPECT_TRUE(settings.redIsLocal);
+        EXPECT_TRUE(settings.greenIsLocal);
+        k.check();
+    }
+}
+
+TEST_F(GameDialog, ApplyOfANetworkGameLetsTheHostMoveFirst)
+{
+    struct Case
+    {
+        bool host;
+        int32_t colour;
+        int32_t firstPlayer;
+    };
+    // Joining as red and hosting as green both let green move first.
+    const Case cases[] = {{false, 0, 1}, {true, 1, 1}, {true, 0, 0}, {false, 1, 0}};
+    for (const Case& k : cases)
+    {
+        settings = CSettings();
+        DialogControls c = OpenGameDialogControls(false);
+        c[Id::NetworkGame].checked = true;
+        c[Id::LocalGame].checked = false;
+        c[Id::HostGame].checked = k.host;
+        c[Id::JoinGame].checked = !k.host;
+        c[Id::Colour].selection = k.colour;
+        c[Id::HostAddress].text = "game.example";
+        c[Id::Port].text = "9000";
+        c[Id::LocalName].text = "Cleo";
+        c[Id::LocalAvatar].text = "c.tga";
+        ASSERT_TRUE(ApplyGameDialog(c, Context(false)));
+        EXPECT_TRUE(settings.networkGame);
+        EXPECT_EQ(settings.hostGame, k.host);
+        EXPECT_EQ(settings.firstPlayer, k.firstPlayer);
+        EXPECT_EQ(settings.redIsLocal, k.colour == 0);
+        EXPECT_EQ(settings.greenIsLocal, k.colour == 1);
+        EXPECT_EQ(settings.port, 9000);
+        EXPECT_EQ(settings.playerNames[k.colour], "Cleo");
+        EXPECT_EQ(settings.avatarFiles[k.colour], "c.tga");
+        EXPECT_EQ(settings.playerNames[1 - k.colour], k.colour == 0 ? "Player2" : "Player1");
+        // A host needs no address: the stored one stays.
+        EXPECT_EQ(settings.ipAddress, k.host ? "127.0.0.1" : "game.example");
+    }
+}
+
+TEST_F(GameDialog, ApplyOfANetworkGameChecksTheAddressAndThePort)
+{
+    struct Case
+    {
+        const char* address;
+        const char* port;
+        bool accepted;
+        uint16_t storedPort;
+    };
+    const Case cases[] = {
+        {"10.0.0.2", "0", false, 7777},     {"10.0.0.2", "", false, 7777},
+        {"10.0.0.2", "70000", false, 7777}, {"10.0.0.2", "65536", false, 7777},
+        {"10.0.0.2", "65535", true, 65535}, {"10.0.0.2", "00080", true, 80},
+        {"10.0.0.2", "1", true, 1},         {"", "9000", false, 7777},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(std::string(k.address) + " : " + k.port);
+        settings = CSettings();
+        DialogControls c = OpenGameDialogControls(false);
+        c[Id::NetworkGame].checked = true;
+        c[Id::LocalGame].checked = false;
+        c[Id::HostGame].checked = false;
+        c[Id::JoinGame].checked = true;
+        c[Id::HostAddress].text = k.address;
+        c[Id::Port].text = k.port;
+        c[Id::LocalName].text = "Cleo";
+        EXPECT_EQ(ApplyGameDialog(c, Context(false)), k.accepted);
+        EXPECT_EQ(settings.port, k.storedPort);
+        // The fields before the invalid one are stored; those after it are not.
+        EXPECT_TRUE(settings.networkGame);
+        EXPECT_FALSE(settings.hostGame);
+        EXPECT_EQ(settings.playerNames[0], k.accepted ? "Cleo" : "Player1");
+    }
+}
+
+TEST_F(GameDialog, DuringAMatchOkChangesOnlyShadingShadowsAndReflections)
+{
+    settings.glExtensions = true;
+    const CSettings before = settings;
+    DialogControls c = OpenGameDialogControls(true);
+    c[Id::NetworkGame].checked = true;
+    c[Id::LocalGame].checked = false;
+    c[Id::RedName].text = "Ann";
+    c[Id::LocalName].text = "Cleo";
+    c[Id::Port].text = "1";
+    c[Id::Colour].selection = 1;
+    c[Id::Shader].selection = 2;
+    c[Id::Shadows].checked = true;
+    c[Id::Reflections].checked = true;
+    ASSERT_TRUE(ApplyGameDialog(c, Context(true)));
+    EXPECT_EQ(settings.shaderMode, 2);
+    EXPECT_TRUE(settings.shadows);
+    EXPECT_TRUE(settings.reflections);
+    ExpectOnlyGraphicsChanged(before);
+}
+
+TEST_F(GameDialog, ApplyOfTheGraphicsOptions)
+{
+    struct Case
+    {
+        bool extensions;
+        int32_t shaderEntry;
+        bool shadows;
+        bool accepted;
+        std::vector<int32_t> calls;
+        int32_t shaderMode;
+        bool storedShadows;
+    };
+    const Case cases[] = {
+        {true, 1, false, true, {1}, 1, false},
+        {true, 2, true, true, {2}, 2, true},
+        // Shadows need a shader program: Phong replaces fixed-function lighting.
+        {true, 0, true, true, {0, 1}, 1, true},
+        {true, NoSelection, true, false, {}, 0, false},
+        // Without the extensions neither the shading nor the shadows change.
+        {false, 2, true, true, {}, 0, false},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << k.extensions << " " << k.shaderEntry);
+        settings = CSettings();
+        settings.glExtensions = k.extensions;
+        shaderCalls.clear();
+        DialogControls c = OpenGameDialogControls(false);
+        c[Id::Shader].selection = k.shaderEntry;
+        c[Id::Shadows].checked = k.shadows;
+        c[Id::Reflections].checked = true;
+        EXPECT_EQ(ApplyGameDialog(c, Context(false)), k.accepted);
+        EXPECT_EQ(shaderCalls, k.calls);
+        EXPECT_EQ(settings.shaderMode, k.shaderMode);
+        EXPECT_EQ(settings.shadows, k.storedShadows);
+        EXPECT_EQ(settings.reflections, k.accepted);
+    }
+}
