@@ -104,8 +104,8 @@ class Interface : public ::testing::Test
   protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/valdoran-ui-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "valdoran-ui-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         try
         {
