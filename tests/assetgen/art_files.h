@@ -258,14 +258,14 @@ inline bool ChunkWalker::MeshChunk(Model& model, std::uint16_t id, std::size_t a
     return WalkRange(model, at, end);
 }
 
-struct ImageSpec
+struct ExpectedImage
 {
     const char* path;
     int width, height, bytesPerPixel;
 };
 
 // Every picture the generator writes, with the size the game draws it at.
-inline const ImageSpec kGeneratedImages[] = {
+inline const ExpectedImage kGeneratedImages[] = {
     {"Assets/pos_x.tga", 1024, 1024, 3},       {"Assets/neg_x.tga", 1024, 1024, 3},
     {"Assets/neg_z.tga", 1024, 1024, 3},       {"Assets/pos_z.tga", 1024, 1024, 3},
     {"Assets/pos_y.tga", 1024, 1024, 3},       {"Assets/neg_y.tga", 1024, 1024, 3},

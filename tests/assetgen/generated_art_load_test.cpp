@@ -13,15 +13,15 @@ using namespace artfiles;
 
 TEST(GeneratedArtLoads, EveryPictureLoadsThroughCImage)
 {
-    for (const ImageSpec& spec : kGeneratedImages)
+    for (const ExpectedImage& expected : kGeneratedImages)
     {
-        SCOPED_TRACE(spec.path);
+        SCOPED_TRACE(expected.path);
         CImage image;
-        ASSERT_NO_THROW(image.Load(spec.path));
-        EXPECT_EQ(image.width, spec.width);
-        EXPECT_EQ(image.height, spec.height);
-        EXPECT_EQ(image.bytesPerPixel, spec.bytesPerPixel);
-        EXPECT_EQ(image.format, spec.bytesPerPixel == 4 ? 0x80E1u : 0x80E0u);
+        ASSERT_NO_THROW(image.Load(expected.path));
+        EXPECT_EQ(image.width, expected.width);
+        EXPECT_EQ(image.height, expected.height);
+        EXPECT_EQ(image.bytesPerPixel, expected.bytesPerPixel);
+        EXPECT_EQ(image.format, expected.bytesPerPixel == 4 ? 0x80E1u : 0x80E0u);
         image.ReleasePixels();
     }
 }

@@ -67,15 +67,15 @@ float Dot(const std::array<float, 3>& a, const std::array<float, 3>& b)
 
 TEST(GeneratedArt, ImagesAreInTheReadableSubsetWithTheirSizes)
 {
-    for (const ImageSpec& spec : kGeneratedImages)
+    for (const ExpectedImage& expected : kGeneratedImages)
     {
-        SCOPED_TRACE(spec.path);
-        const auto tga = DecodeTga(ReadBytes(spec.path));
+        SCOPED_TRACE(expected.path);
+        const auto tga = DecodeTga(ReadBytes(expected.path));
         ASSERT_TRUE(tga.has_value());
         EXPECT_TRUE(tga->type == 2 || tga->type == 10);
-        EXPECT_EQ(tga->width, spec.width);
-        EXPECT_EQ(tga->height, spec.height);
-        EXPECT_EQ(tga->bytesPerPixel, spec.bytesPerPixel);
+        EXPECT_EQ(tga->width, expected.width);
+        EXPECT_EQ(tga->height, expected.height);
+        EXPECT_EQ(tga->bytesPerPixel, expected.bytesPerPixel);
         EXPECT_EQ(tga->descriptor & 0x30, 0) << "rows must be stored bottom-up";
         EXPECT_TRUE(tga->dataEndsAtFileEnd);
     }
