@@ -201,7 +201,7 @@ inline Bytes TgaHeader(uint8_t type, uint16_t width, uint16_t height, uint8_t de
 {
     CChunkWriter w;
     w.U8(static_cast<uint8_t>(id.size())).U8(0).U8(type);
-    w.U16(0).U16(0).U8(0); // colour-map specification
+    w.U16(0).U16(0).U8(0); // colour-map fields (none)
     w.U16(0).U16(0).U16(width).U16(height).U8(depth).U8(descriptor);
     w.bytes.insert(w.bytes.end(), id.begin(), id.end());
     return w.bytes;
