@@ -147,10 +147,12 @@ void FallBackToLocalGame()
     settings.networkGame = false;
     settings.redIsLocal = true;
     settings.greenIsLocal = true;
-    // netState stays Connected until the next CloseConnection; the broken
-    // sockets and anything still queued are let go now.
+    // The broken sockets and anything still queued are let go now, and
+    // nothing is left to service: a network game chosen again later in the
+    // settings must not meet this dead connection and fall back once more.
     CloseSockets();
     ClearQueues();
+    game.netState = Idle;
 }
 
 // The head of moveQueue when it has come out of turn or cannot be applied.

@@ -7,7 +7,8 @@
 // Outgoing messages wait in a first-in first-out queue and leave one per
 // frame; incoming bytes are gathered into exact 72-byte messages and handed
 // to CGame::HandleMessage one per frame. Both queues and the match's
-// moveQueue are emptied whenever the connection is closed or falls back.
+// moveQueue are emptied whenever the connection is closed or falls back; a
+// fallback also closes the sockets and leaves netState Idle.
 #pragma once
 
 #include "net/protocol.h"

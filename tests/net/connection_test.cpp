@@ -361,13 +361,40 @@ TEST_F(Connection, PeerClosingFallsBackToALocalGame)
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->eye.x, 52.0f); // behind green, the side to move
     EXPECT_EQ(lightPosition[0], -40.0f);
-    EXPECT_EQ(game.netState, Connected);
+    EXPECT_EQ(game.netState, Idle);
     EXPECT_EQ(console->state, Open);
 
     // The local player now moves green here, and nothing is sent.
     players[GreenSide].Select(GreenKeyName);
     EXPECT_TRUE(game.Step(NextRow));
     EXPECT_EQ(OutgoingCount(), 0u);
+}
+
+TEST_F(Connection, NetworkGameChosenAgainAfterAFallbackStartsCleanly)
+{
+    StartMatch();
+    SysCloseSocket(peer);
+    peer = SysNoSocket;
+    for (int i = 0; i < MaxFrames && settings.networkGame; ++i)
+    {
+        Frame();
+    }
+    ASSERT_FALSE(settings.networkGame);
+    game.CloseGame();
+    game.mode = MainMenu;
+    console->ToggleInstant();
+    const int logged = messageLog->Count();
+
+    // The settings dialog makes it a network game again; the dead connection
+    // of the first match must not take it back before the player starts.
+    SetNetworkSettings(true, RedSide, "Alice", port);
+    Frames(10);
+    EXPECT_TRUE(settings.networkGame);
+    EXPECT_EQ(messageLog->Count(), logged);
+    EXPECT_EQ(console->state, Closed);
+
+    StartMatch();
+    EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
 }
 
 TEST_F(Connection, ClosingTheGameClosesTheConnectionAndEmptiesTheQueues)
