@@ -44,6 +44,10 @@ bool SysRegisterWindowClass()
     {
         return true;
     }
+    // A click that gives the window the focus also reaches the game (SDL
+    // drops it by default): with the settings dialog open beside the game,
+    // the first click back on a piece would otherwise be lost.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         return false;
@@ -216,8 +220,8 @@ void SysSetWindowIcon(SysWindowHandle window, const uint8_t* rgb, int width, int
     {
         return;
     }
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(rgb), width, height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgb), width, height,
+                                                           24, width * 3, SDL_PIXELFORMAT_RGB24);
     if (icon != nullptr)
     {
         SDL_SetWindowIcon(AsWindow(window), icon);
