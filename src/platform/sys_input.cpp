@@ -128,13 +128,23 @@ bool SysKeyHeld(int key)
     return state != nullptr && scancode < count && state[scancode] != 0;
 }
 
+// Asks the display server, not the event queue: right after a warp the
+// queue still holds the old place until its motion event is pumped, and mouse
+// look, which warps every frame, would turn by the same distance twice.
 void SysGetCursorPos(int* x, int* y)
 {
     int mx = 0;
     int my = 0;
-    SDL_GetMouseState(&mx, &my);
-    *x = mx;
-    *y = my;
+    SDL_GetGlobalMouseState(&mx, &my);
+    int windowX = 0;
+    int windowY = 0;
+    SDL_Window* window = SysMainWindow();
+    if (window != nullptr)
+    {
+        SDL_GetWindowPosition(window, &windowX, &windowY);
+    }
+    *x = mx - windowX;
+    *y = my - windowY;
 }
 
 void SysSetCursorPos(int x, int y)

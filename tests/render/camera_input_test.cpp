@@ -2,9 +2,12 @@
 #include "common/keys.h"
 #include "game/game.h"
 #include "input/key_dispatch.h"
+#include "platform/sys_events.h"
+#include "platform/sys_input.h"
 #include "render/camera.h"
 #include "render/camera_input.h"
 #include "render/frame.h"
+#include "support/gl_context.h"
 #include "ui/console.h"
 
 #include <gtest/gtest.h>
@@ -145,3 +148,35 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"light_keys_other_way", true, true, false, "TFY", {}, {-0.05f, -0.05f, -0.05f}},
         KeyCase{"light_keys_off", false, false, false, "TE", {0, -20, 0}, {}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.what); });
+
+// Mouse look warps the cursor back to the middle every frame; the next frame
+// must read the warped place, not the one the event queue last heard of, or
+// the view turns again by the distance already turned.
+class MouseLookWindow : public GLTest
+{
+};
+
+TEST_F(MouseLookWindow, ReadsTheCursorWhereTheWarpPutIt)
+{
+    camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
+    SysSetCursorPos(100, 100);
+    SysMessage message;
+    while (SysPollMessage(&message))
+    {
+    }
+    SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
+    int x = 0;
+    int y = 0;
+    SysGetCursorPos(&x, &y);
+    EXPECT_EQ(mainWindow->width / 2, x);
+    EXPECT_EQ(mainWindow->height / 2, y);
+
+    const Vec3 before = Normalise(camera->target - camera->eye);
+    MouseLook();
+    MouseLook();
+    const Vec3 after = Normalise(camera->target - camera->eye);
+    EXPECT_NEAR(before.x, after.x, 1e-6);
+    EXPECT_NEAR(before.y, after.y, 1e-6);
+    delete camera;
+    camera = nullptr;
+}
