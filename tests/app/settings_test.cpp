@@ -35,10 +35,10 @@ TEST(Settings, GettersReturnCopies)
     name = "Changed";
     EXPECT_EQ(record.GetPlayerName(1), "Player2");
     record.SetPlayerName(1, "Mira");
-    record.SetAvatarFile(0, "/tmp/a.tga");
+    record.SetAvatarFile(0, "Avatars/mine.tga");
     record.SetIPAddress("example.org");
     EXPECT_EQ(record.GetPlayerName(1), "Mira");
-    EXPECT_EQ(record.GetAvatarFile(0), "/tmp/a.tga");
+    EXPECT_EQ(record.GetAvatarFile(0), "Avatars/mine.tga");
     EXPECT_EQ(record.GetIPAddress(), "example.org");
 }
 
