@@ -1,25 +1,9 @@
-// Any bytes given to the BMP decoder either decode or raise CERROR; the
-// sanitizers catch every read or write outside the buffers.
-#include "assets/image.h"
+// Fuzz target for the BMP decoder.
+#include "image_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CImage image;
-    try
-    {
-        image.DecodeBMP(data, size, "fuzz.bmp");
-    }
-    catch (const CERROR&)
-    {
-        return 0;
-    }
-    // Touch every pixel byte that the record claims.
-    const size_t count = static_cast<size_t>(image.width) * image.height * image.bytesPerPixel;
-    volatile uint8_t sum = 0;
-    for (size_t i = 0; i < count; ++i)
-    {
-        sum = sum + image.pixels[i];
-    }
-    image.ReleasePixels();
-    return 0;
+    return FuzzImage(data, size,
+                     [](CImage& image, const uint8_t* bytes, size_t length)
+                     { image.DecodeBMP(bytes, length, "fuzz.bmp"); });
 }
