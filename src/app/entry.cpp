@@ -19,6 +19,7 @@
 #include "render/camera.h"
 #include "render/camera_input.h"
 #include "render/frame.h"
+#include "render/shadow_map.h"
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
 #include "ui/console_commands.h"
@@ -172,6 +173,7 @@ void CreateShadowMapTexture()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    InvalidateShadowMap();
 }
 
 void RunFrame()
