@@ -3,9 +3,10 @@
 // (clear and swap only) in the same run, and the heap allocations a running
 // frame makes (none expected). Run under a display, for example Xvfb.
 #include "app/entry.h"
-#include "app/frame_timer.h"
-#include "app/gl_window.h"
-#include "app/settings.h"
+#include "render/shadow_map.h"
+#include "common/frame_timer.h"
+#include "common/gl_window.h"
+#include "common/settings.h"
 #include "app/window_proc.h"
 #include "common/error.h"
 #include "game/game.h"

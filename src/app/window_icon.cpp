@@ -1,6 +1,6 @@
 #include "app/window_icon.h"
 
-#include "app/gl_window.h"
+#include "common/gl_window.h"
 #include "assets/image.h"
 #include "common/error.h"
 

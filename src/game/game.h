@@ -8,7 +8,7 @@
 #include "common/vector.h"
 #include "game/piece.h"
 #include "game/player.h"
-#include "ui/log.h"
+#include "common/log.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "render/camera_input.h"
+#include "input/camera_input.h"
 
-#include "app/gl_window.h"
-#include "common/keys.h"
+#include "common/gl_window.h"
+#include "platform/keys.h"
 #include "game/game.h"
 #include "input/key_dispatch.h"
 #include "platform/sys_input.h"

@@ -1,6 +1,6 @@
 #include "render/environment_box.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "assets/texture.h"
 #include "common/error.h"
 #include "gpu/extensions.h"

@@ -3,7 +3,7 @@
 // a shader program lighting the scene, the material's colours go to the
 // program, and in normal-map mode the normal map (unit 1) and the tangent
 // frame go with them.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "assets/model.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"

@@ -1,7 +1,7 @@
 #include "ui/hud.h"
 
-#include "app/gl_window.h"
-#include "app/settings.h"
+#include "common/gl_window.h"
+#include "common/settings.h"
 #include "assets/image.h"
 #include "assets/texture.h"
 #include "game/game.h"

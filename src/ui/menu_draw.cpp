@@ -1,5 +1,5 @@
 // The menu's pictures and drawing.
-#include "app/frame_timer.h"
+#include "common/frame_timer.h"
 #include "assets/image.h"
 #include "assets/texture.h"
 #include "ui/menu.h"

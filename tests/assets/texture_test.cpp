@@ -1,6 +1,6 @@
 #include "assets/texture.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "assets/model.h"
 #include "support/asset_builder.h"
 #include "support/gl_context.h"

@@ -1,4 +1,4 @@
-#include "app/frame_timer.h"
+#include "common/frame_timer.h"
 #include "app/window_proc.h"
 #include "platform/sys_events.h"
 #include "platform/sys_time.h"

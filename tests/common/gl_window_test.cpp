@@ -1,4 +1,4 @@
-#include "app/gl_window.h"
+#include "common/gl_window.h"
 #include "app/window_proc.h"
 #include "platform/sys_events.h"
 #include "support/gl_context.h"

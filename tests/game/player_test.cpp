@@ -3,7 +3,7 @@
 #include "game/player.h"
 #include "match_fixture.h"
 #include "support/model_files.h"
-#include "ui/log.h"
+#include "common/log.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "render/camera.h"
 #include "support/model_files.h"
 #include "ui/console.h"
-#include "ui/console_commands.h"
+#include "app/console_commands.h"
 #include "ui/hud.h"
-#include "ui/log.h"
+#include "common/log.h"
 #include "ui/menu.h"
 
 #include "support/gl_context.h"

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "common/settings.h"
 #include "assets/model.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"

@@ -2,8 +2,8 @@
 // main menu starts a game, a click selects a die, an arrow key rolls it to
 // the next square. Writes pictures of the way for a person to look at
 // (picture-*.png in the working directory).
-#include "app/frame_timer.h"
-#include "common/keys.h"
+#include "common/frame_timer.h"
+#include "platform/keys.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "input/key_dispatch.h"

@@ -4,9 +4,9 @@
 // (picture-menu.png, picture-hud.png, picture-winner.png, picture-console.png
 // in the working directory).
 #include "app/entry.h"
-#include "app/frame_timer.h"
-#include "app/gl_window.h"
-#include "app/settings.h"
+#include "common/frame_timer.h"
+#include "common/gl_window.h"
+#include "common/settings.h"
 #include "app/window_proc.h"
 #include "assets/image.h"
 #include "common/error.h"
@@ -16,9 +16,10 @@
 #include "support/picture.h"
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
-#include "ui/console_commands.h"
+#include "app/console_commands.h"
+#include "ui/frame_rate.h"
 #include "ui/hud.h"
-#include "ui/log.h"
+#include "common/log.h"
 #include "ui/menu.h"
 
 #include <gtest/gtest.h>
