@@ -1,5 +1,6 @@
 #include "app/console_commands.h"
 
+#include "common/log.h"
 #include "common/settings.h"
 #include "game/game.h"
 #include "gpu/shader_program.h"
@@ -7,7 +8,6 @@
 #include "platform/sys_events.h"
 #include "ui/console.h"
 #include "ui/frame_rate.h"
-#include "common/log.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "assets/model.h"
 
-#include "common/settings.h"
 #include "assets/asset_error.h"
 #include "assets/texture.h"
 #include "common/log.h"
+#include "common/settings.h"
 
 #include <utility>
 

@@ -47,8 +47,7 @@ struct GameEvents
 extern GameEvents gameEvents;
 
 // Calls the hook when it is set.
-template <typename... Args, typename... Given>
-void Report(void (*hook)(Args...), Given&&... args)
+template <typename... Args, typename... Given> void Report(void (*hook)(Args...), Given&&... args)
 {
     if (hook != nullptr)
     {

@@ -1,8 +1,8 @@
 #include "gpu/shader_program.h"
 
+#include "common/log.h"
 #include "common/settings.h"
 #include "gpu/extensions.h"
-#include "common/log.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,5 +1,6 @@
 #include "net/connection.h"
 
+#include "common/log.h"
 #include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
@@ -7,7 +8,6 @@
 #include "net/message_stream.h"
 #include "platform/sys_net.h"
 #include "ui/console.h"
-#include "common/log.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 #include "net/message_handler.h"
 
+#include "common/log.h"
 #include "common/settings.h"
 #include "game/game.h"
 #include "net/connection.h"
 #include "net/protocol.h"
 #include "ui/console.h"
-#include "common/log.h"
 
 #include <cstring>
 

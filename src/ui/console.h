@@ -7,8 +7,8 @@
 // state, its geometry and colours; the drawing is in console_draw.cpp.
 #pragma once
 
-#include "ui/bitmap_font.h"
 #include "common/log.h"
+#include "ui/bitmap_font.h"
 
 #include <cstdint>
 #include <string>

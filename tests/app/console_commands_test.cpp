@@ -1,11 +1,11 @@
 #include "app/console_commands.h"
 #include "ui/frame_rate.h"
 
+#include "common/log.h"
 #include "common/settings.h"
 #include "game/game.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
-#include "common/log.h"
 
 #include <gtest/gtest.h>
 

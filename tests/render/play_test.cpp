@@ -3,11 +3,11 @@
 // the next square. Writes pictures of the way for a person to look at
 // (picture-*.png in the working directory).
 #include "common/frame_timer.h"
-#include "platform/keys.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "input/key_dispatch.h"
 #include "input/picking.h"
+#include "platform/keys.h"
 #include "render/camera.h"
 #include "render/placed_model.h"
 #include "support/picture.h"
