@@ -50,6 +50,9 @@ struct GameDialogContext
 {
     bool inGameMenu = false; // opened from the in-game menu: only graphics change
     ShaderModeSelector selectShaderMode = SelectShaderMode;
+    // Called after a successful OK to remember the choice (the settings
+    // file); none when null. The opened dialog remembers.
+    void (*remember)(bool inGameMenu) = nullptr;
 };
 
 // Switches both players' names, avatars, browse buttons and "Plays First".

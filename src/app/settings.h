@@ -31,6 +31,9 @@ class CSettings
     std::string playerNames[2] = {"Player1", "Player2"};
     std::string avatarFiles[2] = {"Avatars/tolvane.tga", "Avatars/quirro.tga"};
     uint16_t port = 7777;
+    // The display dialog is shown at start; its "Don't ask again" box clears
+    // this, the --settings option shows the dialog all the same.
+    bool askDisplaySettings = true;
 
     // Copies of the fields; index 0 red, 1 green. An index outside 0..1
     // gives the empty text (and the setters ignore it).

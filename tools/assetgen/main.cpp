@@ -1,8 +1,8 @@
 // Writes the game's data files: models, their textures, the sky, the HUD and
 // menu pictures, the default avatars and the program icon. Usage:
 //   valdoran_assetgen <output directory>
-// The files go to <output directory>/Assets and <output directory>/Avatars,
-// which must exist. The output depends on nothing but this program and the
+// The files go to <output directory>/Assets, <output directory>/Avatars and
+// (the desktop's icons) <output directory>/icons, which must exist. The output depends on nothing but this program and the
 // installed font, so every build writes the same files.
 #include "models.h"
 #include "sky.h"
@@ -26,6 +26,7 @@ struct Job
 };
 
 constexpr int kSkySize = 1024;
+constexpr int kIconSizes[] = {48, 64, 128, 256};
 
 std::function<std::vector<std::uint8_t>()> Picture(std::function<CCanvas()> draw, bool alpha,
                                                    bool runLength)
@@ -122,11 +123,20 @@ void AddOverlayJobs(std::vector<Job>& jobs, const std::string& font)
                     Picture([font] { return MenuPanel(font, "Resume", "Settings", "End Game"); },
                             true, true)});
     jobs.push_back({"Assets/arrow.tga", Picture(MenuArrow, true, true)});
-    jobs.push_back({"Assets/icon.tga", Picture(ProgramIcon, false, false)});
+    jobs.push_back({"Assets/icon.tga",
+                    Picture([] { return ProgramIcon(32, IconBackground::Square); }, false, false)});
     jobs.push_back({"Avatars/tolvane.tga",
                     Picture([] { return PortraitPicture(Portrait::Tolvane); }, false, false)});
     jobs.push_back({"Avatars/quirro.tga",
                     Picture([] { return PortraitPicture(Portrait::Quirro); }, false, false)});
+}
+
+// The desktop's icons, icons/<size>.png, installed into the hicolor theme.
+void AddIconJobs(std::vector<Job>& jobs)
+{
+    for (const int size : kIconSizes)
+        jobs.push_back({"icons/" + std::to_string(size) + ".png", [size]
+                        { return EncodePng(ProgramIcon(size, IconBackground::Transparent).ToPng()); }});
 }
 
 bool RunJobs(const std::vector<Job>& jobs, const std::string& outDir)
@@ -173,5 +183,6 @@ int main(int argc, char** argv)
     AddTextureJobs(jobs);
     AddSkyJobs(jobs);
     AddOverlayJobs(jobs, font);
+    AddIconJobs(jobs);
     return RunJobs(jobs, argv[1]) ? 0 : 1;
 }
