@@ -16,8 +16,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Valdoran3D developers <valdoran3d@example.o
   "The Debian package's maintainer")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VALDORAN_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The fonts are found through fontconfig at run time, not linked.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core | fonts-liberation2")
+# Found at run time, not linked: the GL driver (SDL opens libGL itself) and
+# the fonts (through fontconfig).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, fonts-dejavu-core | fonts-liberation2")
 # Only the game itself: the tests, benchmarks and build tools install nothing.
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)
