@@ -4,7 +4,7 @@
 // this run only.
 #pragma once
 
-#include "app/settings.h"
+#include "common/settings.h"
 
 #include <cstdint>
 #include <string>

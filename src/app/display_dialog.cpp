@@ -1,7 +1,7 @@
 #include "app/display_dialog.h"
 
-#include "app/settings.h"
 #include "app/texture_filters.h"
+#include "common/settings.h"
 #include "platform/sys_message_box.h"
 
 #include <GL/gl.h>

@@ -1,8 +1,8 @@
 #include "app/game_dialog.h"
 
 #include "app/display_dialog.h"
-#include "app/settings.h"
 #include "app/settings_file.h"
+#include "common/settings.h"
 #include "platform/sys_paths.h"
 
 #include <array>

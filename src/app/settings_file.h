@@ -7,7 +7,7 @@
 // To remember another field, add one row to the table in settings_file.cpp.
 #pragma once
 
-#include "app/settings.h"
+#include "common/settings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "platform/sys_files.h"
 #include "platform/sys_paths.h"
-#include "ui/log.h"
+#include "common/log.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // filters. The settings file names them by the same texts.
 #pragma once
 
-#include "common/dialog_controls.h"
+#include "platform/dialog_controls.h"
 
 #include <GL/gl.h>
 #include <array>
