@@ -2,7 +2,7 @@
 // menu pictures, the default avatars and the program icon. Usage:
 //   valdoran_assetgen <output directory>
 // The files go to <output directory>/Assets, <output directory>/Avatars and
-// (the desktop's icons) <output directory>/icons, which must exist. The output depends on nothing but this program and the
+// (the desktop's icons) <output directory>/icons, made when missing. The output depends on nothing but this program and the
 // installed font, so every build writes the same files.
 #include "models.h"
 #include "sky.h"
@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -148,6 +149,8 @@ bool RunJobs(const std::vector<Job>& jobs, const std::string& outDir)
         for (std::size_t i = next++; i < jobs.size(); i = next++)
         {
             const std::string path = outDir + "/" + jobs[i].file;
+            std::error_code ignored;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
             if (!WriteFileBytes(path, jobs[i].make()))
             {
                 std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
