@@ -1,13 +1,13 @@
 #include "net/connection.h"
 
-#include "app/settings.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "net/message_handler.h"
 #include "net/message_stream.h"
 #include "platform/sys_net.h"
 #include "ui/console.h"
-#include "ui/log.h"
 
 #include <cstring>
 
@@ -54,14 +54,6 @@ bool IsHostName(const std::string& text)
         }
     }
     return false;
-}
-
-void ToggleConsoleInstant()
-{
-    if (console != nullptr)
-    {
-        console->ToggleInstant();
-    }
 }
 
 void CloseSockets()

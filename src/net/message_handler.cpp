@@ -1,13 +1,13 @@
 #include "net/message_handler.h"
 
-#include "app/settings.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "net/chat_rate.h"
 #include "net/connection.h"
 #include "net/protocol.h"
 #include "platform/sys_time.h"
 #include "ui/console.h"
-#include "ui/log.h"
 
 #include <cstring>
 
