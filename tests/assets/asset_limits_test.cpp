@@ -8,7 +8,7 @@
 
 #include "support/asset_builder.h"
 #include "support/temp_dir.h"
-#include "ui/log.h"
+#include "common/log.h"
 
 #include <gtest/gtest.h>
 
