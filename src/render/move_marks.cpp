@@ -1,7 +1,7 @@
 #include "render/move_marks.h"
 
 #include "ai/hints.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "game/die_orientation.h"
 #include "game/game.h"
 #include "render/camera.h"

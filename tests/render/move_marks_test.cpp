@@ -1,7 +1,7 @@
 // The hint marks as drawn by the real GL: a translucent square of the plain
 // colour where a move ends on an empty square, of the capture colour on top
 // of a piece a move would take, nothing elsewhere or with "Show moves" off.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "render/move_marks.h"
