@@ -18,6 +18,8 @@ constexpr const char* FileHeader =
 
 constexpr std::array<const char*, 3> ShadingNames = {"fixed", "phong", "normalmap"};
 constexpr std::array<const char*, 2> SideNames = {"red", "green"};
+// By SidePlayer value.
+constexpr std::array<const char*, 4> PlayerNames = {"person", "easy", "medium", "hard"};
 
 std::string Lower(std::string text)
 {
@@ -120,6 +122,22 @@ std::string FilterName(const CSettings& record)
     return Lower(FilterChoices[entry == NoSelection ? FilterChoices.size() - 1 : entry].name);
 }
 
+bool ParsePlayedBy(const std::string& value, SidePlayer* out)
+{
+    int32_t entry = 0;
+    if (!ParseName(value, PlayerNames, &entry))
+    {
+        return false;
+    }
+    *out = static_cast<SidePlayer>(entry);
+    return true;
+}
+
+std::string PlayedByName(SidePlayer player)
+{
+    return PlayerNames[std::clamp<int32_t>(player, 0, PlayerNames.size() - 1)];
+}
+
 bool ParseLocalSide(const std::string& value, CSettings& record)
 {
     int32_t side = 0;
@@ -184,6 +202,12 @@ const SettingsField Fields[] = {
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.shadows); }},
     {"reflections", [](const CSettings& r) { return Bool(r.reflections); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.reflections); }},
+    {"red_played_by", [](const CSettings& r) { return PlayedByName(r.playedBy[0]); },
+     [](const std::string& v, CSettings& r) { return ParsePlayedBy(v, &r.playedBy[0]); }},
+    {"green_played_by", [](const CSettings& r) { return PlayedByName(r.playedBy[1]); },
+     [](const std::string& v, CSettings& r) { return ParsePlayedBy(v, &r.playedBy[1]); }},
+    {"show_moves", [](const CSettings& r) { return Bool(r.showMoves); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.showMoves); }},
 };
 
 const SettingsField* FindField(const std::string& key)

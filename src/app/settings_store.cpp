@@ -87,5 +87,6 @@ bool RememberGraphicsSettings(const CSettings& record)
         remembered.shadows = record.shadows;
     }
     remembered.reflections = record.reflections;
+    remembered.showMoves = record.showMoves;
     return SaveSettingsFile(remembered);
 }

@@ -62,11 +62,7 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
     options.arguments = {"--log-file", "run.log"};
     Program program(options);
     // The main window opens only once the menu's pictures are loaded.
-    const bool windowShown = program.PressKeyUntil(
-        "Valdoran", "Return",
-        [&] {
-            return program.FindWindow("Valdoran", 1).empty() && !program.FindWindow("", 1).empty();
-        });
+    const bool windowShown = program.ConfirmDisplayDialog();
     program.Terminate();
     const ProgramRun run = program.Finish();
     ASSERT_TRUE(windowShown) << "no display dialog, or Enter did not open the window";

@@ -55,11 +55,7 @@ TEST(Program, EnterInTheDisplayDialogOpensTheWindowAndACloseRequestEndsWithZero)
     }
     CTempDir scratch;
     Program program(BuiltProgram(scratch, true));
-    const bool windowShown = program.PressKeyUntil(
-        "Valdoran", "Return",
-        [&] {
-            return program.FindWindow("Valdoran", 1).empty() && !program.FindWindow("", 1).empty();
-        });
+    const bool windowShown = program.ConfirmDisplayDialog();
     program.Terminate();
     const ProgramRun run = program.Finish();
     ASSERT_TRUE(windowShown) << "no display dialog, or Enter did not open the window";

@@ -84,6 +84,9 @@ CSettings EveryFieldChanged()
     record.shaderMode = 2;
     record.shadows = true;
     record.reflections = true;
+    record.playedBy[0] = ComputerHard;
+    record.playedBy[1] = ComputerEasy;
+    record.showMoves = false;
     return record;
 }
 
@@ -122,6 +125,9 @@ TEST_F(SettingsFileTest, EveryFieldRoundTripsThroughTheFile)
     EXPECT_EQ(read.shaderMode, chosen.shaderMode);
     EXPECT_EQ(read.shadows, chosen.shadows);
     EXPECT_EQ(read.reflections, chosen.reflections);
+    EXPECT_EQ(read.playedBy[0], chosen.playedBy[0]);
+    EXPECT_EQ(read.playedBy[1], chosen.playedBy[1]);
+    EXPECT_EQ(read.showMoves, chosen.showMoves);
     EXPECT_EQ(FormatSettingsFile(read), FormatSettingsFile(chosen));
     EXPECT_EQ(std::filesystem::status(FilePath()).permissions() & std::filesystem::perms::others_read,
               std::filesystem::perms::none);
@@ -204,6 +210,7 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeAndUnknownKeysAreIgnoredOneByOne)
         {"red_name =", false},            {"red_name = Ten Chars!", true},
         {"shading = phong", true},        {"shading = 3", false},
         {"first_player = blue", false},   {"local_colour = GREEN", true},
+        {"red_played_by = Medium", true}, {"green_played_by = 4", false},
         {"colour_depth = 16", false},     {"  PORT  =  8000  ", true},
         {"# port = 1", true},             {"", true},
     };

@@ -117,6 +117,14 @@ class Program
         return false;
     }
 
+    // Presses Enter in the display dialog until the dialog has gone and the
+    // main window is shown; false when that never happened.
+    bool ConfirmDisplayDialog() const
+    {
+        return PressKeyUntil("Valdoran", "Return",
+                             [&] { return FindWindow("Valdoran", 1).empty() && !FindWindow("", 1).empty(); });
+    }
+
     static bool WaitFor(const std::function<bool()>& done, int checks = SearchAttempts)
     {
         for (int check = 0; check < checks; ++check)
