@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "gpu/shader_program.h"
 #include "input/key_dispatch.h"
+#include "input/press_queue.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
@@ -22,6 +23,7 @@
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
 #include "ui/console_commands.h"
+#include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/log.h"
 #include "ui/menu.h"
@@ -177,6 +179,8 @@ void CreateShadowMapTexture()
 void RunFrame()
 {
     frameTimer.Update();
+    feedback.Advance(frameTimer.frameSeconds);
+    PlayWaitingPresses();
     if (settings.networkGame)
     {
         ServiceConnection();

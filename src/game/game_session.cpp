@@ -18,6 +18,7 @@
 #include "render/piece_draw.h"
 #include "render/placed_model.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/log.h"
 #include "ui/menu.h"
@@ -102,6 +103,7 @@ void SetMenuInGame(bool inGame)
 void CGame::StartGame()
 {
     LogLine("Starting game");
+    feedback.Clear();
     currentPlayer = settings.firstPlayer;
     if (settings.networkGame)
     {

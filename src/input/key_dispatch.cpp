@@ -4,10 +4,12 @@
 #include "app/gl_window.h"
 #include "app/settings.h"
 #include "game/game.h"
+#include "input/press_queue.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/menu.h"
 
 bool lightKeysOn = false;
@@ -169,10 +171,12 @@ void ToggleMouseLook()
 // side's pieces move by its own messages, or the two boards would disagree.
 void LocalStep(StepDir dir)
 {
-    if (SidePlayedHere(game.currentPlayer))
+    if (!SidePlayedHere(game.currentPlayer))
     {
-        game.Step(dir);
+        feedback.Tell("Wait for " + settings.GetPlayerName(game.currentPlayer) + "'s move");
+        return;
     }
+    PressStep(dir);
 }
 
 void GameKey(int vk)
@@ -205,6 +209,8 @@ void GameKey(int vk)
         }
         break;
     case Key::Delete:
+        // Delete first takes back what is waiting, then the latest step.
+        ClearWaitingPresses();
         game.UndoStep(false);
         break;
     case Key::F1:
