@@ -1,6 +1,6 @@
 #include "render/piece_feedback.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "gpu/extensions.h"

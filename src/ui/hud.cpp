@@ -1,10 +1,10 @@
 #include "ui/hud.h"
 
-#include "app/gl_window.h"
-#include "app/settings.h"
 #include "assets/image.h"
 #include "assets/texture.h"
 #include "common/error.h"
+#include "common/gl_window.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "ui/hud_lines.h"

@@ -2,7 +2,7 @@
 // refused press says why and flashes the selector.
 #include "input/press_queue.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "input/screens_fixture.h"

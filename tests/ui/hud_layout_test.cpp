@@ -2,7 +2,7 @@
 // status lines it shows.
 #include "ui/hud_layout.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/match_fixture.h"
 #include "ui/feedback.h"
