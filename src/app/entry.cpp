@@ -17,6 +17,7 @@
 #include "gpu/shader_program.h"
 #include "input/camera_input.h"
 #include "input/key_dispatch.h"
+#include "input/press_queue.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_files.h"
@@ -29,6 +30,7 @@
 #include "render/shadow_map.h"
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
 
@@ -222,6 +224,8 @@ void CreateFpsFont()
 void RunFrame()
 {
     frameTimer.Update();
+    feedback.Advance(frameTimer.frameSeconds);
+    PlayWaitingPresses();
     if (settings.networkGame)
     {
         ServiceConnection();
