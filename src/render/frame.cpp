@@ -9,11 +9,14 @@
 #include "gpu/shader_program.h"
 #include "render/camera.h"
 #include "render/environment_box.h"
+#include "render/move_marks.h"
+#include "render/piece_feedback.h"
 #include "render/placed_model.h"
 #include "render/program_light.h"
 #include "render/reflections.h"
 #include "render/shadow_map.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/frame_rate.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
@@ -83,6 +86,7 @@ void DrawBoardAndPieces()
         boardTopModel.Draw();
     }
     DrawPieces();
+    DrawRefusalFlash(feedback.FlashStrength());
     glPopMatrix();
 }
 
@@ -122,7 +126,10 @@ void DrawScene()
         SetUpFixedFunctionLight();
     }
     DrawBoardAndPieces();
-    if (game.boardTurning)
+    AdvanceCaptureSinks(frameTimer.frameSeconds);
+    // The board turns once the last roll has ended and a taken piece has
+    // sunk, so that the player sees the move finished.
+    if (game.boardTurning && !PiecesAnimating())
     {
         AdvanceBoardTurn(frameTimer.frameSeconds);
     }
@@ -247,5 +254,10 @@ void RenderFrame()
         DrawScene();
     }
     CleanUpLighting();
+    // The marks lie over the finished scene, outside any shader program.
+    if (game.mode == Playing)
+    {
+        DrawMoveMarks();
+    }
     DrawOverlay();
 }
