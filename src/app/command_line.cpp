@@ -194,9 +194,9 @@ bool ParseOption(const std::string& option, ArgumentReader& reader, CommandLine&
     if (option == "--join")
     {
         const std::optional<std::string> value = needValue("an address");
-        return value && (ParseJoin(*value, line) ||
-                         fail("--join needs ADDRESS or ADDRESS:PORT: \"" + *value +
-                              "\" is not one."));
+        return value &&
+               (ParseJoin(*value, line) ||
+                fail("--join needs ADDRESS or ADDRESS:PORT: \"" + *value + "\" is not one."));
     }
     if (option == "--name")
     {

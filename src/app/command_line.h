@@ -40,7 +40,7 @@ struct CommandLine
     uint16_t port = 0;
     std::string address; // --join
     bool setName = false;
-    std::string name; // --name
+    std::string name;    // --name
     std::string logFile; // --log-file; empty for none
 };
 

@@ -134,3 +134,37 @@ TEST(Program, DontAskAgainSkipsTheDisplayDialogAndSettingsBringsItBack)
     EXPECT_NE(text.str().find("ask_display_settings = false"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("red_name = Remembered"), std::string::npos) << text.str();
 }
+
+TEST(Program, ChoicesAreRememberedFromOneStartToTheNext)
+{
+    if (!CanDriveDialogs())
+    {
+        GTEST_SKIP() << "needs a display and xdotool";
+    }
+    CTempDir scratch;
+    {
+        ProgramOptions options = BuiltProgram(scratch, true);
+        options.arguments = {"--resolution", "1024x768", "--name", "Saved"};
+        Program program(options);
+        const bool windowShown = program.ConfirmDisplayDialog();
+        program.Terminate();
+        const ProgramRun run = program.Finish();
+        ASSERT_TRUE(windowShown);
+        EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    }
+    // The second start offers the remembered resolution, and OK opens it.
+    Program program(BuiltProgram(scratch, true));
+    const bool windowShown = program.ConfirmDisplayDialog();
+    const std::string geometry =
+        windowShown ? Program::Run("xdotool getwindowgeometry " + program.FindWindow("", 1))
+                    : std::string();
+    program.Terminate();
+    const ProgramRun run = program.Finish();
+    ASSERT_TRUE(windowShown);
+    EXPECT_NE(geometry.find("1024x768"), std::string::npos) << geometry;
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    std::ifstream in(scratch.Path("config/valdoran3d/settings.ini"));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("red_name = Saved"), std::string::npos) << text.str();
+}
