@@ -42,8 +42,9 @@ TEST_F(AvatarFolder, TheProgramsAvatarsWhenWritableElseThePicturesFolder)
     EXPECT_EQ(AvatarStartFolder(), "./Avatars/");
     if (getuid() != 0) // root may write anywhere
     {
-        std::filesystem::permissions(scratch.Path("Avatars"), std::filesystem::perms::owner_read |
-                                                                   std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(scratch.Path("Avatars"),
+                                     std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_exec);
         EXPECT_EQ(AvatarStartFolder(), pictures);
     }
 }
