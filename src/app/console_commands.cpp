@@ -1,5 +1,7 @@
 #include "app/console_commands.h"
 
+#include "app/speed_test.h"
+
 #include "common/log.h"
 #include "common/settings.h"
 #include "game/game.h"
@@ -84,6 +86,22 @@ void HideMoves()
     settings.showMoves = false;
 }
 
+// The console is closed while the test draws, so it measures the scene and
+// not the panel, and opened again to show the figures.
+void SpeedTest()
+{
+    const bool open = console != nullptr && console->state == Open;
+    if (open)
+    {
+        console->ToggleInstant();
+    }
+    RunSpeedTest();
+    if (open)
+    {
+        console->ToggleInstant();
+    }
+}
+
 struct ConsoleCommand
 {
     const char* name;
@@ -103,6 +121,7 @@ constexpr ConsoleCommand Commands[] = {
     {"fpsoff", FpsOff},
     {"showmoves", ShowMoves},
     {"hidemoves", HideMoves},
+    {"speedtest", SpeedTest},
 };
 
 std::string CommandWord(const std::string& text)

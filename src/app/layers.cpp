@@ -6,6 +6,7 @@
 #include "input/key_dispatch.h"
 #include "input/press_queue.h"
 #include "net/connection.h"
+#include "platform/sys_memory.h"
 #include "render/scene.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
@@ -53,8 +54,7 @@ void CloseScene()
     {
         menu->inGame = false;
     }
-    ReleaseSceneModels();
-    ReleaseEnvironmentBox();
+    ReleaseSceneModels(); // the models and the sky box are kept for the next game
     delete hud;
     hud = nullptr;
     if (chatBox != nullptr && chatBox->state == Open)
@@ -63,6 +63,7 @@ void CloseScene()
     }
     PutSceneAtRest();
     ForgetPressesAndNotices();
+    SysReturnFreedMemory();
 }
 
 void OpenGameSettings(GameMode mode)
