@@ -2,7 +2,7 @@
 # the list of fuzz targets, the clang build of fuzz/, and the seed corpus.
 
 # Every fuzz target, by the name after fuzz_; a new target joins this list.
-FUZZ_TARGETS=(tga bmp 3ds message)
+FUZZ_TARGETS=(tga bmp 3ds message settings)
 
 # The build directory; the campaign keeps one of its own, so that the
 # bounded run can build while a campaign runs.
@@ -20,7 +20,8 @@ fuzz_build() {
 }
 
 # Writes the seed corpus of every target into $FUZZ_SEEDS/<target>: files
-# from the test fixture builder, and the generated art in build/ when present.
+# from the test fixture builder, the generated art in build/ when present,
+# and fuzz/settings_seed.ini.
 fuzz_seed() {
   "$FUZZ_OUT/make_corpus" "$FUZZ_SEEDS"
   local kind upper dir target
@@ -35,6 +36,7 @@ fuzz_seed() {
   for target in "${FUZZ_TARGETS[@]}"; do
     mkdir -p "$FUZZ_SEEDS/$target"
   done
+  cp -f fuzz/settings_seed.ini "$FUZZ_SEEDS/settings/"
 }
 
 # The kept corpus of a target (committed, grown by the campaign), if any.
