@@ -194,9 +194,9 @@ bool ParseOption(const std::string& option, ArgumentReader& reader, CommandLine&
     if (option == "--join")
     {
         const std::optional<std::string> value = needValue("an address");
-        return value && (ParseJoin(*value, line) ||
-                         fail("--join needs ADDRESS or ADDRESS:PORT: \"" + *value +
-                              "\" is not one."));
+        return value &&
+               (ParseJoin(*value, line) ||
+                fail("--join needs ADDRESS or ADDRESS:PORT: \"" + *value + "\" is not one."));
     }
     if (option == "--name")
     {
@@ -311,8 +311,8 @@ std::string UsageText()
            "  --fullscreen          play on the full screen\n"
            "  --resolution WxH      the window's size, at least 800x600\n"
            "  --settings            show the display settings even after \"Don't ask again\"\n"
-           "  --host [PORT]         a network game that this computer hosts (port 7777)\n"
-           "  --join ADDRESS[:PORT] a network game joining the host at ADDRESS\n"
+           "  --host [PORT]         host a network game at once (port 7777)\n"
+           "  --join ADDRESS[:PORT] join the network game hosted at ADDRESS at once\n"
            "  --name NAME           the local player's name, at most 10 characters\n"
            "  --log-file PATH       also append the message log to PATH\n"
            "  --help                show this text\n"
