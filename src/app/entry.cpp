@@ -1,5 +1,7 @@
 #include "app/entry.h"
 
+#include "ai/computer_player.h"
+
 #include "app/console_commands.h"
 #include "app/display_dialog.h"
 #include "app/layers.h"
@@ -114,6 +116,7 @@ void Initialise()
 
 void Shutdown()
 {
+    StopComputerPlayers();
     if (messageLog != nullptr)
     {
         messageLog->RemoveAll();
@@ -170,6 +173,7 @@ void RunFrame()
     {
         ServiceConnection();
     }
+    ServiceComputerPlayers(frameTimer.frameSeconds);
     // The camera keys need a captured cursor; with the cursor free the
     // movement keys can only move the light.
     if (!game.cursorFree)

@@ -1,5 +1,7 @@
 #include "ui/hud.h"
 
+#include "ai/computer_player.h"
+
 #include "assets/image.h"
 #include "assets/texture.h"
 #include "common/gl_window.h"
@@ -38,6 +40,8 @@ constexpr int32_t TurnLineY = 30;
 constexpr int32_t MovesTextLength = 12;
 const char* const RedTurnText = "Red is playing";
 const char* const GreenTurnText = "Green is playing";
+const char* const ThinkingText = "thinking...";
+constexpr int32_t ThinkingTextLength = 11;
 constexpr int32_t RedTurnHalfLength = 7;
 constexpr int32_t GreenTurnHalfLength = 8;
 
@@ -160,6 +164,10 @@ void CHud::DrawTexts() const
             smallFont->Print(redPanel.left, redPanel.bottom + MovesOffsetY,
                              MovesLeftText(players[RedSide].movesLeft));
         }
+        else if (ComputerThinking(RedSide))
+        {
+            smallFont->Print(redPanel.left, redPanel.bottom + MovesOffsetY, ThinkingText);
+        }
         smallFont->Print(w / 2 - RedTurnHalfLength * a, TurnLineY, RedTurnText);
     }
     else
@@ -169,6 +177,11 @@ void CHud::DrawTexts() const
             smallFont->Print(greenPanel.right - MovesTextLength * a,
                              greenPanel.bottom + MovesOffsetY,
                              MovesLeftText(players[GreenSide].movesLeft));
+        }
+        else if (ComputerThinking(GreenSide))
+        {
+            smallFont->Print(greenPanel.right - ThinkingTextLength * a,
+                             greenPanel.bottom + MovesOffsetY, ThinkingText);
         }
         smallFont->Print(w / 2 - GreenTurnHalfLength * a, TurnLineY, GreenTurnText);
     }
