@@ -5,10 +5,12 @@
 #include "common/gl_window.h"
 #include "common/settings.h"
 #include "game/game.h"
+#include "input/press_queue.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/menu.h"
 
 bool lightKeysOn = false;
@@ -178,10 +180,12 @@ void ToggleMouseLook()
 // boards would disagree, and the computer's side moves by the computer.
 void LocalStep(StepDir dir)
 {
-    if (PersonPlaysSide(game.currentPlayer))
+    if (!PersonPlaysSide(game.currentPlayer))
     {
-        game.Step(dir);
+        feedback.Tell("Wait for " + settings.GetPlayerName(game.currentPlayer) + "'s move");
+        return;
     }
+    PressStep(dir);
 }
 
 void GameKey(int vk)
@@ -216,6 +220,8 @@ void GameKey(int vk)
     case Key::Delete:
         if (PersonPlaysSide(game.currentPlayer))
         {
+            // Delete first takes back what is waiting, then the latest step.
+            ClearWaitingPresses();
             game.UndoStep(false);
         }
         break;
