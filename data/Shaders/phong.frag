@@ -78,12 +78,15 @@ void main()
     float specular = 0.0;
     if (diffuse > 0.0)
     {
-        specular = pow(max(dot(reflect(-toLight, n), toEye), 0.0), Material.Shininess * 0.25);
+        specular = pow(max(dot(reflect(-toLight, n), toEye), 0.0), Material.Shininess);
     }
     // In shadow only the ambient light is left.
     float lit = Lit();
     vec4 texel = texture2D(DiffuseMap, gl_TexCoord[0].st);
-    vec4 colour = texel * (Light.Ambient * Material.Ambient + lit * diffuse * Light.Diffuse * Material.Diffuse);
+    // The scene's ambient light (gl_LightModel) as well as the light's own,
+    // as the fixed-function lighting adds them.
+    vec4 ambient = (gl_LightModel.ambient + Light.Ambient) * Material.Ambient;
+    vec4 colour = texel * (ambient + lit * diffuse * Light.Diffuse * Material.Diffuse);
     colour += lit * specular * Light.Specular * Material.Specular;
     gl_FragColor = vec4(ToneCurve(colour.rgb), texel.a);
 }

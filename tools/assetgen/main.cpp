@@ -76,7 +76,7 @@ void AddModelJobs(std::vector<Job>& jobs)
                                                [] {
                                                    return BoardTopScene(
                                                        Look("BoardTop", "boardtop.tga",
-                                                            "boardtop_normal.tga", 120));
+                                                            "boardtop_normal.tga", 70));
                                                })});
     jobs.push_back(
         {"Assets/selector.3ds",
