@@ -1,7 +1,7 @@
 #include "app/game_dialog.h"
 
 #include "app/display_dialog.h"
-#include "app/settings.h"
+#include "common/settings.h"
 
 #include <array>
 #include <limits>

@@ -5,9 +5,9 @@
 // platform layer copies the record to and from the widgets.
 #pragma once
 
-#include "common/dialog_controls.h"
 #include "common/types.h"
 #include "gpu/shader_program.h"
+#include "platform/dialog_controls.h"
 #include "platform/sys_dialogs.h"
 
 #include <cstdint>

@@ -1,8 +1,11 @@
 #include "game/game.h"
 
-#include "app/settings.h"
+#include "game/game_events.h"
+
+#include "common/settings.h"
 
 CGame game;
+GameEvents gameEvents;
 
 bool SidePlayedHere(int side)
 {

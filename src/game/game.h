@@ -4,11 +4,11 @@
 // `currentPlayer` and its `selected` piece.
 #pragma once
 
+#include "common/log.h"
 #include "common/types.h"
 #include "common/vector.h"
 #include "game/piece.h"
 #include "game/player.h"
-#include "ui/log.h"
 
 #include <cstdint>
 #include <utility>

@@ -2,7 +2,7 @@
 // step is taken back. Every refusal changes nothing.
 #include "game/game.h"
 
-#include "net/connection.h"
+#include "game/game_events.h"
 
 namespace
 {
@@ -142,7 +142,7 @@ bool CGame::Step(StepDir dir)
     // ApplyStep can end the turn.
     if (SidePlayedHere(currentPlayer))
     {
-        SendPieceStep(piece->pickName, dir);
+        Report(gameEvents.stepTaken, piece->pickName, dir);
     }
     piece->rollDir = d;
     ApplyStep(piece, d);
@@ -198,7 +198,7 @@ void CGame::UndoStep(bool fromPeer)
     }
     if (!fromPeer)
     {
-        SendUndo();
+        Report(gameEvents.stepUndone);
     }
     piece->rollDir = back;
     board[to] = piece->pickName;

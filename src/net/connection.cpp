@@ -1,18 +1,28 @@
 #include "net/connection.h"
 
-#include "app/settings.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "net/message_handler.h"
 #include "net/message_stream.h"
 #include "platform/sys_net.h"
 #include "ui/console.h"
-#include "ui/log.h"
 
 #include <cstring>
 
 namespace
 {
+// The most whole messages read in one frame: a flood drains at this rate
+// without holding the frame up, and bytes a peer keeps sending are still
+// read in bounded work per frame.
+constexpr int MaxMessagesPerFrame = 256;
+// The most queued moves dropped in one frame, so that a flood of steps that
+// cannot apply is let go as fast as it is read.
+constexpr int MaxDropsPerFrame = MaxMessagesPerFrame;
+// The most further connection attempts turned away in one frame.
+constexpr int MaxRefusalsPerFrame = 16;
+
 // The host's listening socket, or the joiner's connecting socket.
 SysSocket mainSocket = SysNoSocket;
 // The host's accepted connection.
@@ -23,6 +33,8 @@ SysSocket activeSocket = SysNoSocket;
 SysInetAddress peerAddress;
 // The local player's name, kept for the name message.
 std::string localName;
+// Where the host's accepted connection comes from, for log lines.
+std::string peerAddressText;
 // Whether this instance hosts, fixed when the connection opens: the settings
 // dialog may change the setting meanwhile, for the next connection only.
 bool hosting = true;
@@ -42,14 +54,6 @@ bool IsHostName(const std::string& text)
         }
     }
     return false;
-}
-
-void ToggleConsoleInstant()
-{
-    if (console != nullptr)
-    {
-        console->ToggleInstant();
-    }
 }
 
 void CloseSockets()
@@ -111,7 +115,39 @@ void ServiceHostConnecting()
         return;
     }
     peerSocket = accepted;
+    peerAddressText = SysPeerAddressText(accepted);
     ConnectionEstablished();
+}
+
+// The host has a player already: anyone else who connects is accepted and
+// closed at once, rather than left waiting in the listen backlog.
+void RefuseFurtherConnections()
+{
+    for (int i = 0; i < MaxRefusalsPerFrame; ++i)
+    {
+        const SysSocket extra = SysAccept(mainSocket);
+        if (extra == SysNoSocket)
+        {
+            return;
+        }
+        LogLine("Refused a second connection from " + SysPeerAddressText(extra));
+        SysCloseSocket(extra);
+    }
+}
+
+// A connection that closes before its player name arrived (a port scanner,
+// a mistyped joiner) never started a game: the host forgets it and goes on
+// waiting on its listening socket.
+void DropConnectionBeforeName()
+{
+    LogLine("The connection from " + peerAddressText + " closed before its player name arrived");
+    SysCloseSocket(peerSocket);
+    peerSocket = SysNoSocket;
+    activeSocket = SysNoSocket;
+    ClearQueues();
+    ForgetPeerName();
+    game.netState = Connecting;
+    LogLine("Waiting for client...");
 }
 
 // A refused attempt leaves its socket unusable; the next frame tries again
@@ -155,86 +191,93 @@ void FallBackToLocalGame()
     game.netState = Idle;
 }
 
+// What became of the head of moveQueue in one try.
+enum class QueuedMoveOutcome
+{
+    Waiting, // its piece is still rolling; tried again next frame
+    Applied,
+    Dropped, // out of turn or impossible: let go, the next may be tried now
+};
+
 // The head of moveQueue when it has come out of turn or cannot be applied.
-void DropQueuedMove(const char* why)
+QueuedMoveOutcome DropQueuedMove(const char* why)
 {
     LogLine(why);
     game.moveQueue.erase(game.moveQueue.begin());
+    return QueuedMoveOutcome::Dropped;
 }
 
-void ApplyQueuedUndo(CPlayer& mover)
+bool Rolling(const CPlayer& mover)
 {
-    if (mover.selected != nullptr && mover.selected->rollDir != NoStep)
+    return mover.selected != nullptr && mover.selected->rollDir != NoStep;
+}
+
+QueuedMoveOutcome ApplyQueuedUndo(CPlayer& mover)
+{
+    if (Rolling(mover))
     {
-        return;
+        return QueuedMoveOutcome::Waiting;
     }
     if (mover.stepCount == 0)
     {
-        DropQueuedMove("Dropped an undo with no step to take back");
-        return;
+        return DropQueuedMove("Dropped an undo with no step to take back");
     }
     game.UndoStep(true);
     game.moveQueue.erase(game.moveQueue.begin());
+    return QueuedMoveOutcome::Applied;
 }
 
 // The first step of a move selects its piece, seen from this end of the
 // board; it waits until that piece is at rest, as the other instance's was
 // when it chose it, so both count the same number of steps.
-bool SelectQueuedPiece(CPlayer& mover, PickName received)
+QueuedMoveOutcome ApplyQueuedStep(CPlayer& mover, PickName received, StepDir direction)
 {
-    CPiece* const piece = mover.FindPiece(MirroredPickName(game.currentPlayer, received));
-    if (piece == nullptr || piece->captured)
+    if (!mover.moving)
     {
-        DropQueuedMove("Dropped a step for a piece that cannot move");
-        return false;
+        CPiece* const piece = mover.FindPiece(MirroredPickName(game.currentPlayer, received));
+        if (piece == nullptr || piece->captured)
+        {
+            return DropQueuedMove("Dropped a step for a piece that cannot move");
+        }
+        if (piece->rollDir != NoStep)
+        {
+            return QueuedMoveOutcome::Waiting;
+        }
+        mover.Select(piece->pickName);
     }
-    if (piece->rollDir != NoStep)
+    if (Rolling(mover))
     {
-        return false;
-    }
-    mover.Select(piece->pickName);
-    return true;
-}
-
-void ApplyQueuedStep(CPlayer& mover, PickName received, StepDir direction)
-{
-    if (!mover.moving && !SelectQueuedPiece(mover, received))
-    {
-        return;
-    }
-    if (mover.selected != nullptr && mover.selected->rollDir != NoStep)
-    {
-        return;
+        return QueuedMoveOutcome::Waiting;
     }
     if (!game.Step(direction))
     {
-        DropQueuedMove("Dropped a step that the rules refuse");
-        return;
+        return DropQueuedMove("Dropped a step that the rules refuse");
     }
     game.moveQueue.erase(game.moveQueue.begin());
+    return QueuedMoveOutcome::Applied;
 }
 
-// Applies at most one queued step or undo of the other side per frame.
-void ApplyQueuedMove()
+QueuedMoveOutcome ApplyQueuedMove()
 {
-    if (game.moveQueue.empty())
-    {
-        return;
-    }
     if (!RemoteSideToMove())
     {
-        DropQueuedMove("Dropped a move received out of turn");
-        return;
+        return DropQueuedMove("Dropped a move received out of turn");
     }
     CPlayer& mover = players[game.currentPlayer];
     const auto [piece, direction] = game.moveQueue.front();
-    if (piece == QueuedUndo)
+    return piece == QueuedUndo ? ApplyQueuedUndo(mover) : ApplyQueuedStep(mover, piece, direction);
+}
+
+// Applies at most one queued step or undo of the other side per frame; the
+// moves dropped before it cost no frame of their own.
+void ApplyQueuedMoves()
+{
+    for (int drops = 0; drops < MaxDropsPerFrame && !game.moveQueue.empty(); ++drops)
     {
-        ApplyQueuedUndo(mover);
-    }
-    else
-    {
-        ApplyQueuedStep(mover, piece, direction);
+        if (ApplyQueuedMove() != QueuedMoveOutcome::Dropped)
+        {
+            return;
+        }
     }
 }
 
@@ -253,37 +296,54 @@ void SendQueuedMessage()
     }
 }
 
-// Receives at most what completes the message being gathered; false when
-// the connection has closed or broken.
-bool ReceiveMessage()
+// Reads every whole message waiting, up to MaxMessagesPerFrame, and hands
+// each to HandleMessage; every receive asks only for what completes the
+// message being gathered. False when the connection has closed or broken.
+// A message that closes the connection itself (a game start that fails)
+// ends the reading.
+bool ReceiveMessages()
 {
-    const SysIoResult result = SysReceive(activeSocket, incoming.Space(), incoming.SpaceLeft());
-    switch (result.status)
+    for (int handled = 0; handled < MaxMessagesPerFrame && game.netState == Connected;)
     {
-    case SysIoStatus::Done:
+        const SysIoResult result = SysReceive(activeSocket, incoming.Space(), incoming.SpaceLeft());
+        if (result.status == SysIoStatus::WouldBlock)
+        {
+            return true;
+        }
+        if (result.status != SysIoStatus::Done)
+        {
+            return false;
+        }
         incoming.Commit(result.bytes);
         if (incoming.HasMessage())
         {
             const MessageBuffer message = incoming.Take();
             std::memcpy(game.recvBuffer, message.data(), MessageBytes);
             game.HandleMessage();
+            ++handled;
         }
-        return true;
-    case SysIoStatus::WouldBlock:
-        return true;
-    case SysIoStatus::Closed:
-    case SysIoStatus::Failed:
-        break;
     }
-    return false;
+    return true;
 }
 
 void ServiceConnected()
 {
     activeSocket = hosting ? peerSocket : mainSocket;
-    ApplyQueuedMove();
+    if (hosting)
+    {
+        RefuseFurtherConnections();
+    }
+    ApplyQueuedMoves();
     SendQueuedMessage();
-    if (!ReceiveMessage())
+    if (ReceiveMessages())
+    {
+        return;
+    }
+    if (hosting && !PeerNameReceived())
+    {
+        DropConnectionBeforeName();
+    }
+    else
     {
         FallBackToLocalGame();
     }

@@ -128,6 +128,31 @@ SysSocket SysAccept(SysSocket listener)
     return fd;
 }
 
+std::string SysPeerAddressText(SysSocket s)
+{
+    sockaddr_storage address = {};
+    socklen_t length = sizeof(address);
+    char text[INET6_ADDRSTRLEN] = {};
+    if (s == SysNoSocket || getpeername(s, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    {
+        return "an unknown address";
+    }
+    const void* raw = nullptr;
+    if (address.ss_family == AF_INET)
+    {
+        raw = &reinterpret_cast<const sockaddr_in*>(&address)->sin_addr;
+    }
+    else if (address.ss_family == AF_INET6)
+    {
+        raw = &reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr;
+    }
+    if (raw == nullptr || inet_ntop(address.ss_family, raw, text, sizeof(text)) == nullptr)
+    {
+        return "an unknown address";
+    }
+    return text;
+}
+
 SysConnectStatus SysConnectStep(SysSocket s, const SysInetAddress& to, int waitMicroseconds)
 {
     if (s == SysNoSocket)

@@ -1,5 +1,5 @@
 #include "app/game_dialog.h"
-#include "app/settings.h"
+#include "common/settings.h"
 
 #include <gtest/gtest.h>
 

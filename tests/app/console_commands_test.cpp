@@ -1,10 +1,11 @@
-#include "ui/console_commands.h"
+#include "app/console_commands.h"
+#include "ui/frame_rate.h"
 
-#include "app/settings.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
-#include "ui/log.h"
 
 #include <gtest/gtest.h>
 

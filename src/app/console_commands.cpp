@@ -1,14 +1,13 @@
-#include "ui/console_commands.h"
+#include "app/console_commands.h"
 
-#include "app/settings.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "gpu/shader_program.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
-#include "ui/log.h"
-
-bool showFps = false;
+#include "ui/frame_rate.h"
 
 namespace
 {
