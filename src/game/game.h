@@ -80,3 +80,11 @@ extern CGame game;
 
 // Whether the side is played on this machine (both sides at one computer).
 bool SidePlayedHere(int side);
+
+// Whether the computer plays the side: at one computer, as the settings'
+// playedBy says. A network game is played by people only.
+bool ComputerPlaysSide(int side);
+
+// Whether a person here plays the side: it is played here and not by the
+// computer. Only such a side takes picks, arrow keys and Delete.
+bool PersonPlaysSide(int side);

@@ -9,6 +9,7 @@
 #include "gpu/shader_program.h"
 #include "render/camera.h"
 #include "render/environment_box.h"
+#include "render/move_marks.h"
 #include "render/placed_model.h"
 #include "render/program_light.h"
 #include "render/reflections.h"
@@ -245,5 +246,10 @@ void RenderFrame()
         DrawScene();
     }
     CleanUpLighting();
+    // The marks lie over the finished scene, outside any shader program.
+    if (game.mode == Playing)
+    {
+        DrawMoveMarks();
+    }
     DrawOverlay();
 }
