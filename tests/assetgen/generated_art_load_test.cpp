@@ -65,11 +65,11 @@ TEST_F(GeneratedModelLoads, EveryModelLoadsWithItsTextures)
         }
         EXPECT_EQ(model.textureCount, textures);
         ASSERT_EQ(model.meshes.size(), file.meshes.size());
-        for (std::size_t m = 0; m < model.meshes.size(); ++m)
+        auto fileMesh = file.meshes.begin();
+        for (const CMesh& mesh : model.meshes)
         {
-            const CMesh& mesh = model.meshes[m];
             EXPECT_TRUE(mesh.hasTexture);
-            EXPECT_EQ(mesh.hasNormalMap, bumpOf[file.meshes[m].material]);
+            EXPECT_EQ(mesh.hasNormalMap, bumpOf[(fileMesh++)->material]);
             EXPECT_TRUE(UnitVectors(mesh.normals));
             EXPECT_TRUE(UnitVectors(mesh.tangents));
             EXPECT_TRUE(UnitVectors(mesh.bitangents));
