@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the asset readers' libFuzzer targets with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs each for a bounded time, seeded from
-# the test fixture builder and from the generated art in build/ when present.
+# Builds the asset readers' and the settings file reader's libFuzzer targets
+# with clang (AddressSanitizer and UndefinedBehaviorSanitizer) and runs each
+# for a bounded time, seeded from the test fixture builder, from the generated
+# art in build/ when present, and from fuzz/settings_seed.ini.
 # FUZZ_SECONDS sets the time per target (default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,10 +23,13 @@ for kind in tga bmp 3ds; do
   done
 done
 
+mkdir -p "$corpus/settings"
+cp -f fuzz/settings_seed.ini "$corpus/settings/"
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-for kind in tga bmp 3ds; do
+for kind in tga bmp 3ds settings; do
   echo "== fuzzing the $kind reader for ${seconds}s"
   mkdir -p "$out/artifacts"
   if ! "$out/fuzz_$kind" -max_total_time="$seconds" -print_final_stats=1 \

@@ -53,6 +53,9 @@ struct GameDialogContext
 {
     bool inGameMenu = false; // opened from the in-game menu: only graphics change
     ShaderModeSelector selectShaderMode = SelectShaderMode;
+    // Called after a successful OK to remember the choice (the settings
+    // file); none when null. The opened dialog remembers.
+    void (*remember)(bool inGameMenu) = nullptr;
 };
 
 // The entries of the two "Played by:" lists, by SidePlayer.

@@ -10,11 +10,13 @@
 #include "render/camera.h"
 #include "render/environment_box.h"
 #include "render/move_marks.h"
+#include "render/piece_feedback.h"
 #include "render/placed_model.h"
 #include "render/program_light.h"
 #include "render/reflections.h"
 #include "render/shadow_map.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/frame_rate.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
@@ -84,6 +86,7 @@ void DrawBoardAndPieces()
         boardTopModel.Draw();
     }
     DrawPieces();
+    DrawRefusalFlash(feedback.FlashStrength());
     glPopMatrix();
 }
 
@@ -121,7 +124,10 @@ void DrawScene()
         SetUpFixedFunctionLight();
     }
     DrawBoardAndPieces();
-    if (game.boardTurning)
+    AdvanceCaptureSinks(frameTimer.frameSeconds);
+    // The board turns once the last roll has ended and a taken piece has
+    // sunk, so that the player sees the move finished.
+    if (game.boardTurning && !PiecesAnimating())
     {
         AdvanceBoardTurn(frameTimer.frameSeconds);
     }
