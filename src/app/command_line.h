@@ -40,7 +40,7 @@ struct CommandLine
     uint16_t port = 0;
     std::string address; // --join
     bool setName = false;
-    std::string name; // --name
+    std::string name;    // --name
     std::string logFile; // --log-file; empty for none
 };
 
@@ -51,7 +51,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // Puts the options into `record`: the display fields, and for --host or
 // --join a network game on the local side remembered (red when the game was
-// local), the host's side moving first; --name names the local side.
+// local), the host's side moving first; --name names the local side. (The
+// entry point then starts a game asked for with --host or --join at once.)
 void ApplyCommandLine(const CommandLine& line, CSettings& record);
 
 // The full text of --help.

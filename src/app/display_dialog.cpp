@@ -18,7 +18,6 @@ struct Resolution
 // Indexed by list position.
 constexpr std::array<Resolution, 3> Resolutions = {{{800, 600}, {1024, 768}, {1280, 1024}}};
 
-
 bool Selected(int32_t selection, size_t count)
 {
     return selection >= 0 && static_cast<size_t>(selection) < count;

@@ -130,6 +130,17 @@ void ApplyRememberedShading()
     }
 }
 
+void StartRequestedGame(const CommandLine& line)
+{
+    // The menu's first entry, on which it opens, is Start Game.
+    constexpr int StartGameEntry = 0;
+    if (line.network != NetworkChoice::Unchanged && game.mode == MainMenu && menu != nullptr &&
+        menu->selected == StartGameEntry)
+    {
+        OnKeyDown(Key::Enter, TypedCharacter{});
+    }
+}
+
 void Initialise()
 {
     // The hooks through which the lower layers report upward.
@@ -315,6 +326,7 @@ int RunProgram(int argc, const char* const* argv)
     CreateFpsFont();
     CreateShadowMapTexture();
     frameTimer.lastTime = SysMilliseconds();
+    StartRequestedGame(line);
     const int exitCode = RunFrameLoop();
     RememberGraphicsSettings(settings);
     Shutdown();

@@ -24,6 +24,11 @@ void EnterDataDirectory(std::vector<std::string>& report);
 void StartMessageLogFile(const std::string& path, const std::vector<std::string>& report);
 void CloseMessageLogFile();
 
+// --host and --join start their network game at once, as the main menu's
+// Start Game does: the frame loop then connects.
+struct CommandLine;
+void StartRequestedGame(const CommandLine& line);
+
 // Loads the shader program of the remembered shading once the extensions are
 // known; without them shading and shadows are switched off.
 void ApplyRememberedShading();

@@ -184,14 +184,6 @@ bool ApplyNetworkGame(const DialogControls& controls)
            StoreText(controls, Id::LocalAvatar, side, &CSettings::SetAvatarFile);
 }
 
-// The players' own pictures come from anywhere: the program's Avatars/ when
-// the player may add pictures there (a build tree), else the user's pictures
-// folder (an installed game, whose data folders are read-only).
-std::string AvatarStartFolder()
-{
-    return SysIsWritableDirectory(AvatarFolder) ? AvatarFolder : SysPicturesDirectory();
-}
-
 void Browse(DialogControls& controls, int32_t avatarId, const std::string& startFolder)
 {
     const std::string path =
@@ -223,6 +215,11 @@ int32_t GameDialogProcedure(SysDialogHandle, int32_t command, DialogControls& co
     return GameDialogCommand(command, controls, openContext);
 }
 } // namespace
+
+std::string AvatarStartFolder()
+{
+    return SysIsWritableDirectory(AvatarFolder) ? AvatarFolder : SysPicturesDirectory();
+}
 
 void EnableLocalControls(DialogControls& controls, bool enable)
 {

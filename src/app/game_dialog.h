@@ -11,6 +11,7 @@
 #include "platform/sys_dialogs.h"
 
 #include <cstdint>
+#include <string>
 
 namespace GameDialogId
 {
@@ -61,6 +62,11 @@ struct GameDialogContext
 // The entries of the two "Played by:" lists, by SidePlayer.
 constexpr const char* PlayedByEntries[] = {"Person", "Computer (Easy)", "Computer (Medium)",
                                            "Computer (Hard)"};
+
+// Where the red and green "..." buttons start: the program's Avatars/ when
+// the player may add pictures there (a build tree), else the user's pictures
+// folder (an installed game, whose data folders are read-only).
+std::string AvatarStartFolder();
 
 // Switches both players' names, avatars, browse buttons, "Plays First" and
 // "Played by:".

@@ -15,7 +15,6 @@ constexpr const char* FileHeader =
     "# Valdoran3D remembers these settings between runs: one \"key = value\" a line.\n"
     "# Lines starting with # are comments; a key left out keeps its default.\n";
 
-
 constexpr std::array<const char*, 3> ShadingNames = {"fixed", "phong", "normalmap"};
 constexpr std::array<const char*, 2> SideNames = {"red", "green"};
 // By SidePlayer value.
@@ -168,9 +167,11 @@ std::string Bool(bool value)
 // In the order they are written.
 const SettingsField Fields[] = {
     {"screen_width", [](const CSettings& r) { return std::to_string(r.screenWidth); },
-     [](const std::string& v, CSettings& r) { return ParseDimension(v, MinScreenWidth, &r.screenWidth); }},
+     [](const std::string& v, CSettings& r)
+     { return ParseDimension(v, MinScreenWidth, &r.screenWidth); }},
     {"screen_height", [](const CSettings& r) { return std::to_string(r.screenHeight); },
-     [](const std::string& v, CSettings& r) { return ParseDimension(v, MinScreenHeight, &r.screenHeight); }},
+     [](const std::string& v, CSettings& r)
+     { return ParseDimension(v, MinScreenHeight, &r.screenHeight); }},
     {"filter", FilterName, ParseFilter},
     {"fullscreen", [](const CSettings& r) { return Bool(r.fullscreen); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.fullscreen); }},
@@ -180,23 +181,30 @@ const SettingsField Fields[] = {
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.networkGame); }},
     {"host_game", [](const CSettings& r) { return Bool(r.hostGame); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.hostGame); }},
-    {"local_colour", [](const CSettings& r) { return std::string(SideNames[r.redIsLocal ? 0 : 1]); },
+    {"local_colour",
+     [](const CSettings& r) { return std::string(SideNames[r.redIsLocal ? 0 : 1]); },
      ParseLocalSide},
-    {"first_player", [](const CSettings& r) { return std::string(SideNames[r.firstPlayer == 1 ? 1 : 0]); },
+    {"first_player",
+     [](const CSettings& r) { return std::string(SideNames[r.firstPlayer == 1 ? 1 : 0]); },
      [](const std::string& v, CSettings& r) { return ParseName(v, SideNames, &r.firstPlayer); }},
     {"ip_address", [](const CSettings& r) { return Printable(r.ipAddress); },
      [](const std::string& v, CSettings& r) { return StoreText(v, MaxPathLength, &r.ipAddress); }},
     {"port", [](const CSettings& r) { return std::to_string(r.port); },
      [](const std::string& v, CSettings& r) { return ReadSettingPort(v, &r.port); }},
     {"red_name", [](const CSettings& r) { return Printable(r.playerNames[0]); },
-     [](const std::string& v, CSettings& r) { return StoreText(v, NameLength, &r.playerNames[0]); }},
+     [](const std::string& v, CSettings& r)
+     { return StoreText(v, NameLength, &r.playerNames[0]); }},
     {"red_avatar", [](const CSettings& r) { return Printable(r.avatarFiles[0]); },
-     [](const std::string& v, CSettings& r) { return StoreText(v, MaxPathLength, &r.avatarFiles[0]); }},
+     [](const std::string& v, CSettings& r)
+     { return StoreText(v, MaxPathLength, &r.avatarFiles[0]); }},
     {"green_name", [](const CSettings& r) { return Printable(r.playerNames[1]); },
-     [](const std::string& v, CSettings& r) { return StoreText(v, NameLength, &r.playerNames[1]); }},
+     [](const std::string& v, CSettings& r)
+     { return StoreText(v, NameLength, &r.playerNames[1]); }},
     {"green_avatar", [](const CSettings& r) { return Printable(r.avatarFiles[1]); },
-     [](const std::string& v, CSettings& r) { return StoreText(v, MaxPathLength, &r.avatarFiles[1]); }},
-    {"shading", [](const CSettings& r) { return std::string(ShadingNames[std::clamp(r.shaderMode, 0, 2)]); },
+     [](const std::string& v, CSettings& r)
+     { return StoreText(v, MaxPathLength, &r.avatarFiles[1]); }},
+    {"shading",
+     [](const CSettings& r) { return std::string(ShadingNames[std::clamp(r.shaderMode, 0, 2)]); },
      [](const std::string& v, CSettings& r) { return ParseName(v, ShadingNames, &r.shaderMode); }},
     {"shadows", [](const CSettings& r) { return Bool(r.shadows); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.shadows); }},
@@ -334,8 +342,7 @@ std::string FormatSettingsFile(const CSettings& record)
     return text;
 }
 
-void ParseSettingsFile(const std::string& text, CSettings& record,
-                       std::vector<std::string>& report)
+void ParseSettingsFile(const std::string& text, CSettings& record, std::vector<std::string>& report)
 {
     size_t number = 1;
     for (size_t start = 0; start <= text.size(); ++number)

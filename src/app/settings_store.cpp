@@ -1,9 +1,9 @@
 // Where the remembered settings live, and reading and writing them there.
 #include "app/settings_file.h"
 
+#include "common/log.h"
 #include "platform/sys_files.h"
 #include "platform/sys_paths.h"
-#include "common/log.h"
 
 namespace
 {
@@ -16,8 +16,7 @@ CSettings remembered;
 std::string SettingsFilePath()
 {
     const std::string config = SysUserConfigDirectory();
-    return config.empty() ? std::string()
-                          : config + SettingsFolder + "/" + SettingsFileName;
+    return config.empty() ? std::string() : config + SettingsFolder + "/" + SettingsFileName;
 }
 
 std::vector<std::string> LoadSettingsFile(CSettings& record)

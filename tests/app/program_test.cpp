@@ -1,10 +1,12 @@
 // The program as a user starts it: a separate process.
+#include "support/free_port.h"
 #include "support/program_driver.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -133,4 +135,84 @@ TEST(Program, DontAskAgainSkipsTheDisplayDialogAndSettingsBringsItBack)
     text << in.rdbuf();
     EXPECT_NE(text.str().find("ask_display_settings = false"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("red_name = Remembered"), std::string::npos) << text.str();
+}
+
+TEST(Program, ChoicesAreRememberedFromOneStartToTheNext)
+{
+    if (!CanDriveDialogs())
+    {
+        GTEST_SKIP() << "needs a display and xdotool";
+    }
+    CTempDir scratch;
+    {
+        ProgramOptions options = BuiltProgram(scratch, true);
+        options.arguments = {"--resolution", "1024x768", "--name", "Saved"};
+        Program program(options);
+        const bool windowShown = program.ConfirmDisplayDialog();
+        program.Terminate();
+        const ProgramRun run = program.Finish();
+        ASSERT_TRUE(windowShown);
+        EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    }
+    // The second start offers the remembered resolution, and OK opens it.
+    Program program(BuiltProgram(scratch, true));
+    const bool windowShown = program.ConfirmDisplayDialog();
+    const std::string geometry =
+        windowShown ? Program::Run("xdotool getwindowgeometry " + program.FindWindow("", 1))
+                    : std::string();
+    program.Terminate();
+    const ProgramRun run = program.Finish();
+    ASSERT_TRUE(windowShown);
+    EXPECT_NE(geometry.find("1024x768"), std::string::npos) << geometry;
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    std::ifstream in(scratch.Path("config/valdoran3d/settings.ini"));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("red_name = Saved"), std::string::npos) << text.str();
+}
+
+TEST(Program, HostAndJoinOnTheCommandLineStartTheirNetworkGameAtOnce)
+{
+    if (!CanDriveDialogs())
+    {
+        GTEST_SKIP() << "needs a display and xdotool";
+    }
+    CTempDir scratch;
+    // Neither asks for the display; the joiner remembers playing green.
+    for (const auto& [folder, lines] : {std::pair<std::string, std::string>{"host", ""},
+                                        {"join", "network_game = true\nlocal_colour = green\n"}})
+    {
+        std::filesystem::create_directories(scratch.Path(folder + "/valdoran3d"));
+        std::ofstream(scratch.Path(folder + "/valdoran3d/settings.ini"))
+            << "ask_display_settings = false\n"
+            << lines;
+    }
+    const std::string port = std::to_string(FreePort());
+    ProgramOptions hostOptions = BuiltProgram(scratch, true);
+    hostOptions.configHome = scratch.Path("host");
+    hostOptions.arguments = {"--host", port, "--name", "Hoster", "--log-file", "host.log"};
+    hostOptions.workingDirectory = scratch.Path("");
+    ProgramOptions joinOptions = hostOptions;
+    joinOptions.configHome = scratch.Path("join");
+    joinOptions.arguments = {"--join", "127.0.0.1:" + port, "--name",
+                             "Joiner", "--log-file",        "join.log"};
+
+    Program host(hostOptions);
+    Program joiner(joinOptions);
+    const auto started = [&](const std::string& log)
+    {
+        std::ifstream in(scratch.Path(log));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str().find("Starting game") != std::string::npos;
+    };
+    const bool bothStarted =
+        Program::WaitFor([&] { return started("host.log") && started("join.log"); });
+    host.Terminate();
+    joiner.Terminate();
+    const ProgramRun hostRun = host.Finish();
+    const ProgramRun joinRun = joiner.Finish();
+    EXPECT_TRUE(bothStarted) << "the two instances did not start their match";
+    EXPECT_EQ(hostRun.exitCode, 0) << hostRun.errorOutput;
+    EXPECT_EQ(joinRun.exitCode, 0) << joinRun.errorOutput;
 }

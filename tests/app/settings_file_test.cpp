@@ -129,7 +129,8 @@ TEST_F(SettingsFileTest, EveryFieldRoundTripsThroughTheFile)
     EXPECT_EQ(read.playedBy[1], chosen.playedBy[1]);
     EXPECT_EQ(read.showMoves, chosen.showMoves);
     EXPECT_EQ(FormatSettingsFile(read), FormatSettingsFile(chosen));
-    EXPECT_EQ(std::filesystem::status(FilePath()).permissions() & std::filesystem::perms::others_read,
+    EXPECT_EQ(std::filesystem::status(FilePath()).permissions() &
+                  std::filesystem::perms::others_read,
               std::filesystem::perms::none);
 }
 
@@ -200,19 +201,32 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeAndUnknownKeysAreIgnoredOneByOne)
         bool accepted;
     };
     const Case cases[] = {
-        {"screen_width = 1024", true},    {"screen_width = 799", false},
-        {"screen_width = -1024", false},  {"screen_width = 99999999999", false},
-        {"screen_height = 599", false},   {"filter = Bilinear", true},
-        {"filter = anisotropic", false},  {"fullscreen = yes", true},
-        {"fullscreen = maybe", false},    {"port = 0", false},
-        {"port = 65536", false},          {"port = 65535", true},
-        {"port = 7o77", false},           {"red_name = ElevenChars", false},
-        {"red_name =", false},            {"red_name = Ten Chars!", true},
-        {"shading = phong", true},        {"shading = 3", false},
-        {"first_player = blue", false},   {"local_colour = GREEN", true},
-        {"red_played_by = Medium", true}, {"green_played_by = 4", false},
-        {"colour_depth = 16", false},     {"  PORT  =  8000  ", true},
-        {"# port = 1", true},             {"", true},
+        {"screen_width = 1024", true},
+        {"screen_width = 799", false},
+        {"screen_width = -1024", false},
+        {"screen_width = 99999999999", false},
+        {"screen_height = 599", false},
+        {"filter = Bilinear", true},
+        {"filter = anisotropic", false},
+        {"fullscreen = yes", true},
+        {"fullscreen = maybe", false},
+        {"port = 0", false},
+        {"port = 65536", false},
+        {"port = 65535", true},
+        {"port = 7o77", false},
+        {"red_name = ElevenChars", false},
+        {"red_name =", false},
+        {"red_name = Ten Chars!", true},
+        {"shading = phong", true},
+        {"shading = 3", false},
+        {"first_player = blue", false},
+        {"local_colour = GREEN", true},
+        {"red_played_by = Medium", true},
+        {"green_played_by = 4", false},
+        {"colour_depth = 16", false},
+        {"  PORT  =  8000  ", true},
+        {"# port = 1", true},
+        {"", true},
     };
     for (const Case& c : cases)
     {

@@ -33,7 +33,8 @@ TEST(IconFiles, EachThemeSizeIsAnRgbaPngOfADieOnATransparentGround)
     for (const uint32_t size : {48u, 64u, 128u, 256u})
     {
         SCOPED_TRACE(size);
-        const std::vector<uint8_t> file = artfiles::ReadBytes("icons/" + std::to_string(size) + ".png");
+        const std::vector<uint8_t> file =
+            artfiles::ReadBytes("icons/" + std::to_string(size) + ".png");
         ASSERT_GT(file.size(), 8u + 25u + 12u);
         EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 8),
                   (std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}));

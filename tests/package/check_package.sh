@@ -37,5 +37,14 @@ for library in libsdl2 libgtk-3 libfreetype libc6; do
     status=1
   fi
 done
-[[ $status -eq 0 ]] && echo "$deb holds the game; Depends: $depends"
+# The packed program runs from the unpacked tree and finds its data there.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+version=$("$unpacked/usr/bin/valdoran3d" --version) || status=1
+if [[ $version != "Valdoran3D "* ]]; then
+  echo "the packed program's --version says: $version"
+  status=1
+fi
+[[ $status -eq 0 ]] && echo "$deb holds the game ($version); Depends: $depends"
 exit $status

@@ -121,8 +121,9 @@ class Program
     // main window is shown; false when that never happened.
     bool ConfirmDisplayDialog() const
     {
-        return PressKeyUntil("Valdoran", "Return",
-                             [&] { return FindWindow("Valdoran", 1).empty() && !FindWindow("", 1).empty(); });
+        return PressKeyUntil(
+            "Valdoran", "Return",
+            [&] { return FindWindow("Valdoran", 1).empty() && !FindWindow("", 1).empty(); });
     }
 
     static bool WaitFor(const std::function<bool()>& done, int checks = SearchAttempts)

@@ -2,8 +2,8 @@
 // menu pictures, the default avatars and the program icon. Usage:
 //   valdoran_assetgen <output directory>
 // The files go to <output directory>/Assets, <output directory>/Avatars and
-// (the desktop's icons) <output directory>/icons, made when missing. The output depends on nothing but this program and the
-// installed font, so every build writes the same files.
+// (the desktop's icons) <output directory>/icons, made when missing. The output depends on nothing
+// but this program and the installed font, so every build writes the same files.
 #include "models.h"
 #include "sky.h"
 #include "text.h"
@@ -144,8 +144,9 @@ void AddOverlayJobs(std::vector<Job>& jobs, const std::string& font)
 void AddIconJobs(std::vector<Job>& jobs)
 {
     for (const int size : kIconSizes)
-        jobs.push_back({"icons/" + std::to_string(size) + ".png", [size]
-                        { return EncodePng(ProgramIcon(size, IconBackground::Transparent).ToPng()); }});
+        jobs.push_back(
+            {"icons/" + std::to_string(size) + ".png",
+             [size] { return EncodePng(ProgramIcon(size, IconBackground::Transparent).ToPng()); }});
 }
 
 bool RunJobs(const std::vector<Job>& jobs, const std::string& outDir)

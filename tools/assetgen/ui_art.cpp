@@ -236,10 +236,12 @@ CCanvas ProgramIcon(int size, IconBackground background)
     if (background == IconBackground::Square)
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
-                c.At(x, y) = Mix(FromBytes(60, 40, 110), FromBytes(14, 10, 30),
-                                 (x + y) / (2.0f * size - 2));
+                c.At(x, y) =
+                    Mix(FromBytes(60, 40, 110), FromBytes(14, 10, 30), (x + y) / (2.0f * size - 2));
     PaintField(
-        c, [k](float x, float y) { return RoundedBoxDistance(x, y, 16 * k, 16 * k, 13 * k, 13 * k, 4 * k); },
+        c,
+        [k](float x, float y)
+        { return RoundedBoxDistance(x, y, 16 * k, 16 * k, 13 * k, 13 * k, 4 * k); },
         [k](float x, float y)
         { return Mix(FromBytes(252, 246, 228), FromBytes(200, 186, 156), (x + y) / (64 * k)); });
     const float pips[5][2] = {{9, 9}, {23, 9}, {16, 16}, {9, 23}, {23, 23}};
