@@ -135,100 +135,152 @@ bool ParseJoin(const std::string& text, CommandLine& line)
     return port.empty() || ReadSettingPort(port, &line.port);
 }
 
-// One option and its value(s); false with `line.error` set when refused.
+enum class ValueKind
+{
+    None,     // a flag; "--flag=value" is refused
+    Required, // the next argument, or after '='
+    Optional, // after '=', or the next argument when it is not an option
+};
+
+using OptionValue = std::optional<std::string>;
+
+// One option: its name, its value, and how it is stored. `apply` returns the
+// sentence that refuses the value, empty when it is accepted.
+struct OptionRule
+{
+    const char* name;
+    ValueKind value;
+    const char* what; // what a Required value is, for the error
+    std::string (*apply)(const OptionValue& value, CommandLine& line);
+};
+
+std::string Accepted()
+{
+    return std::string();
+}
+
+std::string Refused(const char* option, const std::string& need, const std::string& value)
+{
+    return std::string(option) + " needs " + need + ": \"" + value + "\" is not one.";
+}
+
+const OptionRule Options[] = {
+    {"--help", ValueKind::None, "",
+     [](const OptionValue&, CommandLine& line)
+     {
+         line.action = CommandAction::Help;
+         return Accepted();
+     }},
+    {"--version", ValueKind::None, "",
+     [](const OptionValue&, CommandLine& line)
+     {
+         // --help wins over --version, whatever their order.
+         if (line.action != CommandAction::Help)
+         {
+             line.action = CommandAction::Version;
+         }
+         return Accepted();
+     }},
+    {"--windowed", ValueKind::None, "",
+     [](const OptionValue&, CommandLine& line)
+     {
+         line.setFullscreen = true;
+         line.fullscreen = false;
+         return Accepted();
+     }},
+    {"--fullscreen", ValueKind::None, "",
+     [](const OptionValue&, CommandLine& line)
+     {
+         line.setFullscreen = true;
+         line.fullscreen = true;
+         return Accepted();
+     }},
+    {"--settings", ValueKind::None, "",
+     [](const OptionValue&, CommandLine& line)
+     {
+         line.showDisplayDialog = true;
+         return Accepted();
+     }},
+    {"--resolution", ValueKind::Required, "a size WxH",
+     [](const OptionValue& value, CommandLine& line)
+     {
+         return ParseResolution(*value, line)
+                    ? Accepted()
+                    : Refused("--resolution", "WIDTHxHEIGHT, at least 800x600", *value);
+     }},
+    {"--host", ValueKind::Optional, "",
+     [](const OptionValue& value, CommandLine& line)
+     {
+         line.network = NetworkChoice::Host;
+         line.setPort = value.has_value();
+         return !value || ReadSettingPort(*value, &line.port)
+                    ? Accepted()
+                    : Refused("--host", "a port from 1 to 65535", *value);
+     }},
+    {"--join", ValueKind::Required, "an address",
+     [](const OptionValue& value, CommandLine& line)
+     {
+         return ParseJoin(*value, line) ? Accepted()
+                                        : Refused("--join", "ADDRESS or ADDRESS:PORT", *value);
+     }},
+    {"--name", ValueKind::Required, "a name",
+     [](const OptionValue& value, CommandLine& line)
+     {
+         line.setName = true;
+         line.name = *value;
+         return ValidSettingText(*value, NameLength)
+                    ? Accepted()
+                    : Refused("--name", "1 to " + std::to_string(NameLength) + " characters",
+                              *value);
+     }},
+    {"--log-file", ValueKind::Required, "a file",
+     [](const OptionValue& value, CommandLine& line)
+     {
+         line.logFile = *value;
+         return value->empty() ? std::string("--log-file needs a file.") : Accepted();
+     }},
+};
+
+// One option and its value; false with `line.error` set when refused.
 bool ParseOption(const std::string& option, ArgumentReader& reader, CommandLine& line)
 {
-    const auto fail = [&line](const std::string& message)
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& candidate : Options)
     {
-        line.error = message;
+        if (option == candidate.name)
+        {
+            rule = &candidate;
+        }
+    }
+    if (rule == nullptr)
+    {
+        line.error = "unknown option \"" + option + "\".";
         return false;
-    };
-    const auto needValue = [&](const char* what) -> std::optional<std::string>
+    }
+    OptionValue value;
+    switch (rule->value)
     {
-        std::optional<std::string> value = reader.TakeValue();
-        if (!value)
+    case ValueKind::None:
+        if (reader.HasStrayValue())
         {
-            fail(option + " needs " + what + ".");
-        }
-        return value;
-    };
-    const auto flag = [&](bool* target, bool value)
-    {
-        *target = value;
-        return !reader.HasStrayValue() || fail(option + " takes no value.");
-    };
-
-    if (option == "--help" || option == "--version")
-    {
-        // --help wins over --version, whatever their order.
-        if (line.action != CommandAction::Help)
-        {
-            line.action = option == "--help" ? CommandAction::Help : CommandAction::Version;
-        }
-        return !reader.HasStrayValue() || fail(option + " takes no value.");
-    }
-    if (option == "--windowed" || option == "--fullscreen")
-    {
-        line.setFullscreen = true;
-        return flag(&line.fullscreen, option == "--fullscreen");
-    }
-    if (option == "--settings")
-    {
-        return flag(&line.showDisplayDialog, true);
-    }
-    if (option == "--resolution")
-    {
-        const std::optional<std::string> value = needValue("a size WxH");
-        return value && (ParseResolution(*value, line) ||
-                         fail("--resolution needs WIDTHxHEIGHT, at least 800x600: \"" + *value +
-                              "\" is not one."));
-    }
-    if (option == "--host")
-    {
-        line.network = NetworkChoice::Host;
-        const std::optional<std::string> value = reader.TakeOptionalValue();
-        line.setPort = value.has_value();
-        return !value || ReadSettingPort(*value, &line.port) ||
-               fail("--host takes a port from 1 to 65535: \"" + *value + "\" is not one.");
-    }
-    if (option == "--join")
-    {
-        const std::optional<std::string> value = needValue("an address");
-        return value &&
-               (ParseJoin(*value, line) ||
-                fail("--join needs ADDRESS or ADDRESS:PORT: \"" + *value + "\" is not one."));
-    }
-    if (option == "--name")
-    {
-        const std::optional<std::string> value = needValue("a name");
-        if (!value)
-        {
+            line.error = option + " takes no value.";
             return false;
         }
-        if (!ValidSettingText(*value, NameLength))
-        {
-            return fail("--name needs a name of 1 to " + std::to_string(NameLength) +
-                        " characters.");
-        }
-        line.setName = true;
-        line.name = *value;
-        return true;
-    }
-    if (option == "--log-file")
-    {
-        const std::optional<std::string> value = needValue("a file");
+        break;
+    case ValueKind::Required:
+        value = reader.TakeValue();
         if (!value)
         {
+            line.error = option + " needs " + rule->what + ".";
             return false;
         }
-        if (value->empty())
-        {
-            return fail("--log-file needs a file.");
-        }
-        line.logFile = *value;
-        return true;
+        break;
+    case ValueKind::Optional:
+        value = reader.TakeOptionalValue();
+        break;
     }
-    return fail("unknown option \"" + option + "\".");
+    line.error = rule->apply(value, line);
+    return line.error.empty();
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "app/entry.h"
 
+#include "ai/computer_player.h"
+
 #include "app/command_line.h"
 #include "app/console_commands.h"
 #include "app/data_directory.h"
@@ -187,6 +189,7 @@ void Initialise()
 
 void Shutdown()
 {
+    StopComputerPlayers();
     if (messageLog != nullptr)
     {
         messageLog->RemoveAll();
@@ -288,6 +291,7 @@ void RunFrame()
     {
         ServiceConnection();
     }
+    ServiceComputerPlayers(frameTimer.frameSeconds);
     // The camera keys need a captured cursor; with the cursor free the
     // movement keys can only move the light.
     if (!game.cursorFree)
