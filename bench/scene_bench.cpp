@@ -160,8 +160,8 @@ void PrintRow(const char* name, const Figures& f, double emptyFps)
 {
     std::printf("%-48s %7.1f fps (empty %6.1f)  cpu/frame main %6.2f ms, all %6.2f ms  "
                 "%7.0f triangles  %4.2f px/px  %.1f allocs\n",
-                name, f.fps, emptyFps, f.mainCpuMs, f.allCpuMs, f.triangles,
-                f.pixelsPerScreenPixel, f.allocationsPerFrame);
+                name, f.fps, emptyFps, f.mainCpuMs, f.allCpuMs, f.triangles, f.pixelsPerScreenPixel,
+                f.allocationsPerFrame);
 }
 
 long ResidentKilobytes()

@@ -48,7 +48,8 @@ void Upload(benchmark::State& state)
         switch (path)
         {
         case Glu:
-            gluBuild2DMipmaps(GL_TEXTURE_2D, 3, Side, Side, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+            gluBuild2DMipmaps(GL_TEXTURE_2D, 3, Side, Side, GL_RGB, GL_UNSIGNED_BYTE,
+                              pixels.data());
             break;
         case GenerateMipmapParameter:
             glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
@@ -87,7 +88,8 @@ int main(int argc, char** argv)
         return 1;
     }
     mainWindow = &window;
-    generateMipmap = reinterpret_cast<PFNGLGENERATEMIPMAPPROC>(SysGetProcAddress("glGenerateMipmap"));
+    generateMipmap =
+        reinterpret_cast<PFNGLGENERATEMIPMAPPROC>(SysGetProcAddress("glGenerateMipmap"));
     pixels.resize(static_cast<size_t>(Side) * Side * 3);
     uint32_t seed = 1;
     for (uint8_t& p : pixels)

@@ -128,8 +128,8 @@ bool PieceRolling()
 
 bool Moving()
 {
-    return showFps || game.boardTurning || PieceRolling() || Sliding(console) ||
-           Sliding(chatBox) || feedback.flashLeft > 0.0f;
+    return showFps || game.boardTurning || PieceRolling() || Sliding(console) || Sliding(chatBox) ||
+           feedback.flashLeft > 0.0f;
 }
 
 // The menu arrow swings in both menus; the selector drifts on a selected

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 constexpr int IdleWaitMilliseconds = 10;
-constexpr double AmbientFramesPerSecond = 15.0;
+constexpr double AmbientFramesPerSecond = 10.0;
 
 enum FrameKind : int32_t
 {

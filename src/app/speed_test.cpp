@@ -70,9 +70,10 @@ void LogSuggestion(const double (&fps)[ShadingConfigurationCount])
     {
         return;
     }
-    const char* const verdict = fps[best] >= SuggestedMinimumFps
-                                    ? "Speed test suggests: "
-                                    : "Speed test: nothing keeps 30 fps; the fastest is ";
+    const char* const verdict =
+        fps[best] >= SuggestedMinimumFps
+            ? "Speed test suggests: "
+            : "Nothing keeps 30 fps here; the speed test suggests the fastest: ";
     LogLine(std::string(verdict) + ShadingConfigurations[best].name);
 }
 } // namespace

@@ -86,12 +86,12 @@ TEST(SpeedTestSuggestion, RichestAboveThirtyElseTheFastest)
         int expected;
     };
     const Case cases[] = {
-        {{200, 150, 120, 90, 80, 60, 45}, 6},   // everything keeps up
-        {{200, 150, 120, 29, 80, 25, 20}, 4},   // the richest one above 30, not the last
-        {{60, 0, 40, 0, 0, 0, 0}, 2},           // not measured counts as nothing
-        {{30, 20, 10, 5, 5, 5, 5}, 0},          // 30 exactly is enough
-        {{12, 25, 8, 3, 3, 3, 3}, 1},           // none keeps up: the fastest
-        {{0, 0, 0, 0, 0, 0, 0}, -1},            // nothing measured
+        {{200, 150, 120, 90, 80, 60, 45}, 6}, // everything keeps up
+        {{200, 150, 120, 29, 80, 25, 20}, 4}, // the richest one above 30, not the last
+        {{60, 0, 40, 0, 0, 0, 0}, 2},         // not measured counts as nothing
+        {{30, 20, 10, 5, 5, 5, 5}, 0},        // 30 exactly is enough
+        {{12, 25, 8, 3, 3, 3, 3}, 1},         // none keeps up: the fastest
+        {{0, 0, 0, 0, 0, 0, 0}, -1},          // nothing measured
     };
     for (const Case& c : cases)
     {
@@ -105,7 +105,7 @@ TEST_F(SpeedTestGL, FromTheMenuMeasuresEveryConfigurationAndPutsEverythingBack)
     settings.shadows = true;
     RunSpeedTest(0.02);
     EXPECT_EQ(Lines("Speed test: "), ShadingConfigurationCount);
-    EXPECT_EQ(Lines("Speed test suggests: ") + Lines("Speed test: nothing keeps"), 1);
+    EXPECT_EQ(Lines("Speed test suggests: ") + Lines("Nothing keeps 30 fps here"), 1);
     EXPECT_EQ(game.mode, MainMenu); // the game started for the test is closed again
     EXPECT_EQ(settings.shaderMode, 1);
     EXPECT_TRUE(settings.shadows);
