@@ -1,7 +1,9 @@
 #include "app/game_dialog.h"
 
 #include "app/display_dialog.h"
+#include "app/settings_file.h"
 #include "common/settings.h"
+#include "platform/sys_paths.h"
 
 #include <array>
 #include <limits>
@@ -182,7 +184,7 @@ bool ApplyNetworkGame(const DialogControls& controls)
            StoreText(controls, Id::LocalAvatar, side, &CSettings::SetAvatarFile);
 }
 
-void Browse(DialogControls& controls, int32_t avatarId, const char* startFolder)
+void Browse(DialogControls& controls, int32_t avatarId, const std::string& startFolder)
 {
     const std::string path =
         SysOpenFileDialog(AvatarChooserTitle, AvatarFilterName, {"tga", "bmp"}, startFolder);
@@ -196,11 +198,28 @@ void Browse(DialogControls& controls, int32_t avatarId, const char* startFolder)
 SysDialogHandle openDialog = 0;
 GameDialogContext openContext;
 
+void RememberGameDialogChoice(bool inGameMenu)
+{
+    if (inGameMenu)
+    {
+        RememberGraphicsSettings(settings);
+    }
+    else
+    {
+        RememberSettings(settings);
+    }
+}
+
 int32_t GameDialogProcedure(SysDialogHandle, int32_t command, DialogControls& controls)
 {
     return GameDialogCommand(command, controls, openContext);
 }
 } // namespace
+
+std::string AvatarStartFolder()
+{
+    return SysIsWritableDirectory(AvatarFolder) ? AvatarFolder : SysPicturesDirectory();
+}
 
 void EnableLocalControls(DialogControls& controls, bool enable)
 {
@@ -339,10 +358,10 @@ int32_t GameDialogCommand(int32_t command, DialogControls& controls,
         controls[Id::HostAddress].enabled = true;
         break;
     case Id::RedBrowse:
-        Browse(controls, Id::RedAvatar, AvatarFolder);
+        Browse(controls, Id::RedAvatar, AvatarStartFolder());
         break;
     case Id::GreenBrowse:
-        Browse(controls, Id::GreenAvatar, AvatarFolder);
+        Browse(controls, Id::GreenAvatar, AvatarStartFolder());
         break;
     case Id::LocalBrowse:
         Browse(controls, Id::LocalAvatar, "");
@@ -350,6 +369,10 @@ int32_t GameDialogCommand(int32_t command, DialogControls& controls,
     case Id::Ok:
         if (ApplyGameDialog(controls, context))
         {
+            if (context.remember != nullptr)
+            {
+                context.remember(context.inGameMenu);
+            }
             return GameDialogAccepted;
         }
         ShowInvalidDataMessage();
@@ -366,6 +389,7 @@ SysDialogHandle OpenGameSettingsDialog(GameMode mode)
 {
     SysDestroyDialog(openDialog);
     openContext.inGameMenu = mode == InGameMenu;
+    openContext.remember = RememberGameDialogChoice;
     openDialog = SysCreateDialog(
         GameDialogTemplate(), OpenGameDialogControls(openContext.inGameMenu), GameDialogProcedure);
     SysRunModelessDialog(openDialog);

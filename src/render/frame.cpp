@@ -98,15 +98,17 @@ bool ProgramLighting()
            shaderProgram != nullptr && shaderProgram->program != 0;
 }
 
-// The scene in render mode. The shadow depth pass comes first when a shader
-// program lights the scene; the environment box follows the second clear,
-// drawn unlit and without depth because the previous frame's overlay left
-// depth testing and lighting off.
+// The scene in render mode. The program variant for the shadow setting is
+// chosen first; the shadow depth pass comes next when a program lights the
+// scene with shadows on and the map is out of date; the environment box
+// follows the second clear, drawn unlit and without depth because the
+// previous frame's overlay left depth testing and lighting off.
 void DrawScene()
 {
-    if (ProgramLighting())
+    SelectShaderVariant();
+    if (ProgramLighting() && settings.shadows)
     {
-        RenderShadowMap();
+        RenderShadowMapWhenChanged();
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     LookThroughCamera();

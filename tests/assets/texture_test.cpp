@@ -181,14 +181,7 @@ TEST_F(TextureTest, ModelMaterialsGetSlotsWithTheNormalMapNext)
 TEST_F(TextureTest, MissingTextureFileFailsTheModelLoad)
 {
     CTempDir dir;
-    TdsMesh mesh;
-    mesh.name = "m";
-    mesh.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    mesh.uvs = {0, 0, 1, 0, 0, 1};
-    mesh.faces = {0, 1, 2};
-    mesh.smoothing = {1};
-    mesh.material = "m";
-    const Bytes file = Build3DS({{"m", {}, "absent.tga", ""}}, {mesh});
+    const Bytes file = Build3DS({{"m", {}, "absent.tga", ""}}, {OneTriangle("m", "m")});
     CModel model;
     try
     {

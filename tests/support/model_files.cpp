@@ -28,13 +28,7 @@ const uint8_t SmallImage[] = {0, 0,  2, 0,   0,   0,   0,   0,   0,   0,   0,   
 // The smallest model the reader accepts: one triangle without a material.
 Bytes SmallModel()
 {
-    TdsMesh triangle;
-    triangle.name = "t";
-    triangle.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    triangle.uvs = {0, 0, 1, 0, 0, 1};
-    triangle.faces = {0, 1, 2};
-    triangle.smoothing = {1};
-    return Build3DS({}, {triangle});
+    return Build3DS({}, {OneTriangle("t")});
 }
 
 std::filesystem::path MakeScratchFolder()
