@@ -64,7 +64,10 @@ void MainWndProc(const SysMessage& message)
         OnKeyDown(message.a, TypedCharacter{message.character, message.characterCount});
         break;
     case SysMessageType::LButtonDown:
-        OnLeftClick(message.a, message.b);
+        if (!EndDemonstration())
+        {
+            OnLeftClick(message.a, message.b);
+        }
         break;
     case SysMessageType::MouseMove:
         OnMouseMove(message.a, message.b);

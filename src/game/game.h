@@ -117,3 +117,12 @@ bool ComputerPlaysSide(int side);
 // Whether a person here plays the side: it is played here and not by the
 // computer. Only such a side takes picks, arrow keys and Delete.
 bool PersonPlaysSide(int side);
+
+// Whether the board turns half around when the turn passes: at one computer
+// with a person on each side. With the computer on one side the view stays
+// behind the person, and a demonstration stays behind red.
+bool BoardTurnsBetweenTurns();
+
+// The side a game at one computer starts viewed from: the one person's side
+// when only one side is a person's, red when neither is, else `firstSide`.
+int ViewSideAtStart(int firstSide);
