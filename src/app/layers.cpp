@@ -5,6 +5,7 @@
 #include "game/game_events.h"
 #include "input/key_dispatch.h"
 #include "input/press_queue.h"
+#include "input/screen_actions.h"
 #include "net/connection.h"
 #include "platform/sys_memory.h"
 #include "render/scene.h"
@@ -77,6 +78,7 @@ void ConnectLayers()
     gameEvents.stepTaken = SendPieceStep;
     gameEvents.stepUndone = SendUndo;
     gameEvents.viewPlaced = PlaceView;
+    gameEvents.cameraPlaced = PlaceCamera;
     gameEvents.sceneOpening = OpenScene;
     gameEvents.sceneOpened = OpenDisplays;
     // The console switches at once when a network game starts, and when a
