@@ -87,3 +87,6 @@ SysDialogHandle OpenGameSettingsDialog(GameMode mode);
 
 // The game settings dialog on screen, 0 when none is.
 SysDialogHandle CurrentGameSettingsDialog();
+
+// Closes the game settings dialog when one is on screen.
+void CloseGameSettingsDialog();

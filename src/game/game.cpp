@@ -1,6 +1,9 @@
 #include "game/game.h"
 
 #include "game/game_events.h"
+#include "game/player.h"
+
+#include <memory>
 
 #include "common/settings.h"
 
@@ -10,4 +13,15 @@ GameEvents gameEvents;
 bool SidePlayedHere(int side)
 {
     return side == RedSide ? settings.redIsLocal : settings.greenIsLocal;
+}
+
+void ResetGameState()
+{
+    for (CPlayer& player : players)
+    {
+        player.ReleaseModels();
+        std::destroy_at(&player);
+        std::construct_at(&player);
+    }
+    game = CGame();
 }

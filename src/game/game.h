@@ -80,3 +80,8 @@ extern CGame game;
 
 // Whether the side is played on this machine (both sides at one computer).
 bool SidePlayedHere(int side);
+
+// The match and both sides back to a new run's values, after releasing the
+// pieces' models (which needs the GL context they were made in). The hooks
+// of GameEvents stay connected.
+void ResetGameState();

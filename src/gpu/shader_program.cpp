@@ -148,3 +148,13 @@ bool SelectShaderMode(int mode)
     settings.shaderMode = mode;
     return true;
 }
+
+void ReleaseShaderProgram()
+{
+    if (shaderProgram != nullptr && settings.glExtensions)
+    {
+        shaderProgram->DeleteProgram();
+    }
+    delete shaderProgram;
+    shaderProgram = nullptr;
+}

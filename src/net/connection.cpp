@@ -437,3 +437,13 @@ size_t OutgoingCount()
 {
     return outgoing.Count();
 }
+
+void ResetNetState()
+{
+    CloseSockets();
+    ClearQueues();
+    ForgetPeerName();
+    peerAddress = SysInetAddress();
+    localName.clear();
+    hosting = true;
+}

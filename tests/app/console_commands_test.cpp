@@ -112,10 +112,10 @@ TEST_F(ConsoleCommands, WholeLineMustMatch)
 
 TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
 {
-    CConsole box(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
+    chatBox = new CConsole(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
+    CConsole& box = *chatBox;
     box.lines = &game.chatLines;
     box.onEnter = SendChatLine;
-    chatBox = &box;
     struct Case
     {
         bool network;
@@ -149,6 +149,5 @@ TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
             EXPECT_EQ(*game.chatLines.begin(), c.wantLine);
         }
     }
-    chatBox = nullptr;
     settings = CSettings();
 }

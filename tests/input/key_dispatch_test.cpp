@@ -111,17 +111,17 @@ class KeyDispatch : public Screens
         players[RedSide].Select(RedDie3);
         game.mode = row.mode;
         game.cursorFree = true;
-        consolePanel.state = row.consoleState;
-        consolePanel.progress = 0.5f;
-        consolePanel.inputLine = ":> ab_";
-        chatPanel.state = row.chatState;
-        chatPanel.inputLine = ":> cd_";
-        while (menuState.selected != row.entry)
+        console->state = row.consoleState;
+        console->progress = 0.5f;
+        console->inputLine = ":> ab_";
+        chatBox->state = row.chatState;
+        chatBox->inputLine = ":> cd_";
+        while (menu->selected != row.entry)
         {
-            menuState.MoveDown();
+            menu->MoveDown();
         }
         QuitPosted();
-        log.RemoveAll();
+        messageLog->RemoveAll();
     }
 };
 } // namespace
@@ -133,13 +133,13 @@ TEST_F(KeyDispatch, EachScreenTakesItsKeys)
         Prepare(row);
         Press(row.vk, row.typed);
         EXPECT_EQ(game.mode, row.wantMode) << row.what;
-        EXPECT_EQ(consolePanel.state, row.wantConsole) << row.what;
-        EXPECT_EQ(chatPanel.state, row.wantChat) << row.what;
+        EXPECT_EQ(console->state, row.wantConsole) << row.what;
+        EXPECT_EQ(chatBox->state, row.wantChat) << row.what;
         EXPECT_EQ(players[RedSide].stepCount, row.wantSteps) << row.what;
-        EXPECT_EQ(consolePanel.inputLine, row.wantConsoleLine) << row.what;
-        EXPECT_EQ(chatPanel.inputLine, row.wantChatLine) << row.what;
-        EXPECT_EQ(menuState.selected, row.wantEntry) << row.what;
-        EXPECT_EQ(menuState.arrowY, 60 + 75 * row.wantEntry) << row.what;
+        EXPECT_EQ(console->inputLine, row.wantConsoleLine) << row.what;
+        EXPECT_EQ(chatBox->inputLine, row.wantChatLine) << row.what;
+        EXPECT_EQ(menu->selected, row.wantEntry) << row.what;
+        EXPECT_EQ(menu->arrowY, 60 + 75 * row.wantEntry) << row.what;
         EXPECT_EQ(QuitPosted(), row.wantQuit) << row.what;
     }
 }
@@ -149,20 +149,20 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
     settings.networkGame = false;
     Press(Key::Enter);
     EXPECT_EQ(game.mode, Playing);
-    EXPECT_TRUE(menuState.inGame);
+    EXPECT_TRUE(menu->inGame);
     EXPECT_TRUE(Logged("Starting game"));
 
     Press(Key::Escape);
     Press(Key::Up);
-    ASSERT_EQ(menuState.selected, 2);
-    chatPanel.ToggleInstant();
+    ASSERT_EQ(menu->selected, 2);
+    chatBox->ToggleInstant();
     Press(Key::Enter);
     EXPECT_EQ(game.mode, MainMenu);
-    EXPECT_FALSE(menuState.inGame);
-    EXPECT_EQ(chatPanel.state, Closed);
+    EXPECT_FALSE(menu->inGame);
+    EXPECT_EQ(chatBox->state, Closed);
     EXPECT_TRUE(Logged("Closing game"));
     // The main menu opens on the entry that closed the game.
-    EXPECT_EQ(menuState.selected, 2);
+    EXPECT_EQ(menu->selected, 2);
 }
 
 TEST_F(KeyDispatch, NetworkStartEntryWaitsForTheConnectionEveryTime)
@@ -229,11 +229,11 @@ TEST_F(KeyDispatch, ArrowAndDeleteWaitForTheRollToEnd)
     die.rollDir = NoStep;
 
     // With the chat box open, Delete reaches it and still takes the step back.
-    chatPanel.ToggleInstant();
+    chatBox->ToggleInstant();
     Press(Key::Delete);
     EXPECT_EQ(red.stepCount, 1);
     EXPECT_EQ(red.movesLeft, 5);
     EXPECT_EQ(game.board[12], RedDie3);
     EXPECT_EQ(game.board[21], EmptySquare);
-    EXPECT_EQ(chatPanel.inputLine, ":> _");
+    EXPECT_EQ(chatBox->inputLine, ":> _");
 }

@@ -1,0 +1,24 @@
+#include "ui/ui_state.h"
+
+#include "ui/bitmap_font.h"
+#include "ui/console.h"
+#include "ui/frame_rate.h"
+#include "ui/hud.h"
+#include "ui/menu.h"
+
+void ResetUiState()
+{
+    delete console;
+    console = nullptr;
+    delete chatBox;
+    chatBox = nullptr;
+    delete menu;
+    menu = nullptr;
+    delete hud;
+    hud = nullptr;
+    delete fpsFont;
+    fpsFont = nullptr;
+    showFps = false;
+    arrowOffset = 0.0f;
+    arrowDirection = 1;
+}
