@@ -1,8 +1,7 @@
 // Phong lighting of the one light with normals from NormalMap (tangent-space,
 // in the frame of Tangent, Bitangent and the vertex normal) when
-// bUseNormalMap is 1; otherwise as the Phong fragment shader. Shadowed
-// through ShadowMap when Shadow is 1, with a 4 x 4 grid of depth comparisons
-// so shadow edges are soft.
+// bUseNormalMap is 1; otherwise as the Phong fragment shader, shadowed the
+// same way in the variant built with SHADOW_FILTER.
 #version 110
 
 struct LightInfo
@@ -39,6 +38,7 @@ const float MapTexel = 1.0 / 512.0;
 
 float Lit()
 {
+#ifdef SHADOW_FILTER
     if (Shadow != 1 || shadowCoord.w <= 0.0)
     {
         return 1.0;
@@ -48,15 +48,17 @@ float Lit()
     {
         return 1.0;
     }
-    float sum = 0.0;
-    for (float dy = -1.5; dy <= 1.5; dy += 1.0)
-    {
-        for (float dx = -1.5; dx <= 1.5; dx += 1.0)
-        {
-            sum += shadow2D(ShadowMap, coord + vec3(dx * MapTexel, dy * MapTexel, 0.0)).r;
-        }
-    }
-    return sum / 16.0;
+    // The depth texture filters linearly, so each comparison weighs the 2 x 2
+    // texels around its point: four of them a texel off the centre cover the
+    // same 4 x 4 texels as sixteen point comparisons.
+    float sum = shadow2D(ShadowMap, coord + vec3(-MapTexel, -MapTexel, 0.0)).r;
+    sum += shadow2D(ShadowMap, coord + vec3(MapTexel, -MapTexel, 0.0)).r;
+    sum += shadow2D(ShadowMap, coord + vec3(-MapTexel, MapTexel, 0.0)).r;
+    sum += shadow2D(ShadowMap, coord + vec3(MapTexel, MapTexel, 0.0)).r;
+    return sum / 4.0;
+#else
+    return 1.0;
+#endif
 }
 
 void main()

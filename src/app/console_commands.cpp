@@ -72,6 +72,18 @@ void FpsOff()
     showFps = false;
 }
 
+// The marks of where the selected piece's moves can end, as "Show moves" in
+// the game settings.
+void ShowMoves()
+{
+    settings.showMoves = true;
+}
+
+void HideMoves()
+{
+    settings.showMoves = false;
+}
+
 struct ConsoleCommand
 {
     const char* name;
@@ -89,6 +101,8 @@ constexpr ConsoleCommand Commands[] = {
     {"close connection", CloseConnection},
     {"fpson", FpsOn},
     {"fpsoff", FpsOff},
+    {"showmoves", ShowMoves},
+    {"hidemoves", HideMoves},
 };
 
 std::string CommandWord(const std::string& text)

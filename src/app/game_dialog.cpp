@@ -1,7 +1,9 @@
 #include "app/game_dialog.h"
 
 #include "app/display_dialog.h"
+#include "app/settings_file.h"
 #include "common/settings.h"
+#include "platform/sys_paths.h"
 
 #include <array>
 #include <limits>
@@ -20,10 +22,11 @@ constexpr int32_t NormalMapping = 2;
 constexpr int32_t GameDialogClosed = 0;
 constexpr int32_t GameDialogAccepted = 1;
 
-constexpr std::array<int32_t, 8> LocalControls = {
-    Id::RedName,   Id::RedAvatar,   Id::RedBrowse,   Id::RedFirst,
-    Id::GreenName, Id::GreenAvatar, Id::GreenBrowse, Id::GreenFirst,
+constexpr std::array<int32_t, 10> LocalControls = {
+    Id::RedName,   Id::RedAvatar,   Id::RedBrowse,   Id::RedFirst,   Id::RedPlayedBy,
+    Id::GreenName, Id::GreenAvatar, Id::GreenBrowse, Id::GreenFirst, Id::GreenPlayedBy,
 };
+constexpr int32_t SidePlayerCount = 4;
 constexpr std::array<int32_t, 7> NetworkControls = {
     Id::HostGame,    Id::JoinGame,    Id::Port,   Id::LocalName,
     Id::LocalAvatar, Id::LocalBrowse, Id::Colour,
@@ -98,6 +101,19 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
         }
     }
     settings.reflections = Get(controls, Id::Reflections).checked;
+    settings.showMoves = Get(controls, Id::ShowMoves).checked;
+    return true;
+}
+
+// Who plays a side: one of the list's entries, else false.
+bool StorePlayedBy(const DialogControls& controls, int32_t id, int32_t side)
+{
+    const int32_t entry = Get(controls, id).selection;
+    if (entry < 0 || entry >= SidePlayerCount)
+    {
+        return false;
+    }
+    settings.playedBy[side] = static_cast<SidePlayer>(entry);
     return true;
 }
 
@@ -127,7 +143,8 @@ bool ApplyLocalGame(const DialogControls& controls)
         return false;
     }
     settings.firstPlayer = Get(controls, Id::RedFirst).checked ? RedIndex : GreenIndex;
-    return true;
+    return StorePlayedBy(controls, Id::RedPlayedBy, RedIndex) &&
+           StorePlayedBy(controls, Id::GreenPlayedBy, GreenIndex);
 }
 
 bool ApplyNetworkGame(const DialogControls& controls)
@@ -167,7 +184,7 @@ bool ApplyNetworkGame(const DialogControls& controls)
            StoreText(controls, Id::LocalAvatar, side, &CSettings::SetAvatarFile);
 }
 
-void Browse(DialogControls& controls, int32_t avatarId, const char* startFolder)
+void Browse(DialogControls& controls, int32_t avatarId, const std::string& startFolder)
 {
     const std::string path =
         SysOpenFileDialog(AvatarChooserTitle, AvatarFilterName, {"tga", "bmp"}, startFolder);
@@ -181,11 +198,28 @@ void Browse(DialogControls& controls, int32_t avatarId, const char* startFolder)
 SysDialogHandle openDialog = 0;
 GameDialogContext openContext;
 
+void RememberGameDialogChoice(bool inGameMenu)
+{
+    if (inGameMenu)
+    {
+        RememberGraphicsSettings(settings);
+    }
+    else
+    {
+        RememberSettings(settings);
+    }
+}
+
 int32_t GameDialogProcedure(SysDialogHandle, int32_t command, DialogControls& controls)
 {
     return GameDialogCommand(command, controls, openContext);
 }
 } // namespace
+
+std::string AvatarStartFolder()
+{
+    return SysIsWritableDirectory(AvatarFolder) ? AvatarFolder : SysPicturesDirectory();
+}
 
 void EnableLocalControls(DialogControls& controls, bool enable)
 {
@@ -236,6 +270,9 @@ void FillGameDialog(DialogControls& controls)
     controls[Id::Shader].selection = knownMode ? settings.shaderMode : NormalMapping;
     controls[Id::Shadows].checked = settings.shadows;
     controls[Id::Reflections].checked = settings.reflections;
+    controls[Id::ShowMoves].checked = settings.showMoves;
+    controls[Id::RedPlayedBy].selection = settings.playedBy[RedIndex];
+    controls[Id::GreenPlayedBy].selection = settings.playedBy[GreenIndex];
 }
 
 DialogControls OpenGameDialogControls(bool inGameMenu)
@@ -300,10 +337,10 @@ int32_t GameDialogCommand(int32_t command, DialogControls& controls,
         controls[Id::HostAddress].enabled = true;
         break;
     case Id::RedBrowse:
-        Browse(controls, Id::RedAvatar, AvatarFolder);
+        Browse(controls, Id::RedAvatar, AvatarStartFolder());
         break;
     case Id::GreenBrowse:
-        Browse(controls, Id::GreenAvatar, AvatarFolder);
+        Browse(controls, Id::GreenAvatar, AvatarStartFolder());
         break;
     case Id::LocalBrowse:
         Browse(controls, Id::LocalAvatar, "");
@@ -311,6 +348,10 @@ int32_t GameDialogCommand(int32_t command, DialogControls& controls,
     case Id::Ok:
         if (ApplyGameDialog(controls, context))
         {
+            if (context.remember != nullptr)
+            {
+                context.remember(context.inGameMenu);
+            }
             return GameDialogAccepted;
         }
         ShowInvalidDataMessage();
@@ -327,6 +368,7 @@ SysDialogHandle OpenGameSettingsDialog(GameMode mode)
 {
     SysDestroyDialog(openDialog);
     openContext.inGameMenu = mode == InGameMenu;
+    openContext.remember = RememberGameDialogChoice;
     openDialog = SysCreateDialog(
         GameDialogTemplate(), OpenGameDialogControls(openContext.inGameMenu), GameDialogProcedure);
     SysRunModelessDialog(openDialog);

@@ -11,6 +11,7 @@
 #include "platform/sys_dialogs.h"
 
 #include <cstdint>
+#include <string>
 
 namespace GameDialogId
 {
@@ -37,6 +38,9 @@ constexpr int32_t Reflections = 1024;
 constexpr int32_t Shader = 1028;
 constexpr int32_t Ok = 1031;
 constexpr int32_t Cancel = 1032;
+constexpr int32_t RedPlayedBy = 1033; // "Person" or "Computer (...)" for each side
+constexpr int32_t GreenPlayedBy = 1034;
+constexpr int32_t ShowMoves = 1035;
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes
@@ -50,9 +54,22 @@ struct GameDialogContext
 {
     bool inGameMenu = false; // opened from the in-game menu: only graphics change
     ShaderModeSelector selectShaderMode = SelectShaderMode;
+    // Called after a successful OK to remember the choice (the settings
+    // file); none when null. The opened dialog remembers.
+    void (*remember)(bool inGameMenu) = nullptr;
 };
 
-// Switches both players' names, avatars, browse buttons and "Plays First".
+// The entries of the two "Played by:" lists, by SidePlayer.
+constexpr const char* PlayedByEntries[] = {"Person", "Computer (Easy)", "Computer (Medium)",
+                                           "Computer (Hard)"};
+
+// Where the red and green "..." buttons start: the program's Avatars/ when
+// the player may add pictures there (a build tree), else the user's pictures
+// folder (an installed game, whose data folders are read-only).
+std::string AvatarStartFolder();
+
+// Switches both players' names, avatars, browse buttons, "Plays First" and
+// "Played by:".
 void EnableLocalControls(DialogControls& controls, bool enable);
 
 // Switches host and join, the port and the local player's controls; the host

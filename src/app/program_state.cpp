@@ -4,6 +4,7 @@
 #include "app/entry.h"
 #include "app/game_dialog.h"
 #include "app/layers.h"
+#include "app/settings_file.h"
 #include "common/common_state.h"
 #include "common/gl_window.h"
 #include "common/log.h"
@@ -98,6 +99,7 @@ void ResetProgramState()
     ResetNetState();
     ResetInputState();
     ResetCommonState();
+    SetRememberedSettings(CSettings());
     SysDiscardPostedMessages();
     ConnectLayers();
 }

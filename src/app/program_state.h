@@ -20,8 +20,8 @@ void ReleaseProgramObjects();
 
 // Everything back to a new run's values: the game settings dialog closed,
 // ReleaseProgramObjects, the message log deleted, the connection closed, the
-// rules, input, renderer, interface and shared records at their start
-// values, posted messages dropped, and the layers' hooks connected. The main
+// rules, input, renderer, interface, shared records and remembered
+// settings at their start values, posted messages dropped, and the layers' hooks connected. The main
 // window is left to its owner (Shutdown, or a test's window fixture), which
 // destroys it after this.
 void ResetProgramState();

@@ -1,5 +1,7 @@
-// CSettings: the one settings record. Every run starts from the defaults;
-// the dialogs and the console write it, LoadExtensions sets glExtensions.
+// CSettings: the one settings record. Every run starts from the defaults,
+// then takes what the settings file remembers and the command line asks for
+// (app/settings_file.h, app/command_line.h); the dialogs and the console
+// write it, LoadExtensions sets glExtensions.
 // Invariants: in a game at one computer both sides are local; in a network
 // game exactly one is (until a broken connection falls back to a local game);
 // shaderMode is 0 and shadows false whenever glExtensions is false.
@@ -7,6 +9,15 @@
 
 #include <cstdint>
 #include <string>
+
+// Who plays a side of a game at one computer.
+enum SidePlayer : int32_t
+{
+    Person = 0,
+    ComputerEasy = 1,
+    ComputerMedium = 2,
+    ComputerHard = 3,
+};
 
 class CSettings
 {
@@ -31,6 +42,11 @@ class CSettings
     std::string playerNames[2] = {"Player1", "Player2"};
     std::string avatarFiles[2] = {"Avatars/tolvane.tga", "Avatars/quirro.tga"};
     uint16_t port = 7777;
+    SidePlayer playedBy[2] = {Person, Person}; // a game at one computer; index 0 red
+    bool showMoves = true; // mark the squares the selected piece's moves can end on
+    // The display dialog is shown at start; its "Don't ask again" box clears
+    // this, the --settings option shows the dialog all the same.
+    bool askDisplaySettings = true;
 
     // Copies of the fields; index 0 red, 1 green. An index outside 0..1
     // gives the empty text (and the setters ignore it).

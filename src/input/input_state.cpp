@@ -2,9 +2,11 @@
 
 #include "input/camera_input.h"
 #include "input/key_dispatch.h"
+#include "input/press_queue.h"
 
 void ResetInputState()
 {
     ResetCameraInput();
     lightKeysOn = false;
+    ClearWaitingPresses();
 }

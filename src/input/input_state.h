@@ -2,6 +2,6 @@
 // (app/program_state.h).
 #pragma once
 
-// Mouse look level and uncaptured, the light keys off. The settings
+// Mouse look level and uncaptured, the light keys off, no press waiting. The settings
 // entry's hook stays connected.
 void ResetInputState();

@@ -3,10 +3,12 @@
 #include "common/gl_window.h"
 #include "common/settings.h"
 #include "game/game.h"
+#include "input/press_queue.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/menu.h"
 
 bool lightKeysOn = false;
@@ -175,10 +177,12 @@ void ToggleMouseLook()
 // side's pieces move by its own messages, or the two boards would disagree.
 void LocalStep(StepDir dir)
 {
-    if (SidePlayedHere(game.currentPlayer))
+    if (!SidePlayedHere(game.currentPlayer))
     {
-        game.Step(dir);
+        feedback.Tell("Wait for " + settings.GetPlayerName(game.currentPlayer) + "'s move");
+        return;
     }
+    PressStep(dir);
 }
 
 void GameKey(int vk)
@@ -211,6 +215,8 @@ void GameKey(int vk)
         }
         break;
     case Key::Delete:
+        // Delete first takes back what is waiting, then the latest step.
+        ClearWaitingPresses();
         game.UndoStep(false);
         break;
     case Key::F1:

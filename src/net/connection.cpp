@@ -268,19 +268,6 @@ QueuedMoveOutcome ApplyQueuedMove()
     return piece == QueuedUndo ? ApplyQueuedUndo(mover) : ApplyQueuedStep(mover, piece, direction);
 }
 
-// Applies at most one queued step or undo of the other side per frame; the
-// moves dropped before it cost no frame of their own.
-void ApplyQueuedMoves()
-{
-    for (int drops = 0; drops < MaxDropsPerFrame && !game.moveQueue.empty(); ++drops)
-    {
-        if (ApplyQueuedMove() != QueuedMoveOutcome::Dropped)
-        {
-            return;
-        }
-    }
-}
-
 // Sends what is left of the oldest queued message; a short send keeps the
 // rest for the next frame, a failed one is tried again then.
 void SendQueuedMessage()
@@ -438,12 +425,24 @@ size_t OutgoingCount()
     return outgoing.Count();
 }
 
+void ApplyQueuedMoves()
+{
+    for (int drops = 0; drops < MaxDropsPerFrame && !game.moveQueue.empty(); ++drops)
+    {
+        if (ApplyQueuedMove() != QueuedMoveOutcome::Dropped)
+        {
+            return;
+        }
+    }
+}
+
 void ResetNetState()
 {
     CloseSockets();
     ClearQueues();
     ForgetPeerName();
     peerAddress = SysInetAddress();
+    peerAddressText.clear();
     localName.clear();
     hosting = true;
 }

@@ -18,6 +18,7 @@ void ResetRenderState()
     delete camera;
     camera = nullptr;
     DeleteShadowMapTexture();
+    InvalidateShadowMap();
     std::copy(std::begin(StartLightPosition), std::end(StartLightPosition), lightPosition);
     PutSceneAtRest();
     selectorScroll = 0.0f;

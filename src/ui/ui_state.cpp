@@ -2,6 +2,7 @@
 
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/frame_rate.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
@@ -18,6 +19,7 @@ void ResetUiState()
     hud = nullptr;
     delete fpsFont;
     fpsFont = nullptr;
+    feedback.Clear();
     showFps = false;
     arrowOffset = 0.0f;
     arrowDirection = 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 // Deletes the console, the chat box, the menu, the HUD and the frame-rate
-// font (which needs the GL context they were made in), and puts the menu
-// arrow and the frame-rate switch back to their start values.
+// font (which needs the GL context they were made in), clears the step
+// feedback, and puts the menu arrow and the frame-rate switch back to their
+// start values.
 void ResetUiState();

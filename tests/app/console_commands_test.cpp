@@ -96,6 +96,19 @@ TEST_F(ConsoleCommands, SettingsCommandsAndFrameCounter)
     EXPECT_FALSE(QuitPosted());
 }
 
+TEST_F(ConsoleCommands, ShowAndHideTheMoveMarks)
+{
+    settings.showMoves = true;
+    ExecuteCommand("hidemoves");
+    EXPECT_FALSE(settings.showMoves);
+    ExecuteCommand("hidemoves");
+    EXPECT_FALSE(settings.showMoves);
+    ExecuteCommand("showmoves");
+    EXPECT_TRUE(settings.showMoves);
+    EXPECT_EQ(log.Count(), 0);
+    settings = CSettings();
+}
+
 TEST_F(ConsoleCommands, WholeLineMustMatch)
 {
     const char* const lines[] = {"close connection now", "fpson please", "FPSON", "reflection"};

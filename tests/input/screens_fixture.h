@@ -10,9 +10,11 @@
 #include "app/program_state.h"
 #include "game/game.h"
 #include "input/key_dispatch.h"
+#include "input/press_queue.h"
 #include "render/camera.h"
 #include "support/model_files.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
 

@@ -9,6 +9,7 @@
 #include "gpu/shader_program.h"
 #include "render/camera.h"
 #include "render/environment_box.h"
+#include "render/frame.h"
 #include "render/placed_model.h"
 #include "render/shadow_map.h"
 #include "support/picture.h"
@@ -18,6 +19,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -56,6 +58,9 @@ class Effects : public GLTest
         }
         holder.DeleteProgram();
         shaderProgram = nullptr;
+        settings.shaderMode = 0;
+        settings.shadows = false;
+        settings.reflections = false;
         menu = nullptr;
         messageLog = nullptr;
         glDeleteTextures(1, &shadowMapTexture);
@@ -152,19 +157,10 @@ TEST_F(Effects, ShadowsDarkenTheBoardBehindAPieceFromTheLight)
     EXPECT_NEAR(BrightnessAt(0.0f, 2.5f, 0.0f), open, 6);
 }
 
-TEST_F(Effects, FixedFunctionLightingMakesNoDepthPass)
+// How many texels of the shadow map hold a depth; `clear` empties it after.
+size_t WrittenShadowTexels(bool clear)
 {
-    Use(0, true, false);
-    RenderPicture("");
     std::vector<GLuint> depth(512 * 512, 1);
-    glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
-    for (GLuint value : depth)
-    {
-        ASSERT_EQ(value, 0u);
-    }
-    Use(1, false, false); // a program mode refreshes the map whatever the shadow setting
-    RenderPicture("");
     glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
     size_t written = 0;
@@ -172,7 +168,79 @@ TEST_F(Effects, FixedFunctionLightingMakesNoDepthPass)
     {
         written += value != 0 ? 1 : 0;
     }
-    EXPECT_GT(written, depth.size() / 2);
+    if (clear)
+    {
+        std::fill(depth.begin(), depth.end(), 0u);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 512, 512, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                        depth.data());
+    }
+    return written;
+}
+
+TEST_F(Effects, DepthPassOnlyWithShadowsFromAProgram)
+{
+    struct Case
+    {
+        int mode;
+        bool shadows;
+        bool pass;
+    };
+    const Case cases[] = {{0, true, false}, {1, false, false}, {2, false, false},
+                          {1, true, true},  {2, true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " shadows " << c.shadows);
+        InvalidateShadowMap();
+        Use(c.mode, c.shadows, false);
+        RenderPicture("");
+        const size_t written = WrittenShadowTexels(true);
+        if (c.pass)
+        {
+            EXPECT_GT(written, static_cast<size_t>(512 * 512 / 2));
+        }
+        else
+        {
+            EXPECT_EQ(written, 0u);
+        }
+    }
+}
+
+TEST_F(Effects, DepthPassRepeatsOnlyWhenTheLightOrAPieceMoved)
+{
+    Use(1, true, false);
+    RenderPicture("");
+    ASSERT_GT(WrittenShadowTexels(true), 0u);
+    RenderPicture(""); // nothing moved: the emptied map stays empty
+    EXPECT_EQ(WrittenShadowTexels(false), 0u);
+
+    const float savedLight = lightPosition[0];
+    lightPosition[0] += 1.0f;
+    RenderPicture("");
+    EXPECT_GT(WrittenShadowTexels(true), 0u);
+    lightPosition[0] = savedLight;
+    RenderPicture("");
+    WrittenShadowTexels(true);
+
+    players[GreenSide].pieces[2].captured = true;
+    RenderPicture("");
+    EXPECT_GT(WrittenShadowTexels(true), 0u);
+    players[GreenSide].pieces[2].captured = false;
+}
+
+TEST_F(Effects, ProgramVariantFollowsTheShadowSetting)
+{
+    Use(1, false, false);
+    RenderPicture("");
+    EXPECT_FALSE(holder.shadowFilter);
+    EXPECT_EQ(holder.uniforms.shadowMap, -1); // no shadow comparison in this variant
+    const GLhandleARB unshadowed = holder.program;
+    settings.shadows = true;
+    RenderPicture("");
+    EXPECT_TRUE(holder.shadowFilter);
+    EXPECT_GE(holder.uniforms.shadowMap, 0);
+    EXPECT_NE(holder.program, unshadowed);
+    EXPECT_EQ(settings.shaderMode, 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(Effects, ReflectionsShowOnTheBoardTopAndNotForACapturedPiece)

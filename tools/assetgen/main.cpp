@@ -1,9 +1,9 @@
 // Writes the game's data files: models, their textures, the sky, the HUD and
 // menu pictures, the default avatars and the program icon. Usage:
 //   valdoran_assetgen <output directory>
-// The files go to <output directory>/Assets and <output directory>/Avatars,
-// which must exist. The output depends on nothing but this program and the
-// installed font, so every build writes the same files.
+// The files go to <output directory>/Assets, <output directory>/Avatars and
+// (the desktop's icons) <output directory>/icons, made when missing. The output depends on nothing
+// but this program and the installed font, so every build writes the same files.
 #include "models.h"
 #include "sky.h"
 #include "text.h"
@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@ struct Job
 };
 
 constexpr int kSkySize = 1024;
+constexpr int kIconSizes[] = {48, 64, 128, 256};
 
 std::function<std::vector<std::uint8_t>()> Picture(std::function<CCanvas()> draw, bool alpha,
                                                    bool runLength)
@@ -122,11 +124,21 @@ void AddOverlayJobs(std::vector<Job>& jobs, const std::string& font)
                     Picture([font] { return MenuPanel(font, "Resume", "Settings", "End Game"); },
                             true, true)});
     jobs.push_back({"Assets/arrow.tga", Picture(MenuArrow, true, true)});
-    jobs.push_back({"Assets/icon.tga", Picture(ProgramIcon, false, false)});
+    jobs.push_back({"Assets/icon.tga",
+                    Picture([] { return ProgramIcon(32, IconBackground::Square); }, false, false)});
     jobs.push_back({"Avatars/tolvane.tga",
                     Picture([] { return PortraitPicture(Portrait::Tolvane); }, false, false)});
     jobs.push_back({"Avatars/quirro.tga",
                     Picture([] { return PortraitPicture(Portrait::Quirro); }, false, false)});
+}
+
+// The desktop's icons, icons/<size>.png, installed into the hicolor theme.
+void AddIconJobs(std::vector<Job>& jobs)
+{
+    for (const int size : kIconSizes)
+        jobs.push_back(
+            {"icons/" + std::to_string(size) + ".png",
+             [size] { return EncodePng(ProgramIcon(size, IconBackground::Transparent).ToPng()); }});
 }
 
 bool RunJobs(const std::vector<Job>& jobs, const std::string& outDir)
@@ -138,6 +150,8 @@ bool RunJobs(const std::vector<Job>& jobs, const std::string& outDir)
         for (std::size_t i = next++; i < jobs.size(); i = next++)
         {
             const std::string path = outDir + "/" + jobs[i].file;
+            std::error_code ignored;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
             if (!WriteFileBytes(path, jobs[i].make()))
             {
                 std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
@@ -173,5 +187,6 @@ int main(int argc, char** argv)
     AddTextureJobs(jobs);
     AddSkyJobs(jobs);
     AddOverlayJobs(jobs, font);
+    AddIconJobs(jobs);
     return RunJobs(jobs, argv[1]) ? 0 : 1;
 }
