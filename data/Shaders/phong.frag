@@ -32,6 +32,18 @@ varying vec4 shadowCoord;
 
 const float MapTexel = 1.0 / 512.0;
 
+// The tone curve: light up to the knee is kept as it is, light above it is
+// eased toward MaxWhite, so a highlight on white marble keeps its grain and
+// nothing is clipped to pure white.
+const float Knee = 0.7;
+const float MaxWhite = 0.96;
+
+vec3 ToneCurve(vec3 c)
+{
+    vec3 over = max(c - Knee, 0.0);
+    return min(c, Knee) + (MaxWhite - Knee) * (1.0 - exp(-over / (MaxWhite - Knee)));
+}
+
 float Lit()
 {
 #ifdef SHADOW_FILTER
@@ -70,11 +82,15 @@ void main()
     float specular = 0.0;
     if (diffuse > 0.0)
     {
-        specular = pow(max(dot(reflect(-toLight, n), toEye), 0.0), Material.Shininess * 0.25);
+        specular = pow(max(dot(reflect(-toLight, n), toEye), 0.0), Material.Shininess);
     }
-    float lit = mix(0.35, 1.0, Lit());
+    // In shadow only the ambient light is left.
+    float lit = Lit();
     vec4 texel = texture2D(DiffuseMap, gl_TexCoord[0].st);
-    vec4 colour = texel * (Light.Ambient * Material.Ambient + lit * diffuse * Light.Diffuse * Material.Diffuse);
+    // The scene's ambient light (gl_LightModel) as well as the light's own,
+    // as the fixed-function lighting adds them.
+    vec4 ambient = (gl_LightModel.ambient + Light.Ambient) * Material.Ambient;
+    vec4 colour = texel * (ambient + lit * diffuse * Light.Diffuse * Material.Diffuse);
     colour += lit * specular * Light.Specular * Material.Specular;
-    gl_FragColor = vec4(colour.rgb, texel.a);
+    gl_FragColor = vec4(ToneCurve(colour.rgb), texel.a);
 }

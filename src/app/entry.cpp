@@ -1,5 +1,7 @@
 #include "app/entry.h"
 
+#include "ai/computer_player.h"
+
 #include "app/command_line.h"
 #include "app/console_commands.h"
 #include "app/data_directory.h"
@@ -134,6 +136,7 @@ void Initialise()
 
 void Shutdown()
 {
+    StopComputerPlayers();
     if (messageLog != nullptr)
     {
         messageLog->RemoveAll();
@@ -173,6 +176,7 @@ void RunFrame()
     {
         ServiceConnection();
     }
+    ServiceComputerPlayers(frameTimer.frameSeconds);
     // The camera keys need a captured cursor; with the cursor free the
     // movement keys can only move the light.
     if (!game.cursorFree)

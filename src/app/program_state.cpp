@@ -1,5 +1,6 @@
 #include "app/program_state.h"
 
+#include "ai/computer_player.h"
 #include "app/console_commands.h"
 #include "app/entry.h"
 #include "app/game_dialog.h"
@@ -93,6 +94,7 @@ void ReleaseProgramObjects()
 void ResetProgramState()
 {
     CloseGameSettingsDialog();
+    ResetComputerPlayers();
     ReleaseProgramObjects();
     delete messageLog;
     messageLog = nullptr;

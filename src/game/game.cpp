@@ -27,6 +27,22 @@ bool PersonPlaysSide(int side)
            !ComputerPlaysSide(side);
 }
 
+bool BoardTurnsBetweenTurns()
+{
+    return !settings.networkGame && PersonPlaysSide(RedSide) && PersonPlaysSide(GreenSide);
+}
+
+int ViewSideAtStart(int firstSide)
+{
+    const bool red = PersonPlaysSide(RedSide);
+    const bool green = PersonPlaysSide(GreenSide);
+    if (red != green)
+    {
+        return red ? RedSide : GreenSide;
+    }
+    return red ? firstSide : RedSide;
+}
+
 void ResetGameState()
 {
     for (CPlayer& player : players)

@@ -113,6 +113,15 @@ bool ComputerPlaysSide(int side);
 // computer. Only such a side takes picks, arrow keys and Delete.
 bool PersonPlaysSide(int side);
 
+// Whether the board turns half around when the turn passes: at one computer
+// with a person on each side. With the computer on one side the view stays
+// behind the person, and a demonstration stays behind red.
+bool BoardTurnsBetweenTurns();
+
+// The side a game at one computer starts viewed from: the one person's side
+// when only one side is a person's, red when neither is, else `firstSide`.
+int ViewSideAtStart(int firstSide);
+
 // The match and both sides back to a new run's values, after releasing the
 // pieces' models (which needs the GL context they were made in). The hooks
 // of GameEvents stay connected.

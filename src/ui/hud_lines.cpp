@@ -1,5 +1,6 @@
 #include "ui/hud_lines.h"
 
+#include "ai/computer_player.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "ui/feedback.h"
@@ -8,6 +9,8 @@
 
 namespace
 {
+const char* const ThinkingText = "thinking...";
+
 // The selected die's steps left and whether it may still turn.
 std::string MoveLine()
 {
@@ -18,7 +21,11 @@ std::string MoveLine()
     const CPlayer& mover = players[game.currentPlayer];
     if (mover.selected == nullptr)
     {
-        return SidePlayedHere(game.currentPlayer) ? "Click a die to select it" : std::string();
+        if (ComputerThinking(game.currentPlayer))
+        {
+            return ThinkingText;
+        }
+        return PersonPlaysSide(game.currentPlayer) ? "Click a die to select it" : std::string();
     }
     std::string line = CHud::MovesLeftText(mover.movesLeft);
     if (mover.stepCount > 0 && mover.movesLeft > 0)

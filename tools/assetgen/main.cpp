@@ -40,38 +40,45 @@ std::function<std::vector<std::uint8_t>()> Model(std::function<TdsScene()> build
     return [=] { return EncodeTds(build()); };
 }
 
+// Ambient and diffuse 0.8, the fixed-function lighting's one material, so the
+// shader modes light a surface as the fixed-function mode does and add only
+// the highlight, whose strength each material sets: polished marble and gold
+// shine, the dice less, the oiled wood hardly.
+constexpr std::uint8_t kFixedFunctionMaterial = 204;
+
 MaterialLook Look(const std::string& name, const std::string& texture, const std::string& normalMap,
                   std::uint8_t specular)
 {
-    return {
-        name, texture, normalMap, {200, 200, 200}, {255, 255, 255}, {specular, specular, specular}};
+    const TdsColour base{kFixedFunctionMaterial, kFixedFunctionMaterial, kFixedFunctionMaterial};
+    return {name, texture, normalMap, base, base, {specular, specular, specular}};
 }
 
 void AddModelJobs(std::vector<Job>& jobs)
 {
     jobs.push_back(
         {"Assets/reddie.3ds",
-         Model([] { return DieScene(Look("RedDie", "reddie.tga", "die_normal.tga", 230)); })});
+         Model([] { return DieScene(Look("RedDie", "reddie.tga", "die_normal.tga", 90)); })});
     jobs.push_back(
         {"Assets/greendie.3ds",
-         Model([] { return DieScene(Look("GreenDie", "greendie.tga", "die_normal.tga", 230)); })});
+         Model([] { return DieScene(Look("GreenDie", "greendie.tga", "die_normal.tga", 90)); })});
     jobs.push_back(
         {"Assets/redkey.3ds",
-         Model([] { return KeyScene(Look("RedKey", "redkey.tga", "key_normal.tga", 255)); })});
+         Model([] { return KeyScene(Look("RedKey", "redkey.tga", "key_normal.tga", 190)); })});
     jobs.push_back(
         {"Assets/greenkey.3ds",
-         Model([] { return KeyScene(Look("GreenKey", "greenkey.tga", "key_normal.tga", 255)); })});
+         Model([] { return KeyScene(Look("GreenKey", "greenkey.tga", "key_normal.tga", 190)); })});
     jobs.push_back({"Assets/board.3ds", Model(
                                             [] {
-                                                return BoardScene(Look("BoardWood", "boardwood.tga",
-                                                                       "boardwood_normal.tga",
-                                                                       110));
+                                                return BoardScene(
+                                                    Look("BoardWood", "boardwood.tga",
+                                                         "boardwood_normal.tga", 50),
+                                                    Look("Table", "table.tga", "", 12));
                                             })});
     jobs.push_back({"Assets/boardtop.3ds", Model(
                                                [] {
                                                    return BoardTopScene(
                                                        Look("BoardTop", "boardtop.tga",
-                                                            "boardtop_normal.tga", 210));
+                                                            "boardtop_normal.tga", 70));
                                                })});
     jobs.push_back(
         {"Assets/selector.3ds",
@@ -95,6 +102,7 @@ void AddTextureJobs(std::vector<Job>& jobs)
     jobs.push_back({"Assets/boardtop.tga", Picture(BoardTopTexture, true, false)});
     jobs.push_back({"Assets/boardtop_normal.tga", Picture(BoardTopNormals, false, false)});
     jobs.push_back({"Assets/selector.tga", Picture(SelectorTexture, false, false)});
+    jobs.push_back({"Assets/table.tga", Picture(TableTexture, false, false)});
 }
 
 void AddSkyJobs(std::vector<Job>& jobs)
