@@ -175,3 +175,8 @@ void SysPostEnable()
     message.type = SysMessageType::Enable;
     postedMessages.push_back(message);
 }
+
+void SysDiscardPostedMessages()
+{
+    postedMessages.clear();
+}

@@ -4,6 +4,7 @@
 #include "common/log.h"
 #include "game/player.h"
 #include "match_fixture.h"
+#include "support/log_scope.h"
 #include "support/model_files.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,8 @@ TEST(Player, SetupReadsTheDieFileOnceAndTheKeyFromItsOwn)
 {
     ReleaseModelCache();
     const ScratchModelFiles files;
-    CLog log;
-    messageLog = &log;
+    LogScope scope;
+    CLog& log = scope.log;
     struct Case
     {
         int side;
@@ -52,7 +53,6 @@ TEST(Player, SetupReadsTheDieFileOnceAndTheKeyFromItsOwn)
         EXPECT_TRUE(player.pieces[0].model.meshes.empty());
     }
     ReleaseModelCache();
-    messageLog = nullptr;
 }
 
 TEST(Player, SetupThrowsTheLoadersErrorForAMissingFile)
