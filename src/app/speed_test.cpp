@@ -63,18 +63,19 @@ std::string FpsLine(const ShadingConfiguration& configuration, double fps)
     return text;
 }
 
-void LogSuggestion(const double (&fps)[ShadingConfigurationCount])
+int LogSuggestion(const double (&fps)[ShadingConfigurationCount])
 {
     const int best = SuggestedConfiguration(fps);
     if (best < 0)
     {
-        return;
+        return best;
     }
     const char* const verdict =
         fps[best] >= SuggestedMinimumFps
             ? "Speed test suggests: "
             : "Nothing keeps 30 fps here; the speed test suggests the fastest: ";
     LogLine(std::string(verdict) + ShadingConfigurations[best].name);
+    return best;
 }
 } // namespace
 
@@ -120,16 +121,16 @@ bool ApplyConfiguration(const ShadingConfiguration& configuration)
     return true;
 }
 
-void RunSpeedTest(double seconds)
+int RunSpeedTest(double seconds)
 {
     if (mainWindow == nullptr)
     {
-        return;
+        return -1;
     }
     if (settings.networkGame && game.mode != MainMenu)
     {
         LogLine("The speed test does not run during a network game.");
-        return;
+        return -1;
     }
     const bool startedHere = game.mode == MainMenu;
     if (startedHere)
@@ -137,7 +138,7 @@ void RunSpeedTest(double seconds)
         game.StartGame();
         if (game.mode == MainMenu)
         {
-            return; // the start failed; the log says why
+            return -1; // the start failed; the log says why
         }
     }
     const ShadingSettings saved{settings.shaderMode, settings.shadows, settings.reflections};
@@ -155,10 +156,11 @@ void RunSpeedTest(double seconds)
     ApplyConfiguration({"", saved.shaderMode, saved.shadows, saved.reflections});
     frameTimer.frameSeconds = savedFrameSeconds;
     frameTimer.Reset(); // the test's seconds are no animation time
-    LogSuggestion(fps);
+    const int suggested = LogSuggestion(fps);
     if (startedHere)
     {
         game.CloseGame();
         game.mode = MainMenu;
     }
+    return suggested;
 }

@@ -41,4 +41,6 @@ bool ApplyConfiguration(const ShadingConfiguration& configuration);
 // suggestion, and restores the shading settings. Without a game under way it
 // starts one at this computer for the test and closes it again; it refuses
 // during a network game, whose connection it would starve. Needs the window.
-void RunSpeedTest(double seconds = 1.0);
+// Returns the suggested entry of ShadingConfigurations, or -1 when nothing
+// was measured.
+int RunSpeedTest(double seconds = 1.0);
