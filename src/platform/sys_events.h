@@ -15,6 +15,7 @@ enum class SysMessageType
     Enable,      // a modal dialog ended: forget the time spent in it
     KeyDown,     // `a` key code (common/keys.h), auto-repeats included
     LButtonDown, // `a` x, `b` y in client pixels, origin top-left
+    MouseMove,   // the pointer's latest place, `a` x, `b` y as LButtonDown
 };
 
 struct SysMessage
@@ -36,3 +37,7 @@ void SysPostQuit(int exitCode);
 
 // Queues an Enable message (the end of a modal dialog).
 void SysPostEnable();
+
+// Drops the messages the program posted itself (Quit, Enable) that nobody
+// has taken yet; part of resetting the program's state.
+void SysDiscardPostedMessages();

@@ -4,6 +4,7 @@
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
 #include "platform/sys_window.h"
+#include "support/log_scope.h"
 #include "support/gl_context.h"
 
 #include <cstdio>
@@ -30,6 +31,9 @@ class ShaderProgramGL : public GLTest
         messageLog = &log;
         settings.LoadExtensions();
         ASSERT_TRUE(settings.glExtensions);
+        // The commands below start from fixed-function lighting, shadows off.
+        settings.shaderMode = 0;
+        settings.shadows = false;
         shaderProgram = &holder;
         isProgram = reinterpret_cast<PFNGLISPROGRAMPROC>(SysGetProcAddress("glIsProgram"));
         ASSERT_NE(isProgram, nullptr);
@@ -161,8 +165,8 @@ TEST_F(ShaderProgramGL, BrokenShaderLeavesItsCompileLogInTheLog)
 
 TEST(ShaderCommands, WithoutExtensionsModeAndShadowsStayAndTheLogSaysWhy)
 {
-    CLog log;
-    messageLog = &log;
+    LogScope scope;
+    CLog& log = scope.log;
     CShaderProgram holder;
     shaderProgram = &holder;
     settings.glExtensions = false;
@@ -174,7 +178,6 @@ TEST(ShaderCommands, WithoutExtensionsModeAndShadowsStayAndTheLogSaysWhy)
         EXPECT_EQ(*log.begin(), NoShaderSupportText) << command;
     }
     shaderProgram = nullptr;
-    messageLog = nullptr;
 }
 
 TEST_F(ShaderProgramGL, ShadowsCommandBringsPhongAlongAndGlStandardDropsTheProgram)
@@ -191,5 +194,7 @@ TEST_F(ShaderProgramGL, ShadowsCommandBringsPhongAlongAndGlStandardDropsTheProgr
     ExecuteCommand("glstandard");
     EXPECT_EQ(settings.shaderMode, 0);
     EXPECT_FALSE(Live(last));
-    EXPECT_TRUE(settings.shadows); // no command switches shadows off
+    // Fixed-function lighting draws no shadows: they go off with it, as the
+    // game settings dialog shows them.
+    EXPECT_FALSE(settings.shadows);
 }

@@ -3,8 +3,10 @@
 #include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "input/screen_actions.h"
 #include "input/screens_fixture.h"
 #include "platform/sys_events.h"
+#include "render/frame.h"
 
 #include <gtest/gtest.h>
 
@@ -76,17 +78,17 @@ const Row Rows[] = {
     {"main: Insert",              MainMenu, Closed, Closed, 0, Key::Insert, 0,   MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"main: letter, chat open",   MainMenu, Closed, Open, 0, Key::A, 'x',        MainMenu, Closed, Open, 0, ":> ab_", ":> cd_", 0, false},
     // The in-game menu.
-    {"in-game: Esc",              InGameMenu, Closed, Closed, 0, Key::Escape, 0, InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"in-game: Esc resumes",      InGameMenu, Closed, Closed, 1, Key::Escape, 0, Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
     {"in-game: Enter on resume",  InGameMenu, Closed, Closed, 0, Key::Enter, 0,  Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"in-game: Enter on settings",InGameMenu, Closed, Closed, 1, Key::Enter, 0,  InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
-    {"in-game: Enter on end",     InGameMenu, Closed, Open, 2, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 2, false},
+    {"in-game: Enter on end",     InGameMenu, Closed, Open, 2, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"in-game: Up",               InGameMenu, Closed, Closed, 1, Key::Up, 0,     InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"in-game: console key",      InGameMenu, Closed, Closed, 0, Console, '`',   InGameMenu, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"in-game: Delete",           InGameMenu, Closed, Closed, 0, Key::Delete, 0, InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     // Play.
     {"play: Up steps",            Playing, Closed, Closed, 0, Key::Up, 0,        Playing, Closed, Closed, 1, ":> ab_", ":> cd_", 0, false},
     {"play: Down off the board",  Playing, Closed, Closed, 0, Key::Down, 0,      Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
-    {"play: Esc",                 Playing, Closed, Closed, 0, Key::Escape, 0,    InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"play: Esc opens on entry 0",Playing, Closed, Closed, 2, Key::Escape, 0,    InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"play: Insert opens chat",   Playing, Closed, Closed, 0, Key::Insert, 0,    Playing, Closed, Open, 0, ":> ab_", ":> cd_", 0, false},
     {"play: console key",         Playing, Closed, Closed, 0, Console, '`',      Playing, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"play: unnamed key",         Playing, Closed, Closed, 0, Key::F1 + 4, 0,    Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
@@ -111,17 +113,17 @@ class KeyDispatch : public Screens
         players[RedSide].Select(RedDie3);
         game.mode = row.mode;
         game.cursorFree = true;
-        consolePanel.state = row.consoleState;
-        consolePanel.progress = 0.5f;
-        consolePanel.inputLine = ":> ab_";
-        chatPanel.state = row.chatState;
-        chatPanel.inputLine = ":> cd_";
-        while (menuState.selected != row.entry)
+        console->state = row.consoleState;
+        console->progress = 0.5f;
+        console->inputLine = ":> ab_";
+        chatBox->state = row.chatState;
+        chatBox->inputLine = ":> cd_";
+        while (menu->selected != row.entry)
         {
-            menuState.MoveDown();
+            menu->MoveDown();
         }
         QuitPosted();
-        log.RemoveAll();
+        messageLog->RemoveAll();
     }
 };
 } // namespace
@@ -133,13 +135,13 @@ TEST_F(KeyDispatch, EachScreenTakesItsKeys)
         Prepare(row);
         Press(row.vk, row.typed);
         EXPECT_EQ(game.mode, row.wantMode) << row.what;
-        EXPECT_EQ(consolePanel.state, row.wantConsole) << row.what;
-        EXPECT_EQ(chatPanel.state, row.wantChat) << row.what;
+        EXPECT_EQ(console->state, row.wantConsole) << row.what;
+        EXPECT_EQ(chatBox->state, row.wantChat) << row.what;
         EXPECT_EQ(players[RedSide].stepCount, row.wantSteps) << row.what;
-        EXPECT_EQ(consolePanel.inputLine, row.wantConsoleLine) << row.what;
-        EXPECT_EQ(chatPanel.inputLine, row.wantChatLine) << row.what;
-        EXPECT_EQ(menuState.selected, row.wantEntry) << row.what;
-        EXPECT_EQ(menuState.arrowY, 60 + 75 * row.wantEntry) << row.what;
+        EXPECT_EQ(console->inputLine, row.wantConsoleLine) << row.what;
+        EXPECT_EQ(chatBox->inputLine, row.wantChatLine) << row.what;
+        EXPECT_EQ(menu->selected, row.wantEntry) << row.what;
+        EXPECT_EQ(menu->arrowY, 60 + 75 * row.wantEntry) << row.what;
         EXPECT_EQ(QuitPosted(), row.wantQuit) << row.what;
     }
 }
@@ -149,20 +151,20 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
     settings.networkGame = false;
     Press(Key::Enter);
     EXPECT_EQ(game.mode, Playing);
-    EXPECT_TRUE(menuState.inGame);
+    EXPECT_TRUE(menu->inGame);
     EXPECT_TRUE(Logged("Starting game"));
 
     Press(Key::Escape);
     Press(Key::Up);
-    ASSERT_EQ(menuState.selected, 2);
-    chatPanel.ToggleInstant();
+    ASSERT_EQ(menu->selected, 2);
+    chatBox->ToggleInstant();
     Press(Key::Enter);
     EXPECT_EQ(game.mode, MainMenu);
-    EXPECT_FALSE(menuState.inGame);
-    EXPECT_EQ(chatPanel.state, Closed);
+    EXPECT_FALSE(menu->inGame);
+    EXPECT_EQ(chatBox->state, Closed);
     EXPECT_TRUE(Logged("Closing game"));
-    // The main menu opens on the entry that closed the game.
-    EXPECT_EQ(menuState.selected, 2);
+    // The main menu opens on its first entry: one Enter does not quit.
+    EXPECT_EQ(menu->selected, 0);
 }
 
 TEST_F(KeyDispatch, NetworkStartEntryWaitsForTheConnectionEveryTime)
@@ -229,11 +231,186 @@ TEST_F(KeyDispatch, ArrowAndDeleteWaitForTheRollToEnd)
     die.rollDir = NoStep;
 
     // With the chat box open, Delete reaches it and still takes the step back.
-    chatPanel.ToggleInstant();
+    chatBox->ToggleInstant();
     Press(Key::Delete);
     EXPECT_EQ(red.stepCount, 1);
     EXPECT_EQ(red.movesLeft, 5);
     EXPECT_EQ(game.board[12], RedDie3);
     EXPECT_EQ(game.board[21], EmptySquare);
-    EXPECT_EQ(chatPanel.inputLine, ":> _");
+    EXPECT_EQ(chatBox->inputLine, ":> _");
+}
+
+namespace
+{
+int settingsOpened = 0;
+void CountSettingsOpened(GameMode)
+{
+    ++settingsOpened;
+}
+
+// What a menu entry did: the screen, a quit request, the settings dialog.
+struct Outcome
+{
+    GameMode mode;
+    bool quit;
+    int settings;
+    bool operator==(const Outcome&) const = default;
+};
+
+class MenuMouse : public KeyDispatch
+{
+  protected:
+    void SetUp() override
+    {
+        KeyDispatch::SetUp();
+        openGameSettings = CountSettingsOpened;
+        settingsOpened = 0;
+    }
+    void TearDown() override
+    {
+        openGameSettings = nullptr;
+        KeyDispatch::TearDown();
+    }
+
+    // Puts the screen in `mode` (a game runs for the in-game menu) with
+    // entry 0 selected and the log empty.
+    void Show(GameMode mode)
+    {
+        settings.networkGame = false;
+        if (mode == InGameMenu)
+        {
+            game.StartGame();
+        }
+        else if (hud != nullptr)
+        {
+            game.CloseGame();
+        }
+        game.mode = mode;
+        menu->Select(0);
+        settingsOpened = 0;
+        QuitPosted();
+    }
+
+    Outcome Result() { return {game.mode, QuitPosted(), settingsOpened}; }
+
+    // The middle of an entry's label in the 800 x 600 window.
+    static void EntryPoint(int entry, int* x, int* y)
+    {
+        *x = 400;
+        *y = 150 + 60 + 75 * entry + 15;
+    }
+};
+} // namespace
+
+// A click on each entry of both menus does what Enter does on it.
+TEST_F(MenuMouse, AClickOnEachEntryDoesWhatEnterDoes)
+{
+    for (GameMode mode : {MainMenu, InGameMenu})
+    {
+        for (int entry = 0; entry < CMenu::EntryCount; ++entry)
+        {
+            SCOPED_TRACE(std::to_string(mode) + " entry " + std::to_string(entry));
+            Show(mode);
+            menu->Select(entry);
+            Press(Key::Enter);
+            const Outcome byKey = Result();
+
+            Show(mode);
+            int x = 0;
+            int y = 0;
+            EntryPoint(entry, &x, &y);
+            OnLeftClick(x, y);
+            EXPECT_EQ(Result(), byKey);
+        }
+    }
+}
+
+TEST_F(MenuMouse, HoverSelectsTheEntryUnderThePointerAndClicksElsewhereDoNothing)
+{
+    Show(MainMenu);
+    int x = 0;
+    int y = 0;
+    EntryPoint(2, &x, &y);
+    OnMouseMove(x, y);
+    EXPECT_EQ(menu->selected, 2);
+    EXPECT_EQ(menu->arrowY, 210);
+    OnMouseMove(20, 20); // off the panel: the selection stays
+    EXPECT_EQ(menu->selected, 2);
+    OnLeftClick(20, 20);
+    OnLeftClick(400, 150 + 5); // the panel's top edge, above every entry
+    EXPECT_EQ(Result(), (Outcome{MainMenu, false, 0}));
+    // With the console open the menu takes no mouse.
+    console->state = Open;
+    EntryPoint(0, &x, &y);
+    OnMouseMove(x, y);
+    OnLeftClick(x, y);
+    EXPECT_EQ(menu->selected, 2);
+    EXPECT_EQ(game.mode, MainMenu);
+}
+
+// After a win the band's two choices answer to Enter and Esc and to clicks.
+TEST_F(MenuMouse, TheWinnerBandsChoicesPlayAgainOrLeave)
+{
+    struct Case
+    {
+        const char* what;
+        bool click;
+        bool playAgain;
+    };
+    for (const Case& c :
+         {Case{"Enter", false, true}, Case{"Esc", false, false},
+          Case{"click Play again", true, true}, Case{"click Main menu", true, false}})
+    {
+        SCOPED_TRACE(c.what);
+        Show(InGameMenu);
+        game.mode = Playing;
+        game.winner = GreenSide;
+        hud->Layout();
+        messageLog->RemoveAll();
+        if (c.click)
+        {
+            const HudRect& r = c.playAgain ? hud->playAgainButton : hud->mainMenuButton;
+            OnLeftClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
+        else
+        {
+            Press(c.playAgain ? Key::Enter : Key::Escape);
+        }
+        EXPECT_EQ(game.winner, NoWinner);
+        EXPECT_TRUE(Logged("Closing game"));
+        EXPECT_EQ(Logged("Starting game"), c.playAgain);
+        EXPECT_EQ(game.mode, c.playAgain ? Playing : MainMenu);
+        EXPECT_EQ(menu->selected, 0);
+    }
+}
+
+// Home brings a flown camera back behind the side it was placed behind,
+// without moving the light; each turn at one computer does the same.
+TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
+{
+    settings.networkGame = false;
+    settings.firstPlayer = RedSide;
+    game.StartGame();
+    const Vec3 home = game.cameraEye[RedSide];
+    const auto fly = [this]
+    {
+        camera->eye = {5.0f, 90.0f, 40.0f};
+        camera->target = {30.0f, 0.0f, 40.0f};
+    };
+    fly();
+    lightPosition[0] = 7.0f;
+    Press(Key::Home);
+    EXPECT_EQ(camera->eye.x, home.x);
+    EXPECT_EQ(camera->eye.y, home.y);
+    EXPECT_EQ(camera->target.x, 0.0f);
+    EXPECT_EQ(camera->target.z, 0.0f);
+    EXPECT_EQ(lightPosition[0], 7.0f);
+
+    // A key's one step ends red's turn; the camera comes back for green.
+    fly();
+    players[RedSide].Select(RedKeyName);
+    Press(Key::Up);
+    ASSERT_EQ(game.currentPlayer, GreenSide);
+    EXPECT_EQ(camera->eye.x, home.x);
+    EXPECT_EQ(camera->eye.z, home.z);
 }
