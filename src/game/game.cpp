@@ -15,7 +15,7 @@ bool SidePlayedHere(int side)
 bool ComputerPlaysSide(int side)
 {
     return (side == RedSide || side == GreenSide) && !settings.networkGame &&
-           settings.playedBy[side] != Person;
+           game.playedBy[side] != Person;
 }
 
 bool PersonPlaysSide(int side)
