@@ -122,7 +122,7 @@ TEST_F(GameSession, WhoPlaysIsTakenFromTheSettingsAtTheStartOfAGameAtOneComputer
         game.StartGame();
         EXPECT_EQ(game.playedBy[RedSide], c.red);
         EXPECT_EQ(game.playedBy[GreenSide], c.green);
-        EXPECT_EQ(view.eye.x, c.eyeX);
+        EXPECT_EQ(camera->eye.x, c.eyeX);
         settings.networkGame = false;
         settings.greenIsLocal = true;
         EXPECT_EQ(ComputerPlaysSide(GreenSide), c.green != Person);
