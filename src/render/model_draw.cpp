@@ -179,6 +179,37 @@ void CModel::Draw()
     }
 }
 
+void CPlacedModel::DrawDepthOnly()
+{
+    const bool program = settings.glExtensions && shaderProgram != nullptr && shaderProgram->inUse;
+    if (program)
+    {
+        shaderProgram->StopUsing();
+    }
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPushMatrix();
+    glTranslatef(position.x, position.y, position.z);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (const CMesh& mesh : model.meshes)
+    {
+        if (Drawable(mesh))
+        {
+            glVertexPointer(3, GL_FLOAT, 0, mesh.positions.data());
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.faceCount) * 3,
+                           GL_UNSIGNED_INT, mesh.indices);
+        }
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopMatrix();
+    glPopAttrib();
+    if (program)
+    {
+        shaderProgram->Use();
+    }
+}
+
 void CPlacedModel::Draw()
 {
     glPushMatrix();

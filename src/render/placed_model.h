@@ -15,6 +15,10 @@ class CPlacedModel
     // The model translated by `position` on the current model-view matrix,
     // which is left as it was.
     void Draw();
+
+    // Only the triangles' depth and stencil, for a pass that writes no colour:
+    // no program, light or texture, so no pixel is shaded.
+    void DrawDepthOnly();
 };
 
 // "Assets/board.3ds" and "Assets/boardtop.3ds", both at (0, 0, 0), and

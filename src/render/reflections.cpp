@@ -95,7 +95,7 @@ void RenderReflections()
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilFunc(GL_EQUAL, StencilMark, AllBits);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    boardTopModel.Draw();
+    boardTopModel.DrawDepthOnly();
     glPopAttrib();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthRange(0.0, 1.0);
@@ -107,7 +107,7 @@ void RenderReflections()
     glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
     glPushAttrib(GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_ALWAYS);
-    boardTopModel.Draw();
+    boardTopModel.DrawDepthOnly();
     glPopAttrib();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_STENCIL_TEST);
