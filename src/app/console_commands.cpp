@@ -1,6 +1,7 @@
 #include "app/console_commands.h"
 
 #include "app/game_dialog.h"
+#include "app/speed_test.h"
 #include "common/log.h"
 #include "common/settings.h"
 #include "game/game.h"
@@ -41,9 +42,9 @@ const char* ShadingName(int mode)
 {
     switch (mode)
     {
-    case 1:
+    case PhongMode:
         return "Lighting: per pixel (phong)";
-    case 2:
+    case NormalMapMode:
         return "Lighting: per pixel with normal maps";
     default:
         return "Lighting: fixed function";
@@ -67,7 +68,7 @@ bool ChooseShading(int mode)
 // it, as the game settings dialog shows them.
 void GlStandard()
 {
-    if (ChooseShading(0) && settings.shadows)
+    if (ChooseShading(FixedFunctionMode) && settings.shadows)
     {
         settings.shadows = false;
         LogLine("Shadows off: they need per-pixel lighting");
@@ -76,12 +77,12 @@ void GlStandard()
 
 void Phong()
 {
-    ChooseShading(1);
+    ChooseShading(PhongMode);
 }
 
 void NormalMap()
 {
-    ChooseShading(2);
+    ChooseShading(NormalMapMode);
 }
 
 // Shadows need a program: in fixed-function lighting this also does what
@@ -95,9 +96,9 @@ void Shadows()
     }
     settings.shadows = true;
     LogLine("Shadows on");
-    if (settings.shaderMode == 0)
+    if (settings.shaderMode == FixedFunctionMode)
     {
-        ChooseShading(1);
+        ChooseShading(PhongMode);
     }
 }
 
@@ -150,6 +151,22 @@ void CloseConnectionCommand()
 
 void Help();
 
+// The console is closed while the test draws, so it measures the scene and
+// not the panel, and opened again to show the figures.
+void SpeedTest()
+{
+    const bool open = console != nullptr && console->state == Open;
+    if (open)
+    {
+        console->ToggleInstant();
+    }
+    RunSpeedTest();
+    if (open)
+    {
+        console->ToggleInstant();
+    }
+}
+
 struct ConsoleCommand
 {
     const char* name;
@@ -172,6 +189,7 @@ constexpr ConsoleCommand Commands[] = {
     {"fpsoff", "hide the frame rate", FpsOff},
     {"showmoves", "mark where the selected die can go", ShowMoves},
     {"hidemoves", "no marks of where the selected die can go", HideMoves},
+    {"speedtest", "each shading a moment, its frames a second, and a suggestion", SpeedTest},
 };
 
 // The log shows its newest line at the bottom: the list is added in order.
@@ -246,8 +264,7 @@ void SendChatLine(std::string text)
 {
     if (settings.networkGame && !text.empty())
     {
-        const int localSide = settings.redIsLocal ? RedSide : GreenSide;
-        game.chatLines.AddLine("[" + settings.GetPlayerName(localSide) + "] " + text);
+        game.chatLines.AddLine("[" + settings.GetPlayerName(LocalSide()) + "] " + text);
         SendChatText(text);
     }
     if (chatBox != nullptr)

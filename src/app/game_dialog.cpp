@@ -1,5 +1,7 @@
 #include "app/game_dialog.h"
 
+#include "app/speed_test.h"
+
 #include "app/display_dialog.h"
 #include "app/settings_file.h"
 #include "common/settings.h"
@@ -15,10 +17,6 @@ namespace Id = GameDialogId;
 
 constexpr int32_t RedIndex = 0;
 constexpr int32_t GreenIndex = 1;
-constexpr int32_t ShaderModes = 3;
-constexpr int32_t FixedFunction = 0;
-constexpr int32_t PhongShading = 1;
-constexpr int32_t NormalMapping = 2;
 constexpr int32_t GameDialogClosed = 0;
 constexpr int32_t GameDialogAccepted = 1;
 
@@ -88,16 +86,16 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
     if (settings.glExtensions)
     {
         const int32_t shader = Get(controls, Id::Shader).selection;
-        if (shader < 0 || shader >= ShaderModes)
+        if (shader < FixedFunctionMode || shader >= ShaderModeCount)
         {
             return false;
         }
         SelectShader(context, shader);
         settings.shadows = Get(controls, Id::Shadows).checked;
         // Shadows are drawn by the shader programs only.
-        if (settings.shadows && shader == FixedFunction)
+        if (settings.shadows && shader == FixedFunctionMode)
         {
-            SelectShader(context, PhongShading);
+            SelectShader(context, PhongMode);
         }
     }
     settings.reflections = Get(controls, Id::Reflections).checked;
@@ -244,8 +242,8 @@ namespace
 void FillGraphicsControls(DialogControls& controls)
 {
     const bool knownMode =
-        settings.shaderMode == FixedFunction || settings.shaderMode == PhongShading;
-    controls[Id::Shader].selection = knownMode ? settings.shaderMode : NormalMapping;
+        settings.shaderMode == FixedFunctionMode || settings.shaderMode == PhongMode;
+    controls[Id::Shader].selection = knownMode ? settings.shaderMode : NormalMapMode;
     controls[Id::Shadows].checked = settings.shadows;
     controls[Id::Reflections].checked = settings.reflections;
     controls[Id::ShowMoves].checked = settings.showMoves;
@@ -332,6 +330,20 @@ bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& co
     return ApplyNetworkGame(controls);
 }
 
+// The speed test's suggestion in the graphics controls; OK applies it.
+void ShowSuggestedShading(DialogControls& controls, const GameDialogContext& context)
+{
+    const int best = context.runSpeedTest != nullptr ? context.runSpeedTest() : -1;
+    if (best < 0 || best >= ShadingConfigurationCount)
+    {
+        return;
+    }
+    const ShadingConfiguration& suggested = ShadingConfigurations[best];
+    controls[Id::Shader].selection = suggested.shaderMode;
+    controls[Id::Shadows].checked = suggested.shadows;
+    controls[Id::Reflections].checked = suggested.reflections;
+}
+
 int32_t GameDialogCommand(int32_t command, DialogControls& controls,
                           const GameDialogContext& context)
 {
@@ -366,6 +378,9 @@ int32_t GameDialogCommand(int32_t command, DialogControls& controls,
     case Id::LocalBrowse:
         Browse(controls, Id::LocalAvatar, "");
         break;
+    case Id::SpeedTest:
+        ShowSuggestedShading(controls, context);
+        break;
     case Id::Ok:
         if (ApplyGameDialog(controls, context))
         {
@@ -390,6 +405,7 @@ SysDialogHandle OpenGameSettingsDialog(GameMode mode)
     SysDestroyDialog(openDialog);
     openContext.inGameMenu = mode == InGameMenu;
     openContext.remember = RememberGameDialogChoice;
+    openContext.runSpeedTest = [] { return RunSpeedTest(); };
     openDialog = SysCreateDialog(
         GameDialogTemplate(), OpenGameDialogControls(openContext.inGameMenu), GameDialogProcedure);
     SysRunModelessDialog(openDialog);

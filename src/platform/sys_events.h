@@ -13,7 +13,7 @@ enum class SysMessageType
     Size,        // new client size in pixels: `a` width, `b` height
     Activate,    // `a` != 0 gained focus, 0 lost it
     Enable,      // a modal dialog ended: forget the time spent in it
-    KeyDown,     // `a` key code (common/keys.h), auto-repeats included
+    KeyDown,     // `a` key code (platform/keys.h), auto-repeats included
     LButtonDown, // `a` x, `b` y in client pixels, origin top-left
     MouseMove,   // the pointer's latest place, `a` x, `b` y as LButtonDown
 };
@@ -31,6 +31,15 @@ struct SysMessage
 
 // Takes one waiting message; false when none is waiting. Never blocks.
 bool SysPollMessage(SysMessage* message);
+
+// Waits until the window system has an event, a message has been posted, or
+// `milliseconds` have passed; takes nothing from the queue.
+void SysWaitForMessage(int milliseconds);
+
+// Counts every window-system event taken so far, also those that make no
+// message (the pointer moving, the window uncovered): a change of it means
+// the picture may be out of date.
+uint32_t SysEventCount();
 
 // Queues a Quit message carrying `exitCode`.
 void SysPostQuit(int exitCode);
