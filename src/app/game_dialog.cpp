@@ -2,6 +2,7 @@
 
 #include "app/display_dialog.h"
 #include "app/settings.h"
+#include "game/game.h"
 
 #include <array>
 #include <limits>
@@ -257,6 +258,17 @@ DialogControls OpenGameDialogControls(bool inGameMenu)
     return controls;
 }
 
+namespace
+{
+// The dialog is modeless: opened in the main menu, it may still be open when
+// a match has begun, so whether one runs is asked when OK is pressed.
+GameDialogContext WithMatchState(GameDialogContext context)
+{
+    context.matchRunning = context.matchRunning || game.mode != MainMenu;
+    return context;
+}
+} // namespace
+
 bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& context)
 {
     if (!ApplyGraphics(controls, context))
@@ -267,11 +279,22 @@ bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& co
     {
         return true;
     }
-    if (!Get(controls, Id::NetworkGame).checked)
+    if (!context.matchRunning)
     {
-        return ApplyLocalGame(controls);
+        return Get(controls, Id::NetworkGame).checked ? ApplyNetworkGame(controls)
+                                                       : ApplyLocalGame(controls);
     }
-    return ApplyNetworkGame(controls);
+    // A dialog opened before the match began: its game choice is read and
+    // checked as always, but waits for the match to close.
+    const CGameChoice running = settings.GameChoice();
+    const bool valid = Get(controls, Id::NetworkGame).checked ? ApplyNetworkGame(controls)
+                                                               : ApplyLocalGame(controls);
+    if (valid)
+    {
+        settings.KeepForNextGame(settings.GameChoice());
+    }
+    settings.SetGameChoice(running);
+    return valid;
 }
 
 int32_t GameDialogCommand(int32_t command, DialogControls& controls,
@@ -309,7 +332,7 @@ int32_t GameDialogCommand(int32_t command, DialogControls& controls,
         Browse(controls, Id::LocalAvatar, "");
         break;
     case Id::Ok:
-        if (ApplyGameDialog(controls, context))
+        if (ApplyGameDialog(controls, WithMatchState(context)))
         {
             return GameDialogAccepted;
         }

@@ -50,6 +50,8 @@ struct GameDialogContext
 {
     bool inGameMenu = false; // opened from the in-game menu: only graphics change
     ShaderModeSelector selectShaderMode = SelectShaderMode;
+    // A match runs (whichever screen shows): the game choice waits for it to close.
+    bool matchRunning = false;
 };
 
 // Switches both players' names, avatars, browse buttons and "Plays First".

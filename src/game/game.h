@@ -11,11 +11,24 @@
 #include "ui/log.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 constexpr int NoWinner = -1;
 constexpr int MessageWords = 18; // one network message: 18 32-bit words, 72 bytes
+
+// One step or undo of the other side as it was received, with the check its
+// sender made when it had one: its count of moves sent and the checksum of
+// the position after the move.
+struct CQueuedMove
+{
+    PickName piece = 0;
+    StepDir direction = NoStep;
+    bool checked = false;
+    uint32_t sequence = 0;
+    uint32_t checksum = 0;
+};
 
 class CGame
 {
@@ -33,7 +46,10 @@ class CGame
     NetState netState = Idle;
     CLog chatLines;
     // The other side's steps, and its undos as QueuedUndo entries, oldest first.
-    std::vector<std::pair<PickName, StepDir>> moveQueue;
+    std::vector<CQueuedMove> moveQueue;
+    // One line about the connection (waiting, lost, resumed, colours
+    // settled) that the HUD shows; empty when there is nothing to say.
+    std::string netNotice;
 
     // The side's latest step in the move in progress, NoStep before its first.
     StepDir LastDirection(const CPlayer& player) const;

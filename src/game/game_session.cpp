@@ -144,6 +144,11 @@ void CGame::CloseGame()
     {
         CloseConnection();
     }
+    // The player's own name, picture and colour come back after a network
+    // match, then whatever the settings dialog chose while it ran.
+    settings.RestoreLocalIdentity();
+    settings.ApplyKeptForNextGame();
+    netNotice.clear();
     SetMenuInGame(false);
     winner = NoWinner;
     ReleaseSceneModels();

@@ -138,14 +138,16 @@ bool CGame::Step(StepDir dir)
         return false;
     }
     mover.moving = true;
-    // The other instance gets the step in the mover's own view, before
-    // ApplyStep can end the turn.
-    if (SidePlayedHere(currentPlayer))
+    // The other instance gets the step in the mover's own view, with the
+    // position after it; whether it goes out is decided before ApplyStep
+    // can end the turn.
+    const bool sendIt = SidePlayedHere(currentPlayer);
+    piece->rollDir = d;
+    ApplyStep(piece, d);
+    if (sendIt)
     {
         SendPieceStep(piece->pickName, dir);
     }
-    piece->rollDir = d;
-    ApplyStep(piece, d);
     return true;
 }
 
@@ -196,12 +198,12 @@ void CGame::UndoStep(bool fromPeer)
     {
         return;
     }
-    if (!fromPeer)
-    {
-        SendUndo();
-    }
     piece->rollDir = back;
     board[to] = piece->pickName;
     board[from] = EmptySquare;
     mover.UndoCount();
+    if (!fromPeer)
+    {
+        SendUndo();
+    }
 }

@@ -5,6 +5,7 @@
 #include "input/key_dispatch.h"
 #include "net/message_stream.h"
 #include "net/protocol.h"
+#include "net/session.h"
 #include "platform/sys_net.h"
 #include "render/camera.h"
 #include "render/frame.h"
@@ -24,6 +25,7 @@ using namespace net_instance;
 constexpr uint32_t Loopback = 0x7F000001;
 // Bounds every wait; on loopback each finishes within a few frames.
 constexpr int MaxFrames = 2000;
+constexpr int LongWaitSeconds = 20;
 
 uint16_t FreePort()
 {
@@ -39,11 +41,31 @@ std::vector<uint8_t> Bytes(const MessageBuffer& message)
     return {message.begin(), message.end()};
 }
 
+// What a peer that knows only the plain protocol reads of a message: the
+// words from 13 on, which carry the handshake and the checks, are unused by
+// the four original messages and ignored by their receiver.
+constexpr size_t FirstSessionByte = 13 * 4;
+
+std::vector<uint8_t> Spoken(std::vector<uint8_t> bytes)
+{
+    for (size_t at = FirstSessionByte; at < bytes.size(); ++at)
+    {
+        bytes[at] = 0;
+    }
+    return bytes;
+}
+
 class Connection : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
+        settings = CSettings();
+        settings.ForgetKeptChoices();
+        netTimings = CNetTimings();
+        // Attempts to reach a host that is not there yet follow each other
+        // quickly, so a test sees the connection within its bounded frames.
+        netTimings.joinRetryMs = 1;
         SysNetStartup();
         CreatePanels();
         camera = new CCamera({0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
@@ -61,6 +83,18 @@ class Connection : public ::testing::Test
         DestroyPanels();
         delete camera;
         camera = nullptr;
+    }
+
+    // Frames while `busy` holds, for at most LongWaitSeconds (a name lookup
+    // or a timer runs on the clock, not on the frame count).
+    template <typename Condition> void FramesWhile(Condition busy)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(LongWaitSeconds);
+        while (busy() && std::chrono::steady_clock::now() < until)
+        {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 
     void Frames(int count, bool rolls = true)
@@ -92,7 +126,7 @@ class Connection : public ::testing::Test
             Frame();
         }
         ASSERT_EQ(game.netState, Connected);
-        EXPECT_EQ(Receive(), Bytes(BuildTextMessage(PlayerNameMessage, "Alice")));
+        EXPECT_EQ(Spoken(Receive()), Bytes(BuildTextMessage(PlayerNameMessage, "Alice")));
     }
 
     // As HostAndJoin, then the peer's name "Bob" starts the game, red to move.
@@ -189,7 +223,7 @@ TEST_F(Connection, LocalStepsAndUndoGoOutAsExactMessages)
     StartMatch();
     players[RedSide].Select(RedKeyName);
     ASSERT_TRUE(game.Step(NextRow));
-    EXPECT_EQ(Receive(), Bytes(BuildPieceStepMessage(RedKeyName, NextRow)));
+    EXPECT_EQ(Spoken(Receive()), Bytes(BuildPieceStepMessage(RedKeyName, NextRow)));
     EXPECT_EQ(game.currentPlayer, GreenSide); // a key has one step
 
     // Green (the peer) moves its key; then red takes a die step back.
@@ -202,10 +236,10 @@ TEST_F(Connection, LocalStepsAndUndoGoOutAsExactMessages)
     players[RedSide].Select(die.pickName);
     ASSERT_GE(players[RedSide].movesLeft, 2);
     StepHere(NextRow);
-    EXPECT_EQ(Receive(), Bytes(BuildPieceStepMessage(die.pickName, NextRow)));
+    EXPECT_EQ(Spoken(Receive()), Bytes(BuildPieceStepMessage(die.pickName, NextRow)));
     Settle();
     game.UndoStep(false);
-    EXPECT_EQ(Receive(), Bytes(BuildUndoMessage()));
+    EXPECT_EQ(Spoken(Receive()), Bytes(BuildUndoMessage()));
     Settle();
     EXPECT_EQ(game.board[0], die.pickName);
     EXPECT_FALSE(players[RedSide].moving);
@@ -281,7 +315,7 @@ TEST_F(Connection, ChatGoesOutAndUntrustedTextIsCutAndCleaned)
     StartMatch();
     SendChatLine("hi");
     EXPECT_EQ(*game.chatLines.begin(), "[Alice] hi");
-    EXPECT_EQ(Receive(), Bytes(BuildTextMessage(ChatTextMessage, "hi")));
+    EXPECT_EQ(Spoken(Receive()), Bytes(BuildTextMessage(ChatTextMessage, "hi")));
     SendChatLine("");
     EXPECT_EQ(OutgoingCount(), 0u);
 
@@ -362,7 +396,9 @@ TEST_F(Connection, PeerClosingFallsBackToALocalGame)
     EXPECT_EQ(camera->eye.x, 52.0f); // behind green, the side to move
     EXPECT_EQ(lightPosition[0], -40.0f);
     EXPECT_EQ(game.netState, Idle);
-    EXPECT_EQ(console->state, Open);
+    // A HUD line says what happened; the console is not forced open.
+    EXPECT_EQ(console->state, Closed);
+    EXPECT_EQ(game.netNotice, "Connection lost: both sides are played here now");
 
     // The local player now moves green here, and nothing is sent.
     players[GreenSide].Select(GreenKeyName);
@@ -382,7 +418,6 @@ TEST_F(Connection, NetworkGameChosenAgainAfterAFallbackStartsCleanly)
     ASSERT_FALSE(settings.networkGame);
     game.CloseGame();
     game.mode = MainMenu;
-    console->ToggleInstant();
     const int logged = messageLog->Count();
 
     // The settings dialog makes it a network game again; the dead connection
@@ -431,6 +466,8 @@ TEST_F(Connection, NowhereToConnectToClosesOneFrameLater)
         SetNetworkSettings(c.host, RedSide, "Alice", port, c.address);
         game.netState = Starting;
         Frame();
+        // A host name is looked up off the frame; the frames go on meanwhile.
+        FramesWhile([] { return game.netState == Connecting; });
         EXPECT_EQ(*messageLog->begin(), c.logged) << c.address;
         EXPECT_EQ(game.netState, ResolveFailed);
         Frame();
@@ -450,13 +487,14 @@ TEST_F(Connection, JoinerStartedBeforeTheHostConnectsOnceItListens)
 
     listener = SysTcpSocket();
     ASSERT_TRUE(SysListen(listener, port));
-    for (int i = 0; i < MaxFrames && peer == SysNoSocket; ++i)
-    {
-        Frame();
-        peer = SysAccept(listener);
-    }
+    FramesWhile(
+        [&]
+        {
+            peer = SysAccept(listener);
+            return peer == SysNoSocket;
+        });
     ASSERT_NE(peer, SysNoSocket);
-    EXPECT_EQ(Receive(), Bytes(BuildTextMessage(PlayerNameMessage, "Bob")));
+    EXPECT_EQ(Spoken(Receive()), Bytes(BuildTextMessage(PlayerNameMessage, "Bob")));
     EXPECT_EQ(game.netState, Connected);
 }
 

@@ -4,7 +4,12 @@
 // prints the final state (board, winner, names, chat lines) for the test that
 // started it and its peer to compare.
 //
-// Usage: valdoran_match_driver host|join PORT red|green NAME
+// Usage: valdoran_match_driver host|join PORT red|green NAME [plain] [slow]
+// "plain" makes the driver a peer that speaks only the plain protocol (no
+// session marker); "slow" spaces its actions out so that a test can stop and
+// continue a process in the middle of the match (its deadline is longer).
+// The colour is the one chosen in the settings; a handshake may change it,
+// and the driver then plays the side it was given.
 // The script: each side's first move takes a die forward, with one step
 // taken back on the way (and the host first says "hello", the joiner "hi
 // there"); from then on each side's key walks up the middle column until red
@@ -14,6 +19,7 @@
 #include "net_instance.h"
 
 #include "game/die_orientation.h"
+#include "net/session.h"
 #include "support/model_files.h"
 
 #include <chrono>
@@ -27,8 +33,10 @@ namespace
 {
 using namespace net_instance;
 
-constexpr int MaxFrames = 20000;
 constexpr auto Deadline = std::chrono::seconds(15);
+constexpr auto SlowDeadline = std::chrono::seconds(120);
+constexpr auto SlowPause = std::chrono::milliseconds(150);
+constexpr auto FrameTime = std::chrono::milliseconds(1);
 constexpr int KeyColumn = KeyIndex;
 constexpr int DiceOrder[] = {0, 8, 1, 7, 2, 6, 3, 5};
 
@@ -48,7 +56,12 @@ struct Entry
 };
 
 int localSide = RedSide;
+bool slow = false;
 bool failed = false;
+// Steps refused since the last accepted one: a heal or a resume may have put
+// the host's position on the board, and the plan is made anew from it.
+int refusals = 0;
+constexpr int MaxRefusals = 50;
 bool isHost = true;
 int turnsPlayed = 0;
 std::vector<Entry> plan;
@@ -173,11 +186,15 @@ void Perform(const Entry& entry)
         players[localSide].Select(entry.value);
         break;
     case Action::Step:
-        if (!game.Step(entry.value))
+        if (game.Step(entry.value))
         {
-            std::fprintf(stderr, "step refused\n");
-            failed = true;
+            refusals = 0;
+            break;
         }
+        std::fprintf(stderr, "step refused\n");
+        plan.clear();
+        planAt = 0;
+        failed = ++refusals > MaxRefusals;
         break;
     case Action::Undo:
         game.UndoStep(false);
@@ -189,8 +206,9 @@ void Perform(const Entry& entry)
 // and the other side's moves are all applied.
 void PlayLocalTurn()
 {
+    localSide = settings.redIsLocal ? RedSide : GreenSide;
     if (game.mode != Playing || game.winner != NoWinner || game.currentPlayer != localSide ||
-        !AllAtRest() || !game.moveQueue.empty())
+        !AllAtRest() || !game.moveQueue.empty() || !NetInStep())
     {
         return;
     }
@@ -201,6 +219,10 @@ void PlayLocalTurn()
     if (planAt < plan.size())
     {
         Perform(plan[planAt++]);
+        if (slow)
+        {
+            std::this_thread::sleep_for(SlowPause);
+        }
     }
 }
 
@@ -255,10 +277,15 @@ void PrintLog()
 
 int main(int argc, char** argv)
 {
-    if (argc != 5)
+    if (argc < 5)
     {
-        std::fprintf(stderr, "usage: %s host|join PORT red|green NAME\n", argv[0]);
+        std::fprintf(stderr, "usage: %s host|join PORT red|green NAME [plain] [slow]\n", argv[0]);
         return 64;
+    }
+    for (int a = 5; a < argc; ++a)
+    {
+        netSessionMarker = netSessionMarker && std::string(argv[a]) != "plain";
+        slow = slow || std::string(argv[a]) == "slow";
     }
     isHost = std::string(argv[1]) == "host";
     localSide = std::string(argv[3]) == "green" ? GreenSide : RedSide;
@@ -268,16 +295,18 @@ int main(int argc, char** argv)
     game.netState = Starting; // what the main menu's start entry does
 
     const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + (slow ? SlowDeadline : Deadline);
     bool over = false;
-    for (int frame = 0; frame < MaxFrames && !over; ++frame)
+    while (!over)
     {
         Frame();
         PlayLocalTurn();
         over = MatchOver();
-        if (failed || !settings.networkGame || std::chrono::steady_clock::now() - start > Deadline)
+        if (failed || !settings.networkGame || std::chrono::steady_clock::now() > deadline)
         {
             break;
         }
+        std::this_thread::sleep_for(FrameTime);
     }
     PrintLog();
     if (over)
