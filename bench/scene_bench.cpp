@@ -3,11 +3,11 @@
 // (clear and swap only) in the same run, and the heap allocations a running
 // frame makes (none expected). Run under a display, for example Xvfb.
 #include "app/entry.h"
-#include "app/frame_timer.h"
-#include "app/gl_window.h"
-#include "app/settings.h"
 #include "app/window_proc.h"
 #include "common/error.h"
+#include "common/frame_timer.h"
+#include "common/gl_window.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "gpu/shader_program.h"
@@ -15,6 +15,7 @@
 #include "render/environment_box.h"
 #include "render/frame.h"
 #include "render/placed_model.h"
+#include "render/shadow_map.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,14 +3,14 @@
 // each beside a cleared frame (glFinish after each, so the GL work counts).
 // Run under a display, for example Xvfb, from the build folder.
 #include "app/entry.h"
-#include "app/frame_timer.h"
-#include "app/gl_window.h"
 #include "common/error.h"
+#include "common/frame_timer.h"
+#include "common/gl_window.h"
+#include "common/log.h"
 #include "game/game.h"
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
 #include "ui/hud.h"
-#include "ui/log.h"
 #include "ui/menu.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "app/display_dialog.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/sys_message_box.h"
 
 #include <GL/gl.h>

@@ -3,7 +3,7 @@
 // controls' states, so they run without a display.
 #pragma once
 
-#include "common/dialog_controls.h"
+#include "platform/dialog_controls.h"
 #include "platform/sys_dialogs.h"
 
 #include <cstdint>

@@ -1,14 +1,18 @@
 #include "app/entry.h"
 
+#include "app/console_commands.h"
 #include "app/display_dialog.h"
-#include "app/frame_timer.h"
-#include "app/gl_window.h"
-#include "app/settings.h"
+#include "app/layers.h"
 #include "app/window_icon.h"
 #include "app/window_proc.h"
 #include "common/error.h"
+#include "common/frame_timer.h"
+#include "common/gl_window.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "gpu/shader_program.h"
+#include "input/camera_input.h"
 #include "input/key_dispatch.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
@@ -17,20 +21,16 @@
 #include "platform/sys_paths.h"
 #include "platform/sys_time.h"
 #include "render/camera.h"
-#include "render/camera_input.h"
 #include "render/frame.h"
+#include "render/shadow_map.h"
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
-#include "ui/console_commands.h"
 #include "ui/hud.h"
-#include "ui/log.h"
 #include "ui/menu.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-
-GLuint shadowMapTexture = 0;
 
 namespace
 {
@@ -74,6 +74,9 @@ CConsole* CreatePanel(int32_t top, int32_t left, int32_t width, int32_t height,
 
 void Initialise()
 {
+    // The hooks through which the lower layers report upward.
+    ConnectLayers();
+
     // 1. The message log, first, so that every later step can write to it.
     messageLog = new CLog();
 
@@ -135,11 +138,10 @@ void Shutdown()
     }
     delete shaderProgram;
     shaderProgram = nullptr;
-    if (shadowMapTexture != 0 && mainWindow != nullptr && mainWindow->hglrc != nullptr)
+    if (mainWindow != nullptr && mainWindow->hglrc != nullptr)
     {
-        glDeleteTextures(1, &shadowMapTexture);
+        DeleteShadowMapTexture();
     }
-    shadowMapTexture = 0;
     if (mainWindow != nullptr)
     {
         mainWindow->Destroy();
@@ -159,19 +161,6 @@ void CreateFpsFont()
     {
         fpsFont = nullptr;
     }
-}
-
-void CreateShadowMapTexture()
-{
-    const std::vector<GLuint> zeros(static_cast<size_t>(ShadowMapSize) * ShadowMapSize, 0u);
-    glGenTextures(1, &shadowMapTexture);
-    glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, ShadowMapSize, ShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, zeros.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
 }
 
 void RunFrame()

@@ -1,8 +1,6 @@
 // The spine of the program: start-up, the frame loop, shutdown.
 #pragma once
 
-#include <GL/gl.h>
-
 // The whole run: the display dialog, start-up, the frame loop, shutdown.
 // Returns the process exit code: 0 when the display dialog is cancelled, 1
 // when start-up fails, otherwise the code carried by the quit message.
@@ -20,18 +18,12 @@ void Shutdown();
 // and the frame draws no frame rate.
 void CreateFpsFont();
 
-// Creates the 512 x 512 depth texture that shadow mapping renders into.
-void CreateShadowMapTexture();
-
 // Alternates between window messages and frames until a quit message comes;
 // returns its exit code. Never blocks.
 int RunFrameLoop();
 
 // Runs one frame: timer, network, camera, drawing, swap.
 void RunFrame();
-
-constexpr int ShadowMapSize = 512;
-extern GLuint shadowMapTexture;
 
 // The chat box's place, at start-up and after every size change: its top
 // lies this far above the window's bottom.

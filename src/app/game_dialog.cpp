@@ -1,7 +1,7 @@
 #include "app/game_dialog.h"
 
 #include "app/display_dialog.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "game/game.h"
 
 #include <array>
@@ -21,10 +21,11 @@ constexpr int32_t NormalMapping = 2;
 constexpr int32_t GameDialogClosed = 0;
 constexpr int32_t GameDialogAccepted = 1;
 
-constexpr std::array<int32_t, 8> LocalControls = {
-    Id::RedName,   Id::RedAvatar,   Id::RedBrowse,   Id::RedFirst,
-    Id::GreenName, Id::GreenAvatar, Id::GreenBrowse, Id::GreenFirst,
+constexpr std::array<int32_t, 10> LocalControls = {
+    Id::RedName,   Id::RedAvatar,   Id::RedBrowse,   Id::RedFirst,   Id::RedPlayedBy,
+    Id::GreenName, Id::GreenAvatar, Id::GreenBrowse, Id::GreenFirst, Id::GreenPlayedBy,
 };
+constexpr int32_t SidePlayerCount = 4;
 constexpr std::array<int32_t, 7> NetworkControls = {
     Id::HostGame,    Id::JoinGame,    Id::Port,   Id::LocalName,
     Id::LocalAvatar, Id::LocalBrowse, Id::Colour,
@@ -99,6 +100,19 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
         }
     }
     settings.reflections = Get(controls, Id::Reflections).checked;
+    settings.showMoves = Get(controls, Id::ShowMoves).checked;
+    return true;
+}
+
+// Who plays a side: one of the list's entries, else false.
+bool StorePlayedBy(const DialogControls& controls, int32_t id, int32_t side)
+{
+    const int32_t entry = Get(controls, id).selection;
+    if (entry < 0 || entry >= SidePlayerCount)
+    {
+        return false;
+    }
+    settings.playedBy[side] = static_cast<SidePlayer>(entry);
     return true;
 }
 
@@ -128,7 +142,8 @@ bool ApplyLocalGame(const DialogControls& controls)
         return false;
     }
     settings.firstPlayer = Get(controls, Id::RedFirst).checked ? RedIndex : GreenIndex;
-    return true;
+    return StorePlayedBy(controls, Id::RedPlayedBy, RedIndex) &&
+           StorePlayedBy(controls, Id::GreenPlayedBy, GreenIndex);
 }
 
 bool ApplyNetworkGame(const DialogControls& controls)
@@ -237,6 +252,9 @@ void FillGameDialog(DialogControls& controls)
     controls[Id::Shader].selection = knownMode ? settings.shaderMode : NormalMapping;
     controls[Id::Shadows].checked = settings.shadows;
     controls[Id::Reflections].checked = settings.reflections;
+    controls[Id::ShowMoves].checked = settings.showMoves;
+    controls[Id::RedPlayedBy].selection = settings.playedBy[RedIndex];
+    controls[Id::GreenPlayedBy].selection = settings.playedBy[GreenIndex];
 }
 
 DialogControls OpenGameDialogControls(bool inGameMenu)

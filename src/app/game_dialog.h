@@ -5,9 +5,9 @@
 // platform layer copies the record to and from the widgets.
 #pragma once
 
-#include "common/dialog_controls.h"
 #include "common/types.h"
 #include "gpu/shader_program.h"
+#include "platform/dialog_controls.h"
 #include "platform/sys_dialogs.h"
 
 #include <cstdint>
@@ -37,6 +37,9 @@ constexpr int32_t Reflections = 1024;
 constexpr int32_t Shader = 1028;
 constexpr int32_t Ok = 1031;
 constexpr int32_t Cancel = 1032;
+constexpr int32_t RedPlayedBy = 1033; // "Person" or "Computer (...)" for each side
+constexpr int32_t GreenPlayedBy = 1034;
+constexpr int32_t ShowMoves = 1035;
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes
@@ -54,7 +57,12 @@ struct GameDialogContext
     bool matchRunning = false;
 };
 
-// Switches both players' names, avatars, browse buttons and "Plays First".
+// The entries of the two "Played by:" lists, by SidePlayer.
+constexpr const char* PlayedByEntries[] = {"Person", "Computer (Easy)", "Computer (Medium)",
+                                           "Computer (Hard)"};
+
+// Switches both players' names, avatars, browse buttons, "Plays First" and
+// "Played by:".
 void EnableLocalControls(DialogControls& controls, bool enable);
 
 // Switches host and join, the port and the local player's controls; the host

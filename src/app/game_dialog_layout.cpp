@@ -1,5 +1,7 @@
 #include "app/game_dialog.h"
 
+#include <iterator>
+
 namespace
 {
 // The group boxes, as the controls inside them name them.
@@ -51,6 +53,14 @@ void AddPlayer(std::vector<SysControlTemplate>& controls, int32_t frame, int32_t
     controls.push_back(Edit(avatarId, frame, 1));
     controls.push_back(Control(Kind::PushButton, browseId, "...", frame, 2, 1));
 }
+// Who plays the side, in row 3 of a player's box.
+void AddPlayedBy(std::vector<SysControlTemplate>& controls, int32_t frame, int32_t id)
+{
+    controls.push_back(Label("Played by:", frame, 0, 3));
+    SysControlTemplate list = Control(Kind::DropDownList, id, "", frame, 1, 3);
+    list.items.assign(std::begin(PlayedByEntries), std::end(PlayedByEntries));
+    controls.push_back(list);
+}
 } // namespace
 
 SysDialogTemplate GameDialogTemplate()
@@ -67,9 +77,11 @@ SysDialogTemplate GameDialogTemplate()
     c.push_back(Group("Red Player", RedFrame, 0, 1));
     AddPlayer(c, RedFrame, Id::RedName, Id::RedAvatar, Id::RedBrowse);
     c.push_back(Control(Kind::CheckBox, Id::RedFirst, "Plays First", RedFrame, 1, 2));
+    AddPlayedBy(c, RedFrame, Id::RedPlayedBy);
     c.push_back(Group("Green Player", GreenFrame, 1, 1));
     AddPlayer(c, GreenFrame, Id::GreenName, Id::GreenAvatar, Id::GreenBrowse);
     c.push_back(Control(Kind::CheckBox, Id::GreenFirst, "Plays First", GreenFrame, 1, 2));
+    AddPlayedBy(c, GreenFrame, Id::GreenPlayedBy);
 
     c.push_back(Control(Kind::RadioButton, Id::NetworkGame, "Network Game", TopGrid, 0, 2, 2));
     c.push_back(Group("Connection Settings", ConnectionFrame, 0, 3));
@@ -95,6 +107,7 @@ SysDialogTemplate GameDialogTemplate()
     c.push_back(shader);
     c.push_back(Control(Kind::CheckBox, Id::Shadows, "Shadows", GraphicsFrame, 1, 1));
     c.push_back(Control(Kind::CheckBox, Id::Reflections, "Reflections", GraphicsFrame, 2, 1));
+    c.push_back(Control(Kind::CheckBox, Id::ShowMoves, "Show moves", GraphicsFrame, 3, 1));
 
     c.push_back(Control(Kind::DefaultButton, Id::Ok, "OK", TopGrid, 0, 5));
     c.push_back(Control(Kind::PushButton, Id::Cancel, "Cancel", TopGrid, 1, 5));

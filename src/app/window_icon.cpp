@@ -1,8 +1,8 @@
 #include "app/window_icon.h"
 
-#include "app/gl_window.h"
 #include "assets/image.h"
 #include "common/error.h"
+#include "common/gl_window.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "app/window_proc.h"
 
 #include "app/entry.h"
-#include "app/frame_timer.h"
-#include "app/gl_window.h"
+#include "common/frame_timer.h"
+#include "common/gl_window.h"
 #include "input/key_dispatch.h"
 #include "input/picking.h"
 #include "platform/sys_events.h"

@@ -1,6 +1,6 @@
 #include "assets/asset_error.h"
 
-#include "ui/log.h"
+#include "common/log.h"
 
 #include <filesystem>
 

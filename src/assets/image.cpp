@@ -2,7 +2,7 @@
 
 #include "assets/asset_error.h"
 #include "assets/byte_reader.h"
-#include "ui/log.h"
+#include "common/log.h"
 
 #include <algorithm>
 #include <cstring>

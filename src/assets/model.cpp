@@ -1,9 +1,9 @@
 #include "assets/model.h"
 
-#include "app/settings.h"
 #include "assets/asset_error.h"
 #include "assets/texture.h"
-#include "ui/log.h"
+#include "common/log.h"
+#include "common/settings.h"
 
 #include <utility>
 

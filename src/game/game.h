@@ -4,11 +4,11 @@
 // `currentPlayer` and its `selected` piece.
 #pragma once
 
+#include "common/log.h"
 #include "common/types.h"
 #include "common/vector.h"
 #include "game/piece.h"
 #include "game/player.h"
-#include "ui/log.h"
 
 #include <cstdint>
 #include <string>
@@ -96,3 +96,11 @@ extern CGame game;
 
 // Whether the side is played on this machine (both sides at one computer).
 bool SidePlayedHere(int side);
+
+// Whether the computer plays the side: at one computer, as the settings'
+// playedBy says. A network game is played by people only.
+bool ComputerPlaysSide(int side);
+
+// Whether a person here plays the side: it is played here and not by the
+// computer. Only such a side takes picks, arrow keys and Delete.
+bool PersonPlaysSide(int side);

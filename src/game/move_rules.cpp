@@ -2,7 +2,7 @@
 // step is taken back. Every refusal changes nothing.
 #include "game/game.h"
 
-#include "net/connection.h"
+#include "game/game_events.h"
 
 namespace
 {
@@ -146,7 +146,7 @@ bool CGame::Step(StepDir dir)
     ApplyStep(piece, d);
     if (sendIt)
     {
-        SendPieceStep(piece->pickName, dir);
+        Report(gameEvents.stepTaken, piece->pickName, dir);
     }
     return true;
 }
@@ -202,8 +202,10 @@ void CGame::UndoStep(bool fromPeer)
     board[to] = piece->pickName;
     board[from] = EmptySquare;
     mover.UndoCount();
+    // Reported once the board holds the position after the undo, which the
+    // message to the other instance carries a checksum of.
     if (!fromPeer)
     {
-        SendUndo();
+        Report(gameEvents.stepUndone);
     }
 }

@@ -2,9 +2,8 @@
 // light placed behind a side.
 #include "game/game.h"
 
-#include "app/settings.h"
-#include "render/camera.h"
-#include "render/frame.h"
+#include "common/settings.h"
+#include "game/game_events.h"
 
 namespace
 {
@@ -57,12 +56,5 @@ void CGame::SetCameraForSide(int side)
     {
         return;
     }
-    if (camera != nullptr)
-    {
-        camera->Set(cameraEye[side], CameraTarget, CameraUp);
-    }
-    for (int i = 0; i < 4; ++i)
-    {
-        lightPosition[i] = SideLight[side][i];
-    }
+    Report(gameEvents.viewPlaced, cameraEye[side], CameraTarget, CameraUp, SideLight[side]);
 }

@@ -1,9 +1,9 @@
 #include "gpu/extensions.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "platform/sys_message_box.h"
 #include "platform/sys_window.h"
-#include "ui/log.h"
+#include "common/log.h"
 
 namespace glext
 {

@@ -1,8 +1,8 @@
 #include "gpu/shader_program.h"
 
-#include "app/settings.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "gpu/extensions.h"
-#include "ui/log.h"
 
 #include <fstream>
 #include <sstream>

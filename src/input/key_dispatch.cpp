@@ -1,8 +1,7 @@
 #include "input/key_dispatch.h"
 
-#include "app/game_dialog.h"
-#include "app/gl_window.h"
-#include "app/settings.h"
+#include "common/gl_window.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
@@ -11,6 +10,7 @@
 #include "ui/menu.h"
 
 bool lightKeysOn = false;
+void (*openGameSettings)(GameMode mode) = nullptr;
 
 namespace
 {
@@ -77,7 +77,10 @@ void MainMenuEnter(int entry)
         game.netState = Starting;
         return;
     case SettingsEntry:
-        OpenGameSettingsDialog(MainMenu);
+        if (openGameSettings != nullptr)
+        {
+            openGameSettings(MainMenu);
+        }
         return;
     case QuitOrEndEntry:
         if (game.netState != Idle)
@@ -99,7 +102,10 @@ void InGameMenuEnter(int entry)
         game.mode = Playing;
         return;
     case SettingsEntry:
-        OpenGameSettingsDialog(InGameMenu);
+        if (openGameSettings != nullptr)
+        {
+            openGameSettings(InGameMenu);
+        }
         return;
     case QuitOrEndEntry:
         game.CloseGame();

@@ -3,10 +3,11 @@
 // them, the chat box when it is open.
 #pragma once
 
-#include "common/keys.h"
+#include "common/types.h"
+#include "platform/keys.h"
 
 // Handles one key press (auto-repeats included): `vk` is the key code
-// (common/keys.h), `typed` the character the keyboard layout produced for it,
+// (platform/keys.h), `typed` the character the keyboard layout produced for it,
 // which the console and the chat box insert. Keys that no screen names are
 // ignored, and so are steps and undos the rules refuse.
 void OnKeyDown(int vk, TypedCharacter typed);
@@ -14,3 +15,7 @@ void OnKeyDown(int vk, TypedCharacter typed);
 // Whether the movement keys move the light while the cursor is free; false
 // at start, switched by F2.
 extern bool lightKeysOn;
+
+// Opens the game settings dialog for the menu `mode` it was chosen from: the
+// dialog belongs to app/, which sets this at start-up; null opens nothing.
+extern void (*openGameSettings)(GameMode mode);

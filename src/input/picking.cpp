@@ -1,7 +1,7 @@
 #include "input/picking.h"
 
-#include "app/gl_window.h"
-#include "app/settings.h"
+#include "common/gl_window.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "render/frame.h"

@@ -1,6 +1,7 @@
 #include "net/connection.h"
 
-#include "app/settings.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "net/message_handler.h"
@@ -8,13 +9,21 @@
 #include "net/session.h"
 #include "platform/sys_net.h"
 #include "ui/console.h"
-#include "ui/log.h"
 
 #include <cstring>
 #include <memory>
 
 namespace
 {
+// The most whole messages read in one frame: a flood drains at this rate
+// without holding the frame up, and bytes a peer keeps sending are still
+// read in bounded work per frame.
+constexpr int MaxMessagesPerFrame = 256;
+// The most queued moves dropped in one frame, so that a flood of steps that
+// cannot apply is let go as fast as it is read.
+constexpr int MaxDropsPerFrame = MaxMessagesPerFrame;
+// The most further connection attempts turned away in one frame.
+constexpr int MaxRefusalsPerFrame = 16;
 constexpr uint64_t MillisecondsPerSecond = 1000;
 
 // The host's listening socket, or the joiner's connecting socket.
@@ -27,6 +36,8 @@ SysSocket activeSocket = SysNoSocket;
 SysInetAddress peerAddress;
 // The local player's name, kept for the name message.
 std::string localName;
+// Where the host's accepted connection comes from, for log lines.
+std::string peerAddressText;
 // Whether this instance hosts, fixed when the connection opens: the settings
 // dialog may change the setting meanwhile, for the next connection only.
 bool hosting = true;
@@ -59,6 +70,7 @@ std::string HostAndPort()
     return settings.GetIPAddress() + ":" + std::to_string(settings.port);
 }
 
+
 // Characters above '9' make the address a host name; compared as signed
 // 8-bit values, so bytes from 128 up do not count.
 bool IsHostName(const std::string& text)
@@ -71,14 +83,6 @@ bool IsHostName(const std::string& text)
         }
     }
     return false;
-}
-
-void ToggleConsoleInstant()
-{
-    if (console != nullptr)
-    {
-        console->ToggleInstant();
-    }
 }
 
 void CloseSockets()
@@ -203,7 +207,39 @@ void ServiceHostConnecting()
         return;
     }
     peerSocket = accepted;
+    peerAddressText = SysPeerAddressText(accepted);
     ConnectionEstablished();
+}
+
+// The host has a player already: anyone else who connects is accepted and
+// closed at once, rather than left waiting in the listen backlog.
+void RefuseFurtherConnections()
+{
+    for (int i = 0; i < MaxRefusalsPerFrame; ++i)
+    {
+        const SysSocket extra = SysAccept(mainSocket);
+        if (extra == SysNoSocket)
+        {
+            return;
+        }
+        LogLine("Refused a second connection from " + SysPeerAddressText(extra));
+        SysCloseSocket(extra);
+    }
+}
+
+// A connection that closes before its player name arrived (a port scanner,
+// a mistyped joiner) never started a game: the host forgets it and goes on
+// waiting on its listening socket.
+void DropConnectionBeforeName()
+{
+    LogLine("The connection from " + peerAddressText + " closed before its player name arrived");
+    SysCloseSocket(peerSocket);
+    peerSocket = SysNoSocket;
+    activeSocket = SysNoSocket;
+    ClearQueues();
+    ForgetPeerName();
+    game.netState = Connecting;
+    LogLine("Waiting for client...");
 }
 
 // A joiner that reached nobody within joinGiveUpMs stops trying. A match
@@ -354,95 +390,103 @@ void ServiceCountdown()
     }
 }
 
+// What became of the head of moveQueue in one try.
+enum class QueuedMoveOutcome
+{
+    Waiting, // its piece is still rolling; tried again next frame
+    Applied,
+    Dropped, // out of turn or impossible: let go, the next may be tried now
+};
+
 // The head of moveQueue when it has come out of turn or cannot be applied.
-void DropQueuedMove(const char* why)
+// Either way the sender's check, when it made one, is compared.
+QueuedMoveOutcome DropQueuedMove(const char* why)
 {
     LogLine(why);
     const CQueuedMove move = game.moveQueue.front();
     game.moveQueue.erase(game.moveQueue.begin());
     VerifyReceivedMove(move, false);
+    return QueuedMoveOutcome::Dropped;
 }
 
-void AppliedQueuedMove()
+QueuedMoveOutcome AppliedQueuedMove()
 {
     const CQueuedMove move = game.moveQueue.front();
     game.moveQueue.erase(game.moveQueue.begin());
     VerifyReceivedMove(move, true);
+    return QueuedMoveOutcome::Applied;
 }
 
-void ApplyQueuedUndo(CPlayer& mover)
+bool Rolling(const CPlayer& mover)
 {
-    if (mover.selected != nullptr && mover.selected->rollDir != NoStep)
+    return mover.selected != nullptr && mover.selected->rollDir != NoStep;
+}
+
+QueuedMoveOutcome ApplyQueuedUndo(CPlayer& mover)
+{
+    if (Rolling(mover))
     {
-        return;
+        return QueuedMoveOutcome::Waiting;
     }
     if (mover.stepCount == 0)
     {
-        DropQueuedMove("Dropped an undo with no step to take back");
-        return;
+        return DropQueuedMove("Dropped an undo with no step to take back");
     }
     game.UndoStep(true);
-    AppliedQueuedMove();
+    return AppliedQueuedMove();
 }
 
 // The first step of a move selects its piece, seen from this end of the
 // board; it waits until that piece is at rest, as the other instance's was
 // when it chose it, so both count the same number of steps.
-bool SelectQueuedPiece(CPlayer& mover, PickName received)
+QueuedMoveOutcome ApplyQueuedStep(CPlayer& mover, PickName received, StepDir direction)
 {
-    CPiece* const piece = mover.FindPiece(MirroredPickName(game.currentPlayer, received));
-    if (piece == nullptr || piece->captured)
+    if (!mover.moving)
     {
-        DropQueuedMove("Dropped a step for a piece that cannot move");
-        return false;
+        CPiece* const piece = mover.FindPiece(MirroredPickName(game.currentPlayer, received));
+        if (piece == nullptr || piece->captured)
+        {
+            return DropQueuedMove("Dropped a step for a piece that cannot move");
+        }
+        if (piece->rollDir != NoStep)
+        {
+            return QueuedMoveOutcome::Waiting;
+        }
+        mover.Select(piece->pickName);
     }
-    if (piece->rollDir != NoStep)
+    if (Rolling(mover))
     {
-        return false;
-    }
-    mover.Select(piece->pickName);
-    return true;
-}
-
-void ApplyQueuedStep(CPlayer& mover, PickName received, StepDir direction)
-{
-    if (!mover.moving && !SelectQueuedPiece(mover, received))
-    {
-        return;
-    }
-    if (mover.selected != nullptr && mover.selected->rollDir != NoStep)
-    {
-        return;
+        return QueuedMoveOutcome::Waiting;
     }
     if (!game.Step(direction))
     {
-        DropQueuedMove("Dropped a step that the rules refuse");
-        return;
+        return DropQueuedMove("Dropped a step that the rules refuse");
     }
-    AppliedQueuedMove();
+    return AppliedQueuedMove();
 }
 
-// Applies at most one queued step or undo of the other side per frame.
-void ApplyQueuedMove()
+QueuedMoveOutcome ApplyQueuedMove()
 {
-    if (game.moveQueue.empty())
-    {
-        return;
-    }
     if (!RemoteSideToMove())
     {
-        DropQueuedMove("Dropped a move received out of turn");
-        return;
+        return DropQueuedMove("Dropped a move received out of turn");
     }
     CPlayer& mover = players[game.currentPlayer];
     const CQueuedMove move = game.moveQueue.front();
-    if (move.piece == QueuedUndo)
+    return move.piece == QueuedUndo ? ApplyQueuedUndo(mover)
+                                    : ApplyQueuedStep(mover, move.piece, move.direction);
+}
+
+// Applies at most one queued step or undo of the other side per frame; the
+// moves dropped before it cost no frame of their own.
+void ApplyQueuedMoves()
+{
+    for (int drops = 0; drops < MaxDropsPerFrame && !game.moveQueue.empty(); ++drops)
     {
-        ApplyQueuedUndo(mover);
-    }
-    else
-    {
-        ApplyQueuedStep(mover, move.piece, move.direction);
+        if (ApplyQueuedMove() != QueuedMoveOutcome::Dropped)
+        {
+            return;
+        }
     }
 }
 
@@ -473,14 +517,24 @@ void SendQueuedMessage()
     }
 }
 
-// Receives at most what completes the message being gathered; false when
-// the connection has closed or broken.
-bool ReceiveMessage()
+// Reads every whole message waiting, up to MaxMessagesPerFrame, and hands
+// each to HandleMessage; every receive asks only for what completes the
+// message being gathered. False when the connection has closed or broken.
+// A message that closes the connection itself (a game start that fails)
+// ends the reading.
+bool ReceiveMessages()
 {
-    const SysIoResult result = SysReceive(activeSocket, incoming.Space(), incoming.SpaceLeft());
-    switch (result.status)
+    for (int handled = 0; handled < MaxMessagesPerFrame && game.netState == Connected;)
     {
-    case SysIoStatus::Done:
+        const SysIoResult result = SysReceive(activeSocket, incoming.Space(), incoming.SpaceLeft());
+        if (result.status == SysIoStatus::WouldBlock)
+        {
+            return true;
+        }
+        if (result.status != SysIoStatus::Done)
+        {
+            return false;
+        }
         lastReceivedAt = NetMilliseconds();
         incoming.Commit(result.bytes);
         if (incoming.HasMessage())
@@ -488,15 +542,10 @@ bool ReceiveMessage()
             const MessageBuffer message = incoming.Take();
             std::memcpy(game.recvBuffer, message.data(), MessageBytes);
             game.HandleMessage();
+            ++handled;
         }
-        return true;
-    case SysIoStatus::WouldBlock:
-        return true;
-    case SysIoStatus::Closed:
-    case SysIoStatus::Failed:
-        break;
     }
-    return false;
+    return true;
 }
 
 // A peer known to send keep-alives that has been silent for silenceMs is
@@ -511,14 +560,25 @@ bool PeerFellSilent()
 void ServiceConnected()
 {
     activeSocket = hosting ? peerSocket : mainSocket;
+    if (hosting)
+    {
+        RefuseFurtherConnections();
+    }
     ApplyPendingPosition();
-    ApplyQueuedMove();
+    ApplyQueuedMoves();
     SendOwedPosition();
     SendKeepAliveWhenDue();
     SendQueuedMessage();
-    if (!ReceiveMessage())
+    if (!ReceiveMessages())
     {
-        LoseConnection();
+        if (hosting && !PeerNameReceived())
+        {
+            DropConnectionBeforeName();
+        }
+        else
+        {
+            LoseConnection();
+        }
         return;
     }
     if (game.netState == Connected && PeerFellSilent())

@@ -7,10 +7,16 @@
 // waits for a lost peer to come back before falling back.
 //
 // Outgoing messages wait in a first-in first-out queue and leave one per
-// frame; incoming bytes are gathered into exact 72-byte messages and handed
-// to CGame::HandleMessage one per frame. Both queues and the match's
-// moveQueue are emptied whenever the connection is closed or falls back; a
-// fallback also closes the sockets and leaves netState Idle.
+// frame; incoming bytes are gathered into exact 72-byte messages, and every
+// whole message waiting is handed to CGame::HandleMessage, up to a bound per
+// frame. Received steps still apply one per frame, each when the roll before
+// it has ended. Both queues and the match's moveQueue are emptied whenever
+// the connection is closed or falls back; a fallback also closes the
+// sockets and leaves netState Idle.
+//
+// The host keeps one player: a connection that closes before its player
+// name arrived is closed and logged and the host goes on waiting; any
+// further connection while it has one is accepted and closed at once.
 #pragma once
 
 #include "net/protocol.h"

@@ -1,12 +1,14 @@
 #include "net/message_handler.h"
 
-#include "app/settings.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "game/game.h"
+#include "net/chat_rate.h"
 #include "net/connection.h"
 #include "net/protocol.h"
 #include "net/session.h"
+#include "platform/sys_time.h"
 #include "ui/console.h"
-#include "ui/log.h"
 
 #include <cstring>
 
@@ -17,9 +19,18 @@ constexpr int DirectionWord = 2;
 
 // One name message per connection starts the game; any later one is ignored.
 bool peerNameReceived = false;
+CChatRate chatRate;
 
 void ReceiveChatText(const MessageBuffer& message)
 {
+    if (!chatRate.Allow(SysMilliseconds()))
+    {
+        if (chatRate.FloodStarted())
+        {
+            LogLine("Dropped chat arriving faster than a person can type");
+        }
+        return;
+    }
     game.chatLines.AddLine("[" + RemotePlayerName() + "] " + ReadMessageText(message));
     if (chatBox != nullptr && chatBox->state == Closed)
     {
@@ -116,9 +127,15 @@ std::string RemotePlayerName()
     return settings.GetPlayerName(RemoteSide());
 }
 
+bool PeerNameReceived()
+{
+    return peerNameReceived;
+}
+
 void ForgetPeerName()
 {
     peerNameReceived = false;
+    chatRate.Reset();
 }
 
 void CGame::HandleMessage()

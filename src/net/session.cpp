@@ -1,11 +1,11 @@
 #include "net/session.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "game/player.h"
 #include "net/connection.h"
 #include "net/message_handler.h"
 #include "net/position.h"
-#include "ui/log.h"
+#include "common/log.h"
 
 #include <chrono>
 #include <random>

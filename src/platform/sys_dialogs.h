@@ -4,7 +4,7 @@
 // the record to and from them, and runs the dialog, modal or modeless.
 #pragma once
 
-#include "common/dialog_controls.h"
+#include "platform/dialog_controls.h"
 
 #include <cstdint>
 #include <string>

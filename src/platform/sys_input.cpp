@@ -1,6 +1,6 @@
 #include "platform/sys_input.h"
 
-#include "common/keys.h"
+#include "platform/keys.h"
 #include "platform/sys_local.h"
 
 #include <SDL.h>

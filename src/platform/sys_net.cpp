@@ -17,6 +17,8 @@
 namespace
 {
 constexpr int ListenBacklog = 1;
+// Where the IPv4 address sits in an IPv4-mapped IPv6 address (::ffff:a.b.c.d).
+constexpr int IPv4MappedOffset = 12;
 constexpr int MicrosecondsPerMillisecond = 1000;
 
 // A socket address of either family, with its length.
@@ -202,6 +204,39 @@ SysSocket SysAccept(SysSocket listener)
         return SysNoSocket;
     }
     return fd;
+}
+
+std::string SysPeerAddressText(SysSocket s)
+{
+    sockaddr_storage address = {};
+    socklen_t length = sizeof(address);
+    char text[INET6_ADDRSTRLEN] = {};
+    if (s == SysNoSocket || getpeername(s, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    {
+        return "an unknown address";
+    }
+    const void* raw = nullptr;
+    int family = address.ss_family;
+    if (family == AF_INET)
+    {
+        raw = &reinterpret_cast<const sockaddr_in*>(&address)->sin_addr;
+    }
+    else if (family == AF_INET6)
+    {
+        const in6_addr& six = reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr;
+        raw = &six;
+        // An IPv4 peer of a dual-stack listener is named as IPv4.
+        if (IN6_IS_ADDR_V4MAPPED(&six))
+        {
+            family = AF_INET;
+            raw = &six.s6_addr[IPv4MappedOffset];
+        }
+    }
+    if (raw == nullptr || inet_ntop(family, raw, text, sizeof(text)) == nullptr)
+    {
+        return "an unknown address";
+    }
+    return text;
 }
 
 SysConnectStatus SysConnectStep(SysSocket s, const SysInetAddress& to, int waitMicroseconds)

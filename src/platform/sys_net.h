@@ -69,6 +69,10 @@ uint16_t SysLocalPort(SysSocket socket);
 // non-blocking too. SysNoSocket when nobody is waiting.
 SysSocket SysAccept(SysSocket listener);
 
+// The address of the other end of a connected socket as text ("127.0.0.1"),
+// for log lines; "an unknown address" when the system cannot tell.
+std::string SysPeerAddressText(SysSocket socket);
+
 // One step of a non-blocking connect: starts or continues the attempt, waits
 // at most `waitMicroseconds` for it to complete, and reports Connected only
 // when the socket has no pending error (SO_ERROR 0).

@@ -1,6 +1,6 @@
 #include "render/camera.h"
 
-#include "app/frame_timer.h"
+#include "common/frame_timer.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,8 +1,8 @@
 #include "render/environment_box.h"
 
-#include "app/settings.h"
 #include "assets/texture.h"
 #include "common/error.h"
+#include "common/settings.h"
 #include "gpu/extensions.h"
 
 #include <GL/glext.h>

@@ -1,20 +1,20 @@
 #include "render/frame.h"
 
-#include "app/frame_timer.h"
-#include "app/gl_window.h"
-#include "app/settings.h"
+#include "common/frame_timer.h"
+#include "common/gl_window.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
 #include "render/camera.h"
 #include "render/environment_box.h"
+#include "render/move_marks.h"
 #include "render/placed_model.h"
 #include "render/program_light.h"
 #include "render/reflections.h"
 #include "render/shadow_map.h"
 #include "ui/console.h"
-#include "ui/console_commands.h"
 #include "ui/frame_rate.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
@@ -246,5 +246,10 @@ void RenderFrame()
         DrawScene();
     }
     CleanUpLighting();
+    // The marks lie over the finished scene, outside any shader program.
+    if (game.mode == Playing)
+    {
+        DrawMoveMarks();
+    }
     DrawOverlay();
 }

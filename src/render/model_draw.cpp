@@ -3,8 +3,8 @@
 // a shader program lighting the scene, the material's colours go to the
 // program, and in normal-map mode the normal map (unit 1) and the tangent
 // frame go with them.
-#include "app/settings.h"
 #include "assets/model.h"
+#include "common/settings.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
 #include "render/placed_model.h"

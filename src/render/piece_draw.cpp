@@ -3,8 +3,8 @@
 // selector on the selected piece.
 #include "render/piece_draw.h"
 
-#include "app/frame_timer.h"
-#include "app/settings.h"
+#include "common/frame_timer.h"
+#include "common/settings.h"
 #include "game/piece.h"
 #include "game/player.h"
 #include "gpu/extensions.h"

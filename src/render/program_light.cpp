@@ -1,7 +1,6 @@
 #include "render/program_light.h"
 
-#include "app/entry.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
 #include "render/camera.h"

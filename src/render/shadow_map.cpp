@@ -1,7 +1,6 @@
 #include "render/shadow_map.h"
 
-#include "app/entry.h"
-#include "app/gl_window.h"
+#include "common/gl_window.h"
 #include "game/player.h"
 #include "render/frame.h"
 #include "render/placed_model.h"
@@ -9,6 +8,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstddef>
+#include <vector>
+
+GLuint shadowMapTexture = 0;
 float lightProjection[16] = {};
 float lightView[16] = {};
 
@@ -35,7 +38,7 @@ void RenderShadowMap()
     glGetFloatv(GL_MODELVIEW_MATRIX, lightView);
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, ShadowMapPixels, ShadowMapPixels);
+    glViewport(0, 0, ShadowMapSize, ShadowMapSize);
     glEnable(GL_DEPTH_TEST);
     glPolygonOffset(DepthBiasFactor, DepthBiasUnits);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -52,10 +55,32 @@ void RenderShadowMap()
 
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, ShadowMapPixels, ShadowMapPixels);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, ShadowMapSize, ShadowMapSize);
 
     glViewport(0, 0, mainWindow->width, mainWindow->height);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+}
+
+void CreateShadowMapTexture()
+{
+    const std::vector<GLuint> zeros(static_cast<size_t>(ShadowMapSize) * ShadowMapSize, 0u);
+    glGenTextures(1, &shadowMapTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, ShadowMapSize, ShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, zeros.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+}
+
+void DeleteShadowMapTexture()
+{
+    if (shadowMapTexture != 0)
+    {
+        glDeleteTextures(1, &shadowMapTexture);
+    }
+    shadowMapTexture = 0;
 }

@@ -1,11 +1,25 @@
 // Shadow mapping: once per frame in the program lighting modes, the pieces and
 // the board are drawn from the light into the corner of the back buffer with
 // colour writes off, and the depths are copied into the shadow texture
-// (shadowMapTexture, app/entry.h). The frame then compares against it through
-// EyeToLight.
+// (shadowMapTexture). The frame then compares against it through EyeToLight.
 #pragma once
 
-constexpr int ShadowMapPixels = 512;
+#include <GL/gl.h>
+
+// The shadow depth texture's width and height, in texels and in pixels of
+// the back-buffer corner that the pass draws into.
+constexpr int ShadowMapSize = 512;
+
+// The depth texture the pass copies into: made at start-up after the font,
+// deleted at shutdown while the window's GL context lives; 0 outside.
+extern GLuint shadowMapTexture;
+
+// Creates the ShadowMapSize x ShadowMapSize depth texture, zero-filled,
+// linear filtering, clamped. Needs a current GL context.
+void CreateShadowMapTexture();
+
+// Deletes it when it exists; needs the GL context it was made in.
+void DeleteShadowMapTexture();
 
 // The light's frustum and view of the last pass, column-major as GL returns
 // them; the frame builds EyeToLight from them.

@@ -3,6 +3,14 @@
 CConsole* console = nullptr;
 CConsole* chatBox = nullptr;
 
+void ToggleConsoleInstant()
+{
+    if (console != nullptr)
+    {
+        console->ToggleInstant();
+    }
+}
+
 CConsole::CConsole(int32_t panelTop, int32_t panelLeft, int32_t panelWidth, int32_t panelHeight,
                    const char* face, int32_t size, int32_t weight, bool italic, bool underline,
                    bool strikeout, SysDisplayHandle deviceContext, uint8_t textRed,

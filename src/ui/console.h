@@ -7,8 +7,8 @@
 // state, its geometry and colours; the drawing is in console_draw.cpp.
 #pragma once
 
+#include "common/log.h"
 #include "ui/bitmap_font.h"
-#include "ui/log.h"
 
 #include <cstdint>
 #include <string>
@@ -120,3 +120,7 @@ class CConsole : public CBitmapFont
 extern CConsole* console;
 // The chat box: created at start-up step 6, destroyed at shutdown step 4.
 extern CConsole* chatBox;
+
+// Switches the console between open and closed at once, without the slide;
+// nothing when there is no console.
+void ToggleConsoleInstant();

@@ -1,5 +1,5 @@
 // The panel's drawing: its slide, background, wrapped lines and input line.
-#include "app/frame_timer.h"
+#include "common/frame_timer.h"
 #include "ui/console.h"
 
 #include <GL/gl.h>

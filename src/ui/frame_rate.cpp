@@ -1,12 +1,14 @@
 #include "ui/frame_rate.h"
 
-#include "app/frame_timer.h"
-#include "app/gl_window.h"
+#include "common/frame_timer.h"
+#include "common/gl_window.h"
 #include "ui/bitmap_font.h"
 
 #include <GL/gl.h>
 
 #include <cstdio>
+
+bool showFps = false;
 
 namespace
 {

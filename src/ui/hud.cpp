@@ -1,9 +1,9 @@
 #include "ui/hud.h"
 
-#include "app/gl_window.h"
-#include "app/settings.h"
 #include "assets/image.h"
 #include "assets/texture.h"
+#include "common/gl_window.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "gpu/extensions.h"

@@ -1,7 +1,7 @@
 // The menu's pictures and drawing.
-#include "app/frame_timer.h"
 #include "assets/image.h"
 #include "assets/texture.h"
+#include "common/frame_timer.h"
 #include "ui/menu.h"
 #include "ui/overlay_quad.h"
 

@@ -1,6 +1,6 @@
 #include "ui/overlay_quad.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "gpu/extensions.h"
 
 namespace

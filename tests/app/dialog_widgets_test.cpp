@@ -2,7 +2,7 @@
 // user works them: fields typed, entries chosen, buttons clicked.
 #include "app/display_dialog.h"
 #include "app/game_dialog.h"
-#include "app/settings.h"
+#include "common/settings.h"
 #include "input/screens_fixture.h"
 #include "platform/sys_events.h"
 #include "platform/sys_message_box.h"

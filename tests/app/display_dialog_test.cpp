@@ -1,5 +1,5 @@
 #include "app/display_dialog.h"
-#include "app/settings.h"
+#include "common/settings.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

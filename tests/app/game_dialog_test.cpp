@@ -1,5 +1,5 @@
 #include "app/game_dialog.h"
-#include "app/settings.h"
+#include "common/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,10 @@ namespace Id = GameDialogId;
 
 namespace
 {
-const int32_t LocalIds[] = {Id::RedName,   Id::RedAvatar,   Id::RedBrowse,   Id::RedFirst,
-                            Id::GreenName, Id::GreenAvatar, Id::GreenBrowse, Id::GreenFirst};
+const int32_t LocalIds[] = {Id::RedName,     Id::RedAvatar,     Id::RedBrowse,
+                            Id::RedFirst,    Id::RedPlayedBy,   Id::GreenName,
+                            Id::GreenAvatar, Id::GreenBrowse,   Id::GreenFirst,
+                            Id::GreenPlayedBy};
 const int32_t NetworkIds[] = {Id::HostGame,    Id::JoinGame,    Id::Port,  Id::LocalName,
                               Id::LocalAvatar, Id::LocalBrowse, Id::Colour};
 
@@ -30,15 +32,8 @@ GameDialogContext Context(bool inGameMenu)
     return {inGameMenu, RecordShaderMode};
 }
 
-void ExpectEnabled(const DialogControls& controls, const int32_t (&ids)[8], bool enabled)
-{
-    for (const int32_t id : ids)
-    {
-        EXPECT_EQ(controls.at(id).enabled, enabled) << id;
-    }
-}
-
-void ExpectEnabled(const DialogControls& controls, const int32_t (&ids)[7], bool enabled)
+template <size_t N>
+void ExpectEnabled(const DialogControls& controls, const int32_t (&ids)[N], bool enabled)
 {
     for (const int32_t id : ids)
     {
@@ -153,6 +148,26 @@ TEST_F(GameDialog, DuringAMatchOnlyTheGraphicsControlsAreEnabled)
     }
 }
 
+TEST_F(GameDialog, WhoPlaysEachSideAndShowMovesAreFilledAndShowMovesChangesDuringAMatch)
+{
+    settings.playedBy[1] = ComputerMedium;
+    settings.showMoves = false;
+    DialogControls c = OpenGameDialogControls(false);
+    EXPECT_EQ(c.at(Id::RedPlayedBy).selection, 0);
+    EXPECT_EQ(c.at(Id::GreenPlayedBy).selection, 2);
+    EXPECT_FALSE(c.at(Id::ShowMoves).checked);
+
+    settings = CSettings();
+    c = OpenGameDialogControls(true);
+    EXPECT_TRUE(c.at(Id::ShowMoves).checked);
+    EXPECT_TRUE(c.at(Id::ShowMoves).enabled);
+    c[Id::ShowMoves].checked = false;
+    c[Id::RedPlayedBy].selection = 3;
+    ASSERT_TRUE(ApplyGameDialog(c, Context(true)));
+    EXPECT_FALSE(settings.showMoves);
+    EXPECT_EQ(settings.playedBy[0], Person); // who plays is fixed for the match
+}
+
 TEST_F(GameDialog, CommandsPairThePlaysFirstBoxesAndFollowTheKindOfGame)
 {
     DialogControls c = OpenGameDialogControls(false);
@@ -251,6 +266,27 @@ TEST_F(GameDialog, ApplyOfAGameAtOneComputer)
          }},
         {"an empty red avatar", [](DialogControls& c) { c[Id::RedAvatar].text = ""; }, false,
          [] { EXPECT_EQ(settings.avatarFiles[0], "Avatars/tolvane.tga"); }},
+        {"the computer plays green, Hard",
+         [](DialogControls& c) { c[Id::GreenPlayedBy].selection = 3; }, true,
+         []
+         {
+             EXPECT_EQ(settings.playedBy[0], Person);
+             EXPECT_EQ(settings.playedBy[1], ComputerHard);
+         }},
+        {"computer against computer",
+         [](DialogControls& c)
+         {
+             c[Id::RedPlayedBy].selection = 1;
+             c[Id::GreenPlayedBy].selection = 2;
+         },
+         true,
+         []
+         {
+             EXPECT_EQ(settings.playedBy[0], ComputerEasy);
+             EXPECT_EQ(settings.playedBy[1], ComputerMedium);
+         }},
+        {"nobody chosen for red", [](DialogControls& c) { c[Id::RedPlayedBy].selection = -1; },
+         false, [] {}},
     };
     for (const Case& k : cases)
     {

@@ -1,11 +1,11 @@
+#include "app/console_commands.h"
 #include "app/entry.h"
 #include "app/window_proc.h"
-#include "common/keys.h"
+#include "common/log.h"
 #include "game/game.h"
+#include "platform/keys.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
-#include "ui/console_commands.h"
-#include "ui/log.h"
 #include "ui/menu.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the window's focus is still delivered (the settings dialog stays open
 // beside the game, so the first click back on the board often brings the
 // focus with it).
-#include "app/gl_window.h"
+#include "common/gl_window.h"
 #include "platform/sys_events.h"
 #include "support/gl_context.h"
 

@@ -1,8 +1,8 @@
 #include "assets/image.h"
 
+#include "common/log.h"
 #include "support/asset_builder.h"
 #include "support/temp_dir.h"
-#include "ui/log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "assets/texture.h"
 
-#include "app/settings.h"
 #include "assets/model.h"
+#include "common/settings.h"
 #include "support/asset_builder.h"
 #include "support/gl_context.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "input/screens_fixture.h"

@@ -2,7 +2,7 @@
 // their home rows, the board filled, nobody moving, red to move.
 #pragma once
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "game/game.h"
 
 inline void NewMatch(int firstSide = RedSide)

@@ -1,9 +1,9 @@
 #include "assets/asset_error.h"
 #include "common/error.h"
+#include "common/log.h"
 #include "game/player.h"
 #include "match_fixture.h"
 #include "support/model_files.h"
-#include "ui/log.h"
 
 #include <gtest/gtest.h>
 

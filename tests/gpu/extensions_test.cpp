@@ -1,7 +1,7 @@
-#include "app/settings.h"
+#include "common/settings.h"
 #include "gpu/extensions.h"
 #include "support/gl_context.h"
-#include "ui/log.h"
+#include "common/log.h"
 
 #include <gtest/gtest.h>
 

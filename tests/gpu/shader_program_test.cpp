@@ -1,10 +1,10 @@
-#include "app/settings.h"
+#include "app/console_commands.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
 #include "platform/sys_window.h"
 #include "support/gl_context.h"
-#include "ui/console_commands.h"
-#include "ui/log.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "input/key_dispatch.h"
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "input/screens_fixture.h"

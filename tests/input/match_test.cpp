@@ -2,7 +2,7 @@
 // keys start it, a piece is chosen (picking's Select), the arrow keys and
 // Delete move it, and the end of each roll is committed as the piece drawing
 // does when the quarter turn is over.
-#include "app/settings.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "input/screens_fixture.h"

@@ -4,14 +4,14 @@
 // commands, the chat box on the chat log, and the menu.
 #pragma once
 
+#include "app/console_commands.h"
+#include "common/log.h"
 #include "game/game.h"
 #include "input/key_dispatch.h"
 #include "render/camera.h"
 #include "support/model_files.h"
 #include "ui/console.h"
-#include "ui/console_commands.h"
 #include "ui/hud.h"
-#include "ui/log.h"
 #include "ui/menu.h"
 
 #include "support/gl_context.h"

@@ -3,6 +3,7 @@
 #include "net_instance.h"
 
 #include "input/key_dispatch.h"
+#include "net/chat_rate.h"
 #include "net/message_stream.h"
 #include "net/protocol.h"
 #include "net/session.h"
@@ -80,6 +81,13 @@ class Connection : public ::testing::Test
         {
             CloseConnection();
         }
+        // The next test starts from the main menu with an empty chat log.
+        if (game.mode != MainMenu)
+        {
+            game.CloseGame();
+            game.mode = MainMenu;
+        }
+        game.chatLines.RemoveAll();
         DestroyPanels();
         delete camera;
         camera = nullptr;
@@ -105,28 +113,45 @@ class Connection : public ::testing::Test
         }
     }
 
-    // This instance hosts as red ("Alice"); the peer joins and reads the
-    // name message.
-    void HostAndJoin()
+    // This instance hosts as red ("Alice") and waits for a client.
+    void StartHosting()
     {
         SetNetworkSettings(true, RedSide, "Alice", port);
         game.netState = Starting;
         Frame();
         ASSERT_TRUE(LogHas(messageLog, "Waiting for client..."));
-        peer = SysTcpSocket();
+    }
+
+    // A socket connected to this instance, running frames meanwhile.
+    SysSocket ConnectToHost()
+    {
+        const SysSocket s = SysTcpSocket();
         SysConnectStatus status = SysConnectStatus::Pending;
         for (int i = 0; i < MaxFrames && status != SysConnectStatus::Connected; ++i)
         {
-            status = SysConnectStep(peer, {Loopback, port}, 1000);
+            status = SysConnectStep(s, {Loopback, port}, 1000);
             Frame();
         }
-        ASSERT_EQ(status, SysConnectStatus::Connected);
+        EXPECT_EQ(status, SysConnectStatus::Connected);
+        return s;
+    }
+
+    // The peer joins the waiting host and reads the name message.
+    void Join()
+    {
+        peer = ConnectToHost();
         for (int i = 0; i < MaxFrames && game.netState != Connected; ++i)
         {
             Frame();
         }
         ASSERT_EQ(game.netState, Connected);
         EXPECT_EQ(Spoken(Receive()), Bytes(BuildTextMessage(PlayerNameMessage, "Alice")));
+    }
+
+    void HostAndJoin()
+    {
+        StartHosting();
+        Join();
     }
 
     // As HostAndJoin, then the peer's name "Bob" starts the game, red to move.
@@ -155,6 +180,11 @@ class Connection : public ::testing::Test
     }
 
     void Send(const MessageBuffer& message) { SendBytes(Bytes(message)); }
+
+    static int LogCount(const std::string& text)
+    {
+        return static_cast<int>(std::count(messageLog->begin(), messageLog->end(), text));
+    }
 
     // The next whole message from this instance, running frames meanwhile.
     std::vector<uint8_t> Receive()
@@ -600,4 +630,120 @@ TEST_F(Connection, HostileStreamLeavesTheBoardConsistent)
             EXPECT_TRUE(c >= 32 && c <= 126) << static_cast<int>(c);
         }
     }
+}
+
+TEST_F(Connection, ConnectionsThatCloseBeforeTheirNameLeaveTheHostWaiting)
+{
+    StartHosting();
+    const std::vector<uint8_t> name = Bytes(BuildTextMessage(PlayerNameMessage, "Bob"));
+    const std::vector<uint8_t> step = Bytes(BuildPieceStepMessage(GreenKeyName, NextRow));
+    // What a port scanner or a mistyped joiner sends before it goes away.
+    const std::vector<std::vector<uint8_t>> probes = {
+        {},
+        {name.begin(), name.begin() + 40},
+        step,
+        {0xde, 0xad, 0xbe, 0xef},
+    };
+    const std::string dropped =
+        "The connection from 127.0.0.1 closed before its player name arrived";
+    int probe = 0;
+    for (const std::vector<uint8_t>& sent : probes)
+    {
+        ++probe;
+        peer = ConnectToHost();
+        if (!sent.empty())
+        {
+            SendBytes(sent);
+        }
+        SysCloseSocket(peer);
+        peer = SysNoSocket;
+        for (int i = 0; i < MaxFrames && LogCount(dropped) < probe; ++i)
+        {
+            Frame();
+        }
+        EXPECT_EQ(LogCount(dropped), probe) << sent.size() << " bytes sent";
+        EXPECT_EQ(*messageLog->begin(), "Waiting for client...");
+        EXPECT_FALSE(LogHas(messageLog, "connection closed... falling back to local game"));
+        EXPECT_EQ(game.netState, Connecting);
+        EXPECT_TRUE(settings.networkGame);
+        EXPECT_EQ(game.mode, MainMenu);
+    }
+
+    // The player who comes next gets the whole name exchange.
+    Join();
+    Send(BuildTextMessage(PlayerNameMessage, "Bob"));
+    for (int i = 0; i < MaxFrames && game.mode != Playing; ++i)
+    {
+        Frame();
+    }
+    EXPECT_EQ(game.mode, Playing);
+    EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
+}
+
+TEST_F(Connection, ASecondConnectionDuringAGameIsClosedAtOnce)
+{
+    StartMatch();
+    const SysSocket second = ConnectToHost();
+    SysIoStatus status = SysIoStatus::WouldBlock;
+    uint8_t byte = 0;
+    for (int i = 0; i < MaxFrames && status == SysIoStatus::WouldBlock; ++i)
+    {
+        Frame();
+        status = SysReceive(second, &byte, 1).status;
+    }
+    SysCloseSocket(second);
+    EXPECT_TRUE(status == SysIoStatus::Closed || status == SysIoStatus::Failed);
+    EXPECT_TRUE(LogHas(messageLog, "Refused a second connection from 127.0.0.1"));
+
+    // The first player's connection goes on as before.
+    EXPECT_TRUE(settings.networkGame);
+    Send(BuildTextMessage(ChatTextMessage, "still here"));
+    for (int i = 0; i < MaxFrames && game.chatLines.Count() == 0; ++i)
+    {
+        Frame();
+    }
+    ASSERT_EQ(game.chatLines.Count(), 1);
+    EXPECT_EQ(*game.chatLines.begin(), "[Bob] still here");
+}
+
+TEST_F(Connection, AFloodIsReadWithinAFewFramesAndOnlyChatIsDropped)
+{
+    StartMatch();
+    players[RedSide].Select(RedKeyName);
+    ASSERT_TRUE(game.Step(NextRow));
+    Settle();
+    ASSERT_EQ(game.currentPlayer, GreenSide);
+
+    // Far more chat than anyone types, with the peer's three steps of one
+    // die spread through it.
+    constexpr int ChatMessages = 600;
+    const std::vector<uint8_t> chat = Bytes(BuildTextMessage(ChatTextMessage, "spam"));
+    const std::vector<uint8_t> step = Bytes(BuildPieceStepMessage(16, NextRow));
+    std::vector<uint8_t> flood;
+    for (int m = 0; m < ChatMessages; ++m)
+    {
+        flood.insert(flood.end(), chat.begin(), chat.end());
+        if (m == 0 || m == ChatMessages / 2 || m == ChatMessages - 1)
+        {
+            flood.insert(flood.end(), step.begin(), step.end());
+        }
+    }
+    SendBytes(flood);
+
+    // 603 messages: a handful of frames read them all, whichever frame the
+    // bytes happen to arrive in; read one a frame they would take 603.
+    constexpr int Frames = 12;
+    for (int i = 0; i < Frames; ++i)
+    {
+        Frame(false);
+    }
+    EXPECT_EQ(players[GreenSide].stepCount + static_cast<int>(game.moveQueue.size()), 3);
+    Settle();
+    EXPECT_EQ(players[GreenSide].stepCount, 3);
+    EXPECT_EQ(game.board[71 - 27], 264);
+
+    // Unlimited, the chat log would be full (it keeps MaxLogLines lines).
+    EXPECT_GE(game.chatLines.Count(), static_cast<int>(ChatBurstLines));
+    EXPECT_LT(game.chatLines.Count(), MaxLogLines);
+    EXPECT_EQ(LogCount("Dropped chat arriving faster than a person can type"), 1);
 }

@@ -16,6 +16,7 @@
 // takes green's key. The winner says "gg", the loser answers "gg", and both
 // stop once their messages are out. A game starts from empty model files in
 // a scratch folder, which needs no GL context.
+#include "app/layers.h"
 #include "net_instance.h"
 
 #include "game/die_orientation.h"
@@ -289,6 +290,7 @@ int main(int argc, char** argv)
     }
     isHost = std::string(argv[1]) == "host";
     localSide = std::string(argv[3]) == "green" ? GreenSide : RedSide;
+    ConnectLayers();
     const ScratchModelFiles modelFiles;
     CreatePanels();
     SetNetworkSettings(isHost, localSide, argv[4], static_cast<uint16_t>(std::atoi(argv[2])));

@@ -4,13 +4,13 @@
 // run for RollFrames frames (what the piece drawing does over time).
 #pragma once
 
-#include "app/settings.h"
+#include "app/console_commands.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "net/connection.h"
 #include "ui/console.h"
-#include "ui/console_commands.h"
-#include "ui/log.h"
 
 #include <chrono>
 #include <map>

@@ -1,4 +1,4 @@
-#include "app/frame_timer.h"
+#include "common/frame_timer.h"
 #include "render/camera.h"
 #include "support/gl_context.h"
 

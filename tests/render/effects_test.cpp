@@ -1,17 +1,18 @@
 // The GPU effects with the program's own art on the real GL: the shading
 // modes, shadows from the depth map, reflections in the board top.
 #include "app/entry.h"
-#include "app/frame_timer.h"
-#include "app/settings.h"
+#include "common/frame_timer.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "gpu/shader_program.h"
 #include "render/camera.h"
 #include "render/environment_box.h"
 #include "render/placed_model.h"
+#include "render/shadow_map.h"
 #include "support/picture.h"
 #include "support/scene_fixture.h"
-#include "ui/log.h"
 #include "ui/menu.h"
 
 #include <GL/gl.h>

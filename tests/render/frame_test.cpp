@@ -1,5 +1,5 @@
-#include "app/frame_timer.h"
-#include "app/settings.h"
+#include "common/frame_timer.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "input/picking.h"

@@ -1,5 +1,5 @@
-#include "app/settings.h"
 #include "assets/model.h"
+#include "common/settings.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
 #include "render/placed_model.h"

@@ -1,4 +1,4 @@
-#include "app/frame_timer.h"
+#include "common/frame_timer.h"
 #include "game/piece.h"
 #include "game/player.h"
 #include "render/piece_draw.h"

@@ -2,12 +2,12 @@
 // main menu starts a game, a click selects a die, an arrow key rolls it to
 // the next square. Writes pictures of the way for a person to look at
 // (picture-*.png in the working directory).
-#include "app/frame_timer.h"
-#include "common/keys.h"
+#include "common/frame_timer.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "input/key_dispatch.h"
 #include "input/picking.h"
+#include "platform/keys.h"
 #include "render/camera.h"
 #include "render/placed_model.h"
 #include "support/picture.h"

@@ -2,8 +2,8 @@
 // llvmpipe on Xvfb), for tests that draw or upload to GL.
 #pragma once
 
-#include "app/gl_window.h"
 #include "common/error.h"
+#include "common/gl_window.h"
 
 #include <gtest/gtest.h>
 

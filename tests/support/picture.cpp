@@ -1,6 +1,6 @@
 #include "support/picture.h"
 
-#include "app/gl_window.h"
+#include "common/gl_window.h"
 #include "render/frame.h"
 
 #include <GL/gl.h>

@@ -1,7 +1,7 @@
 #include "support/scene_fixture.h"
 
-#include "app/frame_timer.h"
-#include "app/settings.h"
+#include "common/frame_timer.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "render/camera.h"

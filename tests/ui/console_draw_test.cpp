@@ -1,6 +1,6 @@
 // The panel's drawing on the real GL: where its rows of text land, how the
 // slide shortens it, and what is left out.
-#include "app/frame_timer.h"
+#include "common/frame_timer.h"
 #include "ui/console.h"
 
 #include "support/gl_context.h"

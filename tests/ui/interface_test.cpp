@@ -3,22 +3,23 @@
 // and the frame rate. Writes pictures for a person to look at
 // (picture-menu.png, picture-hud.png, picture-winner.png, picture-console.png
 // in the working directory).
+#include "app/console_commands.h"
 #include "app/entry.h"
-#include "app/frame_timer.h"
-#include "app/gl_window.h"
-#include "app/settings.h"
 #include "app/window_proc.h"
 #include "assets/image.h"
 #include "common/error.h"
+#include "common/frame_timer.h"
+#include "common/gl_window.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
 #include "platform/sys_events.h"
 #include "support/picture.h"
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
-#include "ui/console_commands.h"
+#include "ui/frame_rate.h"
 #include "ui/hud.h"
-#include "ui/log.h"
 #include "ui/menu.h"
 
 #include <gtest/gtest.h>

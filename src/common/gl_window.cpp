@@ -1,4 +1,4 @@
-#include "app/gl_window.h"
+#include "common/gl_window.h"
 
 #include "common/error.h"
 #include "platform/sys_input.h"

@@ -17,7 +17,3 @@ void ExecuteCommand(std::string text);
 // "[name] text" and to the other player; otherwise it is dropped. Resets
 // the chat box's input line either way.
 void SendChatLine(std::string text);
-
-// Whether the frame draws the frames-per-second counter; false at start,
-// switched by the commands "fpson" and "fpsoff".
-extern bool showFps;

@@ -1,5 +1,5 @@
-#include "app/frame_timer.h"
 #include "app/window_proc.h"
+#include "common/frame_timer.h"
 #include "platform/sys_events.h"
 #include "platform/sys_time.h"
 

@@ -1,14 +1,13 @@
-#include "ui/console_commands.h"
+#include "app/console_commands.h"
 
-#include "app/settings.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "gpu/shader_program.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
-#include "ui/log.h"
-
-bool showFps = false;
+#include "ui/frame_rate.h"
 
 namespace
 {
@@ -73,6 +72,18 @@ void FpsOff()
     showFps = false;
 }
 
+// The marks of where the selected piece's moves can end, as "Show moves" in
+// the game settings.
+void ShowMoves()
+{
+    settings.showMoves = true;
+}
+
+void HideMoves()
+{
+    settings.showMoves = false;
+}
+
 struct ConsoleCommand
 {
     const char* name;
@@ -90,6 +101,8 @@ constexpr ConsoleCommand Commands[] = {
     {"close connection", CloseConnection},
     {"fpson", FpsOn},
     {"fpsoff", FpsOff},
+    {"showmoves", ShowMoves},
+    {"hidemoves", HideMoves},
 };
 
 std::string CommandWord(const std::string& text)

@@ -1,4 +1,4 @@
-#include "ui/log.h"
+#include "common/log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "render/camera_input.h"
+#include "input/camera_input.h"
 
-#include "app/gl_window.h"
-#include "common/keys.h"
+#include "common/gl_window.h"
 #include "game/game.h"
 #include "input/key_dispatch.h"
+#include "platform/keys.h"
 #include "platform/sys_input.h"
 #include "render/camera.h"
 #include "render/frame.h"

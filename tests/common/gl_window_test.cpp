@@ -1,5 +1,5 @@
-#include "app/gl_window.h"
 #include "app/window_proc.h"
+#include "common/gl_window.h"
 #include "platform/sys_events.h"
 #include "support/gl_context.h"
 

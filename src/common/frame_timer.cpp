@@ -1,4 +1,4 @@
-#include "app/frame_timer.h"
+#include "common/frame_timer.h"
 
 #include "platform/sys_time.h"
 

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "common/settings.h"
 
 CSettings settings;
 
@@ -29,6 +29,7 @@ CGameChoice CSettings::GameChoice() const
     {
         choice.playerNames[side] = playerNames[side];
         choice.avatarFiles[side] = avatarFiles[side];
+        choice.playedBy[side] = playedBy[side];
     }
     return choice;
 }
@@ -46,6 +47,7 @@ void CSettings::SetGameChoice(const CGameChoice& choice)
     {
         playerNames[side] = choice.playerNames[side];
         avatarFiles[side] = choice.avatarFiles[side];
+        playedBy[side] = choice.playedBy[side];
     }
 }
 

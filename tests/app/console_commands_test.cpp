@@ -1,10 +1,11 @@
-#include "ui/console_commands.h"
+#include "app/console_commands.h"
+#include "ui/frame_rate.h"
 
-#include "app/settings.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "game/game.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
-#include "ui/log.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,19 @@ TEST_F(ConsoleCommands, SettingsCommandsAndFrameCounter)
     EXPECT_FALSE(showFps);
     EXPECT_EQ(log.Count(), 0);
     EXPECT_FALSE(QuitPosted());
+}
+
+TEST_F(ConsoleCommands, ShowAndHideTheMoveMarks)
+{
+    settings.showMoves = true;
+    ExecuteCommand("hidemoves");
+    EXPECT_FALSE(settings.showMoves);
+    ExecuteCommand("hidemoves");
+    EXPECT_FALSE(settings.showMoves);
+    ExecuteCommand("showmoves");
+    EXPECT_TRUE(settings.showMoves);
+    EXPECT_EQ(log.Count(), 0);
+    settings = CSettings();
 }
 
 TEST_F(ConsoleCommands, WholeLineMustMatch)

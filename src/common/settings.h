@@ -8,6 +8,15 @@
 #include <cstdint>
 #include <string>
 
+// Who plays a side of a game at one computer.
+enum SidePlayer : int32_t
+{
+    Person = 0,
+    ComputerEasy = 1,
+    ComputerMedium = 2,
+    ComputerHard = 3,
+};
+
 // What the game settings dialog sets besides the graphics: the kind of
 // game, the players, who moves first and the connection.
 struct CGameChoice
@@ -21,6 +30,7 @@ struct CGameChoice
     std::string playerNames[2];
     std::string avatarFiles[2];
     uint16_t port = 0;
+    SidePlayer playedBy[2] = {Person, Person};
 };
 
 class CSettings
@@ -46,6 +56,8 @@ class CSettings
     std::string playerNames[2] = {"Player1", "Player2"};
     std::string avatarFiles[2] = {"Avatars/tolvane.tga", "Avatars/quirro.tga"};
     uint16_t port = 7777;
+    SidePlayer playedBy[2] = {Person, Person}; // a game at one computer; index 0 red
+    bool showMoves = true; // mark the squares the selected piece's moves can end on
 
     // Copies of the fields; index 0 red, 1 green. An index outside 0..1
     // gives the empty text (and the setters ignore it).

@@ -1,0 +1,77 @@
+#include "app/layers.h"
+
+#include "app/game_dialog.h"
+#include "common/gl_window.h"
+#include "game/game_events.h"
+#include "input/key_dispatch.h"
+#include "net/connection.h"
+#include "render/scene.h"
+#include "ui/console.h"
+#include "ui/hud.h"
+#include "ui/menu.h"
+
+namespace
+{
+void OpenScene()
+{
+    LoadSceneModels();
+    PutSceneAtRest();
+}
+
+// The sky box, then the HUD laid out for the window, and the in-game menu.
+// Displays exist only with a window. What a start without a close left goes
+// first: one of each at a time.
+void OpenDisplays()
+{
+    CreateEnvironmentBox();
+    if (mainWindow != nullptr)
+    {
+        delete hud;
+        hud = nullptr;
+        hud = new CHud();
+        hud->Layout();
+    }
+    if (menu != nullptr)
+    {
+        menu->inGame = true;
+    }
+}
+
+void CloseScene()
+{
+    if (menu != nullptr)
+    {
+        menu->inGame = false;
+    }
+    ReleaseSceneModels();
+    ReleaseEnvironmentBox();
+    delete hud;
+    hud = nullptr;
+    if (chatBox != nullptr && chatBox->state == Open)
+    {
+        chatBox->ToggleInstant();
+    }
+    PutSceneAtRest();
+}
+
+void OpenGameSettings(GameMode mode)
+{
+    OpenGameSettingsDialog(mode);
+}
+} // namespace
+
+void ConnectLayers()
+{
+    gameEvents.stepTaken = SendPieceStep;
+    gameEvents.stepUndone = SendUndo;
+    gameEvents.viewPlaced = PlaceView;
+    gameEvents.sceneOpening = OpenScene;
+    gameEvents.sceneOpened = OpenDisplays;
+    // The console switches at once when a network game starts, and when a
+    // start fails, so that the log shows the loader's reason.
+    gameEvents.networkGameStarting = ToggleConsoleInstant;
+    gameEvents.loadFailed = ToggleConsoleInstant;
+    gameEvents.connectionClosing = CloseConnection;
+    gameEvents.sceneClosed = CloseScene;
+    openGameSettings = OpenGameSettings;
+}

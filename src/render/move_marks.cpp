@@ -1,0 +1,81 @@
+#include "render/move_marks.h"
+
+#include "ai/hints.h"
+#include "common/settings.h"
+#include "game/die_orientation.h"
+#include "game/game.h"
+#include "render/camera.h"
+#include "render/frame.h"
+
+namespace
+{
+constexpr GLfloat BoardTopY = 2.5f;
+constexpr GLfloat PieceTopY = PieceCentreY + SquareSize / 2.0f;
+constexpr GLfloat AboveSurface = 0.04f; // clear of the surface's depth
+constexpr GLfloat MarkInset = 0.45f;    // from a square's edges to its mark
+
+void DrawSquareMark(SquareIndex square, GLfloat y)
+{
+    const int row = square / BoardColumns;
+    const int column = square % BoardColumns;
+    const GLfloat x = RowZeroX + SquareSize * static_cast<GLfloat>(row);
+    const GLfloat z = ColumnZeroZ - SquareSize * static_cast<GLfloat>(column);
+    const GLfloat h = SquareSize / 2.0f - MarkInset;
+    glBegin(GL_QUADS);
+    glVertex3f(x - h, y, z - h);
+    glVertex3f(x - h, y, z + h);
+    glVertex3f(x + h, y, z + h);
+    glVertex3f(x + h, y, z - h);
+    glEnd();
+}
+} // namespace
+
+MarkColour MoveMarkColour(MoveEnd end)
+{
+    switch (end)
+    {
+    case MoveEnd::Plain:
+        return {{0.35f, 0.85f, 1.0f, 0.55f}};
+    case MoveEnd::Capture:
+        return {{1.0f, 0.25f, 0.1f, 0.7f}};
+    case MoveEnd::Win:
+        return {{1.0f, 0.85f, 0.1f, 0.8f}};
+    default:
+        return {{0.0f, 0.0f, 0.0f, 0.0f}};
+    }
+}
+
+void DrawMoveMarks()
+{
+    MoveEnd ends[BoardSquares];
+    if (!settings.showMoves || camera == nullptr || !SelectedMoveEnds(ends))
+    {
+        return;
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    camera->Apply();
+    glPushMatrix();
+    glRotatef(BoardAngle(), 0.0f, 1.0f, 0.0f);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (SquareIndex square = 0; square < BoardSquares; ++square)
+    {
+        if (ends[square] == MoveEnd::None)
+        {
+            continue;
+        }
+        glColor4fv(MoveMarkColour(ends[square]).rgba);
+        // A piece to be taken covers its square: its mark lies on its top.
+        const bool occupied = game.board[square] != EmptySquare;
+        DrawSquareMark(square, (occupied ? PieceTopY : BoardTopY) + AboveSurface);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glPopMatrix();
+}

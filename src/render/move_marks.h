@@ -1,0 +1,25 @@
+// The hint marks on the board: with the setting "Show moves" on, the squares
+// on which the selected piece's legal moves can end, each marked by what a
+// move ending there does (a plain move, a capture, a win).
+#pragma once
+
+#include "ai/move_gen.h"
+
+#include <GL/gl.h>
+
+// The colour of a mark, red, green, blue and opacity.
+struct MarkColour
+{
+    GLfloat rgba[4];
+};
+
+// The mark of each kind; MoveEnd::None has none.
+MarkColour MoveMarkColour(MoveEnd end);
+
+// Draws the marks of the current side's selected piece into the scene
+// already drawn: translucent squares on the board top where a move ends on
+// an empty square, and on top of the piece a capture would take. Drawn in
+// the board's turn, depth-tested against the scene without writing depth,
+// unlit and untextured. Nothing while "Show moves" is off or no person's
+// piece is selected. Leaves blending off and depth writing on.
+void DrawMoveMarks();

@@ -1,0 +1,97 @@
+// The hint marks as drawn by the real GL: a translucent square of the plain
+// colour where a move ends on an empty square, of the capture colour on top
+// of a piece a move would take, nothing elsewhere or with "Show moves" off.
+#include "common/settings.h"
+#include "game/game.h"
+#include "game/player.h"
+#include "render/move_marks.h"
+#include "support/picture.h"
+#include "support/scene_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+class MoveMarks : public SceneTest
+{
+  protected:
+    void TearDown() override
+    {
+        settings = CSettings();
+        SceneTest::TearDown();
+    }
+
+    // The pixel where the centre of a square shows at height y.
+    static const uint8_t* PixelAt(const Picture& picture, SquareIndex square, float y)
+    {
+        const float x = RowZeroX + SquareSize * static_cast<float>(square / BoardColumns);
+        const float z = ColumnZeroZ - SquareSize * static_cast<float>(square % BoardColumns);
+        int wx = 0;
+        int wy = 0;
+        Project(x, y, z, &wx, &wy);
+        return picture.At(wx, wy);
+    }
+
+    static double DistanceToColour(const uint8_t* pixel, MoveEnd end)
+    {
+        const MarkColour colour = MoveMarkColour(end);
+        const GLfloat* rgba = colour.rgba;
+        double sum = 0.0;
+        for (int i = 0; i < 3; ++i)
+        {
+            const double d = pixel[i] - 255.0 * rgba[i];
+            sum += d * d;
+        }
+        return std::sqrt(sum);
+    }
+
+    // The frame with the marks and without them.
+    void RenderBoth(Picture* on, Picture* off)
+    {
+        settings.showMoves = true;
+        *on = RenderPicture("");
+        settings.showMoves = false;
+        *off = RenderPicture("");
+    }
+};
+
+constexpr float BoardTop = 2.54f;
+constexpr float PieceTop = 8.04f;
+} // namespace
+
+TEST_F(MoveMarks, PlainEndsAreMarkedOnTheBoardAndOnlyThere)
+{
+    CPlayer& red = players[RedSide];
+    red.Select(red.pieces[3].pickName); // six steps from square 3
+    Picture on;
+    Picture off;
+    RenderBoth(&on, &off);
+    // Square 57, six rows on, is an end; square 21, two rows on, is not.
+    EXPECT_LT(DistanceToColour(PixelAt(on, 57, BoardTop), MoveEnd::Plain),
+              DistanceToColour(PixelAt(off, 57, BoardTop), MoveEnd::Plain) - 40.0);
+    const uint8_t* unmarkedOn = PixelAt(on, 21, BoardTop);
+    const uint8_t* unmarkedOff = PixelAt(off, 21, BoardTop);
+    EXPECT_TRUE(std::equal(unmarkedOn, unmarkedOn + 3, unmarkedOff));
+}
+
+TEST_F(MoveMarks, ACaptureIsMarkedOnTopOfThePieceInItsOwnColour)
+{
+    CPiece& green = players[GreenSide].pieces[0];
+    game.board[green.square] = EmptySquare;
+    green.square = 57;
+    green.x = RowZeroX + SquareSize * 6;
+    green.z = ColumnZeroZ - SquareSize * 3;
+    game.board[57] = green.pickName;
+    CPlayer& red = players[RedSide];
+    red.Select(red.pieces[3].pickName);
+    Picture on;
+    Picture off;
+    RenderBoth(&on, &off);
+    WritePng("picture-move-marks.png", on);
+    const uint8_t* marked = PixelAt(on, 57, PieceTop);
+    EXPECT_LT(DistanceToColour(marked, MoveEnd::Capture),
+              DistanceToColour(PixelAt(off, 57, PieceTop), MoveEnd::Capture) - 40.0);
+    EXPECT_LT(DistanceToColour(marked, MoveEnd::Capture), DistanceToColour(marked, MoveEnd::Plain));
+}
