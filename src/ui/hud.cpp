@@ -35,6 +35,7 @@ constexpr int32_t GreenNameOffsetX = 10;
 constexpr int32_t NameOffsetY = 130;
 constexpr int32_t MovesOffsetY = 20; // below the panel
 constexpr int32_t TurnLineY = 30;
+constexpr int32_t NoticeBottomMargin = 30; // the connection's line, above the window's bottom
 constexpr int32_t MovesTextLength = 12;
 const char* const RedTurnText = "Red is playing";
 const char* const GreenTurnText = "Green is playing";
@@ -144,6 +145,14 @@ void CHud::DrawTexts() const
                      settings.GetPlayerName(RedSide));
     smallFont->Print(greenPanel.left + GreenNameOffsetX, greenPanel.top + NameOffsetY,
                      settings.GetPlayerName(GreenSide));
+    if (!game.netNotice.empty())
+    {
+        // What the connection is doing (waiting for a lost peer, colours
+        // settled, a fallback), centred low where it covers no piece.
+        const int32_t length = static_cast<int32_t>(game.netNotice.size());
+        smallFont->Print(w / 2 - (smallFont->averageCharWidth * length) / 2, h - NoticeBottomMargin,
+                         game.netNotice);
+    }
 
     if (game.winner == RedSide || game.winner == GreenSide)
     {

@@ -456,6 +456,16 @@ TEST_F(Session, TheCountdownEndsInAGameAtThisComputer)
     EXPECT_TRUE(settings.redIsLocal && settings.greenIsLocal);
     EXPECT_EQ(game.netState, Idle);
     EXPECT_EQ(console->state, Closed);
+
+    // When the match closes, the settings hold the player's own choice again:
+    // not Bob's name nor the remote picture, and a network game as red.
+    game.CloseGame();
+    game.mode = MainMenu;
+    EXPECT_TRUE(settings.networkGame);
+    EXPECT_TRUE(settings.redIsLocal);
+    EXPECT_FALSE(settings.greenIsLocal);
+    EXPECT_EQ(settings.GetPlayerName(GreenSide), "Player2");
+    EXPECT_EQ(settings.GetAvatarFile(GreenSide), CSettings().avatarFiles[GreenSide]);
 }
 
 TEST_F(Session, JoiningWhereNobodyHostsCountsItsAttemptsAndGivesUpAfterThirtySeconds)

@@ -273,6 +273,23 @@ TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
     game.winner = NoWinner;
 }
 
+TEST_F(Interface, HudShowsTheConnectionsLineLowInTheWindow)
+{
+    StartLocalGame();
+    const int ascent = hud->smallFont->ascent;
+    const int descent = hud->smallFont->descent;
+    const auto lineDrawn = [&](const char* file)
+    {
+        const Picture picture = RenderPicture(file);
+        return Count(picture, 0, 570 - ascent, 800, 570 + descent, HudText);
+    };
+    game.netNotice.clear();
+    EXPECT_EQ(lineDrawn(""), 0);
+    game.netNotice = "Connection lost, waiting 60 s for Bob to come back";
+    EXPECT_GT(lineDrawn("picture-notice.png"), 50);
+    game.netNotice.clear();
+}
+
 TEST_F(Interface, AHudPictureThatFailsToLoadClosesTheGameWithTheLogInView)
 {
     settings.avatarFiles[GreenSide] = folder + "/missing.tga";
