@@ -1,5 +1,6 @@
-// Any bytes given to the 3DS walk either load or raise CERROR. What was read
-// is then turned into draw arrays, which must hold only numbers and whose
+// Any bytes given to the 3DS walk (what CModel::Load3DS hands the whole file
+// to) either load or raise CERROR. A model read without an error holds at
+// least one mesh with faces; its draw arrays must hold only numbers and their
 // indices must all name output vertices; anything else aborts.
 #include "assets/model.h"
 
@@ -42,6 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     catch (const CERROR&)
     {
         return 0;
+    }
+    bool anyFaces = false;
+    for (const CMesh& mesh : model.meshes)
+    {
+        anyFaces = anyFaces || mesh.faceCount > 0;
+    }
+    if (!anyFaces)
+    {
+        std::abort();
     }
     model.BuildVertexArrays();
     for (const CMesh& mesh : model.meshes)

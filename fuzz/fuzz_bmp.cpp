@@ -1,4 +1,5 @@
-// Fuzz target for the BMP decoder.
+// Fuzz target for the BMP reader: the decoder that CImage::LoadBMP hands the
+// whole file to, so what is fuzzed is what the game reads.
 #include "image_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,4 +1,5 @@
-// Fuzz target for the TGA decoder.
+// Fuzz target for the TGA reader: the decoder that CImage::LoadTGA hands the
+// whole file to.
 #include "image_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

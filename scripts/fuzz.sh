@@ -1,40 +1,38 @@
 #!/usr/bin/env bash
-# Builds the asset readers' libFuzzer targets with clang (AddressSanitizer and
+# Builds the libFuzzer targets with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a bounded time, seeded from
-# the test fixture builder and from the generated art in build/ when present.
-# FUZZ_SECONDS sets the time per target (default 60).
+# the test fixture builder, from the generated art in build/ when present,
+# and from the kept corpus in fuzz/corpus/<target>/ (grown by
+# scripts/fuzz-campaign.sh). FUZZ_SECONDS sets the time per target
+# (default 60); arguments, when given, name the targets to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/fuzz-common.sh
 
+targets=("${FUZZ_TARGETS[@]}")
+if [[ $# -gt 0 ]]; then
+  targets=("$@")
+fi
 seconds=${FUZZ_SECONDS:-60}
-out=build-fuzz
-cmake -S fuzz -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build "$out" -j "$(nproc)"
 
-corpus=$out/corpus
-"$out/make_corpus" "$corpus"
-for kind in tga bmp 3ds; do
-  upper=$(tr '[:lower:]' '[:upper:]' <<< "$kind")
-  for dir in build/Assets build/Avatars; do
-    [[ -d $dir ]] || continue
-    find "$dir" -maxdepth 1 -type f \( -name "*.$kind" -o -name "*.$upper" \) -size -2M \
-      -exec cp -f {} "$corpus/$kind/" \;
-  done
-done
-
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fuzz_build
+fuzz_seed
+mkdir -p "$FUZZ_OUT/artifacts"
 status=0
-for kind in tga bmp 3ds; do
-  echo "== fuzzing the $kind reader for ${seconds}s"
-  mkdir -p "$out/artifacts"
-  if ! "$out/fuzz_$kind" -max_total_time="$seconds" -print_final_stats=1 \
-      -artifact_prefix="$out/artifacts/$kind-" "$corpus/$kind" > "$out/fuzz_$kind.log" 2>&1; then
-    echo "fuzz_$kind failed; see $out/fuzz_$kind.log and $out/artifacts/"
-    tail -n 40 "$out/fuzz_$kind.log"
+for target in "${targets[@]}"; do
+  echo "== fuzzing $target for ${seconds}s"
+  log=$FUZZ_OUT/fuzz_$target.log
+  # New units go into the first directory, the build's; the kept corpus is
+  # only read.
+  # shellcheck disable=SC2046
+  if ! "$FUZZ_OUT/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+      -artifact_prefix="$FUZZ_OUT/artifacts/$target-" "$FUZZ_SEEDS/$target" \
+      $(fuzz_kept "$target") > "$log" 2>&1; then
+    echo "fuzz_$target failed; see $log and $FUZZ_OUT/artifacts/"
+    tail -n 40 "$log"
     status=1
   else
-    grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$out/fuzz_$kind.log" || true
+    grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$log" || true
   fi
 done
 exit $status

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds, and runs every test: the ordinary build and a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer, each under its
-# own Xvfb display with Mesa's GL, then the fuzz targets for a bounded time.
+# Sets the machine up, builds, packs the Debian package, and runs every test:
+# the ordinary build and a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, each under its own Xvfb display with Mesa's GL,
+# then the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -9,6 +10,11 @@ scripts/setup.sh
 jobs=$(nproc)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Asan -DVALDORAN_BENCHMARKS=OFF > /dev/null
 cmake --build build-asan -j "$jobs"
+
+# The Debian package from the ordinary build, into build/package/; a test
+# checks what it holds.
+(cd build && cpack -G DEB > /dev/null)
+echo "== package: $(ls -t build/package/valdoran3d_*.deb | head -n 1)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0

@@ -1,6 +1,7 @@
 // Phong lighting of the one light, textured by DiffuseMap, shadowed through
-// ShadowMap when Shadow is 1. The shadow test takes a 4 x 4 grid of depth
-// comparisons around the point, so shadow edges are soft.
+// ShadowMap when Shadow is 1 in the variant built with SHADOW_FILTER (the
+// program holder defines it only while shadows are on). The shadow test
+// covers 4 x 4 texels of the map around the point, so shadow edges are soft.
 #version 110
 
 struct LightInfo
@@ -31,8 +32,21 @@ varying vec4 shadowCoord;
 
 const float MapTexel = 1.0 / 512.0;
 
+// The tone curve: light up to the knee is kept as it is, light above it is
+// eased toward MaxWhite, so a highlight on white marble keeps its grain and
+// nothing is clipped to pure white.
+const float Knee = 0.7;
+const float MaxWhite = 0.96;
+
+vec3 ToneCurve(vec3 c)
+{
+    vec3 over = max(c - Knee, 0.0);
+    return min(c, Knee) + (MaxWhite - Knee) * (1.0 - exp(-over / (MaxWhite - Knee)));
+}
+
 float Lit()
 {
+#ifdef SHADOW_FILTER
     if (Shadow != 1 || shadowCoord.w <= 0.0)
     {
         return 1.0;
@@ -42,15 +56,17 @@ float Lit()
     {
         return 1.0;
     }
-    float sum = 0.0;
-    for (float dy = -1.5; dy <= 1.5; dy += 1.0)
-    {
-        for (float dx = -1.5; dx <= 1.5; dx += 1.0)
-        {
-            sum += shadow2D(ShadowMap, coord + vec3(dx * MapTexel, dy * MapTexel, 0.0)).r;
-        }
-    }
-    return sum / 16.0;
+    // The depth texture filters linearly, so each comparison weighs the 2 x 2
+    // texels around its point: four of them a texel off the centre cover the
+    // same 4 x 4 texels as sixteen point comparisons.
+    float sum = shadow2D(ShadowMap, coord + vec3(-MapTexel, -MapTexel, 0.0)).r;
+    sum += shadow2D(ShadowMap, coord + vec3(MapTexel, -MapTexel, 0.0)).r;
+    sum += shadow2D(ShadowMap, coord + vec3(-MapTexel, MapTexel, 0.0)).r;
+    sum += shadow2D(ShadowMap, coord + vec3(MapTexel, MapTexel, 0.0)).r;
+    return sum / 4.0;
+#else
+    return 1.0;
+#endif
 }
 
 void main()
@@ -66,11 +82,15 @@ void main()
     float specular = 0.0;
     if (diffuse > 0.0)
     {
-        specular = pow(max(dot(reflect(-toLight, n), toEye), 0.0), Material.Shininess * 0.25);
+        specular = pow(max(dot(reflect(-toLight, n), toEye), 0.0), Material.Shininess);
     }
-    float lit = mix(0.35, 1.0, Lit());
+    // In shadow only the ambient light is left.
+    float lit = Lit();
     vec4 texel = texture2D(DiffuseMap, gl_TexCoord[0].st);
-    vec4 colour = texel * (Light.Ambient * Material.Ambient + lit * diffuse * Light.Diffuse * Material.Diffuse);
+    // The scene's ambient light (gl_LightModel) as well as the light's own,
+    // as the fixed-function lighting adds them.
+    vec4 ambient = (gl_LightModel.ambient + Light.Ambient) * Material.Ambient;
+    vec4 colour = texel * (ambient + lit * diffuse * Light.Diffuse * Material.Diffuse);
     colour += lit * specular * Light.Specular * Material.Specular;
-    gl_FragColor = vec4(colour.rgb, texel.a);
+    gl_FragColor = vec4(ToneCurve(colour.rgb), texel.a);
 }

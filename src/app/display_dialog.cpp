@@ -1,5 +1,6 @@
 #include "app/display_dialog.h"
 
+#include "app/texture_filters.h"
 #include "common/settings.h"
 #include "platform/sys_message_box.h"
 
@@ -14,23 +15,8 @@ struct Resolution
     int32_t height;
 };
 
-struct Filter
-{
-    uint32_t minFilter;
-    uint32_t magFilter;
-};
-
 // Indexed by list position.
 constexpr std::array<Resolution, 3> Resolutions = {{{800, 600}, {1024, 768}, {1280, 1024}}};
-
-// "Linear" deliberately pairs nearest-mipmap-linear minification with linear
-// magnification.
-constexpr std::array<Filter, 4> Filters = {{
-    {GL_NEAREST, GL_NEAREST},
-    {GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR},
-    {GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR},
-    {GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
-}};
 
 bool Selected(int32_t selection, size_t count)
 {
@@ -48,13 +34,17 @@ SysDialogTemplate DisplayDialogTemplate()
     SysControlTemplate resolutions = SysControl(Kind::DropDownList, Id::Resolution, "", 0, 0, 1);
     resolutions.items = {"800 x 600 x 32", "1024 x 768 x 32", "1280 x 1024 x 32"};
     SysControlTemplate filters = SysControl(Kind::DropDownList, Id::Filter, "", 0, 0, 3);
-    filters.items = {"Nearest", "Linear", "Bilinear", "Trilinear"};
+    for (const FilterChoice& filter : FilterChoices)
+    {
+        filters.items.push_back(filter.name);
+    }
     dialog.controls = {
         SysControl(Kind::Label, 0, "Resolution:", 0, 0, 0),
         resolutions,
         SysControl(Kind::Label, 0, "Texture Filtering:", 0, 0, 2),
         filters,
         SysControl(Kind::CheckBox, Id::Fullscreen, "Fullscreen", 0, 0, 4),
+        SysControl(Kind::CheckBox, Id::DontAskAgain, "Don't ask again", 0, 0, 5),
         SysControl(Kind::DefaultButton, Id::Ok, "OK", 0, 1, 1),
         SysControl(Kind::PushButton, Id::Cancel, "Cancel", 0, 1, 3),
     };
@@ -73,15 +63,9 @@ DialogControls FillDisplayDialog()
             resolution.selection = static_cast<int32_t>(i);
         }
     }
-    DialogControl& filter = controls[DisplayDialogId::Filter];
-    for (size_t i = 0; i < Filters.size(); ++i)
-    {
-        if (Filters[i].minFilter == settings.minFilter)
-        {
-            filter.selection = static_cast<int32_t>(i);
-        }
-    }
+    controls[DisplayDialogId::Filter].selection = FilterChoiceEntry(settings.minFilter);
     controls[DisplayDialogId::Fullscreen].checked = settings.fullscreen;
+    controls[DisplayDialogId::DontAskAgain].checked = !settings.askDisplaySettings;
     return controls;
 }
 
@@ -101,15 +85,20 @@ bool ApplyDisplayDialog(const DialogControls& controls)
     settings.screenHeight = Resolutions[resolution].height;
 
     const int32_t filter = selection(DisplayDialogId::Filter);
-    if (!Selected(filter, Filters.size()))
+    if (!Selected(filter, FilterChoices.size()))
     {
         return false;
     }
-    settings.minFilter = Filters[filter].minFilter;
-    settings.magFilter = Filters[filter].magFilter;
+    settings.minFilter = FilterChoices[filter].minFilter;
+    settings.magFilter = FilterChoices[filter].magFilter;
 
-    const auto fullscreen = controls.find(DisplayDialogId::Fullscreen);
-    settings.fullscreen = fullscreen != controls.end() && fullscreen->second.checked;
+    const auto checked = [&controls](int32_t id)
+    {
+        const auto found = controls.find(id);
+        return found != controls.end() && found->second.checked;
+    };
+    settings.fullscreen = checked(DisplayDialogId::Fullscreen);
+    settings.askDisplaySettings = !checked(DisplayDialogId::DontAskAgain);
     return true;
 }
 

@@ -15,6 +15,7 @@ constexpr int32_t Resolution = 1026;
 constexpr int32_t Filter = 1027;
 constexpr int32_t Ok = 1029;
 constexpr int32_t Cancel = 1030;
+constexpr int32_t DontAskAgain = 1033;
 } // namespace DisplayDialogId
 
 // The result of the dialog: OK starts the program, Cancel ends it.
@@ -23,12 +24,13 @@ constexpr int32_t DisplayDialogAccepted = 1;
 
 // The controls as the settings give them: the resolution whose width is
 // `screenWidth` and the filter whose minification value is `minFilter`
-// selected (none when no entry matches), "Fullscreen" from `fullscreen`.
+// selected (none when no entry matches), "Fullscreen" from `fullscreen`,
+// "Don't ask again" checked when the dialog is not asked for at start.
 DialogControls FillDisplayDialog();
 
-// Stores the resolution, the filters and full screen into the settings, in
-// that order; false at the first list with no entry selected, the fields
-// before it already stored.
+// Stores the resolution, the filters, full screen and "Don't ask again" into
+// the settings, in that order; false at the first list with no entry
+// selected, the fields before it already stored.
 bool ApplyDisplayDialog(const DialogControls& controls);
 
 // The dialog's procedure: OK applies (showing the invalid-data message and

@@ -1,8 +1,13 @@
 #include "app/entry.h"
 
+#include "ai/computer_player.h"
+
+#include "app/command_line.h"
 #include "app/console_commands.h"
+#include "app/data_directory.h"
 #include "app/display_dialog.h"
 #include "app/layers.h"
+#include "app/settings_file.h"
 #include "app/window_icon.h"
 #include "app/window_proc.h"
 #include "common/error.h"
@@ -14,8 +19,10 @@
 #include "gpu/shader_program.h"
 #include "input/camera_input.h"
 #include "input/key_dispatch.h"
+#include "input/press_queue.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
+#include "platform/sys_files.h"
 #include "platform/sys_input.h"
 #include "platform/sys_message_box.h"
 #include "platform/sys_paths.h"
@@ -25,15 +32,21 @@
 #include "render/shadow_map.h"
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace
 {
+// The message log's copy for --log-file; null when there is none.
+SysLineFile logFile = nullptr;
+
 constexpr int ColourBits = 32;
 constexpr double NearPlane = 0.1;
 constexpr double FarPlane = 600.0;
@@ -71,6 +84,64 @@ CConsole* CreatePanel(int32_t top, int32_t left, int32_t width, int32_t height,
     return panel;
 }
 } // namespace
+
+void EnterDataDirectory(std::vector<std::string>& report)
+{
+    const std::string data = FindDataDirectory(SysProgramDirectory());
+    if (!SysChangeDirectory(data))
+    {
+        report.push_back("The data folders Assets/, Shaders/ and Avatars/ were not found beside "
+                         "the program nor in its share/valdoran3d/.");
+    }
+}
+
+void StartMessageLogFile(const std::string& path, const std::vector<std::string>& report)
+{
+    if (!path.empty())
+    {
+        logFile = SysOpenLineFile(path);
+        if (logFile != nullptr)
+        {
+            messageLog->mirror = [](const std::string& text) { SysAppendLine(logFile, text); };
+        }
+    }
+    for (const std::string& text : report)
+    {
+        messageLog->AddLine(text);
+    }
+    if (!path.empty() && logFile == nullptr)
+    {
+        messageLog->AddLine("The log file " + path + " cannot be written.");
+    }
+}
+
+void CloseMessageLogFile()
+{
+    SysCloseLineFile(logFile);
+    logFile = nullptr;
+}
+
+void ApplyRememberedShading()
+{
+    // The remembered shading needs its program, which only the extensions
+    // can run; without them the record's invariants switch both off.
+    if (!settings.glExtensions || !SelectShaderMode(settings.shaderMode))
+    {
+        settings.shaderMode = 0;
+        settings.shadows = false;
+    }
+}
+
+void StartRequestedGame(const CommandLine& line)
+{
+    // The menu's first entry, on which it opens, is Start Game.
+    constexpr int StartGameEntry = 0;
+    if (line.network != NetworkChoice::Unchanged && game.mode == MainMenu && menu != nullptr &&
+        menu->selected == StartGameEntry)
+    {
+        OnKeyDown(Key::Enter, TypedCharacter{});
+    }
+}
 
 void Initialise()
 {
@@ -114,6 +185,7 @@ void Initialise()
 
 void Shutdown()
 {
+    StopComputerPlayers();
     if (messageLog != nullptr)
     {
         messageLog->RemoveAll();
@@ -166,10 +238,13 @@ void CreateFpsFont()
 void RunFrame()
 {
     frameTimer.Update();
+    feedback.Advance(frameTimer.frameSeconds);
+    PlayWaitingPresses();
     if (settings.networkGame)
     {
         ServiceConnection();
     }
+    ServiceComputerPlayers(frameTimer.frameSeconds);
     // The camera keys need a captured cursor; with the cursor free the
     // movement keys can only move the light.
     if (!game.cursorFree)
@@ -203,16 +278,40 @@ int RunFrameLoop()
     }
 }
 
-int RunProgram()
+int RunProgram(int argc, const char* const* argv)
 {
-    // The data folders lie beside the program, whatever directory it was
-    // started from.
-    SysChangeDirectory(SysProgramDirectory());
+    const CommandLine line = ParseCommandLine(argc, argv);
+    switch (line.action)
+    {
+    case CommandAction::Help:
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    case CommandAction::Version:
+        std::puts(VersionText().c_str());
+        return 0;
+    case CommandAction::Error:
+        std::fprintf(stderr, "valdoran3d: %s\n%s", line.error.c_str(), ShortUsageText().c_str());
+        return BadArgumentsExitCode;
+    case CommandAction::Run:
+        break;
+    }
+    std::vector<std::string> startReport = LoadSettingsFile(settings);
+    ApplyCommandLine(line, settings);
+    SetRememberedSettings(settings);
+    // A relative log file is meant from where the program was started.
+    const std::string logPath = line.logFile.empty() || line.logFile[0] == '/'
+                                    ? line.logFile
+                                    : SysCurrentDirectory() + line.logFile;
+    EnterDataDirectory(startReport);
 
     // 1. The display dialog, before any window exists.
-    if (RunDisplayDialog() == DisplayDialogCancelled)
+    if (settings.askDisplaySettings || line.showDisplayDialog)
     {
-        return 0;
+        if (RunDisplayDialog() == DisplayDialogCancelled)
+        {
+            return 0;
+        }
+        RememberSettings(settings);
     }
 
     try
@@ -225,11 +324,16 @@ int RunProgram()
         Shutdown();
         return 1;
     }
+    StartMessageLogFile(logPath, startReport);
+    ApplyRememberedShading();
 
     CreateFpsFont();
     CreateShadowMapTexture();
     frameTimer.lastTime = SysMilliseconds();
+    StartRequestedGame(line);
     const int exitCode = RunFrameLoop();
+    RememberGraphicsSettings(settings);
     Shutdown();
+    CloseMessageLogFile();
     return exitCode;
 }

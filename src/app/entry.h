@@ -1,10 +1,37 @@
 // The spine of the program: start-up, the frame loop, shutdown.
 #pragma once
 
-// The whole run: the display dialog, start-up, the frame loop, shutdown.
-// Returns the process exit code: 0 when the display dialog is cancelled, 1
-// when start-up fails, otherwise the code carried by the quit message.
-int RunProgram();
+#include <string>
+#include <vector>
+
+// The exit code of a command line that cannot be understood.
+constexpr int BadArgumentsExitCode = 2;
+
+// The whole run: the command line, the remembered settings, the display
+// dialog (unless "Don't ask again" was chosen), start-up, the frame loop,
+// shutdown. Returns the process exit code: 0 for --help, --version and when
+// the display dialog is cancelled, 1 when start-up fails, 2 for a bad
+// command line, otherwise the code carried by the quit message.
+int RunProgram(int argc, const char* const* argv);
+
+// Makes the data folder the current directory, so that the data's relative
+// paths hold wherever the program was started from; adds a sentence to
+// `report` when there is none.
+void EnterDataDirectory(std::vector<std::string>& report);
+
+// After the message log exists: mirrors it into the file at `path` (none
+// when empty), then adds the sentences gathered before it existed.
+void StartMessageLogFile(const std::string& path, const std::vector<std::string>& report);
+void CloseMessageLogFile();
+
+// --host and --join start their network game at once, as the main menu's
+// Start Game does: the frame loop then connects.
+struct CommandLine;
+void StartRequestedGame(const CommandLine& line);
+
+// Loads the shader program of the remembered shading once the extensions are
+// known; without them shading and shadows are switched off.
+void ApplyRememberedShading();
 
 // Builds the heap objects and the window in their fixed order; throws
 // CERROR on failure.

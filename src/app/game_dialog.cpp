@@ -1,8 +1,10 @@
 #include "app/game_dialog.h"
 
 #include "app/display_dialog.h"
+#include "app/settings_file.h"
 #include "common/settings.h"
 #include "game/game.h"
+#include "platform/sys_paths.h"
 
 #include <array>
 #include <limits>
@@ -183,7 +185,7 @@ bool ApplyNetworkGame(const DialogControls& controls)
            StoreText(controls, Id::LocalAvatar, side, &CSettings::SetAvatarFile);
 }
 
-void Browse(DialogControls& controls, int32_t avatarId, const char* startFolder)
+void Browse(DialogControls& controls, int32_t avatarId, const std::string& startFolder)
 {
     const std::string path =
         SysOpenFileDialog(AvatarChooserTitle, AvatarFilterName, {"tga", "bmp"}, startFolder);
@@ -197,11 +199,28 @@ void Browse(DialogControls& controls, int32_t avatarId, const char* startFolder)
 SysDialogHandle openDialog = 0;
 GameDialogContext openContext;
 
+void RememberGameDialogChoice(bool inGameMenu)
+{
+    if (inGameMenu)
+    {
+        RememberGraphicsSettings(settings);
+    }
+    else
+    {
+        RememberSettings(settings);
+    }
+}
+
 int32_t GameDialogProcedure(SysDialogHandle, int32_t command, DialogControls& controls)
 {
     return GameDialogCommand(command, controls, openContext);
 }
 } // namespace
+
+std::string AvatarStartFolder()
+{
+    return SysIsWritableDirectory(AvatarFolder) ? AvatarFolder : SysPicturesDirectory();
+}
 
 void EnableLocalControls(DialogControls& controls, bool enable)
 {
@@ -341,19 +360,26 @@ int32_t GameDialogCommand(int32_t command, DialogControls& controls,
         controls[Id::HostAddress].enabled = true;
         break;
     case Id::RedBrowse:
-        Browse(controls, Id::RedAvatar, AvatarFolder);
+        Browse(controls, Id::RedAvatar, AvatarStartFolder());
         break;
     case Id::GreenBrowse:
-        Browse(controls, Id::GreenAvatar, AvatarFolder);
+        Browse(controls, Id::GreenAvatar, AvatarStartFolder());
         break;
     case Id::LocalBrowse:
         Browse(controls, Id::LocalAvatar, "");
         break;
     case Id::Ok:
-        if (ApplyGameDialog(controls, WithMatchState(context)))
+    {
+        const GameDialogContext now = WithMatchState(context);
+        if (ApplyGameDialog(controls, now))
         {
+            if (now.remember != nullptr)
+            {
+                now.remember(now.inGameMenu || now.matchRunning);
+            }
             return GameDialogAccepted;
         }
+    }
         ShowInvalidDataMessage();
         break;
     case Id::Cancel:
@@ -368,6 +394,7 @@ SysDialogHandle OpenGameSettingsDialog(GameMode mode)
 {
     SysDestroyDialog(openDialog);
     openContext.inGameMenu = mode == InGameMenu;
+    openContext.remember = RememberGameDialogChoice;
     openDialog = SysCreateDialog(
         GameDialogTemplate(), OpenGameDialogControls(openContext.inGameMenu), GameDialogProcedure);
     SysRunModelessDialog(openDialog);

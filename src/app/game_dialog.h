@@ -11,6 +11,7 @@
 #include "platform/sys_dialogs.h"
 
 #include <cstdint>
+#include <string>
 
 namespace GameDialogId
 {
@@ -53,13 +54,22 @@ struct GameDialogContext
 {
     bool inGameMenu = false; // opened from the in-game menu: only graphics change
     ShaderModeSelector selectShaderMode = SelectShaderMode;
-    // A match runs (whichever screen shows): the game choice waits for it to close.
+    // Called after a successful OK to remember the choice (the settings
+    // file); none when null. The opened dialog remembers.
+    void (*remember)(bool inGameMenu) = nullptr;
+    // A match runs (whichever screen shows): the game choice waits for it to
+    // close, and only the graphics are remembered.
     bool matchRunning = false;
 };
 
 // The entries of the two "Played by:" lists, by SidePlayer.
 constexpr const char* PlayedByEntries[] = {"Person", "Computer (Easy)", "Computer (Medium)",
                                            "Computer (Hard)"};
+
+// Where the red and green "..." buttons start: the program's Avatars/ when
+// the player may add pictures there (a build tree), else the user's pictures
+// folder (an installed game, whose data folders are read-only).
+std::string AvatarStartFolder();
 
 // Switches both players' names, avatars, browse buttons, "Plays First" and
 // "Played by:".

@@ -4,16 +4,26 @@
 #include "common/gl_window.h"
 #include "game/game_events.h"
 #include "input/key_dispatch.h"
+#include "input/press_queue.h"
 #include "net/connection.h"
 #include "render/scene.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
 
 namespace
 {
+// Nothing said or pressed in one game carries into the next.
+void ForgetPressesAndNotices()
+{
+    ClearWaitingPresses();
+    feedback.Clear();
+}
+
 void OpenScene()
 {
+    ForgetPressesAndNotices();
     LoadSceneModels();
     PutSceneAtRest();
 }
@@ -52,6 +62,7 @@ void CloseScene()
         chatBox->ToggleInstant();
     }
     PutSceneAtRest();
+    ForgetPressesAndNotices();
 }
 
 void OpenGameSettings(GameMode mode)

@@ -1,6 +1,6 @@
 #include "app/entry.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    return RunProgram();
+    return RunProgram(argc, argv);
 }

@@ -64,7 +64,10 @@ void MainWndProc(const SysMessage& message)
         OnKeyDown(message.a, TypedCharacter{message.character, message.characterCount});
         break;
     case SysMessageType::LButtonDown:
-        PickPiece(message.a, message.b);
+        if (!EndDemonstration())
+        {
+            PickPiece(message.a, message.b);
+        }
         break;
     case SysMessageType::Quit:
     case SysMessageType::None:

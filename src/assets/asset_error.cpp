@@ -35,16 +35,21 @@ bool OpenFile(std::ifstream& stream, const std::string& path, size_t& size)
     return stream.is_open();
 }
 
-bool ReadWholeFile(std::ifstream& stream, const std::string& path, std::vector<uint8_t>& bytes)
+FileRead ReadWholeFile(std::ifstream& stream, const std::string& path, std::vector<uint8_t>& bytes)
 {
     size_t size = 0;
     if (!OpenFile(stream, path, size))
     {
-        return false;
+        return FileRead::CannotOpen;
+    }
+    if (size > MaxAssetBytes)
+    {
+        stream.close();
+        return FileRead::TooLarge;
     }
     bytes.resize(size);
     stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
     const bool complete = stream.gcount() == static_cast<std::streamsize>(size);
     stream.close();
-    return complete;
+    return complete ? FileRead::Done : FileRead::CannotOpen;
 }

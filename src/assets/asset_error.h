@@ -4,8 +4,10 @@
 
 #include "common/error.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,15 @@ constexpr const char* BmpCompressed = "Compressed bmp formats are not supported"
 constexpr const char* Corrupt = "The file appears to be corrupt";
 constexpr const char* ModelFormat = "The file does not appear to have a valid 3ds format";
 constexpr const char* UnsupportedExtension = "Unsupported file extension";
+constexpr const char* FileTooLarge = "The file is too large to be an asset";
+constexpr const char* ImageTooLarge = "The image is too large";
+constexpr const char* OutOfMemory = "Not enough memory to load the file";
 } // namespace AssetText
+
+// The most bytes a loader reads from one file, and the largest pixel block
+// it decodes: no texture, picture or model of the game comes near it, and
+// a damaged or hostile file cannot make the program ask for more.
+constexpr size_t MaxAssetBytes = size_t{64} << 20;
 
 [[noreturn]] void ThrowAssetError(int32_t code, const char* text, const std::string& path);
 
@@ -41,6 +51,29 @@ std::string PathExtension(const std::string& path);
 // and gives its size; false when that fails.
 bool OpenFile(std::ifstream& stream, const std::string& path, size_t& size);
 
-// Reads a whole regular file into `bytes`; false when it cannot be opened or read.
-// `stream` is opened on the path and closed again before returning.
-bool ReadWholeFile(std::ifstream& stream, const std::string& path, std::vector<uint8_t>& bytes);
+enum class FileRead
+{
+    Done,
+    CannotOpen, // missing, not a regular file, or unreadable
+    TooLarge,   // more than MaxAssetBytes: refused before anything is read
+};
+
+// Reads a whole regular file into `bytes`. `stream` is opened on the path
+// and closed again before returning. May throw std::bad_alloc; see
+// ThrowIfOutOfMemory.
+FileRead ReadWholeFile(std::ifstream& stream, const std::string& path, std::vector<uint8_t>& bytes);
+
+// Runs `load`; an allocation failure inside it becomes the loader's
+// ordinary error: the log line "Not enough memory to load the file" and
+// CERROR `code`, instead of an exception that no caller expects.
+template <typename Load> void ThrowIfOutOfMemory(int32_t code, const std::string& path, Load load)
+{
+    try
+    {
+        load();
+    }
+    catch (const std::bad_alloc&)
+    {
+        ThrowAssetError(code, AssetText::OutOfMemory, path);
+    }
+}

@@ -34,9 +34,24 @@ constexpr size_t TgaMaxPacketPixels = 128;
 void ReadFileOrFail(const std::string& path, std::vector<uint8_t>& bytes)
 {
     std::ifstream stream;
-    if (!ReadWholeFile(stream, path, bytes))
+    switch (ReadWholeFile(stream, path, bytes))
     {
+    case FileRead::Done:
+        return;
+    case FileRead::CannotOpen:
         ThrowAssetError(ErrorCode::ImageOpen, AssetText::CouldNotOpen, path);
+    case FileRead::TooLarge:
+        ThrowAssetError(ErrorCode::ImageCorrupt, AssetText::FileTooLarge, path);
+    }
+}
+
+// A decoded picture larger than any the game draws is refused before its
+// block is allocated.
+void CheckPixelBytes(size_t bytes, const std::string& path)
+{
+    if (bytes > MaxAssetBytes)
+    {
+        ThrowAssetError(ErrorCode::ImageCorrupt, AssetText::ImageTooLarge, path);
     }
 }
 
@@ -50,20 +65,21 @@ struct BmpLayout
     size_t rows = 0;
 };
 
-// Reads the file and information headers from the first bytes of the file
-// (`headerBytes` of them, the whole file if shorter) and fills the record's
-// fields; checks that the rows fit inside a file of `fileSize` bytes.
-BmpLayout ReadBmpHeader(CImage& image, const uint8_t* header, size_t headerBytes, size_t fileSize,
-                        const std::string& path)
+// Reads the file and information headers and fills the record's fields;
+// checks that the rows lie inside the `size` bytes of the file, after the
+// headers.
+BmpLayout ReadBmpHeader(CImage& image, const uint8_t* data, size_t size, const std::string& path)
 {
-    CByteReader reader(header, std::min(headerBytes, BmpFileHeaderSize + BmpInfoHeaderSize));
+    CByteReader reader(data, std::min(size, BmpFileHeaderSize + BmpInfoHeaderSize));
     if (reader.U16() != BmpMagic)
     {
         ThrowAssetError(ErrorCode::BmpType, AssetText::BmpType, path);
     }
     reader.Skip(8); // file size, two reserved fields
     const uint32_t pixelOffset = reader.U32();
-    reader.Skip(4); // information header size: larger headers are accepted
+    // Larger information headers are accepted: only their first 40 bytes
+    // are read, and the pixels are found through the offset.
+    const uint32_t infoSize = reader.U32();
     const int32_t width = static_cast<int32_t>(reader.U32());
     const int32_t height = static_cast<int32_t>(reader.U32());
     reader.Skip(2); // planes
@@ -90,9 +106,10 @@ BmpLayout ReadBmpHeader(CImage& image, const uint8_t* header, size_t headerBytes
     image.pixels = nullptr;
 
     // Rows stored top-down (negative height) and empty images are outside
-    // what the reader handles; the rows must all lie inside the file, the
-    // last one possibly without its padding.
-    if (width <= 0 || height <= 0 || pixelOffset > fileSize)
+    // what the reader handles; the rows must all lie inside the file after
+    // the headers it declares, the last one possibly without its padding.
+    const size_t headersEnd = BmpFileHeaderSize + std::max<size_t>(BmpInfoHeaderSize, infoSize);
+    if (width <= 0 || height <= 0 || pixelOffset < headersEnd || pixelOffset > size)
     {
         ThrowAssetError(ErrorCode::ImageCorrupt, AssetText::Corrupt, path);
     }
@@ -102,7 +119,7 @@ BmpLayout ReadBmpHeader(CImage& image, const uint8_t* header, size_t headerBytes
     const size_t remainder = layout.rowSize % RowAlignment;
     layout.stride = layout.rowSize + (remainder == 0 ? 0 : RowAlignment - remainder);
     layout.rows = static_cast<size_t>(height);
-    const size_t available = fileSize - pixelOffset;
+    const size_t available = size - pixelOffset;
     if (layout.rowSize > available ||
         (layout.rows - 1) > (available - layout.rowSize) / layout.stride)
     {
@@ -185,55 +202,31 @@ void CImage::Load(const std::string& path)
 {
     const std::string extension = PathExtension(path);
     LogLine("Loading image: " + path);
-    if (extension == ".bmp" || extension == ".BMP")
-    {
-        LoadBMP(path);
-    }
-    else if (extension == ".tga" || extension == ".TGA")
-    {
-        LoadTGA(path);
-    }
-    else
+    const bool bmp = extension == ".bmp" || extension == ".BMP";
+    if (!bmp && extension != ".tga" && extension != ".TGA")
     {
         ThrowAssetError(ErrorCode::UnsupportedExtension, AssetText::UnsupportedExtension, path);
     }
+    ThrowIfOutOfMemory(ErrorCode::ImageCorrupt, path,
+                       [&]
+                       {
+                           if (bmp)
+                           {
+                               LoadBMP(path);
+                           }
+                           else
+                           {
+                               LoadTGA(path);
+                           }
+                       });
     LogLine("done");
 }
 
-// Reads the rows straight from the file into the pixel block, so a large
-// picture is copied once.
 void CImage::LoadBMP(const std::string& path)
 {
-    std::ifstream stream;
-    size_t fileSize = 0;
-    if (!OpenFile(stream, path, fileSize))
-    {
-        ThrowAssetError(ErrorCode::ImageOpen, AssetText::CouldNotOpen, path);
-    }
-    uint8_t header[BmpFileHeaderSize + BmpInfoHeaderSize] = {};
-    stream.read(reinterpret_cast<char*>(header), sizeof header);
-    const size_t headerBytes = static_cast<size_t>(stream.gcount());
-    stream.clear();
-    const BmpLayout layout = ReadBmpHeader(*this, header, headerBytes, fileSize, path);
-
-    pixels = new unsigned char[layout.rowSize * layout.rows];
-    stream.seekg(static_cast<std::streamoff>(layout.offset));
-    const size_t total = layout.rowSize * layout.rows;
-    const size_t chunk = layout.stride == layout.rowSize ? total : layout.rowSize;
-    bool complete = true;
-    for (size_t done = 0; complete && done < total; done += chunk)
-    {
-        stream.read(reinterpret_cast<char*>(pixels + done), static_cast<std::streamsize>(chunk));
-        complete = stream.gcount() == static_cast<std::streamsize>(chunk);
-        stream.ignore(static_cast<std::streamsize>(layout.stride - layout.rowSize));
-    }
-    // The size check above leaves a short read only to a file that shrinks
-    // meanwhile; it is still damage.
-    if (!complete)
-    {
-        ReleasePixels();
-        ThrowAssetError(ErrorCode::ImageCorrupt, AssetText::Corrupt, path);
-    }
+    std::vector<uint8_t> bytes;
+    ReadFileOrFail(path, bytes);
+    DecodeBMP(bytes.data(), bytes.size(), path);
 }
 
 void CImage::LoadTGA(const std::string& path)
@@ -245,7 +238,8 @@ void CImage::LoadTGA(const std::string& path)
 
 void CImage::DecodeBMP(const uint8_t* data, size_t size, const std::string& path)
 {
-    const BmpLayout layout = ReadBmpHeader(*this, data, size, size, path);
+    const BmpLayout layout = ReadBmpHeader(*this, data, size, path);
+    CheckPixelBytes(layout.rowSize * layout.rows, path);
     pixels = new unsigned char[layout.rowSize * layout.rows];
     const uint8_t* source = data + layout.offset;
     if (layout.stride == layout.rowSize)
@@ -300,6 +294,7 @@ void CImage::DecodeTGA(const uint8_t* data, size_t size, const std::string& path
         ThrowAssetError(ErrorCode::ImageCorrupt, AssetText::Corrupt, path);
     }
 
+    CheckPixelBytes(total, path);
     pixels = new unsigned char[total];
     const bool complete = runLength ? DecodeRleAnyDepth(reader, pixels, total, bytesPerPixel)
                                     : reader.Bytes(pixels, total);

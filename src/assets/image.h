@@ -30,14 +30,18 @@ class CImage
     // ".BMP", ".tga", ".TGA", case-sensitive) and logs "Loading image: " path
     // and, after success, "done". Every failure logs its reason and throws
     // CERROR 101..104 or 153 with ": " path appended; no pixels are left
-    // allocated then.
+    // allocated then. A machine short of memory is such a failure too (104).
     void Load(const std::string& path);
+    // The two readers: each reads the whole file (at most MaxAssetBytes) and
+    // hands it to its decoder below.
     void LoadBMP(const std::string& path);
     void LoadTGA(const std::string& path);
 
     // The two readers' decoders over bytes already in memory (`path` only
     // names the source in errors). Every size, count and offset is checked
-    // against `size`; nothing outside [data, data + size) is read.
+    // against `size`; nothing outside [data, data + size) is read; a BMP's
+    // pixel offset must lie after its headers; no pixel block above
+    // MaxAssetBytes is allocated.
     void DecodeBMP(const uint8_t* data, size_t size, const std::string& path);
     void DecodeTGA(const uint8_t* data, size_t size, const std::string& path);
 

@@ -57,8 +57,12 @@ void CModel::Load(const std::string& path)
     {
         ThrowAssetError(ErrorCode::UnsupportedExtension, AssetText::UnsupportedExtension, path);
     }
-    Load3DS(path);
-    BuildVertexArrays();
+    ThrowIfOutOfMemory(ErrorCode::ModelFormat, path,
+                       [&]
+                       {
+                           Load3DS(path);
+                           BuildVertexArrays();
+                       });
     LoadTextures();
     LogLine("done");
 }

@@ -105,13 +105,15 @@ class CModel
     // Loads a ".3ds" or ".3DS" file (case-sensitive) into an empty model:
     // Load3DS, BuildVertexArrays, LoadTextures. Logs "Loading model: " path
     // and, after success, "done". Throws CERROR (151, 152, 153 or an image
-    // loader's code); what was read before a failure stays until Clear.
+    // loader's code; 152 also when memory runs short); what was read before
+    // a failure stays until Clear.
     void Load(const std::string& path);
-    // Reads the file into meshes, materials and textureCount.
+    // Reads the whole file (at most MaxAssetBytes) and walks it with Read3DS.
     void Load3DS(const std::string& path);
     // The 3DS walk over bytes already in memory (`path` only names the source
-    // in errors). Damaged data (chunk lengths below 6 or past the end, counts
-    // past the chunk, face vertex numbers not below vertexCount, names cut off)
+    // in errors). Damaged data (a main chunk longer than the file, chunk
+    // lengths below 6 or past the end, counts past the chunk, face vertex
+    // numbers not below vertexCount, names cut off, no mesh with faces)
     // throws CERROR 152.
     void Read3DS(const uint8_t* data, size_t size, const std::string& path);
     // Reads one chunk header at the reader's position and handles or skips

@@ -6,11 +6,14 @@
 //
 // Every chunk must lie inside the file with a length of at least its header;
 // every count must fit inside its chunk; every face vertex number must be
-// below the mesh's vertexCount. Anything else is a damaged file: CERROR 152.
+// below the mesh's vertexCount; the main chunk must lie inside the file and
+// the model must hold at least one mesh with faces. Anything else is a
+// damaged file: CERROR 152.
 #include "assets/asset_error.h"
 #include "assets/byte_reader.h"
 #include "assets/model.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -330,28 +333,44 @@ bool IsEntered(uint16_t id)
 void CModel::Load3DS(const std::string& path)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(stream, path, bytes))
+    switch (ReadWholeFile(stream, path, bytes))
     {
+    case FileRead::Done:
+        break;
+    case FileRead::CannotOpen:
         ThrowAssetError(ErrorCode::ModelOpen, AssetText::CouldNotOpen, path);
+    case FileRead::TooLarge:
+        ThrowAssetError(ErrorCode::ModelFormat, AssetText::FileTooLarge, path);
     }
     Read3DS(bytes.data(), bytes.size(), path);
 }
 
 void CModel::Read3DS(const uint8_t* data, size_t size, const std::string& path)
 {
-    CByteReader reader(data, size);
+    CByteReader file(data, size);
     ChunkHeader header;
-    header.id = reader.U16();
-    header.length = reader.U32();
-    // The main chunk's length is not checked: its sub-chunks are walked to
-    // the end of the file.
-    if (reader.Failed() || header.id != Chunk::Main)
+    header.id = file.U16();
+    header.length = file.U32();
+    if (file.Failed() || header.id != Chunk::Main)
     {
         Damaged(path);
     }
-    while (!reader.AtEnd())
+    // The main chunk must lie inside the file, so a file cut short is
+    // refused rather than read as an empty model. The walk goes on to the
+    // end of the file.
+    if (header.length < ChunkHeaderSize || header.length > size)
     {
-        ReadChunk(header, reader, path);
+        Damaged(path);
+    }
+    while (!file.AtEnd())
+    {
+        ReadChunk(header, file, path);
+    }
+    // Something must be left to draw.
+    if (std::none_of(meshes.begin(), meshes.end(),
+                     [](const CMesh& mesh) { return mesh.faceCount > 0; }))
+    {
+        Damaged(path);
     }
 }
 

@@ -9,6 +9,10 @@ void CLog::AddLine(const std::string& text)
         lines.pop_back();
     }
     lines.push_front(text);
+    if (mirror != nullptr)
+    {
+        mirror(text);
+    }
 }
 
 void LogLine(const std::string& text)

@@ -23,6 +23,10 @@ class CLog
     // Removes every line; used only by shutdown.
     void RemoveAll() { lines.clear(); }
 
+    // When set, every added line is also handed to it (the message log's
+    // copy in a --log-file).
+    void (*mirror)(const std::string& text) = nullptr;
+
   private:
     std::list<std::string> lines;
 };

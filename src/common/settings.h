@@ -1,5 +1,7 @@
-// CSettings: the one settings record. Every run starts from the defaults;
-// the dialogs and the console write it, LoadExtensions sets glExtensions.
+// CSettings: the one settings record. Every run starts from the defaults,
+// then takes what the settings file remembers and the command line asks for
+// (app/settings_file.h, app/command_line.h); the dialogs and the console
+// write it, LoadExtensions sets glExtensions.
 // Invariants: in a game at one computer both sides are local; in a network
 // game exactly one is (until a broken connection falls back to a local game);
 // shaderMode is 0 and shadows false whenever glExtensions is false.
@@ -58,6 +60,9 @@ class CSettings
     uint16_t port = 7777;
     SidePlayer playedBy[2] = {Person, Person}; // a game at one computer; index 0 red
     bool showMoves = true; // mark the squares the selected piece's moves can end on
+    // The display dialog is shown at start; its "Don't ask again" box clears
+    // this, the --settings option shows the dialog all the same.
+    bool askDisplaySettings = true;
 
     // Copies of the fields; index 0 red, 1 green. An index outside 0..1
     // gives the empty text (and the setters ignore it).

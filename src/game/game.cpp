@@ -23,3 +23,19 @@ bool PersonPlaysSide(int side)
     return (side == RedSide || side == GreenSide) && SidePlayedHere(side) &&
            !ComputerPlaysSide(side);
 }
+
+bool BoardTurnsBetweenTurns()
+{
+    return !settings.networkGame && PersonPlaysSide(RedSide) && PersonPlaysSide(GreenSide);
+}
+
+int ViewSideAtStart(int firstSide)
+{
+    const bool red = PersonPlaysSide(RedSide);
+    const bool green = PersonPlaysSide(GreenSide);
+    if (red != green)
+    {
+        return red ? RedSide : GreenSide;
+    }
+    return red ? firstSide : RedSide;
+}

@@ -16,6 +16,23 @@
 #include <vector>
 
 constexpr int NoWinner = -1;
+
+// Why the rules refuse a step, or StepAllowed. Only the rules decide; the
+// interface turns a refusal into words (StepRefusalText).
+enum StepRefusal : int32_t
+{
+    StepAllowed = 0,
+    RefusedMatchOver,    // the match has a winner
+    RefusedNoSelection,  // no piece is selected
+    RefusedRolling,      // the previous roll has not ended
+    RefusedThirdSegment, // a move turns at most once
+    RefusedBadDirection, // not one of the four directions
+    RefusedReversal,     // straight back along the previous step
+    RefusedNoMovesLeft,  // the move has no step left
+    RefusedOffBoard,     // past the board's edge
+    RefusedOccupied,     // onto or over one of the side's own pieces
+    RefusedEarlyCapture, // onto an opposing piece before the last step
+};
 constexpr int MessageWords = 18; // one network message: 18 32-bit words, 72 bytes
 
 // One step or undo of the other side as it was received, with the check its
@@ -54,14 +71,21 @@ class CGame
     // The side's latest step in the move in progress, NoStep before its first.
     StepDir LastDirection(const CPlayer& player) const;
 
+    // Why `piece`, the current side's selected piece, may not step in `d`
+    // (red's view), or StepAllowed. Changes nothing; the checks run in the
+    // order of CanStep, so the first rule broken is the one named.
+    StepRefusal CheckStep(const CPiece* piece, StepDir d) const;
+
     // Whether `piece`, the current side's selected piece, may step in `d`
     // (red's view). When the step takes an opposing piece, that piece is
     // marked captured at once.
     bool CanStep(CPiece* piece, StepDir d);
 
     // One step of the current side's selected piece in `dir`, given in the
-    // mover's own view (reversed here for green). Refused after a win.
+    // mover's own view (reversed here for green). Refused after a win; a
+    // refusal leaves its reason in `lastRefusal`.
     bool Step(StepDir dir);
+    StepRefusal lastRefusal = StepAllowed; // why the latest Step was refused
 
     // Moves the piece's name on the board and counts the step; ends the turn
     // when no step is left.
@@ -104,3 +128,12 @@ bool ComputerPlaysSide(int side);
 // Whether a person here plays the side: it is played here and not by the
 // computer. Only such a side takes picks, arrow keys and Delete.
 bool PersonPlaysSide(int side);
+
+// Whether the board turns half around when the turn passes: at one computer
+// with a person on each side. With the computer on one side the view stays
+// behind the person, and a demonstration stays behind red.
+bool BoardTurnsBetweenTurns();
+
+// The side a game at one computer starts viewed from: the one person's side
+// when only one side is a person's, red when neither is, else `firstSide`.
+int ViewSideAtStart(int firstSide);

@@ -45,7 +45,7 @@ void CGame::StartGame()
     }
     else
     {
-        SetCameraForSide(currentPlayer);
+        SetCameraForSide(ViewSideAtStart(currentPlayer));
     }
 
     try

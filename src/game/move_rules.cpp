@@ -67,72 +67,86 @@ StepDir CGame::LastDirection(const CPlayer& player) const
     return player.history[player.stepCount - 1];
 }
 
-bool CGame::CanStep(CPiece* piece, StepDir d)
+StepRefusal CGame::CheckStep(const CPiece* piece, StepDir d) const
 {
-    if (currentPlayer < RedSide || currentPlayer > GreenSide)
+    if (currentPlayer < RedSide || currentPlayer > GreenSide || piece == nullptr ||
+        piece->captured || !IsOnBoard(piece->square))
     {
-        return false;
+        return RefusedNoSelection;
     }
-    CPlayer& mover = players[currentPlayer];
-    if (piece == nullptr || piece->captured || !IsOnBoard(piece->square))
-    {
-        return false;
-    }
+    const CPlayer& mover = players[currentPlayer];
     if (piece->rollDir != NoStep)
     {
-        return false; // the previous roll has not ended
+        return RefusedRolling;
     }
     const StepDir last = LastDirection(mover);
     if (mover.segmentCount >= 2 && d != last)
     {
-        return false; // at most one change of direction
+        return RefusedThirdSegment;
     }
-    if (!IsStepDir(d) || (last != NoStep && d == OppositeDir(last)))
+    if (!IsStepDir(d))
     {
-        return false; // never straight back along the previous step
+        return RefusedBadDirection;
+    }
+    if (last != NoStep && d == OppositeDir(last))
+    {
+        return RefusedReversal;
     }
     if (mover.movesLeft < 1 || mover.stepCount >= MaxMoveSteps)
     {
-        return false;
+        return RefusedNoMovesLeft;
     }
     const SquareIndex target = StepTarget(piece->square, d);
     if (target < 0)
     {
-        return false;
+        return RefusedOffBoard;
     }
     const PickName held = board[target];
     if (held == EmptySquare)
     {
-        return true;
+        return StepAllowed;
     }
     // Only the last step of a move may end on an opposing piece.
     const PickName opposingBit = currentPlayer == RedSide ? GreenNameBit : RedNameBit;
-    if ((held & opposingBit) == 0 || mover.movesLeft != 1)
+    if ((held & opposingBit) == 0 || players[1 - currentPlayer].FindPiece(held) == nullptr)
+    {
+        return RefusedOccupied;
+    }
+    return mover.movesLeft == 1 ? StepAllowed : RefusedEarlyCapture;
+}
+
+bool CGame::CanStep(CPiece* piece, StepDir d)
+{
+    if (CheckStep(piece, d) != StepAllowed)
     {
         return false;
     }
-    CPiece* const taken = players[1 - currentPlayer].FindPiece(held);
-    if (taken == nullptr)
+    const PickName held = board[StepTarget(piece->square, d)];
+    if (held != EmptySquare)
     {
-        return false;
+        players[1 - currentPlayer].FindPiece(held)->captured = true;
     }
-    taken->captured = true;
     return true;
 }
 
 bool CGame::Step(StepDir dir)
 {
-    if (winner != NoWinner || currentPlayer < RedSide || currentPlayer > GreenSide)
+    lastRefusal = StepAllowed;
+    if (winner != NoWinner)
     {
+        lastRefusal = RefusedMatchOver;
+        return false;
+    }
+    if (currentPlayer < RedSide || currentPlayer > GreenSide ||
+        players[currentPlayer].selected == nullptr)
+    {
+        lastRefusal = RefusedNoSelection;
         return false;
     }
     CPlayer& mover = players[currentPlayer];
     CPiece* const piece = mover.selected;
-    if (piece == nullptr)
-    {
-        return false;
-    }
     const StepDir d = ToRedView(currentPlayer, dir);
+    lastRefusal = CheckStep(piece, d);
     if (!CanStep(piece, d))
     {
         return false;

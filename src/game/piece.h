@@ -23,7 +23,10 @@ class CPiece
     PickName pickName = 0;    // 16 + index red, 256 + index green; 0 before set-up
     StepDir rollDir = NoStep; // roll under way; set by the rules, cleared by the animation
     bool selected = false;    // its side's selected piece: the selector is drawn on it
-    bool captured = false;    // taken: neither drawn, pickable nor on the board
+    bool captured = false;    // taken: neither pickable nor on the board
+    // A taken piece stays in sight until the piece that took it arrives on
+    // its square, then sinks: 0 standing, 1 out of sight (render/piece_feedback.h).
+    float sinkProgress = 0.0f;
 
     // Orientation. Invariants: the three pointers name three different rings;
     // the top, +z and -x faces are entries of their rings and no two of them
@@ -66,7 +69,8 @@ class CPiece
     // orientation, tipping over its bottom edge while a roll is under way, and
     // the selector on it when it is selected. Advances the roll (committing
     // it past 89 degrees) and the selector's scroll by frameSeconds, in every
-    // pass that draws it. A captured piece draws nothing and pushes no name.
+    // pass that draws it. A captured piece pushes no name; it is drawn only
+    // until it has sunk (TakenPieceShows), never in the selection pass.
     // Defined with the rendering (render/piece_draw.cpp).
     void Draw();
 

@@ -64,6 +64,7 @@ void CPlayer::PlacePieces(int side)
         piece.y = PieceCentreY;
         piece.z = ColumnZeroZ - SquareSize * static_cast<float>(index);
         piece.pickName = base + index;
+        piece.sinkProgress = 0.0f;
     }
 }
 

@@ -2,7 +2,6 @@
 // light placed behind a side.
 #include "game/game.h"
 
-#include "common/settings.h"
 #include "game/game_events.h"
 
 namespace
@@ -44,7 +43,7 @@ void CGame::EndTurn()
         return;
     }
     currentPlayer = 1 - currentPlayer;
-    if (!settings.networkGame)
+    if (BoardTurnsBetweenTurns())
     {
         boardTurning = true;
     }

@@ -10,6 +10,8 @@
 
 CShaderProgram* shaderProgram = nullptr;
 
+const char* const ShadowFilterDefine = "#define SHADOW_FILTER\n";
+
 const char* const NoShaderSupportText =
     "Shader programs need the ARB shader extensions, which this driver lacks.";
 
@@ -28,6 +30,40 @@ const ShaderPair ShaderPairs[] = {
     {"Shaders/normalmap.vert", "Shaders/normalmap.frag"},
 };
 constexpr int ShaderModeCount = 3;
+
+CProgramUniforms LookUpUniforms(GLhandleARB program)
+{
+    const auto at = [program](const char* name)
+    { return glext::glGetUniformLocationARB(program, name); };
+    CProgramUniforms u;
+    u.lightPosition = at("Light.Position");
+    u.lightAmbient = at("Light.Ambient");
+    u.lightDiffuse = at("Light.Diffuse");
+    u.lightSpecular = at("Light.Specular");
+    u.materialAmbient = at("Material.Ambient");
+    u.materialDiffuse = at("Material.Diffuse");
+    u.materialSpecular = at("Material.Specular");
+    u.materialShininess = at("Material.Shininess");
+    u.diffuseMap = at("DiffuseMap");
+    u.normalMap = at("NormalMap");
+    u.shadowMap = at("ShadowMap");
+    u.eyeToLight = at("EyeToLight");
+    u.shadow = at("Shadow");
+    u.useNormalMap = at("bUseNormalMap");
+    return u;
+}
+
+// The program of `mode` as the variant for the current shadow setting.
+void LoadMode(int mode)
+{
+    const ShaderPair& pair = ShaderPairs[mode];
+    if (pair.vertexFile != nullptr)
+    {
+        shaderProgram->Load(pair.vertexFile, pair.fragmentFile,
+                            settings.shadows ? ShadowFilterDefine : "");
+        shaderProgram->shadowFilter = settings.shadows;
+    }
+}
 
 // Adds an object's information log to the message log, one line per line.
 void LogInfoLog(GLhandleARB object, const std::string& heading)
@@ -74,7 +110,26 @@ void CShaderProgram::ReadSourceFile(const char* path, std::string& text)
     }
 }
 
-void CShaderProgram::Load(const char* vertexFile, const char* fragmentFile)
+void CShaderProgram::InsertDefines(std::string& source, const std::string& defines)
+{
+    const size_t version = source.find("#version");
+    if (version == std::string::npos)
+    {
+        source.insert(0, defines);
+        return;
+    }
+    const size_t lineEnd = source.find('\n', version);
+    if (lineEnd == std::string::npos)
+    {
+        source += '\n';
+        source += defines;
+        return;
+    }
+    source.insert(lineEnd + 1, defines);
+}
+
+void CShaderProgram::Load(const char* vertexFile, const char* fragmentFile,
+                          const std::string& defines)
 {
     vertexShader = glext::glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
     fragmentShader = glext::glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
@@ -82,6 +137,8 @@ void CShaderProgram::Load(const char* vertexFile, const char* fragmentFile)
     std::string fragmentSource;
     ReadSourceFile(vertexFile, vertexSource);
     ReadSourceFile(fragmentFile, fragmentSource);
+    InsertDefines(vertexSource, defines);
+    InsertDefines(fragmentSource, defines);
     CompileAndReport(vertexShader, vertexSource, vertexFile);
     CompileAndReport(fragmentShader, fragmentSource, fragmentFile);
 
@@ -98,6 +155,7 @@ void CShaderProgram::Load(const char* vertexFile, const char* fragmentFile)
     }
     tangentLocation = glext::glGetAttribLocationARB(program, "Tangent");
     bitangentLocation = glext::glGetAttribLocationARB(program, "Bitangent");
+    uniforms = LookUpUniforms(program);
 
     // Attached shaders live on until the program is deleted.
     glext::glDeleteObjectARB(vertexShader);
@@ -118,6 +176,7 @@ void CShaderProgram::DeleteProgram()
         glext::glDeleteObjectARB(program);
         program = 0;
         inUse = false;
+        uniforms = CProgramUniforms();
     }
 }
 
@@ -140,11 +199,19 @@ bool SelectShaderMode(int mode)
         return false;
     }
     shaderProgram->DeleteProgram();
-    const ShaderPair& pair = ShaderPairs[mode];
-    if (pair.vertexFile != nullptr)
-    {
-        shaderProgram->Load(pair.vertexFile, pair.fragmentFile);
-    }
+    LoadMode(mode);
     settings.shaderMode = mode;
     return true;
+}
+
+void SelectShaderVariant()
+{
+    const int mode = settings.shaderMode;
+    if (!settings.glExtensions || shaderProgram == nullptr || mode <= 0 || mode >= ShaderModeCount ||
+        shaderProgram->shadowFilter == settings.shadows)
+    {
+        return;
+    }
+    shaderProgram->DeleteProgram();
+    LoadMode(mode);
 }

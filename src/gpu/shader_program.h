@@ -2,6 +2,9 @@
 // from a vertex and a fragment shader file through the ARB shader objects.
 // Only one program object is alive at a time: every change of shading mode
 // deletes the current one before it loads the next (SelectShaderMode).
+// The program is built as a variant of its files for the shadow setting:
+// with shadows on the sources get "#define SHADOW_FILTER", so a frame
+// without shadows runs no shadow comparison at all (SelectShaderVariant).
 // Every call needs settings.glExtensions; callers check it.
 #pragma once
 
@@ -9,6 +12,29 @@
 #include <GL/glext.h>
 
 #include <string>
+
+// The uniform locations of one linked program, looked up once after the
+// link; -1 for a name the program lacks (setting it has no effect).
+struct CProgramUniforms
+{
+    GLint lightPosition = -1;
+    GLint lightAmbient = -1;
+    GLint lightDiffuse = -1;
+    GLint lightSpecular = -1;
+    GLint materialAmbient = -1;
+    GLint materialDiffuse = -1;
+    GLint materialSpecular = -1;
+    GLint materialShininess = -1;
+    GLint diffuseMap = -1;
+    GLint normalMap = -1;
+    GLint shadowMap = -1;
+    GLint eyeToLight = -1;
+    GLint shadow = -1;
+    GLint useNormalMap = -1;
+};
+
+// The line that switches the shadow filter on in a variant's sources.
+extern const char* const ShadowFilterDefine;
 
 class CShaderProgram
 {
@@ -18,11 +44,19 @@ class CShaderProgram
     GLhandleARB program = 0;        // 0 before the first Load and after DeleteProgram
     GLint tangentLocation = -1;     // attribute "Tangent"
     GLint bitangentLocation = -1;   // attribute "Bitangent"
+    CProgramUniforms uniforms;      // of `program`, looked up by Load
+    bool shadowFilter = false;      // `program` was built with ShadowFilterDefine
 
     // Builds a new program from the two files and stores its handles without
-    // deleting the old ones. A failed compile or link leaves the GL's
-    // information log in the message log, a line per log line.
-    void Load(const char* vertexFile, const char* fragmentFile);
+    // deleting the old ones. `defines` (whole lines, each ending in a
+    // newline) go into both sources right after their #version line. A
+    // failed compile or link leaves the GL's information log in the message
+    // log, a line per log line.
+    void Load(const char* vertexFile, const char* fragmentFile, const std::string& defines = "");
+
+    // Puts `defines` into `source` after the line holding "#version", or in
+    // front of everything when there is none.
+    static void InsertDefines(std::string& source, const std::string& defines);
 
     // Sets a vec4 uniform of `program`, looked up by name on every call.
     void SetUniform4f(const char* name, float x, float y, float z, float w) const;
@@ -51,6 +85,12 @@ extern CShaderProgram* shaderProgram;
 // settings.shaderMode. Without the GL extensions nothing changes and the
 // result is false.
 bool SelectShaderMode(int mode);
+
+// Rebuilds the program of the current shading mode when it was built for the
+// other shadow setting; does nothing in mode 0 or without the extensions.
+// The frame calls it before lighting with a program, so every road that
+// switches shadows (dialog, console, speed test) gets the matching variant.
+void SelectShaderVariant();
 
 // The message logged when a shading mode cannot be chosen for want of the
 // extensions.

@@ -1,5 +1,6 @@
 #include "input/camera_input.h"
 
+#include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "game/game.h"
 #include "input/key_dispatch.h"
@@ -27,7 +28,7 @@ bool PanelOpen(const CConsole* panel)
     return panel != nullptr && panel->state == Open;
 }
 
-// A light key moves one coordinate of the light by a fixed step per frame.
+// A light key moves one coordinate of the light, by the frame's time.
 struct LightKey
 {
     int key;
@@ -46,7 +47,8 @@ void MoveLight(bool (*held)(int))
     {
         if (held(light.key))
         {
-            lightPosition[light.coordinate] += light.sign * LightStepPerFrame;
+            lightPosition[light.coordinate] +=
+                light.sign * LightUnitsPerSecond * frameTimer.frameSeconds;
         }
     }
 }

@@ -9,7 +9,10 @@ extern float pitch;
 
 constexpr float PitchLimit = 1.3f;
 constexpr float RadiansPerPixel = 1.0f / 1000.0f;
-constexpr float LightStepPerFrame = 0.05f; // per frame, not scaled by frame time
+// How fast a held light key moves the light: ten units a second, whatever the
+// frame rate, so that a few seconds of a key swing the shadows and the
+// highlight visibly across the board.
+constexpr float LightUnitsPerSecond = 10.0f;
 
 // Turns the view by the cursor's distance from the capture point (half the
 // window's size, fixed on the first call) and puts the cursor back there.

@@ -1,12 +1,16 @@
 #include "input/key_dispatch.h"
 
+#include "ai/computer_player.h"
+
 #include "common/gl_window.h"
 #include "common/settings.h"
 #include "game/game.h"
+#include "input/press_queue.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/menu.h"
 
 bool lightKeysOn = false;
@@ -171,14 +175,17 @@ void ToggleMouseLook()
     }
 }
 
-// The arrow keys move only a side played here: in a network game the other
-// side's pieces move by its own messages, or the two boards would disagree.
+// The arrow keys and Delete move only a side a person plays here: in a
+// network game the other side's pieces move by its own messages, or the two
+// boards would disagree, and the computer's side moves by the computer.
 void LocalStep(StepDir dir)
 {
-    if (SidePlayedHere(game.currentPlayer))
+    if (!PersonPlaysSide(game.currentPlayer))
     {
-        game.Step(dir);
+        feedback.Tell("Wait for " + settings.GetPlayerName(game.currentPlayer) + "'s move");
+        return;
     }
+    PressStep(dir);
 }
 
 void GameKey(int vk)
@@ -211,7 +218,12 @@ void GameKey(int vk)
         }
         break;
     case Key::Delete:
-        game.UndoStep(false);
+        if (PersonPlaysSide(game.currentPlayer))
+        {
+            // Delete first takes back what is waiting, then the latest step.
+            ClearWaitingPresses();
+            game.UndoStep(false);
+        }
         break;
     case Key::F1:
         ToggleMouseLook();
@@ -227,6 +239,17 @@ void GameKey(int vk)
     }
 }
 } // namespace
+
+bool EndDemonstration()
+{
+    if (!DemonstrationRunning())
+    {
+        return false;
+    }
+    game.CloseGame();
+    game.mode = MainMenu;
+    return true;
+}
 
 void OnKeyDown(int vk, TypedCharacter typed)
 {
@@ -244,6 +267,10 @@ void OnKeyDown(int vk, TypedCharacter typed)
         MenuKey(vk, InGameMenuEnter);
         break;
     case Playing:
+        if (EndDemonstration())
+        {
+            break;
+        }
         // The chat box takes the key first; it then keeps its game meaning.
         if (chatBox != nullptr && chatBox->state == Open)
         {

@@ -12,6 +12,11 @@
 // ignored, and so are steps and undos the rules refuse.
 void OnKeyDown(int vk, TypedCharacter typed);
 
+// A demonstration (the computer on both sides) ends at any key or click:
+// the game closes and the main menu returns. False, doing nothing, when none
+// is running.
+bool EndDemonstration();
+
 // Whether the movement keys move the light while the cursor is free; false
 // at start, switched by F2.
 extern bool lightKeysOn;

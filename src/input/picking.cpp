@@ -29,8 +29,7 @@ bool PickingAllowed()
     {
         return false;
     }
-    const bool local = side == RedSide ? settings.redIsLocal : settings.greenIsLocal;
-    return local && !players[side].moving;
+    return PersonPlaysSide(side) && !players[side].moving;
 }
 
 // Draws the selection frame through the pick matrix; returns the number of

@@ -477,19 +477,6 @@ QueuedMoveOutcome ApplyQueuedMove()
                                     : ApplyQueuedStep(mover, move.piece, move.direction);
 }
 
-// Applies at most one queued step or undo of the other side per frame; the
-// moves dropped before it cost no frame of their own.
-void ApplyQueuedMoves()
-{
-    for (int drops = 0; drops < MaxDropsPerFrame && !game.moveQueue.empty(); ++drops)
-    {
-        if (ApplyQueuedMove() != QueuedMoveOutcome::Dropped)
-        {
-            return;
-        }
-    }
-}
-
 // With a peer that times out a silent connection, a keep-alive goes out
 // when nothing else has for keepAliveMs.
 void SendKeepAliveWhenDue()
@@ -750,4 +737,15 @@ void SendChatText(const std::string& text)
 size_t OutgoingCount()
 {
     return outgoing.Count();
+}
+
+void ApplyQueuedMoves()
+{
+    for (int drops = 0; drops < MaxDropsPerFrame && !game.moveQueue.empty(); ++drops)
+    {
+        if (ApplyQueuedMove() != QueuedMoveOutcome::Dropped)
+        {
+            return;
+        }
+    }
 }

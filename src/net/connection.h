@@ -45,6 +45,12 @@ void CloseConnection();
 // settings' networkGame is set, whatever the game mode.
 void ServiceConnection();
 
+// One frame's share of the other side's queued moves: at most one step or
+// undo applied, each only once the roll before it has ended, after any
+// number (up to a bound) of moves dropped as out of turn or impossible.
+// Called by ServiceConnection while connected.
+void ApplyQueuedMoves();
+
 // Queues a message for the other instance. Only while a network game is
 // connected; otherwise the message is dropped (a game at one computer sends
 // nothing).

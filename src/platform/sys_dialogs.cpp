@@ -562,7 +562,9 @@ std::string SysOpenFileDialog(const std::string& title, const std::string& filte
     if (!startFolder.empty())
     {
         gchar* current = g_get_current_dir();
-        gchar* folder = g_build_filename(current, startFolder.c_str(), nullptr);
+        gchar* folder = g_path_is_absolute(startFolder.c_str())
+                            ? g_strdup(startFolder.c_str())
+                            : g_build_filename(current, startFolder.c_str(), nullptr);
         gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder);
         g_free(folder);
         g_free(current);

@@ -109,8 +109,8 @@ DialogControls SysDialogReadControls(SysDialogHandle dialog);
 
 // The system's file-open dialog, modal and with no owner: one filter of the
 // given name for files whose extension is one of `extensions` in any case,
-// starting in `startFolder` (relative to the current directory; empty for the
-// system's default). The full path of an existing file, or empty when the user
+// starting in `startFolder` (absolute, or relative to the current directory;
+// empty for the system's default). The full path of an existing file, or empty when the user
 // cancels. Queues an Enable message afterwards.
 std::string SysOpenFileDialog(const std::string& title, const std::string& filterName,
                               const std::vector<std::string>& extensions,

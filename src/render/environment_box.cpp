@@ -59,8 +59,19 @@ CEnvironmentBox::~CEnvironmentBox()
     glDeleteTextures(EnvironmentFaces, faceTextures);
 }
 
+// The view's rotation alone, so the box stays centred on the eye: the
+// horizon keeps its height in the picture however the camera moves or turns.
 void CEnvironmentBox::Draw() const
 {
+    GLfloat view[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, view);
+    view[12] = view[13] = view[14] = 0.0f;
+    glPushMatrix();
+    glLoadMatrixf(view);
+    // A background: it neither tests nor writes depth, whatever the caller left.
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
     glColor3ub(255, 255, 255);
     if (settings.glExtensions)
     {
@@ -79,5 +90,6 @@ void CEnvironmentBox::Draw() const
         }
         glEnd();
     }
-    glDisable(GL_TEXTURE_2D);
+    glPopAttrib();
+    glPopMatrix();
 }

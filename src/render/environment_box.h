@@ -1,6 +1,7 @@
 // CEnvironmentBox: the box of six sky images around the scene. Drawn first in
-// a frame, unlit and without depth, so it is a background that covers nothing;
-// it stays fixed in the world.
+// a frame, unlit and without depth, so it is a background that covers nothing.
+// It is drawn around the eye (the view's translation removed), so it shows the
+// same seamless horizon from every camera position.
 #pragma once
 
 #include <GL/gl.h>
@@ -10,6 +11,8 @@ constexpr int EnvironmentFaces = 6;
 class CEnvironmentBox
 {
   public:
+    // The centre relative to the eye (the game's box has the eye in its
+    // middle) and half the edge; the corners must lie inside the far plane.
     float center[3] = {};
     float halfSize = 0.0f;
     GLuint faceTextures[EnvironmentFaces] = {};
@@ -23,13 +26,17 @@ class CEnvironmentBox
     CEnvironmentBox(const CEnvironmentBox&) = delete;
     CEnvironmentBox& operator=(const CEnvironmentBox&) = delete;
 
+    // Draws the six faces under the current model-view's rotation, leaving
+    // the matrices, the depth state and the enables as they were; texture
+    // unit 0 is the active unit afterwards when the extensions are present.
     void Draw() const;
 };
 
 // The six face images of the game's box, in face order.
 extern const char* const EnvironmentFaceFiles[EnvironmentFaces];
 
-// The game's box: centred on the board, 550 units on a side.
+// The game's box: 550 units on a side, its corners (476 units from the eye)
+// inside the window's far plane of 600.
 constexpr float EnvironmentBoxSize = 550.0f;
 
 // Lives from game start to game close; null otherwise.

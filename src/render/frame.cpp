@@ -10,11 +10,13 @@
 #include "render/camera.h"
 #include "render/environment_box.h"
 #include "render/move_marks.h"
+#include "render/piece_feedback.h"
 #include "render/placed_model.h"
 #include "render/program_light.h"
 #include "render/reflections.h"
 #include "render/shadow_map.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/frame_rate.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
@@ -84,6 +86,7 @@ void DrawBoardAndPieces()
         boardTopModel.Draw();
     }
     DrawPieces();
+    DrawRefusalFlash(feedback.FlashStrength());
     glPopMatrix();
 }
 
@@ -95,15 +98,17 @@ bool ProgramLighting()
            shaderProgram != nullptr && shaderProgram->program != 0;
 }
 
-// The scene in render mode. The shadow depth pass comes first when a shader
-// program lights the scene; the environment box follows the second clear,
-// drawn unlit and without depth because the previous frame's overlay left
-// depth testing and lighting off.
+// The scene in render mode. The program variant for the shadow setting is
+// chosen first; the shadow depth pass comes next when a program lights the
+// scene with shadows on and the map is out of date; the environment box
+// follows the second clear, drawn unlit and without depth because the
+// previous frame's overlay left depth testing and lighting off.
 void DrawScene()
 {
-    if (ProgramLighting())
+    SelectShaderVariant();
+    if (ProgramLighting() && settings.shadows)
     {
-        RenderShadowMap();
+        RenderShadowMapWhenChanged();
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     LookThroughCamera();
@@ -121,7 +126,10 @@ void DrawScene()
         SetUpFixedFunctionLight();
     }
     DrawBoardAndPieces();
-    if (game.boardTurning)
+    AdvanceCaptureSinks(frameTimer.frameSeconds);
+    // The board turns once the last roll has ended and a taken piece has
+    // sunk, so that the player sees the move finished.
+    if (game.boardTurning && !PiecesAnimating())
     {
         AdvanceBoardTurn(frameTimer.frameSeconds);
     }

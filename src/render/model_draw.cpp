@@ -52,23 +52,23 @@ bool NormalMapped(const CModel& model, const CMesh& mesh)
            !mesh.bitangents.empty();
 }
 
-GLint Uniform(const char* name)
+const CProgramUniforms& Uniforms()
 {
-    return glext::glGetUniformLocationARB(shaderProgram->program, name);
+    return shaderProgram->uniforms;
 }
 
-void SetColourUniform(const char* name, const uint8_t colour[3])
+void SetColourUniform(GLint location, const uint8_t colour[3])
 {
-    glext::glUniform4fARB(Uniform(name), colour[0] * ByteToUnit, colour[1] * ByteToUnit,
+    glext::glUniform4fARB(location, colour[0] * ByteToUnit, colour[1] * ByteToUnit,
                           colour[2] * ByteToUnit, 1.0f);
 }
 
 void SetMaterialUniforms(const CMaterial& material)
 {
-    SetColourUniform("Material.Ambient", material.ambient);
-    SetColourUniform("Material.Diffuse", material.diffuse);
-    SetColourUniform("Material.Specular", material.specular);
-    glext::glUniform1fARB(Uniform("Material.Shininess"), MaterialShininess);
+    SetColourUniform(Uniforms().materialAmbient, material.ambient);
+    SetColourUniform(Uniforms().materialDiffuse, material.diffuse);
+    SetColourUniform(Uniforms().materialSpecular, material.specular);
+    glext::glUniform1fARB(Uniforms().materialShininess, MaterialShininess);
 }
 
 // An attribute the program lacks (location -1) is left alone.
@@ -95,7 +95,7 @@ void BindNormalMap(const CModel& model, const CMesh& mesh)
     glext::glActiveTextureARB(GL_TEXTURE1_ARB);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, model.textures[mesh.material->textureIndex + 1]);
-    glext::glUniform1iARB(Uniform("bUseNormalMap"), 1);
+    glext::glUniform1iARB(Uniforms().useNormalMap, 1);
     EnableAttributeArray(shaderProgram->tangentLocation, mesh.tangents);
     EnableAttributeArray(shaderProgram->bitangentLocation, mesh.bitangents);
 }
@@ -129,7 +129,7 @@ void BindTextureMap(const CModel& model, const CMesh& mesh, bool normalMapped)
         }
         else
         {
-            glext::glUniform1iARB(Uniform("bUseNormalMap"), 0);
+            glext::glUniform1iARB(Uniforms().useNormalMap, 0);
         }
     }
     if (settings.glExtensions)

@@ -8,6 +8,7 @@
 #include "game/piece.h"
 #include "game/player.h"
 #include "gpu/extensions.h"
+#include "render/piece_feedback.h"
 #include "render/placed_model.h"
 
 #include <GL/gl.h>
@@ -129,6 +130,13 @@ void Turn(const AxisTurn& turn, Rotation3* total)
     *total = Multiply(*total, TurnMatrix(turn));
 }
 
+bool InSelectionPass()
+{
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    return renderMode == GL_SELECT;
+}
+
 Vec3 Row(const Rotation3& m, int row)
 {
     return {static_cast<float>(m.r[row][0]), static_cast<float>(m.r[row][1]),
@@ -221,12 +229,16 @@ void CPiece::ApplyOrientation()
 
 void CPiece::Draw()
 {
-    if (captured)
+    if (captured && (!TakenPieceShows(*this) || InSelectionPass()))
     {
         return;
     }
     glPushName(static_cast<GLuint>(pickName));
     glPushMatrix();
+    if (captured)
+    {
+        glTranslatef(0.0f, -sinkProgress * 2.0f * PieceHalfEdge, 0.0f);
+    }
     if (rollDir != NoStep)
     {
         rollAngle += (RollDegrees / rollSeconds) * frameTimer.frameSeconds;

@@ -18,9 +18,9 @@ namespace
 const GLfloat BiasMatrix[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
 constexpr int NormalMapMode = 2;
 
-GLint Uniform(const char* name)
+const CProgramUniforms& Uniforms()
 {
-    return glext::glGetUniformLocationARB(shaderProgram->program, name);
+    return shaderProgram->uniforms;
 }
 
 void SetLightUniforms()
@@ -31,10 +31,10 @@ void SetLightUniforms()
     const float x = l[0] * m[0] + l[1] * m[4] + l[2] * m[8] + m[12];
     const float y = l[0] * m[1] + l[1] * m[5] + l[2] * m[9] + m[13];
     const float z = l[0] * m[2] + l[1] * m[6] + l[2] * m[10] + m[14];
-    shaderProgram->SetUniform4f("Light.Position", x, y, z, l[3]);
-    shaderProgram->SetUniform4f("Light.Ambient", 0.2f, 0.2f, 0.2f, 1.0f);
-    shaderProgram->SetUniform4f("Light.Diffuse", 0.8f, 0.8f, 0.8f, 1.0f);
-    shaderProgram->SetUniform4f("Light.Specular", 0.8f, 0.8f, 0.8f, 1.0f);
+    glext::glUniform4fARB(Uniforms().lightPosition, x, y, z, l[3]);
+    glext::glUniform4fARB(Uniforms().lightAmbient, 0.2f, 0.2f, 0.2f, 1.0f);
+    glext::glUniform4fARB(Uniforms().lightDiffuse, 0.8f, 0.8f, 0.8f, 1.0f);
+    glext::glUniform4fARB(Uniforms().lightSpecular, 0.8f, 0.8f, 0.8f, 1.0f);
 }
 
 void BindShadowMap()
@@ -44,7 +44,7 @@ void BindShadowMap()
     glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_ARB, GL_COMPARE_R_TO_TEXTURE_ARB);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC_ARB, GL_LEQUAL);
-    glext::glUniform1iARB(Uniform("ShadowMap"), 2);
+    glext::glUniform1iARB(Uniforms().shadowMap, 2);
 }
 
 // bias x light projection x light view x the camera's inverse view, built on
@@ -57,7 +57,7 @@ void SetEyeToLight()
     glMultMatrixf(lightView);
     glMultMatrixf(camera->InverseViewMatrix());
     glGetFloatv(GL_TEXTURE_MATRIX, eyeToLight);
-    glext::glUniformMatrix4fv(Uniform("EyeToLight"), 1, GL_FALSE, eyeToLight);
+    glext::glUniformMatrix4fv(Uniforms().eyeToLight, 1, GL_FALSE, eyeToLight);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
 }
@@ -67,12 +67,16 @@ void SetUpProgramLight()
 {
     shaderProgram->Use();
     SetLightUniforms();
-    glext::glUniform1iARB(Uniform("DiffuseMap"), 0);
+    glext::glUniform1iARB(Uniforms().diffuseMap, 0);
     if (settings.shaderMode == NormalMapMode)
     {
-        glext::glUniform1iARB(Uniform("NormalMap"), 1);
+        glext::glUniform1iARB(Uniforms().normalMap, 1);
     }
-    BindShadowMap();
-    SetEyeToLight();
-    glext::glUniform1iARB(Uniform("Shadow"), settings.shadows ? 1 : 0);
+    // Without shadows the program's variant reads no shadow map.
+    if (settings.shadows)
+    {
+        BindShadowMap();
+        SetEyeToLight();
+    }
+    glext::glUniform1iARB(Uniforms().shadow, settings.shadows ? 1 : 0);
 }

@@ -3,11 +3,13 @@
 #include "common/gl_window.h"
 #include "game/player.h"
 #include "render/frame.h"
+#include "render/piece_draw.h"
 #include "render/placed_model.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -22,7 +24,97 @@ constexpr double LightNear = 2.0;
 constexpr double LightFar = 150.0;
 constexpr float DepthBiasFactor = 3.0f;
 constexpr float DepthBiasUnits = 5.0f;
+constexpr int ShadowPieces = 2 * PiecesPerSide;
+
+// What a piece gives the depth map.
+struct PieceShadowState
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    const int32_t* rings[3] = {};
+    int32_t faceIndices[3] = {};
+    StepDir rollDir = NoStep;
+    bool selected = false;
+    bool captured = false;
+    size_t meshCount = 0;
+    bool operator==(const PieceShadowState&) const = default;
+};
+
+// Everything the depth map depends on; equal states give equal maps.
+struct ShadowSceneState
+{
+    bool valid = false;
+    GLuint texture = 0;
+    float light[3] = {};
+    float boardAngle = 0.0f;
+    float rollAngle = 0.0f;
+    size_t boardMeshCount = 0;
+    std::array<PieceShadowState, ShadowPieces> pieces{};
+    bool operator==(const ShadowSceneState&) const = default;
+};
+
+ShadowSceneState mapState;
+
+PieceShadowState StateOf(const CPiece& piece)
+{
+    PieceShadowState state;
+    state.x = piece.x;
+    state.y = piece.y;
+    state.z = piece.z;
+    state.rings[0] = piece.topRing;
+    state.rings[1] = piece.posZRing;
+    state.rings[2] = piece.negXRing;
+    state.faceIndices[0] = piece.topIndex;
+    state.faceIndices[1] = piece.posZIndex;
+    state.faceIndices[2] = piece.negXIndex;
+    state.rollDir = piece.rollDir;
+    state.selected = piece.selected;
+    state.captured = piece.captured;
+    state.meshCount = piece.model.meshes.size();
+    return state;
+}
+
+ShadowSceneState CurrentState()
+{
+    ShadowSceneState state;
+    state.valid = true;
+    state.texture = shadowMapTexture;
+    for (int i = 0; i < 3; ++i)
+    {
+        state.light[i] = lightPosition[i];
+    }
+    state.boardAngle = BoardAngle();
+    state.rollAngle = rollAngle;
+    state.boardMeshCount = boardModel.model.meshes.size();
+    for (int side = 0; side < 2; ++side)
+    {
+        for (int i = 0; i < PiecesPerSide; ++i)
+        {
+            state.pieces[side * PiecesPerSide + i] = StateOf(players[side].pieces[i]);
+        }
+    }
+    return state;
+}
 } // namespace
+
+bool RenderShadowMapWhenChanged()
+{
+    const ShadowSceneState now = CurrentState();
+    if (now == mapState)
+    {
+        return false;
+    }
+    RenderShadowMap();
+    // Drawing advances a roll; the map shows the state it was drawn from.
+    mapState = now;
+    return true;
+}
+
+void InvalidateShadowMap()
+{
+    mapState = ShadowSceneState();
+}
 
 void RenderShadowMap()
 {
@@ -74,6 +166,7 @@ void CreateShadowMapTexture()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    InvalidateShadowMap();
 }
 
 void DeleteShadowMapTexture()

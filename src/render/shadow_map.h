@@ -1,7 +1,10 @@
-// Shadow mapping: once per frame in the program lighting modes, the pieces and
-// the board are drawn from the light into the corner of the back buffer with
-// colour writes off, and the depths are copied into the shadow texture
-// (shadowMapTexture). The frame then compares against it through EyeToLight.
+// Shadow mapping: in the program lighting modes with shadows on, the pieces
+// and the board are drawn from the light into the corner of the back buffer
+// with colour writes off, and the depths are copied into the shadow texture
+// (shadowMapTexture). The frame then compares against it through
+// EyeToLight. The map is made again only when what it shows has changed: the
+// light, the board's angle, a piece's place, orientation, roll, selection or
+// capture, or the texture itself.
 #pragma once
 
 #include <GL/gl.h>
@@ -29,3 +32,10 @@ extern float lightView[16];
 // Needs the camera's view applied; leaves the model-view matrix holding the
 // light's view and the board turn (the frame loads its own right after).
 void RenderShadowMap();
+
+// RenderShadowMap when the map is out of date (see above); true when it ran.
+bool RenderShadowMapWhenChanged();
+
+// Forgets what the map shows, so the next RenderShadowMapWhenChanged makes
+// it; for a newly created shadow texture.
+void InvalidateShadowMap();

@@ -142,3 +142,13 @@ void CBitmapFont::Print(int32_t x, int32_t y, const std::string& text) const
 {
     Print(x, y, text.c_str());
 }
+
+int32_t CBitmapFont::TextWidth(const std::string& text) const
+{
+    int32_t width = 0;
+    for (const char c : text)
+    {
+        width += advances[GlyphCode(static_cast<unsigned char>(c)) - FirstGlyph];
+    }
+    return width;
+}

@@ -62,6 +62,9 @@ class CBitmapFont
     void Print(int32_t x, int32_t y, const char* text) const;
     void Print(int32_t x, int32_t y, const std::string& text) const;
 
+    // How far `text` moves the raster position: its drawn width in pixels.
+    int32_t TextWidth(const std::string& text) const;
+
     // The character code whose list draws `byte`.
     static unsigned char GlyphCode(unsigned char byte)
     {

@@ -2,14 +2,16 @@
 
 #include "assets/image.h"
 #include "assets/texture.h"
+#include "common/error.h"
 #include "common/gl_window.h"
 #include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
-#include "gpu/extensions.h"
+#include "ui/hud_lines.h"
 #include "ui/overlay_quad.h"
 
 #include <string>
+#include <vector>
 
 CHud* hud = nullptr;
 
@@ -19,28 +21,24 @@ const char* const RedFrameFile = "Assets/redavatar.tga";
 const char* const GreenFrameFile = "Assets/greenavatar.tga";
 
 const char* const HudFace = "Arial Black";
-constexpr int32_t SmallFontSize = 30;
 constexpr int32_t SmallFontWeight = 400;
-constexpr int32_t LargeFontSize = 60;
 constexpr int32_t LargeFontWeight = 600;
 constexpr uint8_t TextColour[3] = {225, 250, 65};
 
-constexpr int32_t PanelMargin = 10; // from the window's edges to a panel
-constexpr int32_t PanelWidth = 300; // a panel's frame picture
-constexpr int32_t PanelHeight = 150;
-constexpr int32_t AvatarInset = 5; // from a panel's outer edges to its avatar
-constexpr int32_t AvatarSize = 140;
-constexpr int32_t NameOffsetX = 155; // red name right of the avatar
-constexpr int32_t GreenNameOffsetX = 10;
+// Text places inside a panel, in panel-picture pixels (scaled with it).
+constexpr int32_t RedTextOffsetX = 155; // right of the avatar
+constexpr int32_t GreenTextOffsetX = 10;
 constexpr int32_t NameOffsetY = 130;
-constexpr int32_t MovesOffsetY = 20; // below the panel
-constexpr int32_t TurnLineY = 30;
-constexpr int32_t NoticeBottomMargin = 30; // the connection's line, above the window's bottom
-constexpr int32_t MovesTextLength = 12;
-const char* const RedTurnText = "Red is playing";
-const char* const GreenTurnText = "Green is playing";
-constexpr int32_t RedTurnHalfLength = 7;
-constexpr int32_t GreenTurnHalfLength = 8;
+constexpr int32_t TakenOffsetY = 80;
+constexpr int32_t PanelTextWidth = 135; // from the text's left to the frame's edge
+
+constexpr int32_t BandPadding = 6;    // around a text on its band
+constexpr int32_t HighlightWidth = 3; // the lit panel's outline
+constexpr uint8_t BandColour[4] = {0, 0, 0, 150};
+constexpr uint8_t DimColour[4] = {0, 0, 0, 120};
+constexpr uint8_t LitColour[4] = {TextColour[0], TextColour[1], TextColour[2], 255};
+constexpr uint8_t WinnerBandColour[4] = {10, 10, 30, 200};
+constexpr uint8_t ButtonColour[4] = {60, 70, 110, 230};
 
 // The four pictures in the order they are loaded; each releases its pixels
 // however the constructor ends.
@@ -66,7 +64,103 @@ std::unique_ptr<CBitmapFont> MakeHudFont(int32_t size, int32_t weight, bool ital
                                          mainWindow != nullptr ? mainWindow->hdc : nullptr,
                                          TextColour[0], TextColour[1], TextColour[2]);
 }
+
+// Makes the font again at `size` when its cell height differs; a font that
+// cannot be made keeps what it had.
+void Resize(CBitmapFont* font, int32_t size, int32_t weight, bool italic)
+{
+    if (font == nullptr || font->lineHeight == size)
+    {
+        return;
+    }
+    try
+    {
+        font->Create(HudFace, size, weight, italic, false, false);
+    }
+    catch (const CERROR&)
+    {
+    }
+}
+
+int32_t Scaled(int32_t pixels, float scale)
+{
+    return static_cast<int32_t>(static_cast<float>(pixels) * scale);
+}
+
+// `text` cut to fit `width` pixels of `font`, ".." marking the cut.
+std::string Fitted(const CBitmapFont& font, std::string text, int32_t width)
+{
+    if (font.TextWidth(text) <= width)
+    {
+        return text;
+    }
+    while (!text.empty() && font.TextWidth(text + "..") > width)
+    {
+        text.pop_back();
+    }
+    return text + "..";
+}
+
+void DrawBand(const HudRect& r, const uint8_t (&colour)[4])
+{
+    DrawFilledRect(r.left, r.right, r.top, r.bottom, colour);
+}
+
+void DrawOutline(const HudRect& r, int32_t w, const uint8_t (&colour)[4])
+{
+    DrawFilledRect(r.left - w, r.right + w, r.top - w, r.top, colour);
+    DrawFilledRect(r.left - w, r.right + w, r.bottom, r.bottom + w, colour);
+    DrawFilledRect(r.left - w, r.left, r.top, r.bottom, colour);
+    DrawFilledRect(r.right, r.right + w, r.top, r.bottom, colour);
+}
+
+// A line on its band, centred on `centreX`.
+void PrintOnBand(const CBitmapFont& font, const std::string& text, int32_t centreX,
+                 int32_t baseline, const uint8_t (&band)[4])
+{
+    const HudRect r = CHud::CentredLine(font, text, centreX, baseline);
+    DrawBand(r, band);
+    font.Print(r.left + BandPadding, baseline, text);
+}
 } // namespace
+
+int32_t TakenCount(int side)
+{
+    if (side != RedSide && side != GreenSide)
+    {
+        return 0;
+    }
+    int32_t taken = 0;
+    for (const CPiece& piece : players[1 - side].pieces)
+    {
+        taken += piece.captured ? 1 : 0;
+    }
+    return taken;
+}
+
+std::string CHud::MovesLeftText(int32_t movesLeft)
+{
+    return std::to_string(movesLeft) + (movesLeft == 1 ? " move left" : " moves left");
+}
+
+std::string CHud::TurnText()
+{
+    const std::string name = settings.GetPlayerName(game.currentPlayer);
+    if (!settings.networkGame)
+    {
+        return name + " to move";
+    }
+    return SidePlayedHere(game.currentPlayer) ? "Your move" : name + "'s move";
+}
+
+HudRect CHud::CentredLine(const CBitmapFont& font, const std::string& text, int32_t centreX,
+                          int32_t baseline)
+{
+    const int32_t width = font.TextWidth(text) + 2 * BandPadding;
+    const int32_t left = centreX - width / 2;
+    return {left, left + width, baseline - font.ascent - BandPadding / 2,
+            baseline + font.descent + BandPadding / 2};
+}
 
 CHud::CHud()
 {
@@ -83,10 +177,14 @@ CHud::CHud()
     {
         UploadImage(textures[i], *inTextureOrder[i], GL_LINEAR, GL_LINEAR, GL_CLAMP);
     }
+    const int32_t w = mainWindow != nullptr ? mainWindow->width : 800;
+    const int32_t h = mainWindow != nullptr ? mainWindow->height : 600;
+    layout = ComputeHudLayout(w, h);
     try
     {
-        smallFont = MakeHudFont(SmallFontSize, SmallFontWeight, false);
-        largeFont = MakeHudFont(LargeFontSize, LargeFontWeight, true);
+        smallFont = MakeHudFont(layout.textSize, SmallFontWeight, false);
+        largeFont = MakeHudFont(layout.winnerSize, LargeFontWeight, true);
+        nameFont = MakeHudFont(layout.nameSize, SmallFontWeight, false);
     }
     catch (...)
     {
@@ -103,19 +201,48 @@ CHud::~CHud()
 void CHud::Layout()
 {
     const int32_t w = mainWindow != nullptr ? mainWindow->width : 0;
-    redPanel = {PanelMargin, PanelMargin + PanelWidth, PanelMargin, PanelMargin + PanelHeight};
-    redAvatar = {redPanel.left + AvatarInset, redPanel.left + AvatarInset + AvatarSize,
-                 redPanel.top + AvatarInset, redPanel.top + AvatarInset + AvatarSize};
-    greenPanel = {w - PanelMargin - PanelWidth, w - PanelMargin, PanelMargin,
-                  PanelMargin + PanelHeight};
-    greenAvatar = {greenPanel.right - AvatarInset - AvatarSize, greenPanel.right - AvatarInset,
-                   greenPanel.top + AvatarInset, greenPanel.top + AvatarInset + AvatarSize};
+    const int32_t h = mainWindow != nullptr ? mainWindow->height : 0;
+    layout = ComputeHudLayout(w, h);
+    redPanel = layout.redPanel;
+    redAvatar = layout.redAvatar;
+    greenPanel = layout.greenPanel;
+    greenAvatar = layout.greenAvatar;
+    Resize(smallFont.get(), layout.textSize, SmallFontWeight, false);
+    Resize(largeFont.get(), layout.winnerSize, LargeFontWeight, true);
+    Resize(nameFont.get(), layout.nameSize, SmallFontWeight, false);
+    PlaceWinnerBand();
+}
+
+// The band across the middle: the winner line, and under it the two
+// choices side by side.
+void CHud::PlaceWinnerBand()
+{
+    const int32_t w = mainWindow != nullptr ? mainWindow->width : 0;
+    const int32_t h = mainWindow != nullptr ? mainWindow->height : 0;
+    const int32_t winnerLine = largeFont->ascent + largeFont->descent;
+    const int32_t buttonLine = smallFont->ascent + smallFont->descent + 2 * BandPadding;
+    const int32_t bandHeight = winnerLine + buttonLine + 4 * BandPadding;
+    winnerBand = {0, w, h / 2 - bandHeight / 2, h / 2 - bandHeight / 2 + bandHeight};
+    const int32_t buttonTop = winnerBand.top + winnerLine + 2 * BandPadding;
+    const int32_t gap = 4 * BandPadding;
+    const int32_t playWidth = smallFont->TextWidth(PlayAgainText) + 2 * BandPadding;
+    const int32_t menuWidth = smallFont->TextWidth(MainMenuText) + 2 * BandPadding;
+    const int32_t left = w / 2 - (playWidth + gap + menuWidth) / 2;
+    playAgainButton = {left, left + playWidth, buttonTop, buttonTop + buttonLine};
+    mainMenuButton = {left + playWidth + gap, left + playWidth + gap + menuWidth, buttonTop,
+                      buttonTop + buttonLine};
 }
 
 void CHud::Draw() const
 {
     DrawPictures();
-    DrawTexts();
+    DrawPanelTexts();
+    if (game.winner == RedSide || game.winner == GreenSide)
+    {
+        DrawWinner();
+        return;
+    }
+    DrawTurnAndStatus();
 }
 
 void CHud::DrawPictures() const
@@ -135,50 +262,68 @@ void CHud::DrawPictures() const
                      greenPanel.bottom);
     glDisable(GL_BLEND);
     EndOverlayQuads();
+    // The side to move has its panel lit; the other's is dimmed. After a
+    // win the winner's stays lit.
+    const bool redLit = game.currentPlayer == RedSide;
+    DrawOutline(redLit ? redPanel : greenPanel, HighlightWidth, LitColour);
+    DrawBand(redLit ? greenPanel : redPanel, DimColour);
 }
 
-void CHud::DrawTexts() const
+void CHud::DrawPanelTexts() const
 {
-    const int32_t w = mainWindow != nullptr ? mainWindow->width : 0;
-    const int32_t h = mainWindow != nullptr ? mainWindow->height : 0;
-    smallFont->Print(redPanel.left + NameOffsetX, redPanel.top + NameOffsetY,
-                     settings.GetPlayerName(RedSide));
-    smallFont->Print(greenPanel.left + GreenNameOffsetX, greenPanel.top + NameOffsetY,
-                     settings.GetPlayerName(GreenSide));
-    if (!game.netNotice.empty())
+    const float s = layout.panelScale;
+    const int32_t textWidth = Scaled(PanelTextWidth, s);
+    const struct
     {
-        // What the connection is doing (waiting for a lost peer, colours
-        // settled, a fallback), centred low where it covers no piece.
-        const int32_t length = static_cast<int32_t>(game.netNotice.size());
-        smallFont->Print(w / 2 - (smallFont->averageCharWidth * length) / 2, h - NoticeBottomMargin,
-                         game.netNotice);
+        int side;
+        int32_t x;
+        const HudRect& panel;
+    } sides[2] = {{RedSide, redPanel.left + Scaled(RedTextOffsetX, s), redPanel},
+                  {GreenSide, greenPanel.left + Scaled(GreenTextOffsetX, s), greenPanel}};
+    for (const auto& side : sides)
+    {
+        nameFont->Print(side.x, side.panel.top + Scaled(NameOffsetY, s),
+                        Fitted(*nameFont, settings.GetPlayerName(side.side), textWidth));
+        nameFont->Print(side.x, side.panel.top + Scaled(TakenOffsetY, s),
+                        Fitted(*nameFont, TakenText(TakenCount(side.side)), textWidth));
     }
+}
 
-    if (game.winner == RedSide || game.winner == GreenSide)
+void CHud::DrawTurnAndStatus() const
+{
+    const HudRect& turn = layout.turnArea;
+    const int32_t centre = (turn.left + turn.right) / 2;
+    const int32_t lineHeight = (turn.bottom - turn.top);
+    PrintOnBand(*smallFont,
+                Fitted(*smallFont, TurnText(), turn.right - turn.left - 2 * BandPadding), centre,
+                turn.top + (lineHeight + smallFont->ascent - smallFont->descent) / 2, BandColour);
+
+    const HudRect& status = layout.statusArea;
+    const std::vector<std::string> lines = HudStatusLines();
+    int32_t baseline = status.bottom - (lineHeight - smallFont->ascent + smallFont->descent) / 2;
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
     {
-        const std::string text = WinnerText(settings.GetPlayerName(game.winner));
-        const int32_t length = static_cast<int32_t>(text.size());
-        largeFont->Print(w / 2 - (largeFont->averageCharWidth * length) / 2, h / 2, text);
-        return;
+        PrintOnBand(*smallFont,
+                    Fitted(*smallFont, *line, status.right - status.left - 2 * BandPadding),
+                    (status.left + status.right) / 2, baseline, BandColour);
+        baseline -= lineHeight;
     }
-    const int32_t a = smallFont->averageCharWidth;
-    if (game.currentPlayer == RedSide)
+}
+
+// The winner's name, centred by its measured width on a band across the
+// middle, and the two choices under it (Enter and Esc, or a click).
+void CHud::DrawWinner() const
+{
+    DrawBand(winnerBand, WinnerBandColour);
+    const std::string text = WinnerText(settings.GetPlayerName(game.winner));
+    const int32_t w = winnerBand.right - winnerBand.left;
+    largeFont->Print(w / 2 - largeFont->TextWidth(text) / 2,
+                     winnerBand.top + BandPadding + largeFont->ascent, text);
+    for (const auto& [button, label] :
+         {std::pair{&playAgainButton, PlayAgainText}, std::pair{&mainMenuButton, MainMenuText}})
     {
-        if (players[RedSide].selected != nullptr)
-        {
-            smallFont->Print(redPanel.left, redPanel.bottom + MovesOffsetY,
-                             MovesLeftText(players[RedSide].movesLeft));
-        }
-        smallFont->Print(w / 2 - RedTurnHalfLength * a, TurnLineY, RedTurnText);
-    }
-    else
-    {
-        if (players[GreenSide].selected != nullptr)
-        {
-            smallFont->Print(greenPanel.right - MovesTextLength * a,
-                             greenPanel.bottom + MovesOffsetY,
-                             MovesLeftText(players[GreenSide].movesLeft));
-        }
-        smallFont->Print(w / 2 - GreenTurnHalfLength * a, TurnLineY, GreenTurnText);
+        DrawBand(*button, ButtonColour);
+        smallFont->Print(button->left + BandPadding, button->top + BandPadding + smallFont->ascent,
+                         label);
     }
 }

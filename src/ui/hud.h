@@ -1,25 +1,22 @@
 // CHud: the head-up display of a running match, drawn over the scene in the
-// overlay: for each side a framed avatar picture and the player's name in
-// the top corners (red left, green right), whose turn it is, how many
-// squares the moving side's selected piece still has to go, and the winner.
-// Lives from game start to game close; owns its textures and fonts.
+// overlay: for each side a framed avatar picture with the player's name and
+// the count of pieces it has taken in the top corners (red left, green
+// right; the panel of the side to move lit, the other dimmed), the turn line
+// naming the player to move at the top, the status lines at the bottom
+// (steps left, why a press did nothing, and whatever other parts add in
+// hud_lines.cpp), and at the end the winner on a band with what to do next.
+// The layout keeps every part off the board (hud_layout.h). Lives from game
+// start to game close; owns its textures and fonts.
 #pragma once
 
 #include "ui/bitmap_font.h"
+#include "ui/hud_layout.h"
 
 #include <GL/gl.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-struct HudRect
-{
-    int32_t left = 0;
-    int32_t right = 0;
-    int32_t top = 0;
-    int32_t bottom = 0;
-};
 
 class CHud
 {
@@ -37,35 +34,57 @@ class CHud
     HudRect redAvatar;
     HudRect greenPanel;
     HudRect greenAvatar;
-    std::unique_ptr<CBitmapFont> smallFont; // names, whose turn, moves left
+    HudLayout layout;                       // everything Layout placed
+    std::unique_ptr<CBitmapFont> smallFont; // turn line and status lines
     std::unique_ptr<CBitmapFont> largeFont; // the winner line
+    std::unique_ptr<CBitmapFont> nameFont;  // names and counts in the panels
     GLuint textures[TextureCount] = {};
 
+    // The winner band and its two choices, placed by Layout.
+    HudRect winnerBand;
+    HudRect playAgainButton;
+    HudRect mainMenuButton;
+
     // Loads "Assets/redavatar.tga", "Assets/greenavatar.tga" and the two
-    // players' avatar files, makes their textures and the two fonts. Throws
-    // the image loader's or the fonts' CERROR, leaving nothing allocated.
+    // players' avatar files, makes their textures and the fonts for the
+    // window's size. Throws the image loader's or the fonts' CERROR, leaving
+    // nothing allocated.
     CHud();
     ~CHud();
     CHud(const CHud&) = delete;
     CHud& operator=(const CHud&) = delete;
 
-    // Places the four rectangles for the window's current width.
+    // Places everything for the window's current size; fonts whose size
+    // changes are made again (a font that cannot be made keeps its old size).
     void Layout();
 
     // Draws the pictures and the texts for the current state of the match.
     void Draw() const;
 
+    // The rectangle a line of `font` takes with its baseline at y, centred on
+    // `centreX`, with the band drawn behind it.
+    static HudRect CentredLine(const CBitmapFont& font, const std::string& text, int32_t centreX,
+                               int32_t baseline);
+
     // The texts the HUD shows.
     static std::string WinnerText(const std::string& name) { return name + " Has Won!"; }
-    static std::string MovesLeftText(int32_t movesLeft)
-    {
-        return std::to_string(movesLeft) + " moves left";
-    }
+    static std::string MovesLeftText(int32_t movesLeft);
+    static std::string TakenText(int32_t taken) { return "Taken: " + std::to_string(taken); }
+    // "Brunhilde to move"; in a network game "Your move" or "Brunhilde's move".
+    static std::string TurnText();
+    static constexpr const char* PlayAgainText = "Play again (Enter)";
+    static constexpr const char* MainMenuText = "Main menu (Esc)";
 
   private:
     void DrawPictures() const;
-    void DrawTexts() const;
+    void DrawPanelTexts() const;
+    void DrawTurnAndStatus() const;
+    void DrawWinner() const;
+    void PlaceWinnerBand();
 };
 
 // Created by starting a game, destroyed by closing it or at shutdown step 6.
 extern CHud* hud;
+
+// How many pieces of the other side `side` has taken.
+int32_t TakenCount(int side);

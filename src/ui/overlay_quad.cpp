@@ -43,3 +43,19 @@ void EndOverlayQuads()
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_TEXTURE_2D);
 }
+
+void DrawFilledRect(int32_t left, int32_t right, int32_t top, int32_t bottom,
+                    const uint8_t (&rgba)[4])
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE); // the overlay's y runs downwards: the winding flips
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4ub(rgba[0], rgba[1], rgba[2], rgba[3]);
+    glRecti(left, top, right, bottom);
+    glPopAttrib();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glColor3ub(255, 255, 255);
+}

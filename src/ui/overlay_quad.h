@@ -19,3 +19,9 @@ void DrawTexturedQuad(GLuint texture, int32_t left, int32_t right, int32_t top, 
 
 // Both arrays off, texturing off.
 void EndOverlayQuads();
+
+// A plain rectangle in `rgba` (0..255 each), blended by its alpha, outside
+// any Begin/EndOverlayQuads pair. Leaves texturing and blending off and the
+// colour white.
+void DrawFilledRect(int32_t left, int32_t right, int32_t top, int32_t bottom,
+                    const uint8_t (&rgba)[4]);

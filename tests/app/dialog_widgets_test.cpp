@@ -2,6 +2,7 @@
 // user works them: fields typed, entries chosen, buttons clicked.
 #include "app/display_dialog.h"
 #include "app/game_dialog.h"
+#include "app/settings_file.h"
 #include "common/settings.h"
 #include "input/screens_fixture.h"
 #include "platform/sys_events.h"
@@ -9,6 +10,8 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -176,4 +179,32 @@ TEST_F(MenuSettingsEntry, OpensTheGameDialogFromBothMenus)
     EXPECT_EQ(game.mode, InGameMenu);
     SysDialogClick(fromInGameMenu, Id::Cancel);
     EXPECT_EQ(CurrentGameSettingsDialog(), 0);
+}
+
+TEST_F(DialogWidgets, GameDialogOkIsRememberedInTheSettingsFileAndInAMatchOnlyItsGraphics)
+{
+    namespace Id = GameDialogId;
+    SetRememberedSettings(CSettings());
+    SysDialogHandle dialog = OpenGameSettingsDialog(MainMenu);
+    ASSERT_NE(dialog, 0);
+    SysDialogTypeText(dialog, Id::RedName, "Saved");
+    SysDialogClick(dialog, Id::Ok);
+    CSettings read;
+    LoadSettingsFile(read);
+    EXPECT_EQ(read.playerNames[0], "Saved");
+
+    // During a match the live record's names are the match's; only the
+    // reflections chosen here are remembered.
+    settings.playerNames[1] = "Remote";
+    dialog = OpenGameSettingsDialog(InGameMenu);
+    ASSERT_NE(dialog, 0);
+    SysDialogClick(dialog, Id::Reflections);
+    SysDialogClick(dialog, Id::Ok);
+    read = CSettings();
+    LoadSettingsFile(read);
+    EXPECT_TRUE(read.reflections);
+    EXPECT_EQ(read.playerNames[1], "Player2");
+
+    std::filesystem::remove(SettingsFilePath());
+    SetRememberedSettings(CSettings());
 }

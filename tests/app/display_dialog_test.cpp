@@ -106,3 +106,18 @@ TEST(DisplayDialog, ProcedureClosesWithOneOnValidOkAndZeroOnCancel)
     EXPECT_EQ(DisplayDialogProcedure(0, Id::Ok, controls), DisplayDialogAccepted);
     EXPECT_EQ(settings.screenWidth, 1024);
 }
+
+TEST(DisplayDialog, DontAskAgainStartsFromTheRememberedChoiceAndIsStoredOnOk)
+{
+    for (const bool ask : {true, false})
+    {
+        settings = CSettings();
+        settings.askDisplaySettings = ask;
+        DialogControls controls = FillDisplayDialog();
+        EXPECT_EQ(controls.at(Id::DontAskAgain).checked, !ask);
+        controls[Id::DontAskAgain].checked = ask;
+        ASSERT_TRUE(ApplyDisplayDialog(controls));
+        EXPECT_EQ(settings.askDisplaySettings, !ask);
+    }
+    settings = CSettings();
+}

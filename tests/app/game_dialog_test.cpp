@@ -485,7 +485,9 @@ TEST_F(GameDialog, AnInvalidChoiceDuringAMatchKeepsNothing)
     game.mode = Playing;
     c[Id::RedName].text = "Ann";
     c[Id::GreenName].text = ""; // invalid
-    EXPECT_FALSE(ApplyGameDialog(c, {false, RecordShaderMode, true}));
+    GameDialogContext running = Context(false);
+    running.matchRunning = true;
+    EXPECT_FALSE(ApplyGameDialog(c, running));
     ExpectOnlyGraphicsChanged(before);
     settings.ApplyKeptForNextGame();
     EXPECT_EQ(settings.playerNames[0], before.playerNames[0]);

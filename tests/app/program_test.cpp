@@ -1,183 +1,29 @@
 // The program as a user starts it: a separate process.
-#include <gtest/gtest.h>
+#include "support/free_port.h"
+#include "support/program_driver.h"
+#include "support/temp_dir.h"
 
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <functional>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
 
 namespace
 {
-struct ProgramRun
+ProgramOptions BuiltProgram(const CTempDir& scratch, bool withDisplay)
 {
-    int exitCode = -1;
-    std::string errorOutput;
-};
-
-class Program
-{
-  public:
-    // Starts the program with DISPLAY set or removed.
-    explicit Program(bool withDisplay)
-    {
-        int errPipe[2];
-        EXPECT_EQ(pipe(errPipe), 0);
-        child = fork();
-        if (child == 0)
-        {
-            dup2(errPipe[1], 2);
-            close(errPipe[0]);
-            if (!withDisplay)
-            {
-                unsetenv("DISPLAY");
-                unsetenv("WAYLAND_DISPLAY");
-            }
-            execl(VALDORAN_PROGRAM, VALDORAN_PROGRAM, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(errPipe[1]);
-        errorPipe = errPipe[0];
-    }
-
-    // A shown window of this process whose title is exactly `title` (any
-    // shown window of it when `title` is empty): its X window id, or empty
-    // when none appeared within `attempts` searches. The search is repeated,
-    // since windows of other tests on the same display may vanish while it
-    // walks the window tree. (xdotool cannot match the UTF-8 title that SDL
-    // gives the main window, so that window is found as the only one shown.)
-    std::string FindWindow(const std::string& title, int attempts = SearchAttempts) const
-    {
-        std::string search = "xdotool search --all --onlyvisible --pid " + std::to_string(child);
-        if (!title.empty())
-        {
-            search += " --name '^" + title + "$'";
-        }
-        search += " 2>/dev/null";
-        for (int attempt = 0; attempt < attempts; ++attempt)
-        {
-            const std::string found = Run(search);
-            if (!found.empty())
-            {
-                return found.substr(0, found.find('\n'));
-            }
-            usleep(SearchPause);
-        }
-        return std::string();
-    }
-
-    // Gives the keyboard to the window titled `title` and presses `key` there,
-    // the way a user would, until `done` holds. Other tests' windows on the
-    // same display may take the keyboard in between, so a press that changed
-    // nothing is repeated. False when the window never appeared or `done`
-    // never held.
-    bool PressKeyUntil(const std::string& title, const std::string& key,
-                       const std::function<bool()>& done) const
-    {
-        for (int press = 0; press < KeyPresses; ++press)
-        {
-            const std::string id = FindWindow(title, press == 0 ? SearchAttempts : 1);
-            if (id.empty())
-            {
-                return press > 0 && WaitFor(done);
-            }
-            Run("xdotool windowfocus --sync " + id + " key " + key + " 2>/dev/null");
-            if (WaitFor(done, ChecksPerPress))
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    static bool WaitFor(const std::function<bool()>& done, int checks = SearchAttempts)
-    {
-        for (int check = 0; check < checks; ++check)
-        {
-            if (done())
-            {
-                return true;
-            }
-            usleep(SearchPause);
-        }
-        return false;
-    }
-
-    // Whether the program has ended; reaps it if so.
-    bool Exited()
-    {
-        if (!reaped)
-        {
-            reaped = waitpid(child, &status, WNOHANG) == child;
-        }
-        return reaped;
-    }
-
-    // Sends SIGTERM (which the window system turns into a close request).
-    void Terminate() const { kill(child, SIGTERM); }
-
-    ProgramRun Finish()
-    {
-        ProgramRun run;
-        char buffer[512];
-        ssize_t got = 0;
-        while ((got = read(errorPipe, buffer, sizeof(buffer))) > 0)
-        {
-            run.errorOutput.append(buffer, static_cast<size_t>(got));
-        }
-        close(errorPipe);
-        if (!reaped)
-        {
-            waitpid(child, &status, 0);
-        }
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-        return run;
-    }
-
-  private:
-    static constexpr int SearchAttempts = 150;
-    static constexpr useconds_t SearchPause = 200000; // microseconds
-    static constexpr int KeyPresses = 5;
-    static constexpr int ChecksPerPress = 15;
-
-    static std::string Run(const std::string& command)
-    {
-        std::string output;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr)
-        {
-            return output;
-        }
-        char buffer[256];
-        size_t got = 0;
-        while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        {
-            output.append(buffer, got);
-        }
-        pclose(pipe);
-        return output;
-    }
-
-    pid_t child = -1;
-    int errorPipe = -1;
-    bool reaped = false;
-    int status = 0;
-};
-
-// Dialogs are worked through the X server with xdotool, as a user would.
-bool CanDriveDialogs()
-{
-    return std::getenv("DISPLAY") != nullptr &&
-           std::system("xdotool version > /dev/null 2>&1") == 0;
+    ProgramOptions options;
+    options.program = VALDORAN_PROGRAM;
+    options.withDisplay = withDisplay;
+    options.configHome = scratch.Path("config");
+    return options;
 }
 } // namespace
 
 TEST(Program, WithoutDisplayReportsOnStandardErrorAndExitsOne)
 {
-    Program program(false);
+    CTempDir scratch;
+    Program program(BuiltProgram(scratch, false));
     const ProgramRun run = program.Finish();
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errorOutput.find("Initialization Failed"), std::string::npos) << run.errorOutput;
@@ -190,7 +36,8 @@ TEST(Program, EscapeInTheDisplayDialogEndsWithExitCodeZeroBeforeAnyWindow)
     {
         GTEST_SKIP() << "needs a display and xdotool";
     }
-    Program program(true);
+    CTempDir scratch;
+    Program program(BuiltProgram(scratch, true));
     const bool ended =
         program.PressKeyUntil("Valdoran", "Escape", [&] { return program.Exited(); });
     if (!ended)
@@ -208,14 +55,164 @@ TEST(Program, EnterInTheDisplayDialogOpensTheWindowAndACloseRequestEndsWithZero)
     {
         GTEST_SKIP() << "needs a display and xdotool";
     }
-    Program program(true);
-    const bool windowShown = program.PressKeyUntil(
-        "Valdoran", "Return",
-        [&] {
-            return program.FindWindow("Valdoran", 1).empty() && !program.FindWindow("", 1).empty();
-        });
+    CTempDir scratch;
+    Program program(BuiltProgram(scratch, true));
+    const bool windowShown = program.ConfirmDisplayDialog();
     program.Terminate();
     const ProgramRun run = program.Finish();
     ASSERT_TRUE(windowShown) << "no display dialog, or Enter did not open the window";
     EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+}
+
+TEST(Program, CommandLineHelpVersionAndABadOption)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* errorText; // on standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, ""},
+        {{"--version"}, 0, ""},
+        {{"--frobnicate"}, 2, "Usage: valdoran3d"},
+        {{"--resolution", "640x480"}, 2, "--resolution"},
+    };
+    for (const Case& c : cases)
+    {
+        CTempDir scratch;
+        ProgramOptions options = BuiltProgram(scratch, false);
+        options.arguments = c.arguments;
+        Program program(options);
+        const ProgramRun run = program.Finish();
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0] << run.errorOutput;
+        EXPECT_NE(run.errorOutput.find(c.errorText), std::string::npos) << run.errorOutput;
+        if (c.exitCode == 0)
+        {
+            EXPECT_TRUE(run.errorOutput.empty()) << run.errorOutput;
+        }
+    }
+}
+
+TEST(Program, DontAskAgainSkipsTheDisplayDialogAndSettingsBringsItBack)
+{
+    if (!CanDriveDialogs())
+    {
+        GTEST_SKIP() << "needs a display and xdotool";
+    }
+    CTempDir scratch;
+    std::filesystem::create_directories(scratch.Path("config/valdoran3d"));
+    std::ofstream(scratch.Path("config/valdoran3d/settings.ini"))
+        << "ask_display_settings = false\nred_name = Remembered\n";
+
+    {
+        Program program(BuiltProgram(scratch, true));
+        const std::string window = program.FindWindow("");
+        const bool dialogShown = !program.FindWindow("Valdoran", 1).empty();
+        program.Terminate();
+        const ProgramRun run = program.Finish();
+        ASSERT_FALSE(window.empty()) << "the main window did not open";
+        EXPECT_FALSE(dialogShown);
+        EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    }
+    {
+        ProgramOptions options = BuiltProgram(scratch, true);
+        options.arguments = {"--settings"};
+        Program program(options);
+        const bool ended =
+            program.PressKeyUntil("Valdoran", "Escape", [&] { return program.Exited(); });
+        if (!ended)
+        {
+            program.Terminate();
+        }
+        const ProgramRun run = program.Finish();
+        ASSERT_TRUE(ended) << "--settings did not show the display dialog";
+        EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    }
+    // Both runs kept what the file held.
+    std::ifstream in(scratch.Path("config/valdoran3d/settings.ini"));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("ask_display_settings = false"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("red_name = Remembered"), std::string::npos) << text.str();
+}
+
+TEST(Program, ChoicesAreRememberedFromOneStartToTheNext)
+{
+    if (!CanDriveDialogs())
+    {
+        GTEST_SKIP() << "needs a display and xdotool";
+    }
+    CTempDir scratch;
+    {
+        ProgramOptions options = BuiltProgram(scratch, true);
+        options.arguments = {"--resolution", "1024x768", "--name", "Saved"};
+        Program program(options);
+        const bool windowShown = program.ConfirmDisplayDialog();
+        program.Terminate();
+        const ProgramRun run = program.Finish();
+        ASSERT_TRUE(windowShown);
+        EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    }
+    // The second start offers the remembered resolution, and OK opens it.
+    Program program(BuiltProgram(scratch, true));
+    const bool windowShown = program.ConfirmDisplayDialog();
+    const std::string geometry =
+        windowShown ? Program::Run("xdotool getwindowgeometry " + program.FindWindow("", 1))
+                    : std::string();
+    program.Terminate();
+    const ProgramRun run = program.Finish();
+    ASSERT_TRUE(windowShown);
+    EXPECT_NE(geometry.find("1024x768"), std::string::npos) << geometry;
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    std::ifstream in(scratch.Path("config/valdoran3d/settings.ini"));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("red_name = Saved"), std::string::npos) << text.str();
+}
+
+TEST(Program, HostAndJoinOnTheCommandLineStartTheirNetworkGameAtOnce)
+{
+    if (!CanDriveDialogs())
+    {
+        GTEST_SKIP() << "needs a display and xdotool";
+    }
+    CTempDir scratch;
+    // Neither asks for the display; the joiner remembers playing green.
+    for (const auto& [folder, lines] : {std::pair<std::string, std::string>{"host", ""},
+                                        {"join", "network_game = true\nlocal_colour = green\n"}})
+    {
+        std::filesystem::create_directories(scratch.Path(folder + "/valdoran3d"));
+        std::ofstream(scratch.Path(folder + "/valdoran3d/settings.ini"))
+            << "ask_display_settings = false\n"
+            << lines;
+    }
+    const std::string port = std::to_string(FreePort());
+    ProgramOptions hostOptions = BuiltProgram(scratch, true);
+    hostOptions.configHome = scratch.Path("host");
+    hostOptions.arguments = {"--host", port, "--name", "Hoster", "--log-file", "host.log"};
+    hostOptions.workingDirectory = scratch.Path("");
+    ProgramOptions joinOptions = hostOptions;
+    joinOptions.configHome = scratch.Path("join");
+    joinOptions.arguments = {"--join", "127.0.0.1:" + port, "--name",
+                             "Joiner", "--log-file",        "join.log"};
+
+    Program host(hostOptions);
+    Program joiner(joinOptions);
+    const auto started = [&](const std::string& log)
+    {
+        std::ifstream in(scratch.Path(log));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str().find("Starting game") != std::string::npos;
+    };
+    const bool bothStarted =
+        Program::WaitFor([&] { return started("host.log") && started("join.log"); });
+    host.Terminate();
+    joiner.Terminate();
+    const ProgramRun hostRun = host.Finish();
+    const ProgramRun joinRun = joiner.Finish();
+    EXPECT_TRUE(bothStarted) << "the two instances did not start their match";
+    EXPECT_EQ(hostRun.exitCode, 0) << hostRun.errorOutput;
+    EXPECT_EQ(joinRun.exitCode, 0) << joinRun.errorOutput;
 }

@@ -40,10 +40,19 @@ bool OwnedByThisProcess(Display* display, Window window)
     return ours;
 }
 
+// Other tests' windows may go away between listing and asking about them;
+// an error about such a window is no error of this test.
+int IgnoreVanishedWindow(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 // The top-level window of this test's game window, among the display's many
 // (other tests run their own windows on the same server at the same time).
 Window FindOwnWindow(Display* display)
 {
+    XSync(display, False);
+    const auto previous = XSetErrorHandler(IgnoreVanishedWindow);
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
@@ -63,6 +72,8 @@ Window FindOwnWindow(Display* display)
         }
         XFree(children);
     }
+    XSync(display, False);
+    XSetErrorHandler(previous);
     return found;
 }
 

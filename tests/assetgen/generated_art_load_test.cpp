@@ -8,6 +8,7 @@
 #include "support/gl_context.h"
 
 #include <cmath>
+#include <map>
 
 using namespace artfiles;
 
@@ -52,12 +53,23 @@ TEST_F(GeneratedModelLoads, EveryModelLoadsWithItsTextures)
         CModel model;
         ASSERT_NO_THROW(model.Load(path));
         ASSERT_FALSE(model.meshes.empty());
-        const bool hasBump = !ReadModel(path).materials.at(0).bump.empty();
-        EXPECT_EQ(model.textureCount, hasBump ? 2u : 1u);
+        // A texture map for every material, and a normal map for each that
+        // names one; a mesh has a normal map when its material does.
+        const Model file = ReadModel(path);
+        std::map<std::string, bool> bumpOf;
+        uint32_t textures = 0;
+        for (const Material& material : file.materials)
+        {
+            bumpOf[material.name] = !material.bump.empty();
+            textures += material.bump.empty() ? 1u : 2u;
+        }
+        EXPECT_EQ(model.textureCount, textures);
+        ASSERT_EQ(model.meshes.size(), file.meshes.size());
+        auto fileMesh = file.meshes.begin();
         for (const CMesh& mesh : model.meshes)
         {
             EXPECT_TRUE(mesh.hasTexture);
-            EXPECT_EQ(mesh.hasNormalMap, hasBump);
+            EXPECT_EQ(mesh.hasNormalMap, bumpOf[(fileMesh++)->material]);
             EXPECT_TRUE(UnitVectors(mesh.normals));
             EXPECT_TRUE(UnitVectors(mesh.tangents));
             EXPECT_TRUE(UnitVectors(mesh.bitangents));

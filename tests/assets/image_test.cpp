@@ -146,6 +146,14 @@ TEST(ImageBmp, RejectsWhatTheReaderDoesNotHandle)
     negativeHeight[22] = 0xFE, negativeHeight[23] = negativeHeight[24] = negativeHeight[25] = 0xFF;
     Bytes offsetPastEnd = good;
     offsetPastEnd[10] = 0xFF, offsetPastEnd[11] = 0xFF;
+    // Offsets that point back into the headers, whose "pixels" would be
+    // header bytes, and one that leaves the rows a byte short.
+    const auto withOffset = [](Bytes file, uint32_t offset)
+    {
+        file[10] = static_cast<uint8_t>(offset), file[11] = static_cast<uint8_t>(offset >> 8);
+        return file;
+    };
+    const Bytes large = BuildBMP(3, 2, 24, Pattern(18), 124);
     Bytes absurd = BuildBMP(1, 1, 32, Pattern(4));
     absurd[18] = absurd[19] = absurd[20] = 0xFF, absurd[21] = 0x7F;
     absurd[22] = absurd[23] = absurd[24] = 0xFF, absurd[25] = 0x7F;
@@ -169,6 +177,10 @@ TEST(ImageBmp, RejectsWhatTheReaderDoesNotHandle)
         {"zero width", BuildBMP(0, 2, 24, {}), 104, corrupt},
         {"negative height", negativeHeight, 104, corrupt},
         {"offset past end", offsetPastEnd, 104, corrupt},
+        {"offset in the file header", withOffset(good, 14), 104, corrupt},
+        {"offset in the information header", withOffset(good, 53), 104, corrupt},
+        {"offset in a 124-byte information header", withOffset(large, 54), 104, corrupt},
+        {"offset leaving the rows short", withOffset(good, 58), 104, corrupt},
         {"absurd size", absurd, 104, corrupt},
     };
     for (const Case& c : cases)

@@ -41,6 +41,16 @@ Bytes Wrap(const Bytes& editor, const Bytes& after = {})
     return w.bytes;
 }
 
+// As Wrap, with a triangle named "drawn" after `editor`, for materials and
+// stray chunks tested on their own (a model must hold something to draw).
+Bytes WrapDrawable(const Bytes& editor)
+{
+    CChunkWriter w;
+    w.Raw(editor);
+    WriteMesh(w, Triangle("drawn"));
+    return Wrap(w.bytes);
+}
+
 Bytes MaterialChunks(const TdsMaterial& m)
 {
     CChunkWriter w;
@@ -122,7 +132,8 @@ TEST(TdsReader, LongMapNameKeeps63CharactersAndTheWalkGoesOn)
 {
     const std::string longName(70, 'n');
     CModel model;
-    Read(model, Build3DS({{"first", {}, longName, ""}, {"second", {7, 8, 9}, "b.tga", ""}}, {}));
+    Read(model, Build3DS({{"first", {}, longName, ""}, {"second", {7, 8, 9}, "b.tga", ""}},
+                         {Triangle("t")}));
     ASSERT_EQ(model.materials.size(), 2u);
     EXPECT_EQ(std::string(MaterialAt(model, 0).textureFile), longName.substr(0, 63));
     EXPECT_STREQ(MaterialAt(model, 1).name, "second");
@@ -150,7 +161,7 @@ TEST(TdsReader, TakesThe24BitColourOverTheLinearOne)
         w.Begin(0xA010).Begin(0x0010).F32(1).F32(1).F32(1).End().End();
         w.Begin(0xA030).Begin(0x0011).U8(40).U8(50).U8(60).End().End().End();
         CModel model;
-        Read(model, Wrap(w.bytes));
+        Read(model, WrapDrawable(w.bytes));
         const CMaterial& m = model.materials.front();
         EXPECT_EQ((std::vector<int>{m.diffuse[0], m.diffuse[1], m.diffuse[2]}),
                   (std::vector<int>{10, 20, 30}));
@@ -170,7 +181,7 @@ TEST(TdsReader, CountsOnlyTextureAndBumpMapNames)
     w.Begin(0xA220).Begin(0xA300).Name("sky.tga").End().End();
     w.Begin(0xA210).Begin(0xA300).Name("cut.tga").End().End().End();
     CModel model;
-    Read(model, Wrap(w.bytes));
+    Read(model, WrapDrawable(w.bytes));
     EXPECT_EQ(model.textureCount, 2u);
     EXPECT_STREQ(MaterialAt(model, 1).textureFile, "");
     EXPECT_STREQ(MaterialAt(model, 1).normalMapFile, "");
@@ -229,6 +240,17 @@ TEST(TdsReader, RejectsDamagedFilesWithCode152)
         {"chunk length below 6", shortChunk.bytes},
         {"chunk past the end", pastEnd.bytes},
         {"file cut inside a chunk", Bytes(good.begin(), good.end() - 7)},
+        {"cut after the main chunk's header", Bytes(good.begin(), good.begin() + 6)},
+        {"cut after the version chunk", Bytes(good.begin(), good.begin() + 16)},
+        {"main chunk longer than the file",
+         [&]
+         {
+             Bytes b = good;
+             b[2] = static_cast<uint8_t>(b[2] + 1);
+             return b;
+         }()},
+        {"main chunk length below 6", Bytes{0x4D, 0x4D, 5, 0, 0, 0}},
+        {"nothing to draw", Build3DS({{"m", {}, "t.tga", ""}}, {})},
         {"vertex count past the chunk", Wrap(countPastChunk.bytes)},
         {"group face count past the chunk", Wrap(groupCountPast.bytes)},
         {"face vertex not below vertexCount", Build3DS({}, {badFaceVertex})},
@@ -288,8 +310,10 @@ TEST(TdsReader, ChunksWithoutTheirOwnerAreSkipped)
     w.Begin(0x0011).U8(1).U8(2).U8(3).End();
     w.Begin(0xA300).Name("stray.tga").End().End();
     CModel model;
-    Read(model, Wrap(w.bytes));
-    EXPECT_TRUE(model.meshes.empty());
+    Read(model, WrapDrawable(w.bytes));
+    ASSERT_EQ(model.meshes.size(), 1u); // only the triangle after them
+    EXPECT_STREQ(model.meshes.front().name, "drawn");
+    EXPECT_EQ(model.meshes.front().vertexCount, 3);
     ASSERT_EQ(model.materials.size(), 1u);
     EXPECT_EQ(model.textureCount, 0u);
     EXPECT_EQ(model.materials.front().diffuse[0], 0);

@@ -181,9 +181,7 @@ TEST_F(TextureTest, ModelMaterialsGetSlotsWithTheNormalMapNext)
 TEST_F(TextureTest, MissingTextureFileFailsTheModelLoad)
 {
     CTempDir dir;
-    TdsMesh mesh;
-    mesh.name = "m";
-    const Bytes file = Build3DS({{"m", {}, "absent.tga", ""}}, {mesh});
+    const Bytes file = Build3DS({{"m", {}, "absent.tga", ""}}, {OneTriangle("m", "m")});
     CModel model;
     try
     {

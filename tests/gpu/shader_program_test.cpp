@@ -38,6 +38,8 @@ class ShaderProgramGL : public GLTest
     {
         holder.DeleteProgram();
         shaderProgram = nullptr;
+        settings.shaderMode = 0;
+        settings.shadows = false;
         messageLog = nullptr;
         GLTest::TearDown();
     }
@@ -66,6 +68,29 @@ TEST(ShaderSource, FinalNewlineMakesNoDifference)
     std::remove(without.c_str());
 }
 
+TEST(ShaderSource, DefinesGoRightAfterTheVersionLine)
+{
+    const std::string define = "#define SHADOW_FILTER\n";
+    struct Case
+    {
+        const char* source;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"\n// comment\n#version 110\nvoid main(){}",
+         "\n// comment\n#version 110\n#define SHADOW_FILTER\nvoid main(){}"},
+        {"\n#version 110", "\n#version 110\n#define SHADOW_FILTER\n"},
+        {"\nvoid main(){}", "#define SHADOW_FILTER\n\nvoid main(){}"},
+        {"", "#define SHADOW_FILTER\n"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string source = c.source;
+        CShaderProgram::InsertDefines(source, define);
+        EXPECT_EQ(source, c.expected);
+    }
+}
+
 TEST(ShaderMode, WithoutExtensionsNothingChanges)
 {
     CShaderProgram holder;
@@ -78,13 +103,19 @@ TEST(ShaderMode, WithoutExtensionsNothingChanges)
 
 TEST_F(ShaderProgramGL, GameShadersCompileAndLinkCleanly)
 {
-    for (int mode : {1, 2})
+    // Both variants of both pairs: with and without the shadow filter.
+    for (bool shadows : {true, false})
     {
-        ASSERT_TRUE(SelectShaderMode(mode));
-        EXPECT_EQ(settings.shaderMode, mode);
-        GLint linked = 0;
-        glext::glGetObjectParameterivARB(holder.program, GL_OBJECT_LINK_STATUS_ARB, &linked);
-        EXPECT_EQ(linked, 1) << "mode " << mode;
+        settings.shadows = shadows;
+        for (int mode : {1, 2})
+        {
+            ASSERT_TRUE(SelectShaderMode(mode));
+            EXPECT_EQ(settings.shaderMode, mode);
+            EXPECT_EQ(holder.shadowFilter, shadows);
+            GLint linked = 0;
+            glext::glGetObjectParameterivARB(holder.program, GL_OBJECT_LINK_STATUS_ARB, &linked);
+            EXPECT_EQ(linked, 1) << "mode " << mode << " shadows " << shadows;
+        }
     }
     EXPECT_EQ(log.Count(), 3) << *log.begin(); // only the three extension lines
     // The normal-mapping program declares the tangent frame attributes.

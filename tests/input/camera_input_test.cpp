@@ -42,6 +42,7 @@ class CameraInput : public testing::Test
     {
         camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
         heldKeys.clear();
+        pitch = 0.0f;
     }
     void TearDown() override
     {
@@ -108,7 +109,7 @@ struct KeyCase
     bool consoleOpen;
     const char* held;
     Vec3 eyeMove;   // after one frame of one second
-    Vec3 lightMove; // after one frame
+    Vec3 lightMove; // after one frame of one second
 };
 
 class MovementKeyTable : public CameraInput, public testing::WithParamInterface<KeyCase>
@@ -144,10 +145,27 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"back_and_up", false, false, false, "SQ", {0, 20, 20}, {}},
         KeyCase{"opposites_cancel", false, false, false, "ADWSQE", {}, {}},
         KeyCase{"console_open", false, true, true, "WTG", {}, {}},
-        KeyCase{"free_cursor_light_only", true, true, false, "WAGHR", {}, {0.05f, 0.05f, 0.05f}},
-        KeyCase{"light_keys_other_way", true, true, false, "TFY", {}, {-0.05f, -0.05f, -0.05f}},
+        KeyCase{"free_cursor_light_only", true, true, false, "WAGHR", {}, {10, 10, 10}},
+        KeyCase{"light_keys_other_way", true, true, false, "TFY", {}, {-10, -10, -10}},
         KeyCase{"light_keys_off", false, false, false, "TE", {0, -20, 0}, {}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.what); });
+
+TEST_F(CameraInput, LightKeysMoveTheLightByTimeWhateverTheFrameRate)
+{
+    game.cursorFree = true;
+    lightKeysOn = true;
+    heldKeys.insert(Letter('G'));
+    const float start = lightPosition[0];
+    frameTimer.frameSeconds = 0.01f;
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        MovementKeysWith(Held);
+    }
+    EXPECT_NEAR(lightPosition[0] - start, LightUnitsPerSecond, 1e-3f);
+    frameTimer.frameSeconds = 0.5f;
+    MovementKeysWith(Held);
+    EXPECT_NEAR(lightPosition[0] - start, 1.5f * LightUnitsPerSecond, 1e-3f);
+}
 
 // Mouse look warps the cursor back to the middle every frame; the next frame
 // must read the warped place, not the one the event queue last heard of, or

@@ -8,9 +8,11 @@
 #include "common/log.h"
 #include "game/game.h"
 #include "input/key_dispatch.h"
+#include "input/press_queue.h"
 #include "render/camera.h"
 #include "support/model_files.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
 
@@ -43,6 +45,8 @@ class Screens : public GLTest
         console = &consolePanel;
         chatBox = &chatPanel;
         menu = &menuState;
+        ClearWaitingPresses();
+        feedback.Clear();
     }
 
     void TearDown() override

@@ -9,15 +9,19 @@
 #include "gpu/shader_program.h"
 #include "render/camera.h"
 #include "render/environment_box.h"
+#include "render/frame.h"
 #include "render/placed_model.h"
 #include "render/shadow_map.h"
 #include "support/picture.h"
 #include "support/scene_fixture.h"
+#include "ui/hud.h"
 #include "ui/menu.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -56,6 +60,9 @@ class Effects : public GLTest
         }
         holder.DeleteProgram();
         shaderProgram = nullptr;
+        settings.shaderMode = 0;
+        settings.shadows = false;
+        settings.reflections = false;
         menu = nullptr;
         messageLog = nullptr;
         glDeleteTextures(1, &shadowMapTexture);
@@ -100,6 +107,46 @@ bool StencilAllZero()
     }
     return true;
 }
+// Relative luminance of an sRGB pixel, 0 (black) to 1 (white).
+double Luminance(const uint8_t* p)
+{
+    const auto linear = [](uint8_t c)
+    {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+}
+
+double Contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Board coordinates of a point of square (row, column): fu and fv from -0.5
+// to 0.5 across the square along x and z.
+constexpr float SquareSize = 5.5f;
+constexpr float BoardTopY = 2.5f;
+float RowX(int row, float fu)
+{
+    return -19.25f + SquareSize * (static_cast<float>(row) + fu);
+}
+float ColumnZ(int column, float fv)
+{
+    return 22.0f - SquareSize * (static_cast<float>(column) + fv);
+}
+
+// The shading configurations a player can choose, as the pictures show them.
+struct Shading
+{
+    int mode;
+    bool shadows;
+    bool reflections;
+};
+constexpr Shading Shadings[] = {
+    {0, false, false}, {0, false, true}, {1, false, false},
+    {1, true, true},   {2, false, false}, {2, true, true},
+};
 } // namespace
 
 TEST_F(Effects, EveryModeDrawsWithoutGLErrorAndLeavesNoStencilMark)
@@ -136,35 +183,31 @@ TEST_F(Effects, EveryModeDrawsWithoutGLErrorAndLeavesNoStencilMark)
 TEST_F(Effects, ShadowsDarkenTheBoardBehindAPieceFromTheLight)
 {
     // The light stands at (40, 50, 30) for red: green's die 2 at (19.25, z 11)
-    // throws its shadow toward -x and -z onto the board top.
+    // throws its shadow toward -x and -z onto the board top. In both program
+    // modes the shadow takes at least a quarter of the light away.
     const float x = 14.5f;
     const float y = 2.5f;
     const float z = 9.0f;
-    Use(1, false, false);
-    const int lit = BrightnessAt(x, y, z);
-    Use(1, true, false);
-    const int shadowed = BrightnessAt(x, y, z);
-    EXPECT_LT(shadowed, lit * 3 / 4) << lit << " " << shadowed;
-    // Away from every piece nothing changes.
-    Use(1, false, false);
-    const int open = BrightnessAt(0.0f, 2.5f, 0.0f);
-    Use(1, true, false);
-    EXPECT_NEAR(BrightnessAt(0.0f, 2.5f, 0.0f), open, 6);
+    for (int mode : {1, 2})
+    {
+        SCOPED_TRACE(mode);
+        Use(mode, false, false);
+        const int lit = BrightnessAt(x, y, z);
+        Use(mode, true, false);
+        const int shadowed = BrightnessAt(x, y, z);
+        EXPECT_LT(shadowed, lit * 3 / 4) << lit << " " << shadowed;
+        // Away from every piece nothing changes.
+        Use(mode, false, false);
+        const int open = BrightnessAt(0.0f, 2.5f, 0.0f);
+        Use(mode, true, false);
+        EXPECT_NEAR(BrightnessAt(0.0f, 2.5f, 0.0f), open, 6);
+    }
 }
 
-TEST_F(Effects, FixedFunctionLightingMakesNoDepthPass)
+// How many texels of the shadow map hold a depth; `clear` empties it after.
+size_t WrittenShadowTexels(bool clear)
 {
-    Use(0, true, false);
-    RenderPicture("");
     std::vector<GLuint> depth(512 * 512, 1);
-    glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
-    for (GLuint value : depth)
-    {
-        ASSERT_EQ(value, 0u);
-    }
-    Use(1, false, false); // a program mode refreshes the map whatever the shadow setting
-    RenderPicture("");
     glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
     size_t written = 0;
@@ -172,7 +215,79 @@ TEST_F(Effects, FixedFunctionLightingMakesNoDepthPass)
     {
         written += value != 0 ? 1 : 0;
     }
-    EXPECT_GT(written, depth.size() / 2);
+    if (clear)
+    {
+        std::fill(depth.begin(), depth.end(), 0u);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 512, 512, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                        depth.data());
+    }
+    return written;
+}
+
+TEST_F(Effects, DepthPassOnlyWithShadowsFromAProgram)
+{
+    struct Case
+    {
+        int mode;
+        bool shadows;
+        bool pass;
+    };
+    const Case cases[] = {{0, true, false}, {1, false, false}, {2, false, false},
+                          {1, true, true},  {2, true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " shadows " << c.shadows);
+        InvalidateShadowMap();
+        Use(c.mode, c.shadows, false);
+        RenderPicture("");
+        const size_t written = WrittenShadowTexels(true);
+        if (c.pass)
+        {
+            EXPECT_GT(written, static_cast<size_t>(512 * 512 / 2));
+        }
+        else
+        {
+            EXPECT_EQ(written, 0u);
+        }
+    }
+}
+
+TEST_F(Effects, DepthPassRepeatsOnlyWhenTheLightOrAPieceMoved)
+{
+    Use(1, true, false);
+    RenderPicture("");
+    ASSERT_GT(WrittenShadowTexels(true), 0u);
+    RenderPicture(""); // nothing moved: the emptied map stays empty
+    EXPECT_EQ(WrittenShadowTexels(false), 0u);
+
+    const float savedLight = lightPosition[0];
+    lightPosition[0] += 1.0f;
+    RenderPicture("");
+    EXPECT_GT(WrittenShadowTexels(true), 0u);
+    lightPosition[0] = savedLight;
+    RenderPicture("");
+    WrittenShadowTexels(true);
+
+    players[GreenSide].pieces[2].captured = true;
+    RenderPicture("");
+    EXPECT_GT(WrittenShadowTexels(true), 0u);
+    players[GreenSide].pieces[2].captured = false;
+}
+
+TEST_F(Effects, ProgramVariantFollowsTheShadowSetting)
+{
+    Use(1, false, false);
+    RenderPicture("");
+    EXPECT_FALSE(holder.shadowFilter);
+    EXPECT_EQ(holder.uniforms.shadowMap, -1); // no shadow comparison in this variant
+    const GLhandleARB unshadowed = holder.program;
+    settings.shadows = true;
+    RenderPicture("");
+    EXPECT_TRUE(holder.shadowFilter);
+    EXPECT_GE(holder.uniforms.shadowMap, 0);
+    EXPECT_NE(holder.program, unshadowed);
+    EXPECT_EQ(settings.shaderMode, 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(Effects, ReflectionsShowOnTheBoardTopAndNotForACapturedPiece)
@@ -192,4 +307,150 @@ TEST_F(Effects, ReflectionsShowOnTheBoardTopAndNotForACapturedPiece)
     die.captured = true;
     game.board[die.square] = EmptySquare;
     EXPECT_NEAR(BrightnessAt(x, y, z), plain, 6);
+}
+
+// The start position in every shading configuration, without the HUD (it
+// covers the far rows): no pixel of the playing area, the light's highlight
+// included, is clipped to white; the open middle rows are lit evenly; and the
+// program modes light the squares as the fixed-function mode does.
+TEST_F(Effects, NoSquareBurnsOutAndTheModesLightTheBoardAlike)
+{
+    CHud* const shown = hud;
+    hud = nullptr;
+    int cornerX[4];
+    int cornerY[4];
+    const float corners[4][2] = {{-22, 24.75f}, {22, 24.75f}, {22, -24.75f}, {-22, -24.75f}};
+    for (int i = 0; i < 4; ++i)
+    {
+        Project(corners[i][0], BoardTopY, corners[i][1], &cornerX[i], &cornerY[i]);
+    }
+    const auto inPlayingArea = [&](int x, int y)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            const int j = (i + 1) % 4;
+            const long side = static_cast<long>(cornerX[j] - cornerX[i]) * (y - cornerY[i]) -
+                              static_cast<long>(cornerY[j] - cornerY[i]) * (x - cornerX[i]);
+            if (side > 0)
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    double fixedLight = 0.0;
+    for (const Shading& shading : Shadings)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << shading.mode << " shadows "
+                                        << shading.shadows << " reflections "
+                                        << shading.reflections);
+        Use(shading.mode, shading.shadows, shading.reflections);
+        const Picture picture = RenderPicture("");
+        int white = 0;
+        int inside = 0;
+        for (int y = 0; y < picture.height; ++y)
+        {
+            for (int x = 0; x < picture.width; ++x)
+            {
+                if (inPlayingArea(x, y))
+                {
+                    const uint8_t* p = picture.At(x, y);
+                    white += p[0] == 255 && p[1] == 255 && p[2] == 255 ? 1 : 0;
+                    ++inside;
+                }
+            }
+        }
+        EXPECT_GT(inside, 100000);
+        EXPECT_EQ(white, 0) << "pixels clipped to white";
+
+        // Rows 2 to 5 hold no piece and no piece's shadow: each square's mean
+        // brightness, light squares apart from dark ones.
+        double lightest[2] = {0.0, 0.0};
+        double darkest[2] = {1e9, 1e9};
+        double lightSum = 0.0;
+        for (int row = 2; row <= 5; ++row)
+        {
+            for (int column = 0; column < 9; ++column)
+            {
+                double sum = 0.0;
+                int count = 0;
+                for (float fu = -0.35f; fu <= 0.36f; fu += 0.1f)
+                {
+                    for (float fv = -0.35f; fv <= 0.36f; fv += 0.1f)
+                    {
+                        int x = 0;
+                        int y = 0;
+                        Project(RowX(row, fu), BoardTopY, ColumnZ(column, fv), &x, &y);
+                        const uint8_t* p = picture.At(x, y);
+                        sum += p[0] + p[1] + p[2];
+                        ++count;
+                    }
+                }
+                const double mean = sum / count;
+                const int dark = (row + column) % 2 == 0 ? 1 : 0;
+                lightest[dark] = std::max(lightest[dark], mean);
+                darkest[dark] = std::min(darkest[dark], mean);
+                lightSum += dark == 0 ? mean : 0.0;
+            }
+        }
+        EXPECT_LT(lightest[0] / darkest[0], 1.45) << "white squares " << darkest[0] << " to "
+                                                 << lightest[0];
+        EXPECT_LT(lightest[1] / darkest[1], 3.5) << "dark squares " << darkest[1] << " to "
+                                                 << lightest[1];
+        if (shading.mode == 0 && !shading.reflections)
+        {
+            fixedLight = lightSum;
+        }
+        else if (fixedLight > 0.0)
+        {
+            EXPECT_NEAR(lightSum / fixedLight, 1.0, 0.15) << "the white squares' light";
+        }
+    }
+    hud = shown;
+}
+
+// Each side's dice seen from behind the other side, across the whole board,
+// in every shading mode: a die showing an odd face has a pip in the middle of
+// its top; the face between the pips must differ from it by at least 3 : 1
+// in luminance on the rendered picture.
+TEST_F(Effects, PipsReadOnBothDiceColoursFromTheFarSide)
+{
+    CHud* const shown = hud;
+    hud = nullptr;
+    for (int side : {RedSide, GreenSide})
+    {
+        game.SetCameraForSide(1 - side);
+        for (int mode : {0, 1, 2})
+        {
+            Use(mode, mode != 0, mode != 0);
+            const Picture picture = RenderPicture("");
+            int measured = 0;
+            for (const CPiece& die : players[side].pieces)
+            {
+                if (die.pickName == (side == RedSide ? RedKeyName : GreenKeyName) ||
+                    die.TopFace() % 2 == 0)
+                {
+                    continue;
+                }
+                SCOPED_TRACE(testing::Message() << "side " << side << " mode " << mode << " die "
+                                                << die.pickName << " top " << die.TopFace());
+                const float top = die.y + 2.75f;
+                int x = 0;
+                int y = 0;
+                Project(die.x, top, die.z, &x, &y);
+                const double pip = Luminance(picture.At(x, y));
+                double face = 0.0;
+                const float between[4][2] = {{1.45f, 0}, {-1.45f, 0}, {0, 1.45f}, {0, -1.45f}};
+                for (const auto& offset : between)
+                {
+                    Project(die.x + offset[0], top, die.z + offset[1], &x, &y);
+                    face += Luminance(picture.At(x, y)) / 4.0;
+                }
+                EXPECT_GE(Contrast(pip, face), 3.0) << "pip " << pip << " face " << face;
+                ++measured;
+            }
+            EXPECT_GE(measured, 3);
+        }
+    }
+    hud = shown;
 }

@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -38,6 +40,11 @@ void WriteHalvesTga(const std::string& path, Rgb top, Rgb bottom)
                static_cast<std::streamsize>(bytes.size()));
 }
 
+Rgb HalvesBottom(int face)
+{
+    return {static_cast<unsigned char>(40 * face + 20), 10, 200};
+}
+
 bool Near(Rgb a, Rgb b)
 {
     return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8;
@@ -66,7 +73,7 @@ class EnvironmentBoxGL : public GLTest
         GLTest::TearDown();
     }
     static Rgb Top(int face) { return {static_cast<unsigned char>(40 * face + 20), 200, 10}; }
-    static Rgb Bottom(int face) { return {static_cast<unsigned char>(40 * face + 20), 10, 200}; }
+    static Rgb Bottom(int face) { return HalvesBottom(face); }
 
     std::string paths[EnvironmentFaces];
     const char* files[EnvironmentFaces] = {};
@@ -101,6 +108,84 @@ TEST_F(EnvironmentBoxGL, EachFaceShowsItsOwnImageTheRightWayUp)
         EXPECT_TRUE(Near(ReadPixel(400, 150), Bottom(v.face)));
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+namespace
+{
+// The highest row, counted up from the bottom, of the middle column that shows
+// the lower half of a face (bluer than green) in a picture of halves faces.
+int HorizonRow()
+{
+    for (int y = 599; y >= 0; --y)
+    {
+        const Rgb pixel = ReadPixel(400, y);
+        if (pixel.b > pixel.g)
+        {
+            return y;
+        }
+    }
+    return -1;
+}
+} // namespace
+
+TEST_F(EnvironmentBoxGL, HorizonKeepsItsHeightAllRoundFromTheGameCamera)
+{
+    // The game's box from the game's eye, high above one side of the board,
+    // looking ten degrees down: a full turn of the camera, faces and corners.
+    CEnvironmentBox box(0, 0, 0, EnvironmentBoxSize, files);
+    const float eye[3] = {-52.0f, 62.0f, 0.0f};
+    const float down = std::tan(10.0f * 3.14159265f / 180.0f);
+    int lowest = 600;
+    int highest = -1;
+    for (int degrees = 0; degrees < 360; degrees += 15)
+    {
+        SCOPED_TRACE(degrees);
+        const float yaw = static_cast<float>(degrees) * 3.14159265f / 180.0f;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(eye[0], eye[1], eye[2], eye[0] + std::cos(yaw), eye[1] - down,
+                  eye[2] + std::sin(yaw), 0, 1, 0);
+        box.Draw();
+        const int row = HorizonRow();
+        ASSERT_GE(row, 0);
+        lowest = std::min(lowest, row);
+        highest = std::max(highest, row);
+    }
+    // Ten degrees above the middle of a 45-degree view 600 pixels high.
+    EXPECT_NEAR(lowest, 300 + 128, 3);
+    EXPECT_LE(highest - lowest, 2) << "the horizon kinks as the camera turns";
+}
+
+TEST_F(EnvironmentBoxGL, DrawingLeavesDepthStateAndMatricesAsTheyWere)
+{
+    CEnvironmentBox box(0, 0, 0, EnvironmentBoxSize, files);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClearDepth(0.5);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(-52, 62, 0, 0, 0, 0, 0, 1, 0);
+    GLfloat before[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, before);
+    box.Draw();
+    GLfloat after[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, after);
+    for (int i = 0; i < 16; ++i)
+    {
+        EXPECT_FLOAT_EQ(after[i], before[i]) << i;
+    }
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_TRUE(depthWrites);
+    // The sky covered the picture but wrote no depth.
+    GLfloat depth = 0.0f;
+    glReadPixels(400, 300, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    EXPECT_NEAR(depth, 0.5f, 1e-3f);
+    glDisable(GL_DEPTH_TEST);
 }
 
 TEST_F(EnvironmentBoxGL, MissingFaceImageThrowsTheLoaderError)

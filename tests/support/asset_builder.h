@@ -90,6 +90,13 @@ struct TdsMesh
     std::string material;            // empty: no material group
 };
 
+// One right triangle with texture coordinates and smoothing group 1: the
+// least a model needs to be read.
+inline TdsMesh OneTriangle(const std::string& name, const std::string& material = {})
+{
+    return {name, {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2}, {0, 0, 1, 0, 0, 1}, {1}, material};
+}
+
 // Chunks of one material entry (0xAFFF).
 inline void WriteMaterial(CChunkWriter& w, const TdsMaterial& m)
 {

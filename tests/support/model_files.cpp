@@ -1,5 +1,7 @@
 #include "support/model_files.h"
 
+#include "support/asset_builder.h"
+
 #include <cstdint>
 #include <fstream>
 #include <random>
@@ -23,8 +25,11 @@ const std::vector<std::string> GameImageFiles = {
 const uint8_t SmallImage[] = {0, 0,  2, 0,   0,   0,   0,   0,   0,   0,   0,   0,   2,   0,   2,
                               0, 24, 0, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128};
 
-// The 3DS main chunk, id 0x4D4D, length 6 (its own header), little-endian.
-const uint8_t EmptyModel[] = {0x4D, 0x4D, 0x06, 0x00, 0x00, 0x00};
+// The smallest model the reader accepts: one triangle without a material.
+Bytes SmallModel()
+{
+    return Build3DS({}, {OneTriangle("t")});
+}
 
 std::filesystem::path MakeScratchFolder()
 {
@@ -72,6 +77,5 @@ ScratchModelFiles::~ScratchModelFiles()
 
 void ScratchModelFiles::Add(const std::string& file) const
 {
-    std::ofstream out(root / file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(EmptyModel), sizeof EmptyModel);
+    WriteFile((root / file).string(), SmallModel());
 }

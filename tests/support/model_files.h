@@ -1,7 +1,7 @@
 // A scratch data directory for tests that start a game without the real
 // data files: a fresh temporary folder holding Assets/ with the model files a
-// game start loads, each a valid model with nothing in it (a 3DS main chunk
-// and no sub-chunks, so no texture and no GL context is needed), and the
+// game start loads, each the smallest model the reader accepts (one triangle
+// without a material, so no texture and no GL context is needed), and the
 // pictures of the HUD and the sky box, small grey ones (those displays are
 // made only with a window). The working
 // directory moves there for the object's lifetime.
@@ -23,7 +23,7 @@ class ScratchModelFiles
     ScratchModelFiles(const ScratchModelFiles&) = delete;
     ScratchModelFiles& operator=(const ScratchModelFiles&) = delete;
 
-    // Writes one more empty model file.
+    // Writes one more such model file.
     void Add(const std::string& file) const;
 
   private:

@@ -15,13 +15,18 @@
 #include "game/game.h"
 #include "game/player.h"
 #include "platform/sys_events.h"
+#include "render/camera.h"
 #include "support/picture.h"
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
+#include "ui/feedback.h"
 #include "ui/frame_rate.h"
 #include "ui/hud.h"
+#include "ui/hud_lines.h"
+#include "ui/hud_layout.h"
 #include "ui/menu.h"
 
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -129,6 +134,7 @@ class Interface : public ::testing::Test
         }
         Shutdown();
         std::filesystem::remove_all(folder);
+        settings = saved;
     }
 
     static void StartLocalGame()
@@ -140,6 +146,7 @@ class Interface : public ::testing::Test
     }
 
     std::string folder;
+    const CSettings saved = settings;
 };
 } // namespace
 
@@ -202,33 +209,43 @@ TEST_F(Interface, ArrowBounceClampsBeforeItSteps)
     }
 }
 
-TEST_F(Interface, HudPlacesItsPanelsByTheWindowWidth)
+// The panels mirror each other about the middle, follow the width, and
+// show each player's avatar in its opening.
+TEST_F(Interface, HudPanelsMirrorEachOtherAndFollowTheWidth)
 {
     WriteSolidTga(folder + "/red.tga", RedAvatarColour);
     WriteSolidTga(folder + "/green.tga", GreenAvatarColour);
     settings.avatarFiles[RedSide] = folder + "/red.tga";
     settings.avatarFiles[GreenSide] = folder + "/green.tga";
     StartLocalGame();
-    const auto check = [](const HudRect& r, std::vector<int> want) {
-        EXPECT_EQ((std::vector<int>{r.left, r.right, r.top, r.bottom}), want);
-    };
-    check(hud->redPanel, {10, 310, 10, 160});
-    check(hud->redAvatar, {15, 155, 15, 155});
-    check(hud->greenPanel, {490, 790, 10, 160});
-    check(hud->greenAvatar, {645, 785, 15, 155});
-
+    for (const auto& [w, h] : {std::pair{800, 600}, {1024, 700}})
+    {
+        SCOPED_TRACE(w);
+        Resize(w, h);
+        const HudRect& red = hud->redPanel;
+        const HudRect& green = hud->greenPanel;
+        EXPECT_EQ(red.left, 10);
+        EXPECT_EQ(red.top, 10);
+        EXPECT_EQ(green.right, w - 10);
+        EXPECT_EQ(green.left, w - red.right);
+        EXPECT_EQ(green.bottom, red.bottom);
+        EXPECT_EQ((red.right - red.left), 2 * (red.bottom - red.top)); // the pictures' shape
+        EXPECT_EQ(hud->greenAvatar.left, w - hud->redAvatar.right);
+    }
+    Resize(800, 600);
     const Picture picture = RenderPicture("");
-    EXPECT_TRUE(Near(picture.At(85, 85), RedAvatarColour, 8));
-    EXPECT_TRUE(Near(picture.At(715, 85), GreenAvatarColour, 8));
-
-    Resize(1024, 700);
-    check(hud->redPanel, {10, 310, 10, 160});
-    check(hud->greenPanel, {714, 1014, 10, 160});
-    check(hud->greenAvatar, {869, 1009, 15, 155});
+    const HudRect& ra = hud->redAvatar;
+    const HudRect& ga = hud->greenAvatar;
+    EXPECT_TRUE(
+        Near(picture.At((ra.left + ra.right) / 2, (ra.top + ra.bottom) / 2), RedAvatarColour, 8));
+    // The panel of the side not to move is dimmed, the avatar's colour darker.
+    const uint8_t* green = picture.At((ga.left + ga.right) / 2, (ga.top + ga.bottom) / 2);
+    EXPECT_LT(green[0], GreenAvatarColour.r - 30);
+    EXPECT_GT(green[0], GreenAvatarColour.g);
 }
 
-// Which of the HUD's lines show: the turn line for the side to move, its
-// moves left only with a selected piece, and the winner line alone.
+// Which lines show: the turn line naming the player to move, the status
+// lines, and the winner band alone once there is a winner.
 TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
 {
     struct Case
@@ -237,18 +254,19 @@ TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
         int side;
         int winner;
         bool selected;
-        bool turnLine, redMoves, greenMoves, winnerLine;
+        bool turnLine, statusLine, winnerBand;
     };
     const Case cases[] = {
-        {"red to move", RedSide, NoWinner, false, true, false, false, false},
-        {"red moving", RedSide, NoWinner, true, true, true, false, false},
-        {"green moving", GreenSide, NoWinner, true, true, false, true, false},
-        {"red has won", RedSide, RedSide, true, false, false, false, true},
-        {"green has won", GreenSide, GreenSide, false, false, false, false, true},
+        {"red to move", RedSide, NoWinner, false, true, true, false},
+        {"red moving", RedSide, NoWinner, true, true, true, false},
+        {"green moving", GreenSide, NoWinner, true, true, true, false},
+        {"red has won", RedSide, RedSide, true, false, false, true},
+        {"green has won", GreenSide, GreenSide, false, false, false, true},
     };
     StartLocalGame();
-    const int ascent = hud->smallFont->ascent;
-    const int descent = hud->smallFont->descent;
+    const HudRect turn = hud->layout.turnArea;
+    const HudRect status = hud->layout.statusArea;
+    const HudRect band = hud->winnerBand;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -257,37 +275,131 @@ TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
         players[c.side].selected = c.selected ? &players[c.side].pieces[3] : nullptr;
         players[c.side].movesLeft = 4;
         const bool redMoving = c.selected && c.winner == NoWinner && c.side == RedSide;
-        const Picture picture = RenderPicture(redMoving             ? "picture-hud.png"
-                                              : c.winner == RedSide ? "picture-winner.png"
-                                                                    : "");
-        const bool turnLine = Count(picture, 320, 30 - ascent, 480, 30 + descent, HudText) > 0;
-        const bool redMoves = Count(picture, 10, 180 - ascent, 310, 180 + descent, HudText) > 0;
-        const bool greenMoves = Count(picture, 490, 180 - ascent, 790, 180 + descent, HudText) > 0;
-        const bool winnerLine = Count(picture, 0, 250, 800, 320, HudText) > 0;
-        EXPECT_EQ(turnLine, c.turnLine);
-        EXPECT_EQ(redMoves, c.redMoves);
-        EXPECT_EQ(greenMoves, c.greenMoves);
-        EXPECT_EQ(winnerLine, c.winnerLine);
+        const Picture picture = RenderPicture(redMoving ? "picture-hud.png" : "");
+        EXPECT_EQ(Count(picture, turn.left, turn.top, turn.right, turn.bottom, HudText) > 0,
+                  c.turnLine);
+        EXPECT_EQ(Count(picture, status.left, status.top, status.right, status.bottom, HudText) > 0,
+                  c.statusLine);
+        EXPECT_EQ(Count(picture, 0, band.top, 800, band.bottom, HudText) > 200, c.winnerBand);
         players[c.side].selected = nullptr;
     }
     game.winner = NoWinner;
 }
 
-TEST_F(Interface, HudShowsTheConnectionsLineLowInTheWindow)
+TEST_F(Interface, HudShowsTheConnectionsLineFirstAmongTheStatusLines)
 {
     StartLocalGame();
-    const int ascent = hud->smallFont->ascent;
-    const int descent = hud->smallFont->descent;
-    const auto lineDrawn = [&](const char* file)
+    const HudRect area = hud->layout.statusArea;
+    const auto textIn = [&](const char* file)
     {
         const Picture picture = RenderPicture(file);
-        return Count(picture, 0, 570 - ascent, 800, 570 + descent, HudText);
+        return Count(picture, area.left, area.top, area.right, area.bottom, HudText);
     };
     game.netNotice.clear();
-    EXPECT_EQ(lineDrawn(""), 0);
+    const int without = textIn("");
     game.netNotice = "Connection lost, waiting 60 s for Bob to come back";
-    EXPECT_GT(lineDrawn("picture-notice.png"), 50);
+    EXPECT_EQ(HudStatusLines().front(), game.netNotice);
+    EXPECT_GT(textIn("picture-notice.png"), without + 50);
     game.netNotice.clear();
+}
+
+// The winner line is centred by its measured width on its band, with the
+// two choices under it.
+TEST_F(Interface, WinnerLineIsCentredOnItsBandWithTheTwoChoices)
+{
+    settings.playerNames[RedSide] = "Brunhilde";
+    StartLocalGame();
+    game.winner = RedSide;
+    const Picture picture = RenderPicture("picture-winner.png");
+    game.winner = NoWinner;
+    const HudRect& band = hud->winnerBand;
+    const HudRect& play = hud->playAgainButton;
+    const HudRect& menuButton = hud->mainMenuButton;
+    EXPECT_LT(band.top, 300);
+    EXPECT_GT(band.bottom, 300);
+    for (const HudRect* button : {&play, &menuButton})
+    {
+        EXPECT_GE(button->top, band.top);
+        EXPECT_LE(button->bottom, band.bottom);
+    }
+    EXPECT_LT(play.right, menuButton.left);
+    int left = 800;
+    int right = -1;
+    for (int y = band.top; y < play.top; ++y)
+    {
+        for (int x = 0; x < 800; ++x)
+        {
+            if (Near(picture.At(x, y), HudText, 0))
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GT(right, left);
+    EXPECT_NEAR((left + right) / 2.0, 400.0, 4.0);
+    // The band backs the text: outside the glyphs it is dark.
+    const uint8_t* backing = picture.At(20, (band.top + play.top) / 2);
+    EXPECT_LT(backing[0] + backing[1] + backing[2], 150);
+}
+
+// Every square of the board, and the pieces that can stand on it, as seen
+// through the window's perspective from the camera behind either side: no
+// rectangle of the HUD may cover any of it at any of these window sizes.
+TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
+{
+    settings.playerNames[RedSide] = "Brunhilde with a long name";
+    StartLocalGame();
+    players[RedSide].Select(RedPickBase + 3);
+    for (const auto& [w, h] : {std::pair{640, 480}, {800, 600}, {1024, 768}, {1920, 1080}})
+    {
+        Resize(w, h);
+        // The names and counts lie inside the panels, the status lines in
+        // their area.
+        const std::vector<HudRect> covered = {hud->redPanel, hud->greenPanel, hud->layout.turnArea,
+                                              hud->layout.statusArea};
+        for (int side : {RedSide, GreenSide})
+        {
+            game.SetCameraForSide(side);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            gluPerspective(45.0, static_cast<double>(w) / h, 0.1, 600.0);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            camera->Apply();
+            GLdouble model[16];
+            GLdouble projection[16];
+            glGetDoublev(GL_MODELVIEW_MATRIX, model);
+            glGetDoublev(GL_PROJECTION_MATRIX, projection);
+            const GLint viewport[4] = {0, 0, w, h};
+            for (int square = 0; square < BoardSquares; ++square)
+            {
+                const double cx = -19.25 + 5.5 * (square / 9);
+                const double cz = 22.0 - 5.5 * (square % 9);
+                std::vector<ScreenPoint> corners;
+                for (double dx : {-2.75, 2.75})
+                {
+                    for (double y : {2.5, 8.0}) // the square and a die's top on it
+                    {
+                        for (double dz : {-2.75, 2.75})
+                        {
+                            GLdouble wx = 0, wy = 0, wz = 0;
+                            gluProject(cx + dx, y, cz + dz, model, projection, viewport, &wx, &wy,
+                                       &wz);
+                            corners.push_back({static_cast<float>(wx), static_cast<float>(h - wy)});
+                        }
+                    }
+                }
+                const std::vector<ScreenPoint> outline = ConvexHull(corners);
+                for (const HudRect& r : covered)
+                {
+                    EXPECT_FALSE(Overlaps(r, outline))
+                        << w << "x" << h << " side " << side << " square " << square << " rect "
+                        << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(Interface, AHudPictureThatFailsToLoadClosesTheGameWithTheLogInView)

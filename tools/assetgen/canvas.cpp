@@ -89,6 +89,18 @@ TgaImage CCanvas::ToTga(bool withAlpha) const
     return image;
 }
 
+PngImage CCanvas::ToPng() const
+{
+    PngImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.reserve(static_cast<std::size_t>(width) * height * 4);
+    for (const Rgba& p : pixels)
+        for (const float v : {p.r, p.g, p.b, p.a})
+            image.rgba.push_back(static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)));
+    return image;
+}
+
 CCanvas NormalMapFromHeight(const std::vector<float>& height, int width, int rows, float strength,
                             bool wrap)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "png_writer.h"
 #include "tga_writer.h"
 
 #include <vector>
@@ -34,6 +35,8 @@ class CCanvas
 
     // Rows flipped to bottom-up, bytes in B, G, R (, A) order.
     TgaImage ToTga(bool withAlpha) const;
+    // Rows top-down, bytes in R, G, B, A order.
+    PngImage ToPng() const;
 
   private:
     int width;

@@ -28,6 +28,15 @@ constexpr float kBoardHalfX = kRows * kSquare * 0.5f;    // 22
 constexpr float kBoardHalfZ = kColumns * kSquare * 0.5f; // 24.75
 constexpr float kBoardTopY = 2.5f;
 
+// The round table the board stands on: felt top just under the board's base
+// (y = 0), a rounded wooden rim. Round, so the board's half turn, which turns
+// it too, changes nothing one can see.
+constexpr float kTableRadius = 50.0f;
+constexpr float kTableTopY = -0.05f;
+// The table texture is a disc: the felt out to this fraction of the half
+// width, the rim's wood in the band outside it.
+constexpr float kTableFeltEdge = 0.94f;
+
 // One face of a cube in the rest layout: face 5 on top (+y), 4 toward -x,
 // 1 toward +z, opposite faces adding up to 7. u and v run along eu and ev,
 // and eu x ev is the outward normal.

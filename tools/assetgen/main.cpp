@@ -1,9 +1,9 @@
 // Writes the game's data files: models, their textures, the sky, the HUD and
 // menu pictures, the default avatars and the program icon. Usage:
 //   valdoran_assetgen <output directory>
-// The files go to <output directory>/Assets and <output directory>/Avatars,
-// which must exist. The output depends on nothing but this program and the
-// installed font, so every build writes the same files.
+// The files go to <output directory>/Assets, <output directory>/Avatars and
+// (the desktop's icons) <output directory>/icons, made when missing. The output depends on nothing
+// but this program and the installed font, so every build writes the same files.
 #include "models.h"
 #include "sky.h"
 #include "text.h"
@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@ struct Job
 };
 
 constexpr int kSkySize = 1024;
+constexpr int kIconSizes[] = {48, 64, 128, 256};
 
 std::function<std::vector<std::uint8_t>()> Picture(std::function<CCanvas()> draw, bool alpha,
                                                    bool runLength)
@@ -38,38 +40,45 @@ std::function<std::vector<std::uint8_t>()> Model(std::function<TdsScene()> build
     return [=] { return EncodeTds(build()); };
 }
 
+// Ambient and diffuse 0.8, the fixed-function lighting's one material, so the
+// shader modes light a surface as the fixed-function mode does and add only
+// the highlight, whose strength each material sets: polished marble and gold
+// shine, the dice less, the oiled wood hardly.
+constexpr std::uint8_t kFixedFunctionMaterial = 204;
+
 MaterialLook Look(const std::string& name, const std::string& texture, const std::string& normalMap,
                   std::uint8_t specular)
 {
-    return {
-        name, texture, normalMap, {200, 200, 200}, {255, 255, 255}, {specular, specular, specular}};
+    const TdsColour base{kFixedFunctionMaterial, kFixedFunctionMaterial, kFixedFunctionMaterial};
+    return {name, texture, normalMap, base, base, {specular, specular, specular}};
 }
 
 void AddModelJobs(std::vector<Job>& jobs)
 {
     jobs.push_back(
         {"Assets/reddie.3ds",
-         Model([] { return DieScene(Look("RedDie", "reddie.tga", "die_normal.tga", 230)); })});
+         Model([] { return DieScene(Look("RedDie", "reddie.tga", "die_normal.tga", 90)); })});
     jobs.push_back(
         {"Assets/greendie.3ds",
-         Model([] { return DieScene(Look("GreenDie", "greendie.tga", "die_normal.tga", 230)); })});
+         Model([] { return DieScene(Look("GreenDie", "greendie.tga", "die_normal.tga", 90)); })});
     jobs.push_back(
         {"Assets/redkey.3ds",
-         Model([] { return KeyScene(Look("RedKey", "redkey.tga", "key_normal.tga", 255)); })});
+         Model([] { return KeyScene(Look("RedKey", "redkey.tga", "key_normal.tga", 190)); })});
     jobs.push_back(
         {"Assets/greenkey.3ds",
-         Model([] { return KeyScene(Look("GreenKey", "greenkey.tga", "key_normal.tga", 255)); })});
+         Model([] { return KeyScene(Look("GreenKey", "greenkey.tga", "key_normal.tga", 190)); })});
     jobs.push_back({"Assets/board.3ds", Model(
                                             [] {
-                                                return BoardScene(Look("BoardWood", "boardwood.tga",
-                                                                       "boardwood_normal.tga",
-                                                                       110));
+                                                return BoardScene(
+                                                    Look("BoardWood", "boardwood.tga",
+                                                         "boardwood_normal.tga", 50),
+                                                    Look("Table", "table.tga", "", 12));
                                             })});
     jobs.push_back({"Assets/boardtop.3ds", Model(
                                                [] {
                                                    return BoardTopScene(
                                                        Look("BoardTop", "boardtop.tga",
-                                                            "boardtop_normal.tga", 210));
+                                                            "boardtop_normal.tga", 70));
                                                })});
     jobs.push_back(
         {"Assets/selector.3ds",
@@ -93,6 +102,7 @@ void AddTextureJobs(std::vector<Job>& jobs)
     jobs.push_back({"Assets/boardtop.tga", Picture(BoardTopTexture, true, false)});
     jobs.push_back({"Assets/boardtop_normal.tga", Picture(BoardTopNormals, false, false)});
     jobs.push_back({"Assets/selector.tga", Picture(SelectorTexture, false, false)});
+    jobs.push_back({"Assets/table.tga", Picture(TableTexture, false, false)});
 }
 
 void AddSkyJobs(std::vector<Job>& jobs)
@@ -122,11 +132,21 @@ void AddOverlayJobs(std::vector<Job>& jobs, const std::string& font)
                     Picture([font] { return MenuPanel(font, "Resume", "Settings", "End Game"); },
                             true, true)});
     jobs.push_back({"Assets/arrow.tga", Picture(MenuArrow, true, true)});
-    jobs.push_back({"Assets/icon.tga", Picture(ProgramIcon, false, false)});
+    jobs.push_back({"Assets/icon.tga",
+                    Picture([] { return ProgramIcon(32, IconBackground::Square); }, false, false)});
     jobs.push_back({"Avatars/tolvane.tga",
                     Picture([] { return PortraitPicture(Portrait::Tolvane); }, false, false)});
     jobs.push_back({"Avatars/quirro.tga",
                     Picture([] { return PortraitPicture(Portrait::Quirro); }, false, false)});
+}
+
+// The desktop's icons, icons/<size>.png, installed into the hicolor theme.
+void AddIconJobs(std::vector<Job>& jobs)
+{
+    for (const int size : kIconSizes)
+        jobs.push_back(
+            {"icons/" + std::to_string(size) + ".png",
+             [size] { return EncodePng(ProgramIcon(size, IconBackground::Transparent).ToPng()); }});
 }
 
 bool RunJobs(const std::vector<Job>& jobs, const std::string& outDir)
@@ -138,6 +158,8 @@ bool RunJobs(const std::vector<Job>& jobs, const std::string& outDir)
         for (std::size_t i = next++; i < jobs.size(); i = next++)
         {
             const std::string path = outDir + "/" + jobs[i].file;
+            std::error_code ignored;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
             if (!WriteFileBytes(path, jobs[i].make()))
             {
                 std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
@@ -173,5 +195,6 @@ int main(int argc, char** argv)
     AddTextureJobs(jobs);
     AddSkyJobs(jobs);
     AddOverlayJobs(jobs, font);
+    AddIconJobs(jobs);
     return RunJobs(jobs, argv[1]) ? 0 : 1;
 }

@@ -13,13 +13,19 @@ namespace
 constexpr float kPi = 3.14159265358979f;
 constexpr std::uint32_t kBevelGroup = 1u << 6;
 
+void AddMesh(TdsScene& scene, const MaterialLook& look, const CMeshBuilder& mesh,
+             const std::string& objectName)
+{
+    scene.materials.push_back(
+        {look.name, look.ambient, look.diffuse, look.specular, look.texture, look.normalMap});
+    scene.meshes.push_back(mesh.ToTds(objectName, look.name));
+}
+
 TdsScene SingleMeshScene(const MaterialLook& look, const CMeshBuilder& mesh,
                          const std::string& objectName)
 {
     TdsScene scene;
-    scene.materials.push_back(
-        {look.name, look.ambient, look.diffuse, look.specular, look.texture, look.normalMap});
-    scene.meshes.push_back(mesh.ToTds(objectName, look.name));
+    AddMesh(scene, look, mesh, objectName);
     return scene;
 }
 
@@ -202,6 +208,69 @@ void AddFrameSide(CMeshBuilder& mesh, Vec3f outAxis, Vec3f alongAxis, float half
             mesh.AddQuad(lower[s], lower[s + 1], upper[s + 1], upper[s], 1u << p, outward);
     }
 }
+// A point of the table's disc texture: `fraction` of the way from the centre
+// to the texture's edge, in the direction `angle`.
+std::array<float, 2> TableUv(float fraction, float angle)
+{
+    return {0.5f + 0.5f * fraction * std::cos(angle), 0.5f + 0.5f * fraction * std::sin(angle)};
+}
+
+// Rings of the table: the flat top out to its radius in even steps, then the
+// rounded rim (distance beyond the radius, drop below the top).
+CMeshBuilder TableMesh()
+{
+    constexpr int kSegments = 64;
+    constexpr int kTopRings = 10;
+    const float rim[][2] = {{0.0f, 0.0f}, {0.6f, -0.25f}, {0.95f, -0.9f}, {1.0f, -2.6f}};
+    CMeshBuilder mesh;
+    const auto ringVertices = [&](float radius, float y, float fraction)
+    {
+        std::vector<std::uint16_t> ring;
+        for (int s = 0; s < kSegments; ++s)
+        {
+            const float a = 2 * kPi * s / kSegments;
+            const auto uv = TableUv(fraction, a);
+            ring.push_back(mesh.AddVertex({radius * std::cos(a), y, radius * std::sin(a)}, uv[0],
+                                          uv[1]));
+        }
+        return ring;
+    };
+    const std::uint16_t centre = mesh.AddVertex({0, kTableTopY, 0}, 0.5f, 0.5f);
+    std::vector<std::uint16_t> inner;
+    for (int k = 1; k <= kTopRings; ++k)
+    {
+        const float f = static_cast<float>(k) / kTopRings;
+        const std::vector<std::uint16_t> ring =
+            ringVertices(kTableRadius * f, kTableTopY, kTableFeltEdge * f);
+        for (int s = 0; s < kSegments; ++s)
+        {
+            const int n = (s + 1) % kSegments;
+            if (inner.empty())
+                mesh.AddTriangle(centre, ring[n], ring[s], 1u << 0, {0, 1, 0});
+            else
+                mesh.AddQuad(inner[s], inner[n], ring[n], ring[s], 1u << 0, {0, 1, 0});
+        }
+        inner = ring;
+    }
+    for (std::size_t k = 1; k < std::size(rim); ++k)
+    {
+        const float f = kTableFeltEdge + (1 - kTableFeltEdge) * k / std::size(rim);
+        const std::vector<std::uint16_t> ring =
+            ringVertices(kTableRadius + rim[k][0], kTableTopY + rim[k][1], f);
+        for (int s = 0; s < kSegments; ++s)
+        {
+            const int n = (s + 1) % kSegments;
+            const float a = 2 * kPi * (s + 0.5f) / kSegments;
+            const Vec3f out{std::cos(a), 0, std::sin(a)};
+            const float slope = rim[k][0] - rim[k - 1][0];
+            const float drop = rim[k - 1][1] - rim[k][1];
+            mesh.AddQuad(inner[s], inner[n], ring[n], ring[s], 1u << 1,
+                         Normalised(out * drop + Vec3f{0, 1, 0} * slope));
+        }
+        inner = ring;
+    }
+    return mesh;
+}
 } // namespace
 
 TdsScene DieScene(const MaterialLook& look)
@@ -235,7 +304,7 @@ TdsScene SelectorScene(const MaterialLook& look)
     return SingleMeshScene(look, mesh, "Selector");
 }
 
-TdsScene BoardScene(const MaterialLook& look)
+TdsScene BoardScene(const MaterialLook& look, const MaterialLook& table)
 {
     CMeshBuilder mesh;
     AddFrameSide(mesh, {1, 0, 0}, {0, 0, 1}, kBoardHalfX, kBoardHalfZ);
@@ -249,7 +318,9 @@ TdsScene BoardScene(const MaterialLook& look)
     const std::uint16_t c = mesh.AddVertex({ox, 0, oz}, 4.0f, 0.1f);
     const std::uint16_t d = mesh.AddVertex({-ox, 0, oz}, 0.0f, 0.1f);
     mesh.AddQuad(a, b, c, d, 1u << 10, {0, -1, 0});
-    return SingleMeshScene(look, mesh, "Board");
+    TdsScene scene = SingleMeshScene(look, mesh, "Board");
+    AddMesh(scene, table, TableMesh(), "Table");
+    return scene;
 }
 
 TdsScene BoardTopScene(const MaterialLook& look)

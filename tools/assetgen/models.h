@@ -24,7 +24,8 @@ TdsScene KeyScene(const MaterialLook& look);
 // A cage of twelve bars just outside a die, the same seen from every side,
 // so it looks right whatever orientation the selected piece has.
 TdsScene SelectorScene(const MaterialLook& look);
-// The board body: a frame profile swept around the playing area, and a base.
-TdsScene BoardScene(const MaterialLook& look);
+// The board body: a frame profile swept around the playing area, and a base;
+// then, as a second mesh with its own material, the round table under it.
+TdsScene BoardScene(const MaterialLook& look, const MaterialLook& table);
 // The playing surface at y = 2.5: 9 columns along -z, 8 rows along +x.
 TdsScene BoardTopScene(const MaterialLook& look);

@@ -15,6 +15,7 @@ constexpr int kKeyW = 1024, kKeyH = 512;
 constexpr int kWoodSize = 1024;
 constexpr int kTopSize = 1024;
 constexpr int kSelectorSize = 256;
+constexpr int kTableSize = 1024;
 constexpr float kTwoPi = 6.28318530718f;
 
 struct FacePoint
@@ -76,10 +77,12 @@ Rgba DieBody(DieStyle style, const FacePoint& p, int x, int y)
         const float band = Fbm3(fx * 0.4f, fy * 4.0f, p.value * 2.3f, 3, 13);
         return Mix(FromBytes(232, 222, 198), FromBytes(248, 243, 228), grain * 0.7f + band * 0.3f);
     }
+    // Deep jade, dark enough that the pale gold pips stand out at a glance
+    // from across the board.
     const float cloud = Fbm3(fx * 0.8f, fy * 0.8f, p.value * 3.1f, 5, 23);
     const float vein = std::pow(1 - std::fabs(std::sin((fx + fy * 0.4f + cloud * 3) * 3.0f)), 12);
-    Rgba c = Mix(FromBytes(22, 92, 62), FromBytes(88, 168, 118), SmoothStep(0.3f, 0.75f, cloud));
-    return Mix(c, FromBytes(170, 220, 180), vein * 0.35f);
+    Rgba c = Mix(FromBytes(8, 46, 30), FromBytes(28, 92, 60), SmoothStep(0.3f, 0.75f, cloud));
+    return Mix(c, FromBytes(96, 150, 112), vein * 0.3f);
 }
 
 std::vector<float> HeightField(int w, int h, float (*height)(int, int))
@@ -221,7 +224,7 @@ CCanvas DieTexture(DieStyle style)
 {
     CCanvas out(kDieW, kDieH);
     const Rgba pipColour =
-        style == DieStyle::IvoryRed ? FromBytes(150, 14, 22) : FromBytes(222, 178, 78);
+        style == DieStyle::IvoryRed ? FromBytes(150, 14, 22) : FromBytes(255, 222, 90);
     for (int y = 0; y < kDieH; ++y)
         for (int x = 0; x < kDieW; ++x)
         {
@@ -321,7 +324,9 @@ CCanvas BoardTopTexture()
             const SquarePoint p = BoardSquareAt(x, y);
             const bool dark = (p.row + p.column) % 2 == 0;
             Rgba c = Marble(p, x, y, dark);
-            c.a = dark ? 0.42f : 0.2f;
+            // Polished dark marble mirrors the pieces clearly; the white
+            // squares less, so a reflection added to them stays short of white.
+            c.a = dark ? 0.6f : 0.2f;
             const float emblem = EmblemRing(p);
             if (emblem > 0)
             {
@@ -358,6 +363,34 @@ CCanvas SelectorTexture()
             Rgba c = Mix(FromBytes(40, 120, 255), FromBytes(120, 220, 255), pulse * 0.8f);
             c = Mix(c, FromBytes(235, 250, 255), Clamp01(filament * 1.3f));
             out.At(x, y) = c;
+        }
+    return out;
+}
+
+// Every pattern depends on the distance from the centre or is fine enough to
+// read as texture, so the table looks the same at any angle of the board.
+CCanvas TableTexture()
+{
+    CCanvas out(kTableSize, kTableSize);
+    const float half = kTableSize * 0.5f;
+    for (int y = 0; y < kTableSize; ++y)
+        for (int x = 0; x < kTableSize; ++x)
+        {
+            const float r = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
+            if (r > kTableFeltEdge)
+            {
+                const float grain = std::sin(r * 900.0f + Noise3(x * 0.05f, y * 0.05f, 2, 31) * 3);
+                out.At(x, y) = Mix(FromBytes(46, 22, 12), FromBytes(86, 44, 22), 0.5f + 0.4f * grain);
+                continue;
+            }
+            const float fibre = Fbm3(x * 0.35f, y * 0.35f, 0.5f, 3, 33);
+            const float mottle = Fbm3(x * 0.01f, y * 0.01f, 1.5f, 3, 35);
+            Rgba c = Mix(FromBytes(14, 40, 48), FromBytes(26, 62, 70), mottle * 0.6f + fibre * 0.4f);
+            float gold = 0;
+            for (const float ring : {0.86f, 0.88f})
+                gold = std::max(gold, 1 - SmoothStep(0.0015f, 0.003f, std::fabs(r - ring)));
+            c = Mix(c, Mix(FromBytes(150, 112, 48), FromBytes(214, 174, 92), fibre), gold);
+            out.At(x, y) = Scale(c, 1.0f - 0.25f * SmoothStep(0.8f, kTableFeltEdge, r));
         }
     return out;
 }

@@ -7,7 +7,7 @@
 enum class DieStyle
 {
     IvoryRed,  // ivory body, crimson pips
-    JadeGreen, // jade body, gold pips
+    JadeGreen, // deep jade body, pale gold pips
 };
 CCanvas DieTexture(DieStyle style);
 CCanvas DieNormals();
@@ -28,3 +28,7 @@ CCanvas BoardTopTexture();
 CCanvas BoardTopNormals();
 
 CCanvas SelectorTexture();
+
+// The round table seen from above: felt with an embroidered gold ring, and
+// the rim's dark wood in the outer band (see layout::kTableFeltEdge).
+CCanvas TableTexture();

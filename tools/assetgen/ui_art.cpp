@@ -228,20 +228,26 @@ CCanvas MenuArrow()
     return c;
 }
 
-CCanvas ProgramIcon()
+CCanvas ProgramIcon(int size, IconBackground background)
 {
-    CCanvas c(32, 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            c.At(x, y) = Mix(FromBytes(60, 40, 110), FromBytes(14, 10, 30), (x + y) / 62.0f);
+    // Drawn on a 32-unit grid scaled to the size.
+    const float k = size / 32.0f;
+    CCanvas c(size, size, background == IconBackground::Square ? Rgba{} : Rgba{0, 0, 0, 0});
+    if (background == IconBackground::Square)
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                c.At(x, y) =
+                    Mix(FromBytes(60, 40, 110), FromBytes(14, 10, 30), (x + y) / (2.0f * size - 2));
     PaintField(
-        c, [](float x, float y) { return RoundedBoxDistance(x, y, 16, 16, 13, 13, 4); },
-        [](float x, float y)
-        { return Mix(FromBytes(252, 246, 228), FromBytes(200, 186, 156), (x + y) / 64.0f); });
+        c,
+        [k](float x, float y)
+        { return RoundedBoxDistance(x, y, 16 * k, 16 * k, 13 * k, 13 * k, 4 * k); },
+        [k](float x, float y)
+        { return Mix(FromBytes(252, 246, 228), FromBytes(200, 186, 156), (x + y) / (64 * k)); });
     const float pips[5][2] = {{9, 9}, {23, 9}, {16, 16}, {9, 23}, {23, 23}};
     for (const auto& p : pips)
         PaintField(
-            c, [&](float x, float y) { return std::hypot(x - p[0], y - p[1]) - 2.8f; },
+            c, [&](float x, float y) { return std::hypot(x - p[0] * k, y - p[1] * k) - 2.8f * k; },
             [](float, float) { return FromBytes(176, 16, 26); });
     return c;
 }

@@ -23,7 +23,15 @@ CCanvas MenuPanel(const std::string& fontFile, const std::string& first, const s
                   const std::string& third);
 CCanvas MenuBackground(const std::string& fontFile);
 CCanvas MenuArrow();     // drawn 40 x 30, pointing right at the labels
-CCanvas ProgramIcon();   // 32 x 32
+// The program's icon, a die showing five, size x size: on a square of
+// colour for the window (32 x 32), or alone on a transparent ground for the
+// desktop's icon theme.
+enum class IconBackground
+{
+    Square,
+    Transparent,
+};
+CCanvas ProgramIcon(int size, IconBackground background);
 CCanvas RemotePicture(); // the avatar of a player at the other computer
 
 enum class Portrait

@@ -1,0 +1,36 @@
+// The computer at the board: plays the sides that the settings give to the
+// computer in a game at one computer. Its search runs on a worker thread over
+// its own copy of the position, so frames never wait for it; its move is then
+// played through the same CPlayer::Select and CGame::Step calls as a
+// person's, one step each time the previous roll has ended. A game that ends,
+// closes or changes under it cancels the search and drops the move.
+#pragma once
+
+#include "ai/search.h"
+
+// One frame of the computer's play, called by the frame loop with the
+// frame's duration: starts, polls or cancels the search, and makes the next
+// step of a move found. Does nothing for a side a person plays.
+void ServiceComputerPlayers(float frameSeconds);
+
+// Whether the computer is searching for `side`'s move (the HUD shows it).
+bool ComputerThinking(int side);
+
+// Cancels any search and waits for its thread to end (it ends within a few
+// hundred nodes); drops the move under way. At shutdown, and by tests.
+void StopComputerPlayers();
+
+// Whether a demonstration is running: a match at one computer with the
+// computer on both sides.
+bool DemonstrationRunning();
+
+// Fixes the seed of Easy's choices from here on (tests); play seeds from the
+// system's random device.
+void SeedComputerPlayers(uint32_t seed);
+
+// The limits each strength searches with in play; tests may set fixed depths.
+void SetComputerLimits(Strength strength, const SearchLimits& limits);
+
+// A person's pause before the computer selects its piece, and between the
+// selection and its first step, so that the move can be followed.
+constexpr float ComputerPauseSeconds = 0.35f;

@@ -1,0 +1,418 @@
+#include "ai/search.h"
+
+#include "ai/evaluation.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+constexpr int Infinity = WinScore + 1;
+constexpr uint64_t StopCheckNodes = 256; // nodes between looks at the clock
+constexpr size_t TableEntries = size_t{1} << 16;
+constexpr double MediumSeconds = 0.3;
+constexpr double HardSeconds = 2.0;
+constexpr int HardThreads = 2;
+
+enum Bound : uint8_t
+{
+    NoEntry = 0,
+    Exact = 1,
+    Lower = 2, // the score is at least this (a cut-off)
+    Upper = 3, // the score is at most this (no move reached alpha)
+};
+
+struct TableEntry
+{
+    uint64_t key = 0;
+    AiMove best;
+    int32_t score = 0;
+    int16_t depth = 0;
+    Bound bound = NoEntry;
+};
+
+// Win scores count plies from the root; in the table they count from the
+// position stored, so a transposition found at another ply reads right.
+int ToTable(int score, int ply)
+{
+    return score > WinThreshold ? score + ply : score < -WinThreshold ? score - ply : score;
+}
+int FromTable(int score, int ply)
+{
+    return score > WinThreshold ? score - ply : score < -WinThreshold ? score + ply : score;
+}
+
+// The shared state of one search: the limits, the stop flag and the nodes
+// of every thread.
+struct SearchControl
+{
+    SearchLimits limits;
+    const std::atomic<bool>* cancel = nullptr;
+    Clock::time_point deadline;
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> nodes{0};
+};
+
+// One thread's search: its own transposition table and history.
+class Searcher
+{
+  public:
+    explicit Searcher(SearchControl& control) : control(control), table(TableEntries) {}
+
+    int Negamax(const AiPosition& position, int depth, int alpha, int beta, int ply);
+    void OrderMoves(const AiPosition& position, AiMoveList& list, const AiMove* first);
+    bool Stopped() const { return control.stop.load(std::memory_order_relaxed); }
+    void CountNode();
+    void FlushNodes();
+
+  private:
+    SearchControl& control;
+    std::vector<TableEntry> table;
+    int history[2][PiecesPerSide][BoardSquares] = {};
+    uint64_t localNodes = 0;
+
+    TableEntry& Slot(uint64_t hash) { return table[hash & (TableEntries - 1)]; }
+    int Leaf(const AiPosition& position, int ply) const;
+};
+
+void Searcher::FlushNodes()
+{
+    control.nodes.fetch_add(localNodes, std::memory_order_relaxed);
+    localNodes = 0;
+}
+
+void Searcher::CountNode()
+{
+    if (++localNodes < StopCheckNodes)
+    {
+        return;
+    }
+    FlushNodes();
+    const SearchLimits& limits = control.limits;
+    const bool cancelled = control.cancel != nullptr && control.cancel->load();
+    const bool outOfNodes = limits.maxNodes != 0 && control.nodes.load() >= limits.maxNodes;
+    const bool outOfTime = limits.seconds > 0.0 && Clock::now() >= control.deadline;
+    if (cancelled || outOfNodes || outOfTime)
+    {
+        control.stop.store(true);
+    }
+}
+
+int Searcher::Leaf(const AiPosition& position, int ply) const
+{
+    const int score = Evaluate(position);
+    return FromTable(score, ply);
+}
+
+void Searcher::OrderMoves(const AiPosition& position, AiMoveList& list, const AiMove* first)
+{
+    const int side = position.sideToMove;
+    int keys[MaxMoves];
+    for (int i = 0; i < list.count; ++i)
+    {
+        const AiMove& move = list.moves[i];
+        int key = history[side][move.index][move.to];
+        if (move.captures)
+        {
+            key += 1 << 24;
+        }
+        if (move.wins)
+        {
+            key += 1 << 28;
+        }
+        if (first != nullptr && move == *first)
+        {
+            key = 1 << 30;
+        }
+        keys[i] = key;
+    }
+    // Insertion sort, largest key first: the lists are short and mostly
+    // ordered by piece already.
+    for (int i = 1; i < list.count; ++i)
+    {
+        const AiMove move = list.moves[i];
+        const int key = keys[i];
+        int j = i - 1;
+        while (j >= 0 && keys[j] < key)
+        {
+            list.moves[j + 1] = list.moves[j];
+            keys[j + 1] = keys[j];
+            --j;
+        }
+        list.moves[j + 1] = move;
+        keys[j + 1] = key;
+    }
+}
+
+int Searcher::Negamax(const AiPosition& position, int depth, int alpha, int beta, int ply)
+{
+    CountNode();
+    if (Stopped())
+    {
+        return 0;
+    }
+    if (depth <= 0)
+    {
+        return Leaf(position, ply);
+    }
+    TableEntry& slot = Slot(position.hash);
+    const AiMove* hinted = nullptr;
+    if (slot.bound != NoEntry && slot.key == position.hash)
+    {
+        hinted = &slot.best;
+        const int stored = FromTable(slot.score, ply);
+        if (slot.depth >= depth &&
+            (slot.bound == Exact || (slot.bound == Lower && stored >= beta) ||
+             (slot.bound == Upper && stored <= alpha)))
+        {
+            return stored;
+        }
+    }
+    AiMoveList list;
+    GenerateMoves(position, &list);
+    if (list.count == 0)
+    {
+        return -WinScore + ply; // a side that cannot move has lost the game
+    }
+    const AiMove hintedMove = hinted != nullptr ? *hinted : AiMove{};
+    OrderMoves(position, list, hinted != nullptr ? &hintedMove : nullptr);
+
+    const int originalAlpha = alpha;
+    int best = -Infinity;
+    AiMove bestMove = list.moves[0];
+    for (int i = 0; i < list.count; ++i)
+    {
+        const AiMove& move = list.moves[i];
+        const int score =
+            move.wins ? WinScore - ply - 1
+                      : -Negamax(ApplyMove(position, move), depth - 1, -beta, -alpha, ply + 1);
+        if (Stopped())
+        {
+            return 0;
+        }
+        if (score > best)
+        {
+            best = score;
+            bestMove = move;
+        }
+        if (score > alpha)
+        {
+            alpha = score;
+        }
+        if (alpha >= beta)
+        {
+            if (!move.captures)
+            {
+                history[position.sideToMove][move.index][move.to] += depth * depth;
+            }
+            break;
+        }
+    }
+    slot.key = position.hash;
+    slot.best = bestMove;
+    slot.score = ToTable(best, ply);
+    slot.depth = static_cast<int16_t>(depth);
+    slot.bound = best >= beta ? Lower : best <= originalAlpha ? Upper : Exact;
+    return best;
+}
+
+// The root's moves and the best found so far in the iteration, shared by the
+// threads of a search.
+struct RootState
+{
+    std::mutex lock;
+    AiMoveList moves;
+    std::atomic<int> next{0};
+    std::atomic<int> alpha{-Infinity};
+    int bestScore = -Infinity;
+    int bestIndex = -1;
+    bool firstDone = false; // the move of the last iteration has its score
+};
+
+// Searches root moves taken in turn from `root` until none is left; the
+// first one is searched by the caller alone before the others are shared.
+void SearchRootMoves(Searcher& searcher, const AiPosition& position, RootState& root, int depth,
+                     int last)
+{
+    for (;;)
+    {
+        const int i = root.next.fetch_add(1);
+        if (i > last || searcher.Stopped())
+        {
+            return;
+        }
+        const AiMove& move = root.moves.moves[i];
+        const int alpha = root.alpha.load();
+        const int score = move.wins ? WinScore - 1
+                                    : -searcher.Negamax(ApplyMove(position, move), depth - 1,
+                                                        -Infinity, -alpha, 1);
+        if (searcher.Stopped())
+        {
+            return;
+        }
+        std::lock_guard<std::mutex> guard(root.lock);
+        if (i == 0)
+        {
+            root.firstDone = true;
+        }
+        if (score > root.bestScore || (score == root.bestScore && i < root.bestIndex))
+        {
+            root.bestScore = score;
+            root.bestIndex = i;
+            if (score > root.alpha.load())
+            {
+                root.alpha.store(score);
+            }
+        }
+    }
+}
+
+// One iteration at `depth` over the ordered root moves, with `helpers` more
+// threads once the first move has been searched. True when it completed;
+// otherwise `root` holds what was found before the stop.
+bool SearchIteration(std::vector<Searcher>& searchers, const AiPosition& position, RootState& root,
+                     int depth)
+{
+    root.next.store(0);
+    root.alpha.store(-Infinity);
+    root.bestScore = -Infinity;
+    root.bestIndex = -1;
+    root.firstDone = false;
+    SearchRootMoves(searchers[0], position, root, depth, 0);
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < searchers.size(); ++t)
+    {
+        helpers.emplace_back(SearchRootMoves, std::ref(searchers[t]), std::cref(position),
+                             std::ref(root), depth, root.moves.count - 1);
+    }
+    SearchRootMoves(searchers[0], position, root, depth, root.moves.count - 1);
+    for (std::thread& helper : helpers)
+    {
+        helper.join();
+    }
+    for (Searcher& searcher : searchers)
+    {
+        searcher.FlushNodes();
+    }
+    return !searchers[0].Stopped();
+}
+} // namespace
+
+SearchLimits PlayLimits(Strength strength)
+{
+    SearchLimits limits;
+    switch (strength)
+    {
+    case Strength::Easy:
+        limits.maxDepth = 1;
+        break;
+    case Strength::Medium:
+        limits.seconds = MediumSeconds;
+        break;
+    case Strength::Hard:
+        limits.seconds = HardSeconds;
+        limits.threads = HardThreads;
+        break;
+    }
+    return limits;
+}
+
+SearchResult SearchMove(const AiPosition& position, const SearchLimits& limits,
+                        const std::atomic<bool>* cancel)
+{
+    SearchResult result;
+    SearchControl control;
+    control.limits = limits;
+    control.cancel = cancel;
+    control.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(limits.seconds));
+    RootState root;
+    GenerateMoves(position, &root.moves);
+    if (root.moves.count == 0)
+    {
+        return result;
+    }
+    result.found = true;
+    result.move = root.moves.moves[0];
+    for (int i = 0; i < root.moves.count; ++i)
+    {
+        if (root.moves.moves[i].wins)
+        {
+            result.move = root.moves.moves[i];
+            result.score = WinScore - 1;
+            result.depth = 1;
+            return result;
+        }
+    }
+    std::vector<Searcher> searchers;
+    searchers.reserve(static_cast<size_t>(std::max(1, limits.threads)));
+    for (int t = 0; t < std::max(1, limits.threads); ++t)
+    {
+        searchers.emplace_back(control);
+    }
+    for (int depth = 1; depth <= limits.maxDepth; ++depth)
+    {
+        searchers[0].OrderMoves(position, root.moves, depth > 1 ? &result.move : nullptr);
+        const bool completed = SearchIteration(searchers, position, root, depth);
+        // An unfinished iteration counts once its first move, the best of
+        // the last one, has been searched: whatever beat it is better.
+        if ((completed || root.firstDone) && root.bestIndex >= 0)
+        {
+            result.move = root.moves.moves[root.bestIndex];
+            result.score = root.bestScore;
+        }
+        if (!completed)
+        {
+            break;
+        }
+        result.depth = depth;
+        if (result.score > WinThreshold || result.score < -WinThreshold)
+        {
+            break; // a forced win or loss: deeper looks change nothing
+        }
+    }
+    result.nodes = control.nodes.load();
+    return result;
+}
+
+SearchResult EasyMove(const AiPosition& position, uint32_t seed)
+{
+    SearchResult result;
+    AiMoveList list;
+    GenerateMoves(position, &list);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> noise(0, EasyNoise);
+    int best = -Infinity - EasyNoise;
+    for (int i = 0; i < list.count; ++i)
+    {
+        const AiMove& move = list.moves[i];
+        const int score =
+            move.wins ? Infinity : -Evaluate(ApplyMove(position, move)) + noise(random);
+        ++result.nodes;
+        if (score > best)
+        {
+            best = score;
+            result.move = move;
+            result.found = true;
+            result.score = score;
+        }
+    }
+    result.depth = 1;
+    return result;
+}
+
+SearchResult ChooseMove(const AiPosition& position, Strength strength, const SearchLimits& limits,
+                        uint32_t seed, const std::atomic<bool>* cancel)
+{
+    if (strength == Strength::Easy)
+    {
+        return EasyMove(position, seed);
+    }
+    return SearchMove(position, limits, cancel);
+}

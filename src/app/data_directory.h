@@ -1,0 +1,13 @@
+// Where the program's data folders (Assets/, Shaders/, Avatars/) are: beside
+// the program in the build tree, or in the installed prefix's
+// share/valdoran3d/, found relative to the program so that an installed tree
+// can be moved anywhere.
+#pragma once
+
+#include <string>
+
+// The data folder, with a trailing '/', for a program in `programDirectory`
+// (with its trailing '/'): the program's own folder when it holds Assets/,
+// else the installed data folder relative to it when that holds Assets/;
+// empty when neither does.
+std::string FindDataDirectory(const std::string& programDirectory);

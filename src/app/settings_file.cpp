@@ -1,0 +1,359 @@
+#include "app/settings_file.h"
+
+#include "app/game_dialog.h"
+#include "app/texture_filters.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <limits>
+
+namespace
+{
+constexpr const char* FileHeader =
+    "# Valdoran3D remembers these settings between runs: one \"key = value\" a line.\n"
+    "# Lines starting with # are comments; a key left out keeps its default.\n";
+
+constexpr std::array<const char*, 3> ShadingNames = {"fixed", "phong", "normalmap"};
+constexpr std::array<const char*, 2> SideNames = {"red", "green"};
+// By SidePlayer value.
+constexpr std::array<const char*, 4> PlayerNames = {"person", "easy", "medium", "hard"};
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+    {
+        return std::string();
+    }
+    const size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// A value as written: control characters would break the line structure.
+std::string Printable(const std::string& text)
+{
+    std::string out = text;
+    std::replace_if(
+        out.begin(), out.end(), [](unsigned char c) { return c < ' ' || c == 0x7f; }, ' ');
+    return out;
+}
+
+bool ParseBool(const std::string& value, bool* out)
+{
+    const std::string word = Lower(value);
+    if (word == "true" || word == "yes" || word == "1")
+    {
+        *out = true;
+        return true;
+    }
+    if (word == "false" || word == "no" || word == "0")
+    {
+        *out = false;
+        return true;
+    }
+    return false;
+}
+
+template <size_t N>
+bool ParseName(const std::string& value, const std::array<const char*, N>& names, int32_t* out)
+{
+    const std::string word = Lower(value);
+    for (size_t i = 0; i < N; ++i)
+    {
+        if (word == names[i])
+        {
+            *out = static_cast<int32_t>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StoreText(const std::string& value, size_t maxLength, std::string* out)
+{
+    if (!ValidSettingText(value, maxLength))
+    {
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+bool ParseDimension(const std::string& value, int32_t low, int32_t* out)
+{
+    int64_t number = 0;
+    if (!ReadSettingNumber(value, low, MaxScreenSide, &number))
+    {
+        return false;
+    }
+    *out = static_cast<int32_t>(number);
+    return true;
+}
+
+bool ParseFilter(const std::string& value, CSettings& record)
+{
+    for (const FilterChoice& filter : FilterChoices)
+    {
+        if (Lower(value) == Lower(filter.name))
+        {
+            record.minFilter = filter.minFilter;
+            record.magFilter = filter.magFilter;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A filter pair outside the list (never chosen in the dialog) is written as
+// the default, trilinear.
+std::string FilterName(const CSettings& record)
+{
+    const int32_t entry = FilterChoiceEntry(record.minFilter);
+    return Lower(FilterChoices[entry == NoSelection ? FilterChoices.size() - 1 : entry].name);
+}
+
+bool ParsePlayedBy(const std::string& value, SidePlayer* out)
+{
+    int32_t entry = 0;
+    if (!ParseName(value, PlayerNames, &entry))
+    {
+        return false;
+    }
+    *out = static_cast<SidePlayer>(entry);
+    return true;
+}
+
+std::string PlayedByName(SidePlayer player)
+{
+    return PlayerNames[std::clamp<int32_t>(player, 0, PlayerNames.size() - 1)];
+}
+
+bool ParseLocalSide(const std::string& value, CSettings& record)
+{
+    int32_t side = 0;
+    if (!ParseName(value, SideNames, &side))
+    {
+        return false;
+    }
+    record.redIsLocal = side == 0;
+    record.greenIsLocal = side == 1;
+    return true;
+}
+
+// One remembered field: its key, how it is written, and how a value is read
+// into the record (false when the value is refused; the record is then left
+// as it was).
+struct SettingsField
+{
+    const char* key;
+    std::string (*format)(const CSettings& record);
+    bool (*parse)(const std::string& value, CSettings& record);
+};
+
+std::string Bool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// In the order they are written.
+const SettingsField Fields[] = {
+    {"screen_width", [](const CSettings& r) { return std::to_string(r.screenWidth); },
+     [](const std::string& v, CSettings& r)
+     { return ParseDimension(v, MinScreenWidth, &r.screenWidth); }},
+    {"screen_height", [](const CSettings& r) { return std::to_string(r.screenHeight); },
+     [](const std::string& v, CSettings& r)
+     { return ParseDimension(v, MinScreenHeight, &r.screenHeight); }},
+    {"filter", FilterName, ParseFilter},
+    {"fullscreen", [](const CSettings& r) { return Bool(r.fullscreen); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.fullscreen); }},
+    {"ask_display_settings", [](const CSettings& r) { return Bool(r.askDisplaySettings); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.askDisplaySettings); }},
+    {"network_game", [](const CSettings& r) { return Bool(r.networkGame); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.networkGame); }},
+    {"host_game", [](const CSettings& r) { return Bool(r.hostGame); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.hostGame); }},
+    {"local_colour",
+     [](const CSettings& r) { return std::string(SideNames[r.redIsLocal ? 0 : 1]); },
+     ParseLocalSide},
+    {"first_player",
+     [](const CSettings& r) { return std::string(SideNames[r.firstPlayer == 1 ? 1 : 0]); },
+     [](const std::string& v, CSettings& r) { return ParseName(v, SideNames, &r.firstPlayer); }},
+    {"ip_address", [](const CSettings& r) { return Printable(r.ipAddress); },
+     [](const std::string& v, CSettings& r) { return StoreText(v, MaxPathLength, &r.ipAddress); }},
+    {"port", [](const CSettings& r) { return std::to_string(r.port); },
+     [](const std::string& v, CSettings& r) { return ReadSettingPort(v, &r.port); }},
+    {"red_name", [](const CSettings& r) { return Printable(r.playerNames[0]); },
+     [](const std::string& v, CSettings& r)
+     { return StoreText(v, NameLength, &r.playerNames[0]); }},
+    {"red_avatar", [](const CSettings& r) { return Printable(r.avatarFiles[0]); },
+     [](const std::string& v, CSettings& r)
+     { return StoreText(v, MaxPathLength, &r.avatarFiles[0]); }},
+    {"green_name", [](const CSettings& r) { return Printable(r.playerNames[1]); },
+     [](const std::string& v, CSettings& r)
+     { return StoreText(v, NameLength, &r.playerNames[1]); }},
+    {"green_avatar", [](const CSettings& r) { return Printable(r.avatarFiles[1]); },
+     [](const std::string& v, CSettings& r)
+     { return StoreText(v, MaxPathLength, &r.avatarFiles[1]); }},
+    {"shading",
+     [](const CSettings& r) { return std::string(ShadingNames[std::clamp(r.shaderMode, 0, 2)]); },
+     [](const std::string& v, CSettings& r) { return ParseName(v, ShadingNames, &r.shaderMode); }},
+    {"shadows", [](const CSettings& r) { return Bool(r.shadows); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.shadows); }},
+    {"reflections", [](const CSettings& r) { return Bool(r.reflections); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.reflections); }},
+    {"red_played_by", [](const CSettings& r) { return PlayedByName(r.playedBy[0]); },
+     [](const std::string& v, CSettings& r) { return ParsePlayedBy(v, &r.playedBy[0]); }},
+    {"green_played_by", [](const CSettings& r) { return PlayedByName(r.playedBy[1]); },
+     [](const std::string& v, CSettings& r) { return ParsePlayedBy(v, &r.playedBy[1]); }},
+    {"show_moves", [](const CSettings& r) { return Bool(r.showMoves); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.showMoves); }},
+};
+
+const SettingsField* FindField(const std::string& key)
+{
+    for (const SettingsField& field : Fields)
+    {
+        if (key == field.key)
+        {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+std::string LineName(size_t number)
+{
+    return "Settings file line " + std::to_string(number);
+}
+
+void ParseLine(const std::string& raw, size_t number, CSettings& record,
+               std::vector<std::string>& report)
+{
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#' || line[0] == ';')
+    {
+        return;
+    }
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos)
+    {
+        report.push_back(LineName(number) + " is not \"key = value\"; it was ignored.");
+        return;
+    }
+    const std::string key = Lower(Trim(line.substr(0, equals)));
+    const std::string value = Trim(line.substr(equals + 1));
+    const SettingsField* field = FindField(key);
+    if (field == nullptr)
+    {
+        report.push_back(LineName(number) + ": unknown key \"" + Printable(key).substr(0, 40) +
+                         "\" was ignored.");
+    }
+    else if (!field->parse(value, record))
+    {
+        report.push_back(LineName(number) + ": the value of " + field->key +
+                         " is not valid; it was ignored.");
+    }
+}
+
+// The record's own rules, whatever order and values the file gave.
+void RestoreInvariants(CSettings& record)
+{
+    if (!record.networkGame)
+    {
+        record.redIsLocal = true;
+        record.greenIsLocal = true;
+    }
+    else
+    {
+        if (record.redIsLocal == record.greenIsLocal)
+        {
+            record.redIsLocal = true;
+            record.greenIsLocal = false;
+        }
+        // The host's side always moves first.
+        const int32_t local = record.redIsLocal ? 0 : 1;
+        record.firstPlayer = record.hostGame ? local : 1 - local;
+    }
+    // Shadows are drawn by the shader programs only.
+    if (record.shadows && record.shaderMode == 0)
+    {
+        record.shaderMode = 1;
+    }
+}
+} // namespace
+
+bool ReadSettingNumber(const std::string& value, int64_t low, int64_t high, int64_t* out)
+{
+    if (value.empty() || value.size() > 10)
+    {
+        return false;
+    }
+    int64_t number = 0;
+    for (const char c : value)
+    {
+        if (c < '0' || c > '9')
+        {
+            return false;
+        }
+        number = number * 10 + (c - '0');
+    }
+    if (number < low || number > high)
+    {
+        return false;
+    }
+    *out = number;
+    return true;
+}
+
+bool ValidSettingText(const std::string& value, size_t maxLength)
+{
+    return !value.empty() && value.size() <= maxLength &&
+           std::none_of(value.begin(), value.end(),
+                        [](unsigned char c) { return c < ' ' || c == 0x7f; });
+}
+
+bool ReadSettingPort(const std::string& value, uint16_t* out)
+{
+    int64_t number = 0;
+    if (!ReadSettingNumber(value, 1, std::numeric_limits<uint16_t>::max(), &number))
+    {
+        return false;
+    }
+    *out = static_cast<uint16_t>(number);
+    return true;
+}
+
+std::string FormatSettingsFile(const CSettings& record)
+{
+    std::string text = FileHeader;
+    for (const SettingsField& field : Fields)
+    {
+        text += std::string(field.key) + " = " + field.format(record) + "\n";
+    }
+    return text;
+}
+
+void ParseSettingsFile(const std::string& text, CSettings& record, std::vector<std::string>& report)
+{
+    size_t number = 1;
+    for (size_t start = 0; start <= text.size(); ++number)
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+        {
+            end = text.size();
+        }
+        ParseLine(text.substr(start, end - start), number, record, report);
+        start = end + 1;
+    }
+    RestoreInvariants(record);
+}

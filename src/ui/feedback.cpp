@@ -1,0 +1,73 @@
+#include "ui/feedback.h"
+
+#include <algorithm>
+
+CFeedback feedback;
+
+void CFeedback::Refuse(StepRefusal why)
+{
+    if (why == StepAllowed)
+    {
+        return;
+    }
+    Tell(StepRefusalText(why));
+    flashLeft = FlashSeconds;
+}
+
+void CFeedback::Tell(const std::string& text)
+{
+    notice = text;
+    noticeLeft = NoticeSeconds;
+}
+
+void CFeedback::Advance(float seconds)
+{
+    flashLeft = std::max(0.0f, flashLeft - seconds);
+    noticeLeft = std::max(0.0f, noticeLeft - seconds);
+    if (noticeLeft <= 0.0f)
+    {
+        notice.clear();
+    }
+}
+
+void CFeedback::Clear()
+{
+    notice.clear();
+    noticeLeft = 0.0f;
+    flashLeft = 0.0f;
+}
+
+float CFeedback::FlashStrength() const
+{
+    return flashLeft / FlashSeconds;
+}
+
+const char* StepRefusalText(StepRefusal refusal)
+{
+    switch (refusal)
+    {
+    case StepAllowed:
+        return "";
+    case RefusedMatchOver:
+        return "The match is over";
+    case RefusedNoSelection:
+        return "Click one of your dice first";
+    case RefusedRolling:
+        return "Wait until the die has rolled";
+    case RefusedThirdSegment:
+        return "A move may turn only once";
+    case RefusedBadDirection:
+        return "That is not a direction";
+    case RefusedReversal:
+        return "A die cannot go straight back (Delete takes a step back)";
+    case RefusedNoMovesLeft:
+        return "The move has no step left";
+    case RefusedOffBoard:
+        return "That is the edge of the board";
+    case RefusedOccupied:
+        return "A piece is in the way";
+    case RefusedEarlyCapture:
+        return "A capture must be the last step";
+    }
+    return "";
+}

@@ -1,0 +1,11 @@
+// The HUD's status lines, bottom middle, newest concern last: the one place
+// where every part of the program that has something to tell the player
+// during a match adds its line (steps left, why a press did nothing, a
+// computer player thinking, the state of the connection).
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The lines to show this frame, at most MaxStatusLines (hud_layout.h).
+std::vector<std::string> HudStatusLines();

@@ -1,0 +1,74 @@
+// The installed program: `cmake --install` into a scratch prefix, the prefix
+// moved elsewhere, and the program started from an unrelated folder.
+#include "support/program_driver.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+bool Exists(const std::string& path)
+{
+    return std::filesystem::exists(path);
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+} // namespace
+
+TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEndsWithZero)
+{
+    if (!CanDriveDialogs())
+    {
+        GTEST_SKIP() << "needs a display and xdotool";
+    }
+    CTempDir scratch;
+    const std::string installed = scratch.Path("prefix");
+    const std::string output =
+        Program::Run(std::string(VALDORAN_CMAKE) + " --install '" + VALDORAN_BUILD_DIR +
+                     "' --prefix '" + installed + "' 2>&1 && echo installed");
+    ASSERT_NE(output.find("installed\n"), std::string::npos) << output;
+
+    // The tree works from wherever it is put.
+    const std::string prefix = scratch.Path("moved");
+    std::filesystem::rename(installed, prefix);
+    const std::string appId = VALDORAN_APP_ID;
+    for (const std::string& file : {
+             std::string("bin/valdoran3d"),
+             std::string("share/valdoran3d/Assets/mainmenu.tga"),
+             std::string("share/valdoran3d/Shaders/phong.frag"),
+             std::string("share/valdoran3d/Avatars/tolvane.tga"),
+             "share/applications/" + appId + ".desktop",
+             "share/metainfo/" + appId + ".metainfo.xml",
+             "share/icons/hicolor/48x48/apps/" + appId + ".png",
+             "share/icons/hicolor/256x256/apps/" + appId + ".png",
+         })
+    {
+        EXPECT_TRUE(Exists(prefix + "/" + file)) << file;
+    }
+
+    std::filesystem::create_directories(scratch.Path("elsewhere"));
+    ProgramOptions options;
+    options.program = prefix + "/bin/valdoran3d";
+    options.configHome = scratch.Path("config");
+    options.workingDirectory = scratch.Path("elsewhere");
+    options.arguments = {"--log-file", "run.log"};
+    Program program(options);
+    // The main window opens only once the menu's pictures are loaded.
+    const bool windowShown = program.ConfirmDisplayDialog();
+    program.Terminate();
+    const ProgramRun run = program.Finish();
+    ASSERT_TRUE(windowShown) << "no display dialog, or Enter did not open the window";
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    const std::string log = ReadText(scratch.Path("elsewhere/run.log"));
+    EXPECT_NE(log.find("No settings file yet"), std::string::npos) << log;
+    EXPECT_EQ(log.find("were not found"), std::string::npos) << log;
+    EXPECT_TRUE(Exists(scratch.Path("config/valdoran3d/settings.ini")));
+}

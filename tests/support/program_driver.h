@@ -1,0 +1,211 @@
+// The program as a user starts it: a separate process, its dialogs and window
+// worked through the X server with xdotool.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    std::string errorOutput;
+};
+
+struct ProgramOptions
+{
+    std::string program;
+    bool withDisplay = true;
+    std::string configHome;       // XDG_CONFIG_HOME of the run
+    std::string workingDirectory; // empty: the test's own
+    std::vector<std::string> arguments;
+};
+
+class Program
+{
+  public:
+    // Starts `options.program` with DISPLAY set or removed, in the working
+    // folder asked for, with XDG_CONFIG_HOME pointing at `options.configHome`
+    // so that no run reads or writes the user's own settings.
+    explicit Program(const ProgramOptions& options)
+    {
+        int errPipe[2];
+        EXPECT_EQ(pipe(errPipe), 0);
+        std::vector<const char*> argv = {options.program.c_str()};
+        for (const std::string& argument : options.arguments)
+        {
+            argv.push_back(argument.c_str());
+        }
+        argv.push_back(nullptr);
+        child = fork();
+        if (child == 0)
+        {
+            dup2(errPipe[1], 2);
+            close(errPipe[0]);
+            if (!options.withDisplay)
+            {
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+            }
+            setenv("XDG_CONFIG_HOME", options.configHome.c_str(), 1);
+            if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
+            {
+                _exit(126);
+            }
+            execv(argv[0], const_cast<char* const*>(argv.data()));
+            _exit(127);
+        }
+        close(errPipe[1]);
+        errorPipe = errPipe[0];
+    }
+
+    // A shown window of this process whose title is exactly `title` (any
+    // shown window of it when `title` is empty): its X window id, or empty
+    // when none appeared within `attempts` searches. The search is repeated,
+    // since windows of other tests on the same display may vanish while it
+    // walks the window tree. (xdotool cannot match the UTF-8 title that SDL
+    // gives the main window, so that window is found as the only one shown.)
+    std::string FindWindow(const std::string& title, int attempts = SearchAttempts) const
+    {
+        std::string search = "xdotool search --all --onlyvisible --pid " + std::to_string(child);
+        if (!title.empty())
+        {
+            search += " --name '^" + title + "$'";
+        }
+        search += " 2>/dev/null";
+        for (int attempt = 0; attempt < attempts; ++attempt)
+        {
+            const std::string found = Run(search);
+            if (!found.empty())
+            {
+                return found.substr(0, found.find('\n'));
+            }
+            usleep(SearchPause);
+        }
+        return std::string();
+    }
+
+    // Gives the keyboard to the window titled `title` and presses `key` there,
+    // the way a user would, until `done` holds. Other tests' windows on the
+    // same display may take the keyboard in between, so a press that changed
+    // nothing is repeated. False when the window never appeared or `done`
+    // never held.
+    bool PressKeyUntil(const std::string& title, const std::string& key,
+                       const std::function<bool()>& done) const
+    {
+        for (int press = 0; press < KeyPresses; ++press)
+        {
+            const std::string id = FindWindow(title, press == 0 ? SearchAttempts : 1);
+            if (id.empty())
+            {
+                return press > 0 && WaitFor(done);
+            }
+            Run("xdotool windowfocus --sync " + id + " key " + key + " 2>/dev/null");
+            if (WaitFor(done, ChecksPerPress))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Presses Enter in the display dialog until the dialog has gone and the
+    // main window is shown; false when that never happened.
+    bool ConfirmDisplayDialog() const
+    {
+        return PressKeyUntil(
+            "Valdoran", "Return",
+            [&] { return FindWindow("Valdoran", 1).empty() && !FindWindow("", 1).empty(); });
+    }
+
+    static bool WaitFor(const std::function<bool()>& done, int checks = SearchAttempts)
+    {
+        for (int check = 0; check < checks; ++check)
+        {
+            if (done())
+            {
+                return true;
+            }
+            usleep(SearchPause);
+        }
+        return false;
+    }
+
+    // Whether the program has ended; reaps it if so.
+    bool Exited()
+    {
+        if (!reaped)
+        {
+            reaped = waitpid(child, &status, WNOHANG) == child;
+        }
+        return reaped;
+    }
+
+    // Sends SIGTERM (which the window system turns into a close request).
+    void Terminate() const { kill(child, SIGTERM); }
+
+    ProgramRun Finish()
+    {
+        ProgramRun run;
+        char buffer[512];
+        ssize_t got = 0;
+        while ((got = read(errorPipe, buffer, sizeof(buffer))) > 0)
+        {
+            run.errorOutput.append(buffer, static_cast<size_t>(got));
+        }
+        close(errorPipe);
+        if (!reaped)
+        {
+            waitpid(child, &status, 0);
+        }
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        return run;
+    }
+
+  private:
+    static constexpr int SearchAttempts = 150;
+    static constexpr useconds_t SearchPause = 200000; // microseconds
+    static constexpr int KeyPresses = 5;
+    static constexpr int ChecksPerPress = 15;
+
+  public:
+    // The standard output of a shell command.
+    static std::string Run(const std::string& command)
+    {
+        std::string output;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr)
+        {
+            return output;
+        }
+        char buffer[256];
+        size_t got = 0;
+        while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        {
+            output.append(buffer, got);
+        }
+        pclose(pipe);
+        return output;
+    }
+
+  private:
+    pid_t child = -1;
+    int errorPipe = -1;
+    bool reaped = false;
+    int status = 0;
+};
+
+// Dialogs are worked through the X server with xdotool, as a user would.
+inline bool CanDriveDialogs()
+{
+    return std::getenv("DISPLAY") != nullptr &&
+           std::system("xdotool version > /dev/null 2>&1") == 0;
+}

@@ -1,0 +1,37 @@
+// Every test of this binary runs with XDG_CONFIG_HOME pointing at a scratch
+// folder of its own, so that nothing a test does (a dialog's OK, the program's
+// start and exit) reads or writes the settings file of the user running the
+// tests. Tests that look at the settings file set their own folder and put
+// this one back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+class ScratchConfigEnvironment : public ::testing::Environment
+{
+  public:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("valdoran_config_" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+  private:
+    std::filesystem::path folder;
+};
+
+[[maybe_unused]] ::testing::Environment* const scratchConfig =
+    ::testing::AddGlobalTestEnvironment(new ScratchConfigEnvironment);
+} // namespace

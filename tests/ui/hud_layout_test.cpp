@@ -1,0 +1,113 @@
+// The HUD's geometry without GL: the overlap test it lays out by, and the
+// status lines it shows.
+#include "ui/hud_layout.h"
+
+#include "common/settings.h"
+#include "game/game.h"
+#include "game/match_fixture.h"
+#include "ui/feedback.h"
+#include "ui/hud.h"
+#include "ui/hud_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(HudLayout, RectanglesAndAnOutlineOverlapOnlyWhenTheyShareArea)
+{
+    // A diamond around (100, 100) reaching 50 pixels out.
+    const std::vector<ScreenPoint> diamond =
+        ConvexHull({{100, 50}, {150, 100}, {100, 150}, {50, 100}});
+    ASSERT_EQ(diamond.size(), 4u);
+    struct Case
+    {
+        const char* what;
+        HudRect rect;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"far away", {300, 400, 300, 400}, false},
+        {"inside the diamond", {95, 105, 95, 105}, true},
+        {"around the whole diamond", {0, 200, 0, 200}, true},
+        {"in the corner of the bounding box only", {50, 70, 50, 70}, false},
+        {"touching the top point", {90, 110, 30, 50}, false},
+        {"across one edge", {120, 140, 60, 90}, true},
+        {"empty", {100, 100, 100, 100}, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Overlaps(c.rect, diamond), c.overlaps) << c.what;
+    }
+}
+
+// At every size the panels keep the pictures' shape and shrink only as far
+// as the board asks: a wide window gives them their full size.
+TEST(HudLayout, PanelsShrinkOnlyAsFarAsTheBoardAsks)
+{
+    const HudLayout small = ComputeHudLayout(640, 480);
+    const HudLayout wide = ComputeHudLayout(1920, 1080);
+    EXPECT_LT(small.panelScale, 1.0f);
+    EXPECT_GT(small.panelScale, 0.3f);
+    EXPECT_FLOAT_EQ(wide.panelScale, 1.0f);
+    EXPECT_EQ(wide.redPanel.right - wide.redPanel.left, 300);
+    EXPECT_LE(small.textSize, wide.textSize);
+    EXPECT_LT(small.turnArea.right, small.greenPanel.left);
+    EXPECT_GT(small.turnArea.left, small.redPanel.right);
+}
+
+namespace
+{
+class StatusLines : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        NewMatch();
+        feedback.Clear();
+    }
+    void TearDown() override
+    {
+        settings = saved;
+        feedback.Clear();
+        NewMatch();
+    }
+    const CSettings saved = settings;
+};
+} // namespace
+
+TEST_F(StatusLines, SayWhatTheMoveHasLeftAndWhyAPressDidNothing)
+{
+    CPlayer& red = players[RedSide];
+    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Click a die to select it"});
+
+    red.Select(RedPickBase + 3); // shows 6
+    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"6 moves left"});
+    StepAll({NextRow});
+    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"5 moves left, may turn once"});
+    StepAll({NextColumn, NextColumn, NextColumn, NextColumn});
+    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"1 move left, no turn left"});
+
+    feedback.Refuse(RefusedThirdSegment);
+    EXPECT_EQ(HudStatusLines(),
+              (std::vector<std::string>{"1 move left, no turn left", "A move may turn only once"}));
+    game.winner = RedSide;
+    EXPECT_TRUE(HudStatusLines().empty());
+}
+
+TEST_F(StatusLines, TurnLineNamesThePlayerAndInANetworkGameSaysWhose)
+{
+    settings.playerNames[GreenSide] = "Brunhilde";
+    game.currentPlayer = GreenSide;
+    EXPECT_EQ(CHud::TurnText(), "Brunhilde to move");
+    settings.networkGame = true;
+    settings.redIsLocal = true;
+    settings.greenIsLocal = false;
+    EXPECT_EQ(CHud::TurnText(), "Brunhilde's move");
+    // The other player's turn asks nothing of this one.
+    EXPECT_TRUE(HudStatusLines().empty());
+    game.currentPlayer = RedSide;
+    EXPECT_EQ(CHud::TurnText(), "Your move");
+    EXPECT_EQ(CHud::MovesLeftText(1), "1 move left");
+    EXPECT_EQ(CHud::MovesLeftText(2), "2 moves left");
+}
