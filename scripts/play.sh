@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds, and starts the game.
+# Sets the machine up, builds, and starts the game; arguments go to the game
+# (valdoran3d --help lists them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh -DVALDORAN_TESTS=OFF -DVALDORAN_BENCHMARKS=OFF
-exec build/valdoran3d
+exec build/valdoran3d "$@"

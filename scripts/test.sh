@@ -5,7 +5,8 @@
 # then the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+# Tests and benchmarks on, whatever an earlier scripts/play.sh left in the cache.
+scripts/setup.sh -DVALDORAN_TESTS=ON -DVALDORAN_BENCHMARKS=ON
 
 jobs=$(nproc)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Asan -DVALDORAN_BENCHMARKS=OFF > /dev/null

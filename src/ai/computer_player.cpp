@@ -4,6 +4,7 @@
 #include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "platform/sys_thread.h"
 
 #include <atomic>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "app/console_commands.h"
 
+#include "app/game_dialog.h"
 #include "common/log.h"
 #include "common/settings.h"
 #include "game/game.h"
@@ -9,31 +10,68 @@
 #include "ui/console.h"
 #include "ui/frame_rate.h"
 
+#include <cctype>
+
 namespace
 {
+const char* const ExitQuestion = "A match is running: type exit again to leave the program";
+
+// Set by an "exit" during a match; the next command, if "exit", leaves.
+bool exitAsked = false;
+
 void Exit()
 {
+    if (game.mode != MainMenu && !exitAsked)
+    {
+        exitAsked = true;
+        LogLine(ExitQuestion);
+        return;
+    }
+    LogLine("Leaving the program");
     SysPostQuit(0);
 }
 
 void Reflections()
 {
     settings.reflections = true;
+    LogLine("Reflections on");
+}
+
+const char* ShadingName(int mode)
+{
+    switch (mode)
+    {
+    case 1:
+        return "Lighting: per pixel (phong)";
+    case 2:
+        return "Lighting: per pixel with normal maps";
+    default:
+        return "Lighting: fixed function";
+    }
 }
 
 // The shading commands; without the GL extensions shaderMode stays 0 and
 // shadows off (the frame relies on it), and the log says why.
-void ChooseShading(int mode)
+bool ChooseShading(int mode)
 {
     if (!SelectShaderMode(mode))
     {
         LogLine(NoShaderSupportText);
+        return false;
     }
+    LogLine(ShadingName(mode));
+    return true;
 }
 
+// Fixed-function lighting draws no shadows, so they are switched off with
+// it, as the game settings dialog shows them.
 void GlStandard()
 {
-    ChooseShading(0);
+    if (ChooseShading(0) && settings.shadows)
+    {
+        settings.shadows = false;
+        LogLine("Shadows off: they need per-pixel lighting");
+    }
 }
 
 void Phong()
@@ -56,6 +94,7 @@ void Shadows()
         return;
     }
     settings.shadows = true;
+    LogLine("Shadows on");
     if (settings.shaderMode == 0)
     {
         ChooseShading(1);
@@ -65,11 +104,13 @@ void Shadows()
 void FpsOn()
 {
     showFps = true;
+    LogLine("Frame rate shown");
 }
 
 void FpsOff()
 {
     showFps = false;
+    LogLine("Frame rate hidden");
 }
 
 // The marks of where the selected piece's moves can end, as "Show moves" in
@@ -77,33 +118,71 @@ void FpsOff()
 void ShowMoves()
 {
     settings.showMoves = true;
+    LogLine("Move marks shown");
 }
 
 void HideMoves()
 {
     settings.showMoves = false;
+    LogLine("Move marks hidden");
 }
+
+void Home()
+{
+    if (game.mode == MainMenu)
+    {
+        LogLine("No match is running");
+        return;
+    }
+    game.ReturnCamera();
+    LogLine("Camera back behind " + settings.GetPlayerName(game.viewSide));
+}
+
+void CloseConnectionCommand()
+{
+    if (game.netState == Idle)
+    {
+        LogLine("No connection is open");
+        return;
+    }
+    CloseConnection();
+}
+
+void Help();
 
 struct ConsoleCommand
 {
     const char* name;
+    const char* help; // one line for "help"
     void (*run)();
 };
 
 // One line per command.
 constexpr ConsoleCommand Commands[] = {
-    {"exit", Exit},
-    {"glstandard", GlStandard},
-    {"phong", Phong},
-    {"normalmap", NormalMap},
-    {"shadows", Shadows},
-    {"reflections", Reflections},
-    {"close connection", CloseConnection},
-    {"fpson", FpsOn},
-    {"fpsoff", FpsOff},
-    {"showmoves", ShowMoves},
-    {"hidemoves", HideMoves},
+    {"help", "this list", Help},
+    {"exit", "leave the program (asks first during a match)", Exit},
+    {"glstandard", "fixed-function lighting, without shadows", GlStandard},
+    {"phong", "per-pixel lighting", Phong},
+    {"normalmap", "per-pixel lighting with normal maps", NormalMap},
+    {"shadows", "shadows on (with per-pixel lighting)", Shadows},
+    {"reflections", "reflections of the pieces in the board on", Reflections},
+    {"home", "the camera back behind your side (key Home)", Home},
+    {"close connection", "end the network connection", CloseConnectionCommand},
+    {"fpson", "show the frame rate", FpsOn},
+    {"fpsoff", "hide the frame rate", FpsOff},
+    {"showmoves", "mark where the selected die can go", ShowMoves},
+    {"hidemoves", "no marks of where the selected die can go", HideMoves},
 };
+
+// The log shows its newest line at the bottom: the list is added in order.
+void Help()
+{
+    LogLine("Commands (any letter case):");
+    for (const ConsoleCommand& entry : Commands)
+    {
+        LogLine(std::string("  ") + entry.name + " - " + entry.help);
+    }
+}
 
 std::string CommandWord(const std::string& text)
 {
@@ -114,25 +193,49 @@ std::string CommandWord(const std::string& text)
     }
     return text.substr(0, slash - 1);
 }
+
+std::string LowerCase(std::string text)
+{
+    for (char& c : text)
+    {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+const ConsoleCommand* FindCommand(const std::string& command)
+{
+    const std::string wanted = LowerCase(command);
+    for (const ConsoleCommand& entry : Commands)
+    {
+        if (wanted == entry.name)
+        {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 void ExecuteCommand(std::string text)
 {
-    const std::string command = CommandWord(text);
-    bool known = false;
-    for (const ConsoleCommand& entry : Commands)
+    LogLine(std::string(CConsole::Prompt) + text);
+    const ConsoleCommand* const command = FindCommand(CommandWord(text));
+    const bool answeringExit = exitAsked;
+    if (command == nullptr)
     {
-        if (command == entry.name)
-        {
-            entry.run();
-            known = true;
-            break;
-        }
+        LogLine("Unrecognized command: " + text + " (type help for the list)");
     }
-    if (!known)
+    else
     {
-        LogLine("Unrecognized command");
+        command->run();
     }
+    // A question about exit holds for the next command only.
+    if (answeringExit)
+    {
+        exitAsked = false;
+    }
+    RefreshGameSettingsDialog();
     if (console != nullptr)
     {
         console->ResetInput();

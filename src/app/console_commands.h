@@ -6,11 +6,15 @@
 #include <string>
 
 // Runs one console command and resets the console's input line (whatever
-// the command, an unknown one included). A "/" splits off an argument,
-// which no command uses: the command is the text before the character that
-// precedes the last "/", so "exit /now" runs "exit" and "exit/now" runs
-// "exi". Matching is exact and case-sensitive; an unknown command adds
-// "Unrecognized command" to the message log.
+// the command, an unknown one included). The typed line is echoed to the
+// message log after ":> ", and every command answers with what it did. A
+// "/" splits off an argument, which no command uses: the command is the
+// text before the character that precedes the last "/", so "exit /now"
+// runs "exit" and "exit/now" runs "exi". Matching takes the whole command
+// in any letter case; an unknown command adds "Unrecognized command: "
+// with what was typed. "exit" during a match asks first: only an "exit"
+// as the next command leaves. An open game settings dialog is brought in
+// line with what the command changed.
 void ExecuteCommand(std::string text);
 
 // In a network game a non-empty line goes to the local chat log as

@@ -239,6 +239,20 @@ void EnableNetworkControls(DialogControls& controls, bool enable)
     controls[Id::HostAddress].enabled = enable && !controls[Id::HostGame].checked;
 }
 
+namespace
+{
+// The options that both the dialog and the console commands change.
+void FillGraphicsControls(DialogControls& controls)
+{
+    const bool knownMode =
+        settings.shaderMode == FixedFunction || settings.shaderMode == PhongShading;
+    controls[Id::Shader].selection = knownMode ? settings.shaderMode : NormalMapping;
+    controls[Id::Shadows].checked = settings.shadows;
+    controls[Id::Reflections].checked = settings.reflections;
+    controls[Id::ShowMoves].checked = settings.showMoves;
+}
+} // namespace
+
 void FillGameDialog(DialogControls& controls)
 {
     const int32_t local = settings.redIsLocal ? RedIndex : GreenIndex;
@@ -266,14 +280,21 @@ void FillGameDialog(DialogControls& controls)
     controls[Id::GreenFirst].checked = greenFirst;
     controls[Id::RedFirst].checked = !greenFirst;
 
-    const bool knownMode =
-        settings.shaderMode == FixedFunction || settings.shaderMode == PhongShading;
-    controls[Id::Shader].selection = knownMode ? settings.shaderMode : NormalMapping;
-    controls[Id::Shadows].checked = settings.shadows;
-    controls[Id::Reflections].checked = settings.reflections;
-    controls[Id::ShowMoves].checked = settings.showMoves;
+    FillGraphicsControls(controls);
     controls[Id::RedPlayedBy].selection = settings.playedBy[RedIndex];
     controls[Id::GreenPlayedBy].selection = settings.playedBy[GreenIndex];
+}
+
+void RefreshGameSettingsDialog()
+{
+    const SysDialogHandle dialog = CurrentGameSettingsDialog();
+    if (dialog == 0)
+    {
+        return;
+    }
+    DialogControls controls = SysDialogReadControls(dialog);
+    FillGraphicsControls(controls);
+    SysDialogWriteControls(dialog, controls);
 }
 
 DialogControls OpenGameDialogControls(bool inGameMenu)

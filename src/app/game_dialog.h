@@ -105,5 +105,10 @@ SysDialogTemplate GameDialogTemplate();
 // Returns the dialog's handle, 0 when there is no display.
 SysDialogHandle OpenGameSettingsDialog(GameMode mode);
 
+// Shows the graphics settings (shading, shadows, reflections, and the other
+// options the console can change) in the dialog on screen, if any, so that
+// it agrees with what a console command has just set.
+void RefreshGameSettingsDialog();
+
 // The game settings dialog on screen, 0 when none is.
 SysDialogHandle CurrentGameSettingsDialog();

@@ -5,6 +5,7 @@
 #include "game/game_events.h"
 #include "input/key_dispatch.h"
 #include "input/press_queue.h"
+#include "input/screen_actions.h"
 #include "net/connection.h"
 #include "render/scene.h"
 #include "ui/console.h"
@@ -76,6 +77,7 @@ void ConnectLayers()
     gameEvents.stepTaken = SendPieceStep;
     gameEvents.stepUndone = SendUndo;
     gameEvents.viewPlaced = PlaceView;
+    gameEvents.cameraPlaced = PlaceCamera;
     gameEvents.sceneOpening = OpenScene;
     gameEvents.sceneOpened = OpenDisplays;
     // The console switches at once when a network game starts, and when a

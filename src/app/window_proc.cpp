@@ -66,8 +66,11 @@ void MainWndProc(const SysMessage& message)
     case SysMessageType::LButtonDown:
         if (!EndDemonstration())
         {
-            PickPiece(message.a, message.b);
+            OnLeftClick(message.a, message.b);
         }
+        break;
+    case SysMessageType::MouseMove:
+        OnMouseMove(message.a, message.b);
         break;
     case SysMessageType::Quit:
     case SysMessageType::None:

@@ -99,8 +99,13 @@ class CGame
     // has won, otherwise passes the turn (and turns the board at one computer).
     void EndTurn();
 
-    // Camera behind the side's home row, the light across the board from it.
+    // Camera behind the side's home row, the light across the board from it;
+    // the side becomes `viewSide`.
     void SetCameraForSide(int side);
+    // The camera back behind `viewSide` (Home, and each turn at one
+    // computer); the light stays where it is.
+    void ReturnCamera();
+    int32_t viewSide = RedSide; // the side the camera was last placed behind
 
     // The starting position: every square cleared, then red's names 16..24
     // on squares 0..8 and green's 256..264 on squares 63..71.

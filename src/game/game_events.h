@@ -24,6 +24,9 @@ struct GameEvents
     void (*viewPlaced)(const Vec3& eye, const Vec3& target, const Vec3& up,
                        const float (&light)[4]) = nullptr;
 
+    // The camera alone back behind a side: eye, target and up.
+    void (*cameraPlaced)(const Vec3& eye, const Vec3& target, const Vec3& up) = nullptr;
+
     // A game is starting: before the rules set the board up, the scene's
     // models are loaded and the scene's motion is put at rest; after, the
     // displays are made. Either may throw CERROR, which the game start

@@ -45,7 +45,10 @@ void CGame::EndTurn()
     currentPlayer = 1 - currentPlayer;
     if (BoardTurnsBetweenTurns())
     {
+        // The board turns toward the camera's place behind the first side:
+        // a camera flown elsewhere comes back for the next player.
         boardTurning = true;
+        ReturnCamera();
     }
 }
 
@@ -55,5 +58,14 @@ void CGame::SetCameraForSide(int side)
     {
         return;
     }
+    viewSide = side;
     Report(gameEvents.viewPlaced, cameraEye[side], CameraTarget, CameraUp, SideLight[side]);
+}
+
+void CGame::ReturnCamera()
+{
+    if (viewSide == RedSide || viewSide == GreenSide)
+    {
+        Report(gameEvents.cameraPlaced, cameraEye[viewSide], CameraTarget, CameraUp);
+    }
 }

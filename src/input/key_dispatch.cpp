@@ -5,24 +5,21 @@
 #include "common/gl_window.h"
 #include "common/settings.h"
 #include "game/game.h"
+#include "input/picking.h"
 #include "input/press_queue.h"
+#include "input/screen_actions.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
+#include "ui/hud.h"
 #include "ui/menu.h"
 
 bool lightKeysOn = false;
-void (*openGameSettings)(GameMode mode) = nullptr;
 
 namespace
 {
-// The three entries of both menus, by `CMenu::selected`.
-constexpr int StartOrResumeEntry = 0;
-constexpr int SettingsEntry = 1;
-constexpr int QuitOrEndEntry = 2;
-
 // Only a fully open console takes the keys; a sliding one does not.
 bool ConsoleOpen()
 {
@@ -64,72 +61,22 @@ void ConsoleKey(int vk, TypedCharacter typed)
     PanelKey(console, vk, typed);
 }
 
-void MainMenuEnter(int entry)
-{
-    switch (entry)
-    {
-    case StartOrResumeEntry:
-        if (!settings.networkGame)
-        {
-            game.StartGame();
-            return;
-        }
-        // Any earlier attempt is closed first, so each begins from a clean
-        // socket. The frame loop then connects, and the game starts when the
-        // other name arrives.
-        CloseConnection();
-        game.netState = Starting;
-        return;
-    case SettingsEntry:
-        if (openGameSettings != nullptr)
-        {
-            openGameSettings(MainMenu);
-        }
-        return;
-    case QuitOrEndEntry:
-        if (game.netState != Idle)
-        {
-            CloseConnection();
-        }
-        SysPostQuit(0);
-        return;
-    default:
-        return;
-    }
-}
-
-void InGameMenuEnter(int entry)
-{
-    switch (entry)
-    {
-    case StartOrResumeEntry:
-        game.mode = Playing;
-        return;
-    case SettingsEntry:
-        if (openGameSettings != nullptr)
-        {
-            openGameSettings(InGameMenu);
-        }
-        return;
-    case QuitOrEndEntry:
-        game.CloseGame();
-        game.mode = MainMenu;
-        return;
-    default:
-        return;
-    }
-}
-
-// Up, Down and the console key act alike in both menus; Esc and every other
-// key do nothing there.
-void MenuKey(int vk, void (*enter)(int))
+// Up, Down and the console key act alike in both menus; Esc resumes the
+// match from the in-game menu; every other key does nothing there.
+void MenuKey(int vk)
 {
     switch (vk)
     {
     case Key::Enter:
         if (menu != nullptr)
         {
-            enter(menu->selected);
+            ChooseMenuEntry(menu->selected);
+        }
+        break;
+    case Key::Escape:
+        if (game.mode == InGameMenu)
+        {
+            ChooseMenuEntry(StartOrResumeEntry);
         }
         break;
     case Key::Up:
@@ -150,6 +97,11 @@ void MenuKey(int vk, void (*enter)(int))
     default:
         break;
     }
+}
+
+bool Inside(const HudRect& r, int x, int y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 void FreeCursor()
@@ -188,16 +140,36 @@ void LocalStep(StepDir dir)
     PressStep(dir);
 }
 
+// After a match Enter plays again and Esc leaves for the main menu, as the
+// winner band offers.
+bool MatchOverKey(int vk)
+{
+    if (game.winner == NoWinner)
+    {
+        return false;
+    }
+    switch (vk)
+    {
+    case Key::Enter:
+        PlayAgain();
+        return true;
+    case Key::Escape:
+        LeaveToMainMenu();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void GameKey(int vk)
 {
     switch (vk)
     {
     case Key::Escape:
-        if (!game.cursorFree)
-        {
-            FreeCursor();
-        }
-        game.mode = InGameMenu;
+        OpenInGameMenu();
+        break;
+    case Key::Home:
+        game.ReturnCamera();
         break;
     case Key::Up:
         LocalStep(NextRow);
@@ -246,8 +218,7 @@ bool EndDemonstration()
     {
         return false;
     }
-    game.CloseGame();
-    game.mode = MainMenu;
+    LeaveToMainMenu();
     return true;
 }
 
@@ -261,10 +232,8 @@ void OnKeyDown(int vk, TypedCharacter typed)
     switch (game.mode)
     {
     case MainMenu:
-        MenuKey(vk, MainMenuEnter);
-        break;
     case InGameMenu:
-        MenuKey(vk, InGameMenuEnter);
+        MenuKey(vk);
         break;
     case Playing:
         if (EndDemonstration())
@@ -276,7 +245,50 @@ void OnKeyDown(int vk, TypedCharacter typed)
         {
             PanelKey(chatBox, vk, typed);
         }
+        else if (MatchOverKey(vk))
+        {
+            break;
+        }
         GameKey(vk);
         break;
     }
+}
+
+void OnMouseMove(int x, int y)
+{
+    if (menu != nullptr && game.mode != Playing && !ConsoleOpen())
+    {
+        menu->Select(menu->EntryAt(x, y));
+    }
+}
+
+void OnLeftClick(int x, int y)
+{
+    if (ConsoleOpen())
+    {
+        return;
+    }
+    if (game.mode != Playing)
+    {
+        const int entry = menu != nullptr ? menu->EntryAt(x, y) : -1;
+        if (entry >= 0)
+        {
+            menu->Select(entry);
+            ChooseMenuEntry(entry);
+        }
+        return;
+    }
+    if (game.winner != NoWinner && hud != nullptr)
+    {
+        if (Inside(hud->playAgainButton, x, y))
+        {
+            PlayAgain();
+        }
+        else if (Inside(hud->mainMenuButton, x, y))
+        {
+            LeaveToMainMenu();
+        }
+        return;
+    }
+    PickPiece(x, y);
 }

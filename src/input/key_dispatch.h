@@ -1,6 +1,7 @@
-// Routing of key presses by what is on screen: the console when it is open,
-// the menus in the two menu modes, and in play the game keys and, before
-// them, the chat box when it is open.
+// Routing of key presses and mouse clicks by what is on screen: the console
+// when it is open, the menus in the two menu modes, and in play the game
+// keys and, before them, the chat box when it is open; clicks choose menu
+// entries, the choices after a match, or a piece.
 #pragma once
 
 #include "common/types.h"
@@ -21,6 +22,11 @@ bool EndDemonstration();
 // at start, switched by F2.
 extern bool lightKeysOn;
 
-// Opens the game settings dialog for the menu `mode` it was chosen from: the
-// dialog belongs to app/, which sets this at start-up; null opens nothing.
-extern void (*openGameSettings)(GameMode mode);
+// The pointer moved to client pixel (x, y): in a menu the entry under it
+// is selected.
+void OnMouseMove(int x, int y);
+
+// A left click at client pixel (x, y): a menu entry under it is chosen as
+// Enter chooses it; after a match the two choices of the winner band; in
+// play otherwise picking. Nothing while the console is open.
+void OnLeftClick(int x, int y);

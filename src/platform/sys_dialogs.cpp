@@ -540,6 +540,15 @@ DialogControls SysDialogReadControls(SysDialogHandle handle)
     return dialog == nullptr ? DialogControls() : ReadAll(*dialog);
 }
 
+void SysDialogWriteControls(SysDialogHandle handle, const DialogControls& controls)
+{
+    Dialog* dialog = Find(handle);
+    if (dialog != nullptr && !dialog->closed)
+    {
+        WriteAll(*dialog, controls);
+    }
+}
+
 std::string SysOpenFileDialog(const std::string& title, const std::string& filterName,
                               const std::vector<std::string>& extensions,
                               const std::string& startFolder)

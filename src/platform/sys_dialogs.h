@@ -106,6 +106,9 @@ void SysDialogTypeText(SysDialogHandle dialog, int32_t id, const std::string& te
 void SysDialogClick(SysDialogHandle dialog, int32_t id);
 void SysDialogChoose(SysDialogHandle dialog, int32_t id, int32_t position);
 DialogControls SysDialogReadControls(SysDialogHandle dialog);
+// Sets the widgets of the given controls to their states (as the program,
+// not the user, would: no command reaches the dialog's procedure).
+void SysDialogWriteControls(SysDialogHandle dialog, const DialogControls& controls);
 
 // The system's file-open dialog, modal and with no owner: one filter of the
 // given name for files whose extension is one of `extensions` in any case,

@@ -42,7 +42,8 @@ bool TranslateWindowEvent(const SDL_WindowEvent& event, SysMessage* message)
     case SDL_WINDOWEVENT_CLOSE:
         message->type = SysMessageType::Close;
         return true;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    {
         SDL_Window* window = SDL_GetWindowFromID(event.windowID);
         int width = event.data1;
         int height = event.data2;
@@ -91,6 +92,21 @@ bool TranslateEvent(const SDL_Event& event, SysMessage* message)
         message->a = event.button.x;
         message->b = event.button.y;
         return true;
+    case SDL_MOUSEMOTION:
+    {
+        // Only the latest place matters: the motions already waiting are
+        // folded into one message, so that mouse look cannot starve frames.
+        SDL_Event latest = event;
+        SDL_Event next;
+        while (SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) == 1)
+        {
+            latest = next;
+        }
+        message->type = SysMessageType::MouseMove;
+        message->a = latest.motion.x;
+        message->b = latest.motion.y;
+        return true;
+    }
     default:
         return false;
     }

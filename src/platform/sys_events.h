@@ -15,6 +15,7 @@ enum class SysMessageType
     Enable,      // a modal dialog ended: forget the time spent in it
     KeyDown,     // `a` key code (common/keys.h), auto-repeats included
     LButtonDown, // `a` x, `b` y in client pixels, origin top-left
+    MouseMove,   // the pointer's latest place, `a` x, `b` y as LButtonDown
 };
 
 struct SysMessage

@@ -8,6 +8,7 @@
 #include "game/piece.h"
 #include "game/player.h"
 #include "gpu/extensions.h"
+#include "gpu/shader_program.h"
 #include "render/piece_feedback.h"
 #include "render/placed_model.h"
 
@@ -144,9 +145,22 @@ Vec3 Row(const Rotation3& m, int row)
 }
 
 // The selector, drawn with the piece's model-view so that it follows the
-// piece's place, orientation and tilt, its texture shifted by the scroll.
+// piece's place, orientation and tilt, its texture shifted by the scroll. It
+// is a glow: unlit (no light, no program), added to what lies behind it by its
+// alpha, and writing no depth, so it brightens the die's outline and the board
+// round its base and hides nothing; for the same reason it casts no shadow.
 void DrawSelector()
 {
+    const bool programLit = shaderProgram != nullptr && shaderProgram->inUse;
+    if (programLit)
+    {
+        shaderProgram->StopUsing();
+    }
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDepthMask(GL_FALSE);
     if (settings.glExtensions)
     {
         glext::glActiveTextureARB(GL_TEXTURE0_ARB);
@@ -159,6 +173,11 @@ void DrawSelector()
     glMatrixMode(GL_TEXTURE);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+    if (programLit)
+    {
+        shaderProgram->Use();
+    }
     selectorScroll += frameTimer.frameSeconds * SelectorScrollPerSecond;
     if (selectorScroll > SelectorScrollWrap)
     {

@@ -51,12 +51,17 @@ void ReleaseEnvironmentBox()
     environmentBox = nullptr;
 }
 
-void PlaceView(const Vec3& eye, const Vec3& target, const Vec3& up, const float (&light)[4])
+void PlaceCamera(const Vec3& eye, const Vec3& target, const Vec3& up)
 {
     if (camera != nullptr)
     {
         camera->Set(eye, target, up);
     }
+}
+
+void PlaceView(const Vec3& eye, const Vec3& target, const Vec3& up, const float (&light)[4])
+{
+    PlaceCamera(eye, target, up);
     for (int i = 0; i < 4; ++i)
     {
         lightPosition[i] = light[i];

@@ -25,3 +25,5 @@ void ReleaseEnvironmentBox();
 
 // The camera (when it exists) looking from `eye` at `target`, and the light.
 void PlaceView(const Vec3& eye, const Vec3& target, const Vec3& up, const float (&light)[4]);
+// The camera alone, the light left where it is.
+void PlaceCamera(const Vec3& eye, const Vec3& target, const Vec3& up);

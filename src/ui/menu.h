@@ -29,8 +29,8 @@ class CMenu
     int32_t height = 0; // window height in pixels
     int32_t panelX = 0; // left edge of the panel, recomputed at every draw
     int32_t panelY = 0; // top edge of the panel, recomputed at every draw
-    // The selected entry, 0 to 2. Never reset when the mode changes: the
-    // in-game menu opens on the entry last chosen.
+    // The selected entry, 0 to 2. Each menu opens on its first entry (the
+    // key handler selects it when the mode changes).
     int32_t selected = 0;
     int32_t arrowY = FirstArrowY;       // FirstArrowY + ArrowStep x selected
     bool inGame = false;                // a match runs: in-game panel, no background
@@ -63,6 +63,12 @@ class CMenu
     // Select the entry above or below, wrapping around the three.
     void MoveUp();
     void MoveDown();
+    // Selects `entry` (0 to 2; others are ignored), the arrow beside it.
+    void Select(int32_t entry);
+
+    // The entry whose label lies under window pixel (x, y), or -1: a band
+    // across the panel around each entry's arrow height.
+    int32_t EntryAt(int32_t x, int32_t y) const;
 };
 
 // Created at start-up step 7, destroyed at shutdown step 5.

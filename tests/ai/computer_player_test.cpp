@@ -6,9 +6,11 @@
 #include "input/key_dispatch.h"
 #include "platform/keys.h"
 #include "support/ai_positions.h"
+#include "ui/hud_lines.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -160,6 +162,8 @@ TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
     settings.playedBy[RedSide] = ComputerHard;
     ServiceComputerPlayers(0.0f);
     ASSERT_TRUE(ComputerThinking(RedSide));
+    const std::vector<std::string> lines = HudStatusLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "thinking..."), lines.end());
     game.mode = MainMenu; // the game was closed
     ServiceComputerPlayers(0.0f);
     EXPECT_FALSE(ComputerThinking(RedSide));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace
@@ -22,6 +23,7 @@ class ConsoleCommands : public testing::Test
 
     void SetUp() override
     {
+        game.mode = MainMenu;
         messageLog = &log;
         panel.lines = &log;
         panel.onEnter = ExecuteCommand;
@@ -63,7 +65,7 @@ TEST_F(ConsoleCommands, CommandWordAndTheSlashRule)
     };
     const Case cases[] = {
         {"exit", true},         {"exit /x", true}, {"exit /", true},  {"exit /a/b", false},
-        {"exit/x", false},      {"/exit", false},  {"Exit", false},   {"exit ", false},
+        {"exit/x", false},      {"/exit", false},  {"Exit", true},    {"exit ", false},
         {" exit", false},       {"", false},       {"e/exit", false}, {"exit x /exit", false},
         {"exit/ /exit", false}, {"exit\t/", true},
     };
@@ -73,7 +75,11 @@ TEST_F(ConsoleCommands, CommandWordAndTheSlashRule)
         Type(c.text);
         panel.Submit();
         EXPECT_EQ(QuitPosted(), c.quits) << '"' << c.text << '"';
-        const bool unrecognised = log.Count() == 1 && *log.begin() == "Unrecognized command";
+        // The typed line is echoed, then answered.
+        ASSERT_EQ(log.Count(), 2) << '"' << c.text << '"';
+        EXPECT_EQ(*std::next(log.begin()), std::string(":> ") + c.text);
+        const bool unrecognised = *log.begin() == std::string("Unrecognized command: ") + c.text +
+                                                      " (type help for the list)";
         EXPECT_EQ(unrecognised, !c.quits) << '"' << c.text << '"';
         EXPECT_EQ(panel.inputLine, ":> _") << '"' << c.text << '"';
     }
@@ -92,7 +98,7 @@ TEST_F(ConsoleCommands, SettingsCommandsAndFrameCounter)
     EXPECT_TRUE(showFps);
     ExecuteCommand("fpsoff");
     EXPECT_FALSE(showFps);
-    EXPECT_EQ(log.Count(), 0);
+    EXPECT_EQ(*log.begin(), "Frame rate hidden");
     EXPECT_FALSE(QuitPosted());
 }
 
@@ -105,22 +111,86 @@ TEST_F(ConsoleCommands, ShowAndHideTheMoveMarks)
     EXPECT_FALSE(settings.showMoves);
     ExecuteCommand("showmoves");
     EXPECT_TRUE(settings.showMoves);
-    EXPECT_EQ(log.Count(), 0);
+    EXPECT_EQ(*log.begin(), "Move marks shown");
     settings = CSettings();
 }
 
 TEST_F(ConsoleCommands, WholeLineMustMatch)
 {
-    const char* const lines[] = {"close connection now", "fpson please", "FPSON", "reflection"};
+    const char* const lines[] = {"close connection now", "fpson please", "fps on", "reflection"};
     for (const char* line : lines)
     {
         log.RemoveAll();
         showFps = false;
         ExecuteCommand(line);
-        EXPECT_EQ(log.Count(), 1) << line;
-        EXPECT_EQ(*log.begin(), "Unrecognized command") << line;
+        EXPECT_EQ(log.Count(), 2) << line;
+        EXPECT_EQ(*log.begin(),
+                  std::string("Unrecognized command: ") + line + " (type help for the list)")
+            << line;
         EXPECT_FALSE(showFps) << line;
     }
+}
+
+// Every command answers in any letter case, with what it did.
+TEST_F(ConsoleCommands, CommandsInAnyCaseAnswerWithWhatTheyDid)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"FPSON", "Frame rate shown"},
+        {"FpsOff", "Frame rate hidden"},
+        {"Reflections", "Reflections on"},
+        {"HideMoves", "Move marks hidden"},
+        {"CLOSE CONNECTION", "No connection is open"},
+        {"Home", "No match is running"},
+    };
+    for (const Case& c : cases)
+    {
+        log.RemoveAll();
+        ExecuteCommand(c.typed);
+        EXPECT_EQ(*log.begin(), c.answer) << c.typed;
+    }
+    settings = CSettings();
+    showFps = false;
+}
+
+// "help" lists every command with one line each, the newest line last.
+TEST_F(ConsoleCommands, HelpListsEveryCommand)
+{
+    ExecuteCommand("help");
+    const char* const names[] = {
+        "help",        "exit", "glstandard",       "phong", "normalmap", "shadows",
+        "reflections", "home", "close connection", "fpson", "fpsoff",    "showmoves",
+        "hidemoves"};
+    for (const char* name : names)
+    {
+        const std::string prefix = std::string("  ") + name + " - ";
+        int lines = 0;
+        for (const std::string& line : log)
+        {
+            lines += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(lines, 1) << name;
+    }
+    EXPECT_EQ(log.Count(), 2 + static_cast<int>(std::size(names))); // the echo and the title
+}
+
+// During a match "exit" asks first; only an "exit" right after leaves.
+TEST_F(ConsoleCommands, ExitDuringAMatchAsksFirst)
+{
+    game.mode = Playing;
+    ExecuteCommand("exit");
+    EXPECT_FALSE(QuitPosted());
+    EXPECT_EQ(*log.begin(), "A match is running: type exit again to leave the program");
+    ExecuteCommand("fpsoff"); // anything else drops the question
+    ExecuteCommand("exit");
+    EXPECT_FALSE(QuitPosted());
+    ExecuteCommand("EXIT");
+    EXPECT_TRUE(QuitPosted());
+    game.mode = MainMenu;
 }
 
 TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)

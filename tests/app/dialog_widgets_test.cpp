@@ -1,8 +1,10 @@
 // The two dialogs as real GTK widgets on the test display, worked the way a
 // user works them: fields typed, entries chosen, buttons clicked.
+#include "app/console_commands.h"
 #include "app/display_dialog.h"
 #include "app/game_dialog.h"
 #include "app/settings_file.h"
+#include "common/log.h"
 #include "common/settings.h"
 #include "input/screens_fixture.h"
 #include "platform/sys_events.h"
@@ -207,4 +209,25 @@ TEST_F(DialogWidgets, GameDialogOkIsRememberedInTheSettingsFileAndInAMatchOnlyIt
 
     std::filesystem::remove(SettingsFilePath());
     SetRememberedSettings(CSettings());
+}
+
+// A console command shows at once in an open game settings dialog.
+TEST_F(DialogWidgets, ConsoleCommandsShowInAnOpenGameDialog)
+{
+    namespace Id = GameDialogId;
+    CLog log;
+    messageLog = &log;
+    settings.reflections = false;
+    settings.showMoves = true;
+    const SysDialogHandle dialog = OpenGameSettingsDialog(MainMenu);
+    ASSERT_NE(dialog, 0);
+    SysDialogTypeText(dialog, Id::RedName, "Ann"); // typed, not yet applied
+    ExecuteCommand("Reflections");
+    ExecuteCommand("hidemoves");
+    const DialogControls shown = SysDialogReadControls(dialog);
+    EXPECT_TRUE(shown.at(Id::Reflections).checked);
+    EXPECT_FALSE(shown.at(Id::ShowMoves).checked);
+    EXPECT_EQ(shown.at(Id::RedName).text, "Ann"); // what the player typed stays
+    SysDestroyDialog(dialog);
+    messageLog = nullptr;
 }

@@ -21,6 +21,21 @@ std::string ReadText(const std::string& path)
     text << in.rdbuf();
     return text.str();
 }
+
+// The StartupWMClass value of a desktop entry; empty when it has none.
+std::string ReadStartupWMClass(const std::string& desktopFile)
+{
+    std::ifstream in(desktopFile);
+    const std::string key = "StartupWMClass=";
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.rfind(key, 0) == 0)
+        {
+            return line.substr(key.size());
+        }
+    }
+    return std::string();
+}
 } // namespace
 
 TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEndsWithZero)
@@ -63,9 +78,16 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
     Program program(options);
     // The main window opens only once the menu's pictures are loaded.
     const bool windowShown = program.ConfirmDisplayDialog();
+    // The desktop matches the window to its entry by the window's class,
+    // which the entry names as StartupWMClass.
+    const std::string byClass =
+        windowShown ? program.FindWindowOfClass(
+                          ReadStartupWMClass(prefix + "/share/applications/" + appId + ".desktop"))
+                    : std::string();
     program.Terminate();
     const ProgramRun run = program.Finish();
     ASSERT_TRUE(windowShown) << "no display dialog, or Enter did not open the window";
+    EXPECT_FALSE(byClass.empty()) << "no window of the desktop entry's StartupWMClass";
     EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
     const std::string log = ReadText(scratch.Path("elsewhere/run.log"));
     EXPECT_NE(log.find("No settings file yet"), std::string::npos) << log;

@@ -279,7 +279,7 @@ inline const ExpectedImage kGeneratedImages[] = {
     {"Assets/greenkey.tga", 1024, 512, 3},   {"Assets/key_normal.tga", 1024, 512, 3},
     {"Assets/boardwood.tga", 1024, 1024, 3}, {"Assets/boardwood_normal.tga", 1024, 1024, 3},
     {"Assets/boardtop.tga", 1024, 1024, 4},  {"Assets/boardtop_normal.tga", 1024, 1024, 3},
-    {"Assets/selector.tga", 256, 256, 3},    {"Assets/table.tga", 1024, 1024, 3},
+    {"Assets/selector.tga", 256, 256, 4},    {"Assets/table.tga", 1024, 1024, 3},
 };
 
 inline const char* const kGeneratedModels[] = {

@@ -246,7 +246,7 @@ bool OutsideConvex(const Mesh& mesh, const std::array<float, 3>& point)
     return false;
 }
 
-TEST(GeneratedArt, SelectorCagesTheDieWithoutCuttingIt)
+TEST(GeneratedArt, SelectorSurroundsTheDieWithoutCuttingIt)
 {
     const Model selector = ReadModel("Assets/selector.3ds");
     const Model die = ReadModel("Assets/reddie.3ds");

@@ -30,6 +30,9 @@ class ShaderProgramGL : public GLTest
         messageLog = &log;
         settings.LoadExtensions();
         ASSERT_TRUE(settings.glExtensions);
+        // The commands below start from fixed-function lighting, shadows off.
+        settings.shaderMode = 0;
+        settings.shadows = false;
         shaderProgram = &holder;
         isProgram = reinterpret_cast<PFNGLISPROGRAMPROC>(SysGetProcAddress("glIsProgram"));
         ASSERT_NE(isProgram, nullptr);
@@ -191,5 +194,7 @@ TEST_F(ShaderProgramGL, ShadowsCommandBringsPhongAlongAndGlStandardDropsTheProgr
     ExecuteCommand("glstandard");
     EXPECT_EQ(settings.shaderMode, 0);
     EXPECT_FALSE(Live(last));
-    EXPECT_TRUE(settings.shadows); // no command switches shadows off
+    // Fixed-function lighting draws no shadows: they go off with it, as the
+    // game settings dialog shows them.
+    EXPECT_FALSE(settings.shadows);
 }

@@ -3,8 +3,10 @@
 #include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "input/screen_actions.h"
 #include "input/screens_fixture.h"
 #include "platform/sys_events.h"
+#include "render/frame.h"
 
 #include <gtest/gtest.h>
 
@@ -76,17 +78,17 @@ const Row Rows[] = {
     {"main: Insert",              MainMenu, Closed, Closed, 0, Key::Insert, 0,   MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"main: letter, chat open",   MainMenu, Closed, Open, 0, Key::A, 'x',        MainMenu, Closed, Open, 0, ":> ab_", ":> cd_", 0, false},
     // The in-game menu.
-    {"in-game: Esc",              InGameMenu, Closed, Closed, 0, Key::Escape, 0, InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"in-game: Esc resumes",      InGameMenu, Closed, Closed, 1, Key::Escape, 0, Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
     {"in-game: Enter on resume",  InGameMenu, Closed, Closed, 0, Key::Enter, 0,  Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"in-game: Enter on settings",InGameMenu, Closed, Closed, 1, Key::Enter, 0,  InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
-    {"in-game: Enter on end",     InGameMenu, Closed, Open, 2, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 2, false},
+    {"in-game: Enter on end",     InGameMenu, Closed, Open, 2, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"in-game: Up",               InGameMenu, Closed, Closed, 1, Key::Up, 0,     InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"in-game: console key",      InGameMenu, Closed, Closed, 0, Console, '`',   InGameMenu, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"in-game: Delete",           InGameMenu, Closed, Closed, 0, Key::Delete, 0, InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     // Play.
     {"play: Up steps",            Playing, Closed, Closed, 0, Key::Up, 0,        Playing, Closed, Closed, 1, ":> ab_", ":> cd_", 0, false},
     {"play: Down off the board",  Playing, Closed, Closed, 0, Key::Down, 0,      Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
-    {"play: Esc",                 Playing, Closed, Closed, 0, Key::Escape, 0,    InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"play: Esc opens on entry 0",Playing, Closed, Closed, 2, Key::Escape, 0,    InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"play: Insert opens chat",   Playing, Closed, Closed, 0, Key::Insert, 0,    Playing, Closed, Open, 0, ":> ab_", ":> cd_", 0, false},
     {"play: console key",         Playing, Closed, Closed, 0, Console, '`',      Playing, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"play: unnamed key",         Playing, Closed, Closed, 0, Key::F1 + 4, 0,    Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
@@ -161,8 +163,8 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
     EXPECT_FALSE(menuState.inGame);
     EXPECT_EQ(chatPanel.state, Closed);
     EXPECT_TRUE(Logged("Closing game"));
-    // The main menu opens on the entry that closed the game.
-    EXPECT_EQ(menuState.selected, 2);
+    // The main menu opens on its first entry: one Enter does not quit.
+    EXPECT_EQ(menuState.selected, 0);
 }
 
 TEST_F(KeyDispatch, NetworkStartEntryWaitsForTheConnectionEveryTime)
@@ -236,4 +238,179 @@ TEST_F(KeyDispatch, ArrowAndDeleteWaitForTheRollToEnd)
     EXPECT_EQ(game.board[12], RedDie3);
     EXPECT_EQ(game.board[21], EmptySquare);
     EXPECT_EQ(chatPanel.inputLine, ":> _");
+}
+
+namespace
+{
+int settingsOpened = 0;
+void CountSettingsOpened(GameMode)
+{
+    ++settingsOpened;
+}
+
+// What a menu entry did: the screen, a quit request, the settings dialog.
+struct Outcome
+{
+    GameMode mode;
+    bool quit;
+    int settings;
+    bool operator==(const Outcome&) const = default;
+};
+
+class MenuMouse : public KeyDispatch
+{
+  protected:
+    void SetUp() override
+    {
+        KeyDispatch::SetUp();
+        openGameSettings = CountSettingsOpened;
+        settingsOpened = 0;
+    }
+    void TearDown() override
+    {
+        openGameSettings = nullptr;
+        KeyDispatch::TearDown();
+    }
+
+    // Puts the screen in `mode` (a game runs for the in-game menu) with
+    // entry 0 selected and the log empty.
+    void Show(GameMode mode)
+    {
+        settings.networkGame = false;
+        if (mode == InGameMenu)
+        {
+            game.StartGame();
+        }
+        else if (hud != nullptr)
+        {
+            game.CloseGame();
+        }
+        game.mode = mode;
+        menuState.Select(0);
+        settingsOpened = 0;
+        QuitPosted();
+    }
+
+    Outcome Result() { return {game.mode, QuitPosted(), settingsOpened}; }
+
+    // The middle of an entry's label in the 800 x 600 window.
+    static void EntryPoint(int entry, int* x, int* y)
+    {
+        *x = 400;
+        *y = 150 + 60 + 75 * entry + 15;
+    }
+};
+} // namespace
+
+// A click on each entry of both menus does what Enter does on it.
+TEST_F(MenuMouse, AClickOnEachEntryDoesWhatEnterDoes)
+{
+    for (GameMode mode : {MainMenu, InGameMenu})
+    {
+        for (int entry = 0; entry < CMenu::EntryCount; ++entry)
+        {
+            SCOPED_TRACE(std::to_string(mode) + " entry " + std::to_string(entry));
+            Show(mode);
+            menuState.Select(entry);
+            Press(Key::Enter);
+            const Outcome byKey = Result();
+
+            Show(mode);
+            int x = 0;
+            int y = 0;
+            EntryPoint(entry, &x, &y);
+            OnLeftClick(x, y);
+            EXPECT_EQ(Result(), byKey);
+        }
+    }
+}
+
+TEST_F(MenuMouse, HoverSelectsTheEntryUnderThePointerAndClicksElsewhereDoNothing)
+{
+    Show(MainMenu);
+    int x = 0;
+    int y = 0;
+    EntryPoint(2, &x, &y);
+    OnMouseMove(x, y);
+    EXPECT_EQ(menuState.selected, 2);
+    EXPECT_EQ(menuState.arrowY, 210);
+    OnMouseMove(20, 20); // off the panel: the selection stays
+    EXPECT_EQ(menuState.selected, 2);
+    OnLeftClick(20, 20);
+    OnLeftClick(400, 150 + 5); // the panel's top edge, above every entry
+    EXPECT_EQ(Result(), (Outcome{MainMenu, false, 0}));
+    // With the console open the menu takes no mouse.
+    consolePanel.state = Open;
+    EntryPoint(0, &x, &y);
+    OnMouseMove(x, y);
+    OnLeftClick(x, y);
+    EXPECT_EQ(menuState.selected, 2);
+    EXPECT_EQ(game.mode, MainMenu);
+}
+
+// After a win the band's two choices answer to Enter and Esc and to clicks.
+TEST_F(MenuMouse, TheWinnerBandsChoicesPlayAgainOrLeave)
+{
+    struct Case
+    {
+        const char* what;
+        bool click;
+        bool playAgain;
+    };
+    for (const Case& c :
+         {Case{"Enter", false, true}, Case{"Esc", false, false},
+          Case{"click Play again", true, true}, Case{"click Main menu", true, false}})
+    {
+        SCOPED_TRACE(c.what);
+        Show(InGameMenu);
+        game.mode = Playing;
+        game.winner = GreenSide;
+        hud->Layout();
+        log.RemoveAll();
+        if (c.click)
+        {
+            const HudRect& r = c.playAgain ? hud->playAgainButton : hud->mainMenuButton;
+            OnLeftClick((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
+        else
+        {
+            Press(c.playAgain ? Key::Enter : Key::Escape);
+        }
+        EXPECT_EQ(game.winner, NoWinner);
+        EXPECT_TRUE(Logged("Closing game"));
+        EXPECT_EQ(Logged("Starting game"), c.playAgain);
+        EXPECT_EQ(game.mode, c.playAgain ? Playing : MainMenu);
+        EXPECT_EQ(menuState.selected, 0);
+    }
+}
+
+// Home brings a flown camera back behind the side it was placed behind,
+// without moving the light; each turn at one computer does the same.
+TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
+{
+    settings.networkGame = false;
+    settings.firstPlayer = RedSide;
+    game.StartGame();
+    const Vec3 home = game.cameraEye[RedSide];
+    const auto fly = [this]
+    {
+        view.eye = {5.0f, 90.0f, 40.0f};
+        view.target = {30.0f, 0.0f, 40.0f};
+    };
+    fly();
+    lightPosition[0] = 7.0f;
+    Press(Key::Home);
+    EXPECT_EQ(view.eye.x, home.x);
+    EXPECT_EQ(view.eye.y, home.y);
+    EXPECT_EQ(view.target.x, 0.0f);
+    EXPECT_EQ(view.target.z, 0.0f);
+    EXPECT_EQ(lightPosition[0], 7.0f);
+
+    // A key's one step ends red's turn; the camera comes back for green.
+    fly();
+    players[RedSide].Select(RedKeyName);
+    Press(Key::Up);
+    ASSERT_EQ(game.currentPlayer, GreenSide);
+    EXPECT_EQ(view.eye.x, home.x);
+    EXPECT_EQ(view.eye.z, home.z);
 }

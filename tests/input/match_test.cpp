@@ -102,7 +102,8 @@ TEST_F(WholeMatch, RedKeyReachesGreensKeySquare)
     EXPECT_EQ(players[RedSide].pieces[2].square, 20);
     EXPECT_FALSE(players[GreenSide].pieces[KeyIndex].captured);
 
-    // After the win nothing moves; Esc still opens the in-game menu.
+    // After the win nothing moves; Esc leaves for the main menu, as the
+    // winner band says.
     players[RedSide].Select(RedPickBase + 1);
     const std::vector<PickName> before(std::begin(game.board), std::end(game.board));
     for (const int key : {Key::Up, Key::Left, Key::Right, Key::Down, Key::Delete})
@@ -111,12 +112,8 @@ TEST_F(WholeMatch, RedKeyReachesGreensKeySquare)
     }
     EXPECT_EQ(std::vector<PickName>(std::begin(game.board), std::end(game.board)), before);
     Press(Key::Escape);
-    ASSERT_EQ(game.mode, InGameMenu);
-
-    // The end entry closes the match and returns to the main menu.
-    Press(Key::Up);
-    Press(Key::Enter);
     EXPECT_EQ(game.mode, MainMenu);
+    EXPECT_EQ(menuState.selected, 0);
     EXPECT_EQ(game.winner, NoWinner);
     EXPECT_TRUE(Logged("Closing game"));
 }

@@ -47,6 +47,8 @@ class Screens : public GLTest
         menu = &menuState;
         ClearWaitingPresses();
         feedback.Clear();
+        game.mode = MainMenu;
+        game.winner = NoWinner;
     }
 
     void TearDown() override

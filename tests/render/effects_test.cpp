@@ -454,3 +454,50 @@ TEST_F(Effects, PipsReadOnBothDiceColoursFromTheFarSide)
     }
     hud = shown;
 }
+
+// The selector is a glow round the selected die: seen from the camera, the
+// board just behind the die's far top edge brightens, the die's own top face
+// keeps its look, and the frame makes no GL error.
+TEST_F(Effects, SelectorGlowsRoundTheDieAndCoversNothing)
+{
+    CHud* const shown = hud;
+    hud = nullptr;
+    CPiece& die = players[RedSide].pieces[3];
+    const float top = die.y + 2.75f;
+    for (int mode : {0, 1, 2})
+    {
+        SCOPED_TRACE(mode);
+        Use(mode, mode != 0, mode != 0);
+        die.selected = false;
+        const int beyondPlain = BrightnessAt(die.x + 3.3f, top - 0.05f, die.z);
+        const int facePlain = BrightnessAt(die.x, top, die.z + 1.45f);
+        die.selected = true;
+        const int beyondLit = BrightnessAt(die.x + 3.3f, top - 0.05f, die.z);
+        const int faceLit = BrightnessAt(die.x, top, die.z + 1.45f);
+        die.selected = false;
+        EXPECT_GT(beyondLit, beyondPlain + 60) << beyondPlain << " " << beyondLit;
+        EXPECT_NEAR(faceLit, facePlain, 6);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    hud = shown;
+}
+
+// The table under the board is lit like the rest and takes the board's
+// shadow: from the light at (40, 50, 30), the frame's near side (x = -26.1,
+// 3.2 high) shades the felt just in front of it.
+TEST_F(Effects, TheTableTakesTheBoardsShadow)
+{
+    const float x = -28.0f;
+    const float y = -0.05f;
+    const float z = -6.0f;
+    for (int mode : {1, 2})
+    {
+        SCOPED_TRACE(mode);
+        Use(mode, false, false);
+        const int lit = BrightnessAt(x, y, z);
+        Use(mode, true, false);
+        const int shadowed = BrightnessAt(x, y, z);
+        EXPECT_GT(lit, 40) << "the felt is lit";
+        EXPECT_LT(shadowed, lit * 3 / 4) << lit << " " << shadowed;
+    }
+}

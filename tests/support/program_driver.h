@@ -93,6 +93,20 @@ class Program
         return std::string();
     }
 
+    // A shown window of this process whose class is exactly `windowClass`:
+    // its X window id, or empty when there is none.
+    std::string FindWindowOfClass(const std::string& windowClass) const
+    {
+        if (windowClass.empty())
+        {
+            return std::string();
+        }
+        const std::string found =
+            Run("xdotool search --all --onlyvisible --pid " + std::to_string(child) +
+                " --class '^" + windowClass + "$' 2>/dev/null");
+        return found.substr(0, found.find('\n'));
+    }
+
     // Gives the keyboard to the window titled `title` and presses `key` there,
     // the way a user would, until `done` holds. Other tests' windows on the
     // same display may take the keyboard in between, so a press that changed

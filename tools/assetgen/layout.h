@@ -18,8 +18,11 @@ constexpr float kOnePipRadius = 0.78f;
 
 constexpr float kKeyChamfer = 1.0f; // the key: a cube with wide 45-degree facets
 
-constexpr float kSelectorDistance = 3.0f; // cage bars: centre distance from the die centre
-constexpr float kSelectorBarHalf = 0.16f;
+// The selector's glow: a fin in the plane of each face, just inside the face,
+// reaching from the die's edge this far out. The fin under the die lies on the
+// board as a ring of light round the die's base.
+constexpr float kSelectorPlane = 2.7f;
+constexpr float kSelectorGlow = 1.2f;
 
 constexpr float kSquare = 5.5f;
 constexpr int kRows = 8;                                 // along x

@@ -101,7 +101,7 @@ void AddTextureJobs(std::vector<Job>& jobs)
     jobs.push_back({"Assets/boardwood_normal.tga", Picture(FrameWoodNormals, false, false)});
     jobs.push_back({"Assets/boardtop.tga", Picture(BoardTopTexture, true, false)});
     jobs.push_back({"Assets/boardtop_normal.tga", Picture(BoardTopNormals, false, false)});
-    jobs.push_back({"Assets/selector.tga", Picture(SelectorTexture, false, false)});
+    jobs.push_back({"Assets/selector.tga", Picture(SelectorTexture, true, false)});
     jobs.push_back({"Assets/table.tga", Picture(TableTexture, false, false)});
 }
 

@@ -136,41 +136,35 @@ void AddKeyEdgesAndCorners(CMeshBuilder& mesh)
             }
 }
 
-// One bar of the selector cage along axis k, at (ci, cj) on the other two.
-void AddSelectorBar(CMeshBuilder& mesh, int k, float ci, float cj)
+// The four fins round one face of the die, each a mitred strip from the
+// die's edge outwards, both sides facing out. Texture coordinates carry the
+// distance out from the edge in s - t (0 at the edge, 0.5 at the fin's rim)
+// and the place along the edge in s + t, so the selector's scroll, which
+// moves s and t alike, runs the shimmer along the edges and leaves the fade.
+void AddSelectorFins(CMeshBuilder& mesh, const CubeFace& face)
 {
-    const int i = (k + 1) % 3, j = (k + 2) % 3;
-    const float w = kSelectorBarHalf, len = kSelectorDistance + w;
-    const Vec3f ak = Axis(k, 1), ai = Axis(i, 1), aj = Axis(j, 1);
-    const Vec3f centre = ai * ci + aj * cj;
-    // The four long sides in order around the bar; v runs around it.
-    const Vec3f sideNormal[4] = {ai, aj, ai * -1, aj * -1};
-    const Vec3f sideAcross[4] = {aj, ai * -1, aj * -1, ai};
-    for (int q = 0; q < 4; ++q)
+    constexpr float kAlongTile = 11.0f;
+    const float inner = kDieHalf, outer = kDieHalf + kSelectorGlow;
+    const Vec3f plane = face.normal * kSelectorPlane;
+    const Vec3f sides[4][2] = {{face.eu, face.ev},
+                               {face.ev, face.eu * -1},
+                               {face.eu * -1, face.ev * -1},
+                               {face.ev * -1, face.eu}};
+    for (const auto& [out, along] : sides)
     {
-        const Vec3f mid = centre + sideNormal[q] * w;
-        const float v0 = q * 0.25f, v1 = v0 + 0.25f;
-        const std::uint16_t a = mesh.AddVertex(mid - sideAcross[q] * w - ak * len, 0.0f, v0);
-        const std::uint16_t b = mesh.AddVertex(mid - sideAcross[q] * w + ak * len, 1.0f, v0);
-        const std::uint16_t c = mesh.AddVertex(mid + sideAcross[q] * w + ak * len, 1.0f, v1);
-        const std::uint16_t d = mesh.AddVertex(mid + sideAcross[q] * w - ak * len, 0.0f, v1);
-        mesh.AddQuad(a, b, c, d, 1u << q, sideNormal[q]);
-    }
-}
-
-// A small block where three bars of the cage meet.
-void AddSelectorCorner(CMeshBuilder& mesh, Vec3f centre)
-{
-    constexpr float kHalf = kSelectorBarHalf * 1.8f;
-    for (const CubeFace& face : CubeFaces())
-    {
-        const Vec3f mid = centre + face.normal * kHalf;
-        const float c[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        std::uint16_t q[4];
-        for (int k = 0; k < 4; ++k)
-            q[k] = mesh.AddVertex(mid + face.eu * (c[k][0] * kHalf) + face.ev * (c[k][1] * kHalf),
-                                  0.1f + 0.1f * (c[k][0] + 1), 0.1f + 0.1f * (c[k][1] + 1));
-        mesh.AddQuad(q[0], q[1], q[2], q[3], 1u << 4, face.normal);
+        const auto vertex = [&](float distance, float at, float r)
+        {
+            const float a = at / kAlongTile;
+            return mesh.AddVertex(plane + out * distance + along * at, a + 0.25f * r,
+                                  a - 0.25f * r);
+        };
+        for (const float facing : {1.0f, -1.0f})
+        {
+            const std::uint32_t group = facing > 0 ? 1u << 0 : 1u << 1;
+            mesh.AddQuad(vertex(inner, -inner, 0), vertex(inner, inner, 0),
+                         vertex(outer, outer, 1), vertex(outer, -outer, 1), group,
+                         face.normal * facing);
+        }
     }
 }
 
@@ -292,15 +286,8 @@ TdsScene KeyScene(const MaterialLook& look)
 TdsScene SelectorScene(const MaterialLook& look)
 {
     CMeshBuilder mesh;
-    const float d = kSelectorDistance;
-    for (int k = 0; k < 3; ++k)
-        for (const float ci : {-d, d})
-            for (const float cj : {-d, d})
-                AddSelectorBar(mesh, k, ci, cj);
-    for (const float x : {-d, d})
-        for (const float y : {-d, d})
-            for (const float z : {-d, d})
-                AddSelectorCorner(mesh, {x, y, z});
+    for (const CubeFace& face : CubeFaces())
+        AddSelectorFins(mesh, face);
     return SingleMeshScene(look, mesh, "Selector");
 }
 

@@ -21,8 +21,10 @@ TdsScene DieScene(const MaterialLook& look);
 // The key: a cube of the same footprint with wide flat facets on every edge
 // and corner, so it reads as a jewel rather than a die in any orientation.
 TdsScene KeyScene(const MaterialLook& look);
-// A cage of twelve bars just outside a die, the same seen from every side,
-// so it looks right whatever orientation the selected piece has.
+// The selector's glow round a die: on every face four fins reach out from
+// the die's edges, the same seen from every side, so it looks right whatever
+// orientation the selected piece has; the fins under the die lie on the
+// board as a ring round its base.
 TdsScene SelectorScene(const MaterialLook& look);
 // The board body: a frame profile swept around the playing area, and a base;
 // then, as a second mesh with its own material, the round table under it.

@@ -349,19 +349,23 @@ CCanvas BoardTopNormals()
                                1.0f, false);
 }
 
+// The glow: brightest at a fin's inner edge (s - t = 0), fading to nothing at
+// its rim (s - t = 0.5) and back by symmetry, so filtering across the wrap
+// stays smooth; a slow shimmer along s + t. Its alpha is the glow's strength.
 CCanvas SelectorTexture()
 {
     CCanvas out(kSelectorSize, kSelectorSize);
     for (int y = 0; y < kSelectorSize; ++y)
         for (int x = 0; x < kSelectorSize; ++x)
         {
-            const float u = (x + 0.5f) / kSelectorSize, v = (y + 0.5f) / kSelectorSize;
-            const float n = Fbm2Periodic(u * 3, v * 6, 3, 6, 4, 61);
-            const float filament = std::pow(1 - std::fabs(2 * n - 1), 7.0f);
-            const float n2 = Fbm2Periodic(u * 5, v * 3, 5, 3, 3, 67);
-            const float pulse = 0.5f + 0.5f * std::sin((u * 2 + v) * kTwoPi + n2 * 4);
-            Rgba c = Mix(FromBytes(40, 120, 255), FromBytes(120, 220, 255), pulse * 0.8f);
-            c = Mix(c, FromBytes(235, 250, 255), Clamp01(filament * 1.3f));
+            const float u = (x + 0.5f) / kSelectorSize, v = 1 - (y + 0.5f) / kSelectorSize;
+            const float d = u - v - std::floor(u - v);
+            const float fade = 1 - 2 * std::min(d, 1 - d);
+            const float along = u + v;
+            const float shimmer = 0.8f + 0.2f * std::sin(along * kTwoPi * 2 +
+                                                         2 * Noise2Periodic(along * 4, 0.5f, 4, 1, 61));
+            Rgba c = Mix(FromBytes(255, 170, 60), FromBytes(255, 238, 190), fade * fade);
+            c.a = Clamp01(fade * shimmer);
             out.At(x, y) = c;
         }
     return out;

@@ -1,0 +1,26 @@
+// What the entries of the two menus and the two choices after a match do,
+// whether chosen by key or by click: one place, so that a click on an entry
+// does exactly what Enter does on it. Each menu opens on its first entry.
+#pragma once
+
+#include "common/types.h"
+
+// The three entries of both menus, by `CMenu::selected`.
+constexpr int StartOrResumeEntry = 0;
+constexpr int SettingsEntry = 1;
+constexpr int QuitOrEndEntry = 2;
+
+// Carries out `entry` of the menu of the current mode (MainMenu or
+// InGameMenu); nothing in play.
+void ChooseMenuEntry(int entry);
+
+// Play to the in-game menu, opened on its first entry, the cursor freed.
+void OpenInGameMenu();
+
+// After a match: the same players again ("Play again"), or the main menu.
+void PlayAgain();
+void LeaveToMainMenu();
+
+// Opens the game settings dialog for the menu `mode` it was chosen from: the
+// dialog belongs to app/, which sets this at start-up; null opens nothing.
+extern void (*openGameSettings)(GameMode mode);
