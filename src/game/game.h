@@ -32,6 +32,7 @@ enum StepRefusal : int32_t
     RefusedOffBoard,     // past the board's edge
     RefusedOccupied,     // onto or over one of the side's own pieces
     RefusedEarlyCapture, // onto an opposing piece before the last step
+    RefusedPeerAway,     // a network match waits for the other player to come back
 };
 constexpr int MessageWords = 18; // one network message: 18 32-bit words, 72 bytes
 
@@ -67,6 +68,9 @@ class CGame
     // One line about the connection (waiting, lost, resumed, colours
     // settled) that the HUD shows; empty when there is nothing to say.
     std::string netNotice;
+    // A network match waits for its lost peer, or for the host's position
+    // after it came back: the side played here neither steps nor takes back.
+    bool matchPaused = false;
 
     // The side's latest step in the move in progress, NoStep before its first.
     StepDir LastDirection(const CPlayer& player) const;

@@ -137,6 +137,11 @@ bool CGame::Step(StepDir dir)
         lastRefusal = RefusedMatchOver;
         return false;
     }
+    if (matchPaused && SidePlayedHere(currentPlayer))
+    {
+        lastRefusal = RefusedPeerAway;
+        return false;
+    }
     if (currentPlayer < RedSide || currentPlayer > GreenSide ||
         players[currentPlayer].selected == nullptr)
     {
@@ -190,7 +195,7 @@ void CGame::ApplyStep(CPiece* piece, StepDir d)
 void CGame::UndoStep(bool fromPeer)
 {
     if (currentPlayer < RedSide || currentPlayer > GreenSide ||
-        (!fromPeer && !SidePlayedHere(currentPlayer)))
+        (!fromPeer && (matchPaused || !SidePlayedHere(currentPlayer))))
     {
         return;
     }

@@ -313,6 +313,7 @@ void FallBackToLocalGame()
     CloseSockets();
     ClearQueues();
     resuming = false;
+    game.matchPaused = false;
     game.netState = Idle;
 }
 
@@ -335,6 +336,7 @@ void BeginReconnect()
         lostPeer = PeerHandshake();
         lostName = RemotePlayerName();
         shownSeconds = -1;
+        game.matchPaused = true;
         LogLine("Connection lost, waiting " +
                 std::to_string(netTimings.reconnectMs / MillisecondsPerSecond) + " s for " +
                 lostName + " to come back");
@@ -613,6 +615,7 @@ void CloseConnection()
     lookup.reset();
     addressKnown = false;
     resuming = false;
+    game.matchPaused = false;
     game.netNotice.clear();
     if (game.mode == MainMenu)
     {
@@ -682,8 +685,10 @@ void ReturningPeerName(const MessageBuffer& message)
     const std::string text = lostName + " is back: the match goes on";
     LogLine(text);
     ShowNetNotice(text, netTimings.silenceMs);
+    // The host plays on at once; the joiner once it has the host's position.
     if (hosting)
     {
+        game.matchPaused = false;
         SendOwnPosition();
     }
     else

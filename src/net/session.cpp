@@ -254,6 +254,7 @@ void ApplyPendingPosition()
     }
     positionPending = false;
     awaitingPosition = false;
+    game.matchPaused = false;
     const CPosition here = CapturePosition();
     if (!SamePosition(here, pendingPosition.position))
     {

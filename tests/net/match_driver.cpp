@@ -4,10 +4,14 @@
 // prints the final state (board, winner, names, chat lines) for the test that
 // started it and its peer to compare.
 //
-// Usage: valdoran_match_driver host|join PORT red|green NAME [plain] [slow]
+// Usage: valdoran_match_driver host|join PORT red|green NAME [plain] [slow] [spoil]
 // "plain" makes the driver a peer that speaks only the plain protocol (no
 // session marker); "slow" spaces its actions out so that a test can stop and
-// continue a process in the middle of the match (its deadline is longer).
+// continue a process in the middle of the match (its deadline is longer);
+// "spoil" moves one of the other side's dice a square on this side's own
+// board before its first move, as a garbled message would, so that the two
+// boards disagree until the heal. The driver reports how many disagreements
+// its log showed.
 // The colour is the one chosen in the settings; a handshake may change it,
 // and the driver then plays the side it was given.
 // The script: each side's first move takes a die forward, with one step
@@ -25,6 +29,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -58,6 +63,9 @@ struct Entry
 
 int localSide = RedSide;
 bool slow = false;
+bool spoil = false;
+// The "Boards disagree" lines seen in the log, each once.
+std::set<std::string> disagreements;
 bool failed = false;
 // Steps refused since the last accepted one: a heal or a resume may have put
 // the host's position on the board, and the plan is made anew from it.
@@ -160,8 +168,40 @@ void PlanDieMove()
     failed = true;
 }
 
+// The other side's die 2, still on its home row, one square forward here only.
+void SpoilOwnBoard()
+{
+    const int other = 1 - localSide;
+    CPiece& die = players[other].pieces[2];
+    const SquareIndex to = die.square + (other == RedSide ? BoardColumns : -BoardColumns);
+    if (to < 0 || to >= BoardSquares || game.board[to] != EmptySquare)
+    {
+        return;
+    }
+    game.board[die.square] = EmptySquare;
+    game.board[to] = die.pickName;
+    die.square = to;
+    die.x += other == RedSide ? SquareSize : -SquareSize;
+}
+
+void NoteDisagreements()
+{
+    int newest = 0;
+    for (auto line = messageLog->begin(); line != messageLog->end() && newest < 8; ++line, ++newest)
+    {
+        if (line->rfind("Boards disagree", 0) == 0)
+        {
+            disagreements.insert(*line);
+        }
+    }
+}
+
 void PlanTurn()
 {
+    if (spoil && turnsPlayed == 0)
+    {
+        SpoilOwnBoard();
+    }
     plan.clear();
     planAt = 0;
     if (turnsPlayed == 0)
@@ -252,8 +292,9 @@ bool MatchOver()
 
 void PrintState()
 {
-    std::printf("winner %d\nfirst %d\nnames %s|%s\nboard", game.winner, settings.firstPlayer,
-                settings.GetPlayerName(0).c_str(), settings.GetPlayerName(1).c_str());
+    std::printf("winner %d\nfirst %d\ndisagreements %zu\nnames %s|%s\nboard", game.winner,
+                settings.firstPlayer, disagreements.size(), settings.GetPlayerName(0).c_str(),
+                settings.GetPlayerName(1).c_str());
     for (const PickName name : game.board)
     {
         std::printf(" %d", name);
@@ -287,6 +328,7 @@ int main(int argc, char** argv)
     {
         netSessionMarker = netSessionMarker && std::string(argv[a]) != "plain";
         slow = slow || std::string(argv[a]) == "slow";
+        spoil = spoil || std::string(argv[a]) == "spoil";
     }
     isHost = std::string(argv[1]) == "host";
     localSide = std::string(argv[3]) == "green" ? GreenSide : RedSide;
@@ -302,6 +344,7 @@ int main(int argc, char** argv)
     while (!over)
     {
         Frame();
+        NoteDisagreements();
         PlayLocalTurn();
         over = MatchOver();
         if (failed || !settings.networkGame || std::chrono::steady_clock::now() > deadline)

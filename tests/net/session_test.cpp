@@ -449,7 +449,12 @@ TEST_F(Session, TheCountdownEndsInAGameAtThisComputer)
     netTimings.reconnectMs = 300;
     StartMarkedMatch();
     PeerGoesAway();
+    // While the match waits, the side played here does not move.
+    players[RedSide].Select(RedKeyName);
+    EXPECT_FALSE(game.Step(NextRow));
+    EXPECT_EQ(game.lastRefusal, RefusedPeerAway);
     FramesWhile([] { return settings.networkGame; });
+    EXPECT_TRUE(game.Step(NextRow)); // at this computer it does again
     EXPECT_TRUE(LogHas(messageLog, "Bob did not come back"));
     EXPECT_TRUE(LogHas(messageLog, "connection closed... falling back to local game"));
     EXPECT_EQ(game.netNotice, "Connection lost: both sides are played here now");

@@ -26,6 +26,7 @@ struct Outcome
     int status = -1;
     int winner = -2;
     int first = -1;
+    int disagreements = -1;
     std::string names;
     std::vector<int> board;
     std::vector<std::string> chat;
@@ -108,6 +109,10 @@ Outcome Collect(const Driver& driver)
         else if (key == "first")
         {
             words >> outcome.first;
+        }
+        else if (key == "disagreements")
+        {
+            words >> outcome.disagreements;
         }
         else if (key == "names")
         {
@@ -239,6 +244,26 @@ TEST(TwoProcesses, PlainHostPlaysAWholeMatchWithUs)
     EXPECT_EQ(host.winner, 0);
     EXPECT_EQ(joiner.board, host.board);
     EXPECT_EQ(joiner.chat, ExpectedChat);
+}
+
+// One side's board is spoilt before its first move (a die of the other side
+// a square off): the next checked move shows it, the host's position settles
+// both boards, and the match is played to its end with equal boards.
+TEST(TwoProcesses, ASpoiltBoardIsFoundAndHealedOnEitherSide)
+{
+    for (const bool joinerSpoils : {true, false})
+    {
+        SCOPED_TRACE(joinerSpoils ? "joiner spoils" : "host spoils");
+        Outcome host;
+        Outcome joiner;
+        const std::vector<std::string> spoil = {"spoil"};
+        Play("red", "green", &host, &joiner,
+             joinerSpoils ? Options{{}, spoil} : Options{spoil, {}});
+        EXPECT_GE(host.disagreements + joiner.disagreements, 1);
+        EXPECT_EQ(host.winner, 0);
+        EXPECT_EQ(joiner.winner, host.winner);
+        EXPECT_EQ(joiner.board, host.board);
+    }
 }
 
 // A process stopped for 20 s (a suspended machine) is timed out by the other
