@@ -426,3 +426,10 @@ SysDialogHandle CurrentGameSettingsDialog()
 {
     return SysDialogIsOpen(openDialog) ? openDialog : 0;
 }
+
+void CloseGameSettingsDialog()
+{
+    SysDestroyDialog(openDialog);
+    openDialog = 0;
+    openContext = GameDialogContext();
+}

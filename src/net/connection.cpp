@@ -754,3 +754,14 @@ void ApplyQueuedMoves()
         }
     }
 }
+
+void ResetNetState()
+{
+    CloseSockets();
+    ClearQueues();
+    ForgetPeerName();
+    peerAddress = SysInetAddress();
+    peerAddressText.clear();
+    localName.clear();
+    hosting = true;
+}
