@@ -764,4 +764,19 @@ void ResetNetState()
     peerAddressText.clear();
     localName.clear();
     hosting = true;
+    ResetSession();
+    lookup.reset();
+    addressKnown = false;
+    joinStartedAt = 0;
+    nextAttemptAt = 0;
+    attempts = 0;
+    lastReceivedAt = 0;
+    lastSentAt = 0;
+    resuming = false;
+    lostAt = 0;
+    lostPeer = CHandshake();
+    lostName.clear();
+    shownSeconds = -1;
+    netTimings = CNetTimings();
+    netSessionMarker = true;
 }

@@ -132,6 +132,7 @@ void ResetSession()
     positionPending = false;
     positionOwed = false;
     awaitingPosition = false;
+    noticeUntil = 0;
 }
 
 void SettleColours(const CHandshake& host, const std::string& hostName)

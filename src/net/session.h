@@ -38,7 +38,8 @@ const CHandshake& PeerHandshake();
 void SetPeerHandshake(const CHandshake& handshake);
 bool PeerCan(SessionCapability capability);
 
-// Forgets the peer and the move counts; a new match starts from zero.
+// Forgets the peer, the move counts and any position owed, pending or
+// awaited; a new match starts from zero.
 void ResetSession();
 
 // Joiner: the host's name message arrived. When both chose the host's
