@@ -64,3 +64,6 @@ class CPlayer
 };
 
 extern CPlayer players[2];
+
+// Whether no piece of either side has a roll under way.
+bool AllPiecesAtRest();

@@ -58,21 +58,6 @@ bool Checking()
     return PeerCan(CapabilityChecks);
 }
 
-bool AllPiecesAtRest()
-{
-    for (const CPlayer& player : players)
-    {
-        for (const CPiece& piece : player.pieces)
-        {
-            if (piece.rollDir != NoStep)
-            {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // The boards disagree after a received move: both positions go to the log;
 // the host sends its own for the joiner to take over, the joiner reports its
 // own so that the host can log both and answer.

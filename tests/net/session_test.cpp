@@ -122,6 +122,17 @@ class Session : public ConnectionFixture
         return s;
     }
 
+    // The listening peer accepts this instance's connection, running frames.
+    void AcceptPeer()
+    {
+        FramesWhile(
+            [&]
+            {
+                peer = SysAccept(listener);
+                return peer == SysNoSocket;
+            });
+    }
+
     // This instance joins `address` as red ("Bob"); the peer listens and
     // accepts, and reads the name message.
     void JoinPeerAt(const char* address)
@@ -130,12 +141,7 @@ class Session : public ConnectionFixture
         ASSERT_NE(listener, SysNoSocket);
         SetNetworkSettings(false, RedSide, "Bob", port, address);
         game.netState = Starting;
-        FramesWhile(
-            [&]
-            {
-                peer = SysAccept(listener);
-                return peer == SysNoSocket;
-            });
+        AcceptPeer();
         ASSERT_NE(peer, SysNoSocket);
         const MessageBuffer name = ReceiveSpoken();
         EXPECT_EQ(ReadMessageText(name), "Bob");
@@ -206,12 +212,7 @@ TEST_F(Session, AJoinerOnTheHostsColourTakesTheOtherBeforeItsGameStarts)
         listener = SysListenAnyFamily(port);
         SetNetworkSettings(false, c.joinerColour, "Bob", port);
         game.netState = Starting;
-        FramesWhile(
-            [&]
-            {
-                peer = SysAccept(listener);
-                return peer == SysNoSocket;
-            });
+        AcceptPeer();
         ASSERT_NE(peer, SysNoSocket);
         Send(MarkedName("Brunhilde", c.hostColour));
         FramesWhile([] { return game.mode != Playing; });
@@ -420,12 +421,7 @@ TEST_F(Session, AJoinerWhoseHostWentAwayConnectsAgainAndTakesItsPosition)
     PeerGoesAway(); // the joiner tries again at once, and the listener takes it
     EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Alice to come back"));
 
-    FramesWhile(
-        [&]
-        {
-            peer = SysAccept(listener);
-            return peer == SysNoSocket;
-        });
+    AcceptPeer();
     ASSERT_NE(peer, SysNoSocket);
     const MessageBuffer name = ReceiveSpoken();
     EXPECT_EQ(ReadHandshake(name).instance, instance); // the same joiner, by its number
