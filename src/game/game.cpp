@@ -15,10 +15,15 @@ bool SidePlayedHere(int side)
     return side == RedSide ? settings.redIsLocal : settings.greenIsLocal;
 }
 
+int LocalSide()
+{
+    return settings.redIsLocal ? RedSide : GreenSide;
+}
+
 bool ComputerPlaysSide(int side)
 {
     return (side == RedSide || side == GreenSide) && !settings.networkGame &&
-           settings.playedBy[side] != Person;
+           game.playedBy[side] != Person;
 }
 
 bool PersonPlaysSide(int side)

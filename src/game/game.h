@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/log.h"
+#include "common/settings.h"
 #include "common/types.h"
 #include "common/vector.h"
 #include "game/piece.h"
@@ -58,6 +59,10 @@ class CGame
     GameMode mode = MainMenu;
     Vec3 cameraEye[2] = {{-52.0f, 62.0f, 0.0f}, {52.0f, 62.0f, 0.0f}};
     bool boardTurning = false; // the board is turning half around
+    // Who plays each side of the match: the settings' playedBy, taken when a
+    // game at one computer starts and kept for the match; people on both
+    // sides of a network game, also after it falls back to one computer.
+    SidePlayer playedBy[2] = {Person, Person};
     // Outgoing messages wait in the connection's first-in first-out queue
     // (net/connection.h, QueueOutgoingMessage), so none replaces another.
     uint32_t recvBuffer[MessageWords] = {}; // one whole incoming message, network order
@@ -130,7 +135,11 @@ extern CGame game;
 // Whether the side is played on this machine (both sides at one computer).
 bool SidePlayedHere(int side);
 
-// Whether the computer plays the side: at one computer, as the settings'
+// The side this instance plays in a network game: red unless only green is
+// played here.
+int LocalSide();
+
+// Whether the computer plays the side: at one computer, as the match's
 // playedBy says. A network game is played by people only.
 bool ComputerPlaysSide(int side);
 

@@ -34,11 +34,15 @@ void CGame::StartGame()
 {
     LogLine("Starting game");
     currentPlayer = settings.firstPlayer;
+    for (int side = RedSide; side <= GreenSide; ++side)
+    {
+        playedBy[side] = settings.networkGame ? Person : settings.playedBy[side];
+    }
     if (settings.networkGame)
     {
         // Each instance keeps its camera behind the side it plays; the other
         // player's picture is the stand-in for a remote player.
-        const int localSide = settings.redIsLocal ? RedSide : GreenSide;
+        const int localSide = LocalSide();
         SetCameraForSide(localSide);
         settings.avatarFiles[1 - localSide] = RemoteAvatarFile;
         Report(gameEvents.networkGameStarting);

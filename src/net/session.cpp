@@ -48,11 +48,6 @@ uint32_t OwnInstance()
     return instance;
 }
 
-int LocalSide()
-{
-    return settings.redIsLocal ? RedSide : GreenSide;
-}
-
 bool Checking()
 {
     return PeerCan(CapabilityChecks);

@@ -1,6 +1,8 @@
 // TCP sockets for the network game: non-blocking IPv4 and IPv6 stream
-// sockets in the program's own terms. The only file that sees the system's socket headers is
-// sys_net.cpp. No call here ever blocks for longer than the wait it is given.
+// sockets in the program's own terms. The only file that sees the system's
+// socket headers is sys_net.cpp. No call here blocks for longer than the wait
+// it is given, with one exception: SysResolveHost waits for the system's
+// resolver (SysStartHostLookup runs it on a thread of its own).
 #pragma once
 
 #include <atomic>
@@ -88,7 +90,8 @@ SysIoResult SysReceive(SysSocket socket, uint8_t* data, int capacity);
 void SysCloseSocket(SysSocket socket);
 
 // Resolves a host name (or a numeric address of either family) to its first
-// address of any family. False when it has none. May wait on the name service.
+// address of any family. False when it has none. Blocks until the system's
+// resolver answers, which for a name it cannot reach may take seconds.
 bool SysResolveHost(const std::string& name, SysInetAddress* address);
 
 // A host-name lookup that runs on a thread of its own, so the frame never
