@@ -41,6 +41,7 @@ constexpr int32_t Cancel = 1032;
 constexpr int32_t RedPlayedBy = 1033; // "Person" or "Computer (...)" for each side
 constexpr int32_t GreenPlayedBy = 1034;
 constexpr int32_t ShowMoves = 1035;
+constexpr int32_t SpeedTest = 1036; // runs the speed test and shows its suggestion
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes
@@ -60,6 +61,10 @@ struct GameDialogContext
     // A match runs (whichever screen shows): the game choice waits for it to
     // close, and only the graphics are remembered.
     bool matchRunning = false;
+    // Runs the speed test and returns the suggested entry of
+    // ShadingConfigurations, or -1; the "Speed Test" button does nothing when
+    // null. The opened dialog runs the real one (app/speed_test.h).
+    int (*runSpeedTest)() = nullptr;
 };
 
 // The entries of the two "Played by:" lists, by SidePlayer.
