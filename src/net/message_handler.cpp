@@ -73,6 +73,11 @@ void ReceiveMove(const MessageBuffer& message, PickName piece, StepDir direction
 {
     CQueuedMove move{piece, direction};
     const CMoveCheck check = ReadMoveCheck(message);
+    if (MadeOnAReplacedBoard(check))
+    {
+        LogLine("Dropped a move made before the host's position was taken");
+        return;
+    }
     if (PeerCan(CapabilityChecks) && check.marked)
     {
         move.checked = true;

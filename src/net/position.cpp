@@ -14,6 +14,7 @@ constexpr int HistoryWord = 12;
 constexpr int SentWord = 13;
 constexpr int ChecksumWord = 15;
 constexpr int ReceivedWord = 16;
+constexpr int HealsWord = 17;
 constexpr int PieceBits = 16;
 constexpr int HistoryBits = 3;
 constexpr int Faces = 6;
@@ -294,7 +295,7 @@ std::string DescribePosition(const CPosition& position)
 }
 
 MessageBuffer BuildPositionMessage(const CPosition& position, PositionKind kind, uint32_t sent,
-                                   uint32_t received)
+                                   uint32_t received, uint32_t heals)
 {
     MessageBuffer message = {};
     WriteWord(message, 0, PositionMessage);
@@ -317,6 +318,7 @@ MessageBuffer BuildPositionMessage(const CPosition& position, PositionKind kind,
     WriteWord(message, SessionMarkerWord, SessionMarker);
     WriteWord(message, ChecksumWord, PositionChecksum(position));
     WriteWord(message, ReceivedWord, received);
+    WriteWord(message, HealsWord, heals);
     return message;
 }
 
@@ -345,6 +347,7 @@ bool ReadPositionMessage(const MessageBuffer& message, CPositionMessage* out)
     }
     read.sent = ReadWord(message, SentWord);
     read.received = ReadWord(message, ReceivedWord);
+    read.heals = ReadWord(message, HealsWord);
     if (!SoundPieces(read.position) || !SoundMove(read.position) ||
         PositionChecksum(read.position) != ReadWord(message, ChecksumWord))
     {

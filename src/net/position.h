@@ -60,7 +60,7 @@ std::string DescribePosition(const CPosition& position);
 // word), 11 and 12 the move, 13 and 16 the sender's counts of moves sent and
 // received, 14 the marker, 15 the checksum.
 MessageBuffer BuildPositionMessage(const CPosition& position, PositionKind kind, uint32_t sent,
-                                   uint32_t received);
+                                   uint32_t received, uint32_t heals = 0);
 
 struct CPositionMessage
 {
@@ -68,6 +68,7 @@ struct CPositionMessage
     PositionKind kind = AuthoritativePosition;
     uint32_t sent = 0;
     uint32_t received = 0;
+    uint32_t heals = 0; // word 17: the host's count of positions sent, this one included
 };
 
 // Reads a position message; false when it is not whole and sound (no marker,

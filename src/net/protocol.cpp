@@ -17,6 +17,7 @@ constexpr int ColourWord = 16;
 constexpr int CapabilityWord = 17;
 constexpr int SequenceWord = 15;
 constexpr int ChecksumWord = 16;
+constexpr int HealsWord = 17;
 // A name text must end before the handshake's first word.
 constexpr uint32_t MaxMarkedTextLength = BytesPerWord * (InstanceWord - SecondValueWord);
 
@@ -134,11 +135,13 @@ CHandshake ReadHandshake(const MessageBuffer& message)
     return handshake;
 }
 
-void StampMoveCheck(MessageBuffer& message, uint32_t sequence, uint32_t checksum)
+void StampMoveCheck(MessageBuffer& message, uint32_t sequence, uint32_t checksum,
+                    uint32_t heals)
 {
     WriteWord(message, SessionMarkerWord, SessionMarker);
     WriteWord(message, SequenceWord, sequence);
     WriteWord(message, ChecksumWord, checksum);
+    WriteWord(message, HealsWord, heals);
 }
 
 CMoveCheck ReadMoveCheck(const MessageBuffer& message)
@@ -151,6 +154,7 @@ CMoveCheck ReadMoveCheck(const MessageBuffer& message)
     check.marked = true;
     check.sequence = ReadWord(message, SequenceWord);
     check.checksum = ReadWord(message, ChecksumWord);
+    check.heals = ReadWord(message, HealsWord);
     return check;
 }
 

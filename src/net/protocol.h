@@ -73,8 +73,13 @@ struct CMoveCheck
     bool marked = false;
     uint32_t sequence = 0;
     uint32_t checksum = 0;
+    // How many of the host's positions the sender had taken or sent when it
+    // made the move: a move made on a board the host has since replaced is
+    // let go rather than compared.
+    uint32_t heals = 0;
 };
-void StampMoveCheck(MessageBuffer& message, uint32_t sequence, uint32_t checksum);
+void StampMoveCheck(MessageBuffer& message, uint32_t sequence, uint32_t checksum,
+                    uint32_t heals = 0);
 CMoveCheck ReadMoveCheck(const MessageBuffer& message);
 
 // A keep-alive: the type and the marker.

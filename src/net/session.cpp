@@ -28,6 +28,8 @@ bool positionPending = false;
 bool positionOwed = false;
 // Joiner: a resumed match waits for the host's position.
 bool awaitingPosition = false;
+// Positions of the host sent (host) or taken (joiner) in this match.
+uint32_t heals = 0;
 CPositionMessage pendingPosition;
 uint64_t noticeUntil = 0;
 
@@ -113,6 +115,7 @@ void ResetSession()
     positionOwed = false;
     awaitingPosition = false;
     noticeUntil = 0;
+    heals = 0;
 }
 
 void SettleColours(const CHandshake& host, const std::string& hostName)
@@ -151,7 +154,7 @@ void NoteUnmarkedStep(PickName piece)
 void StampOutgoingMove(MessageBuffer& message)
 {
     ++sentMoves;
-    StampMoveCheck(message, sentMoves, PositionChecksum(CapturePosition()));
+    StampMoveCheck(message, sentMoves, PositionChecksum(CapturePosition()), heals);
 }
 
 void VerifyReceivedMove(const CQueuedMove& move, bool applied)
@@ -212,9 +215,11 @@ void SendOwedPosition()
         return;
     }
     positionOwed = false;
+    ++heals;
     const CPosition here = CapturePosition();
     LogLine("Sent the host's position: " + DescribePosition(here));
-    QueueOutgoingMessage(BuildPositionMessage(here, AuthoritativePosition, sentMoves, receivedMoves));
+    QueueOutgoingMessage(
+        BuildPositionMessage(here, AuthoritativePosition, sentMoves, receivedMoves, heals));
 }
 
 void AwaitHostPosition()
@@ -247,6 +252,7 @@ void ApplyPendingPosition()
     // The host's counts of moves, seen from this end.
     sentMoves = pendingPosition.received;
     receivedMoves = pendingPosition.sent;
+    heals = pendingPosition.heals;
 }
 
 void ShowNetNotice(const std::string& text, uint32_t ms)
@@ -262,4 +268,9 @@ void ExpireNetNotice()
         game.netNotice.clear();
         noticeUntil = 0;
     }
+}
+
+bool MadeOnAReplacedBoard(const CMoveCheck& check)
+{
+    return IsHosting() && PeerCan(CapabilityChecks) && check.marked && check.heals < heals;
 }

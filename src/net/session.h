@@ -55,6 +55,10 @@ void NoteUnmarkedStep(PickName piece);
 // and the checksum of the position after it.
 void StampOutgoingMove(MessageBuffer& message);
 
+// Host: the move was made by the joiner before it had taken the host's latest
+// position, on a board that position has replaced; it is let go unapplied.
+bool MadeOnAReplacedBoard(const CMoveCheck& check);
+
 // After a received move was applied (or dropped): compares the sender's
 // check with this board and heals a mismatch.
 void VerifyReceivedMove(const CQueuedMove& move, bool applied);
