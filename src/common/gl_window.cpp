@@ -8,6 +8,7 @@
 #include <cstring>
 
 CGLWindow* mainWindow = nullptr;
+uint32_t glContextGeneration = 0;
 
 namespace
 {
@@ -61,6 +62,7 @@ void CGLWindow::Create()
         Fail(ErrorCode::DeviceContext, "Could not retrieve a device context.");
     }
     hglrc = SysCreateGLContext(hwnd);
+    ++glContextGeneration;
     if (hglrc == nullptr)
     {
         Fail(ErrorCode::CreateContext, "Could not create a rendering context.");
