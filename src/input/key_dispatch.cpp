@@ -17,6 +17,8 @@
 #include "ui/menu.h"
 
 bool lightKeysOn = false;
+const char* const ChatNeedsNetworkText = "Chat needs a network game";
+const char* const ChatLineFullText = "A chat line holds at most 51 characters";
 
 namespace
 {
@@ -49,6 +51,33 @@ void PanelKey(CConsole* panel, int vk, TypedCharacter typed)
         panel->TypeChar(typed.character, typed.count);
         break;
     }
+}
+
+// The chat box carries lines to the other player: it opens only in a network
+// game (an open one always closes).
+void ToggleChatBox()
+{
+    if (chatBox == nullptr)
+    {
+        return;
+    }
+    if (chatBox->state != Open && !settings.networkGame)
+    {
+        feedback.Tell(ChatNeedsNetworkText);
+        return;
+    }
+    chatBox->ToggleInstant();
+}
+
+// The chat box's keys; a character past the line's limit says so.
+void ChatKey(int vk, TypedCharacter typed)
+{
+    const bool full = chatBox->inputLine.size() >= static_cast<size_t>(CConsole::MaxInputLength);
+    if (full && typed.count == 1 && vk != Key::Backspace && vk != Key::Enter)
+    {
+        feedback.Tell(ChatLineFullText);
+    }
+    PanelKey(chatBox, vk, typed);
 }
 
 void ConsoleKey(int vk, TypedCharacter typed)
@@ -184,10 +213,7 @@ void GameKey(int vk)
         LocalStep(PrevColumn);
         break;
     case Key::Insert:
-        if (chatBox != nullptr)
-        {
-            chatBox->ToggleInstant();
-        }
+        ToggleChatBox();
         break;
     case Key::Delete:
         if (PersonPlaysSide(game.currentPlayer))
@@ -243,7 +269,7 @@ void OnKeyDown(int vk, TypedCharacter typed)
         // The chat box takes the key first; it then keeps its game meaning.
         if (chatBox != nullptr && chatBox->state == Open)
         {
-            PanelKey(chatBox, vk, typed);
+            ChatKey(vk, typed);
         }
         else if (MatchOverKey(vk))
         {

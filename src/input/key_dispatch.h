@@ -30,3 +30,8 @@ void OnMouseMove(int x, int y);
 // Enter chooses it; after a match the two choices of the winner band; in
 // play otherwise picking. Nothing while the console is open.
 void OnLeftClick(int x, int y);
+
+// What the player is told when the chat box cannot open (a game at one
+// computer) and when a chat line is full.
+extern const char* const ChatNeedsNetworkText;
+extern const char* const ChatLineFullText;
