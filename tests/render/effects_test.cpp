@@ -481,3 +481,23 @@ TEST_F(Effects, SelectorGlowsRoundTheDieAndCoversNothing)
     }
     hud = shown;
 }
+
+// The table under the board is lit like the rest and takes the board's
+// shadow: from the light at (40, 50, 30), the frame's near side (x = -26.1,
+// 3.2 high) shades the felt just in front of it.
+TEST_F(Effects, TheTableTakesTheBoardsShadow)
+{
+    const float x = -28.0f;
+    const float y = -0.05f;
+    const float z = -6.0f;
+    for (int mode : {1, 2})
+    {
+        SCOPED_TRACE(mode);
+        Use(mode, false, false);
+        const int lit = BrightnessAt(x, y, z);
+        Use(mode, true, false);
+        const int shadowed = BrightnessAt(x, y, z);
+        EXPECT_GT(lit, 40) << "the felt is lit";
+        EXPECT_LT(shadowed, lit * 3 / 4) << lit << " " << shadowed;
+    }
+}
