@@ -188,6 +188,44 @@ void PrintDepths(const std::vector<AiPosition>& positions)
     }
 }
 
+// Win rates in 100 seeded matches, with the fixed budgets of the strength
+// tests standing for Medium and Hard (depth 2 within 4000 nodes, depth 3
+// within 20000 nodes).
+void PrintWinRates()
+{
+    const auto budgeted = [](int depth, uint64_t nodes)
+    {
+        return [depth, nodes](const AiPosition& position, uint32_t)
+        {
+            SearchLimits limits;
+            limits.maxDepth = depth;
+            limits.maxNodes = nodes;
+            return SearchMove(position, limits);
+        };
+    };
+    const MovePicker easy = [](const AiPosition& position, uint32_t seed)
+    { return EasyMove(position, seed); };
+    const MovePicker medium = budgeted(2, 4000);
+    const MovePicker hard = budgeted(3, 20000);
+    struct Pairing
+    {
+        const char* name;
+        const MovePicker* player;
+        const MovePicker* opponent;
+    };
+    const MovePicker random = UniformRandomMove;
+    const Pairing pairings[] = {{"Easy against uniform random", &easy, &random},
+                                {"Medium against Easy", &medium, &easy},
+                                {"Hard against Easy", &hard, &easy},
+                                // Neither draws at random: four distinct games.
+                                {"Hard against Medium", &hard, &medium}};
+    for (const Pairing& pairing : pairings)
+    {
+        const int won = MatchesWon(*pairing.player, *pairing.opponent, 100, 300, 8);
+        std::printf("%-28s won %3d of 100\n", pairing.name, won);
+    }
+}
+
 double FramesPerSecond(double seconds)
 {
     long frames = 0;
@@ -257,6 +295,7 @@ void PrintFrameRates(const AiPosition& position)
 int main()
 {
     PrintMoveCounts();
+    PrintWinRates();
     PrintGenerationRate();
     const std::vector<AiPosition> positions = MidgamePositions(12);
     PrintNodeRate(positions);

@@ -2,7 +2,9 @@
 # Sets the machine up, builds, packs the Debian package, and runs every test:
 # the ordinary build and a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, each under its own Xvfb display with Mesa's GL,
-# then the fuzz targets for a bounded time.
+# first by CTest (one process per test), then the whole test binary as one
+# process in shuffled order for three seeds (SHUFFLE_SEEDS), then the fuzz
+# targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Tests and benchmarks on, whatever an earlier scripts/play.sh left in the cache.
@@ -26,6 +28,15 @@ status=0
 for dir in build build-asan; do
   echo "== tests in $dir"
   "${xvfb[@]}" ctest --test-dir "$dir" -j "$jobs" --output-on-failure || status=1
+done
+
+# Every test must hold whatever ran before it in the same process.
+for dir in build build-asan; do
+  for seed in ${SHUFFLE_SEEDS:-1 2 3}; do
+    echo "== one process, shuffled with seed $seed, in $dir"
+    (cd "$dir" && "${xvfb[@]}" tests/valdoran_tests --gtest_shuffle --gtest_random_seed="$seed" \
+      --gtest_brief=1) || status=1
+  done
 done
 
 if [[ -x scripts/fuzz.sh ]]; then

@@ -298,6 +298,12 @@ void StopComputerPlayers()
     state.stepsMade = 0;
 }
 
+void ResetComputerPlayers()
+{
+    StopComputerPlayers();
+    state = ComputerState();
+}
+
 bool DemonstrationRunning()
 {
     return game.mode == Playing && ComputerPlaysSide(RedSide) && ComputerPlaysSide(GreenSide);

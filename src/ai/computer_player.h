@@ -20,6 +20,10 @@ bool ComputerThinking(int side);
 // hundred nodes); drops the move under way. At shutdown, and by tests.
 void StopComputerPlayers();
 
+// StopComputerPlayers, then the seed and the strengths' limits back to a new
+// run's; part of resetting the program's state.
+void ResetComputerPlayers();
+
 // Whether a demonstration is running: a match at one computer with the
 // computer on both sides.
 bool DemonstrationRunning();

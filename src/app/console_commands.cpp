@@ -242,6 +242,11 @@ void ExecuteCommand(std::string text)
     }
 }
 
+void ForgetExitQuestion()
+{
+    exitAsked = false;
+}
+
 void SendChatLine(std::string text)
 {
     if (settings.networkGame && !text.empty())

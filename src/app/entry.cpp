@@ -7,6 +7,7 @@
 #include "app/data_directory.h"
 #include "app/display_dialog.h"
 #include "app/layers.h"
+#include "app/program_state.h"
 #include "app/settings_file.h"
 #include "app/window_icon.h"
 #include "app/window_proc.h"
@@ -27,7 +28,6 @@
 #include "platform/sys_message_box.h"
 #include "platform/sys_paths.h"
 #include "platform/sys_time.h"
-#include "render/camera.h"
 #include "render/frame.h"
 #include "render/shadow_map.h"
 #include "ui/bitmap_font.h"
@@ -51,38 +51,11 @@ constexpr int ColourBits = 32;
 constexpr double NearPlane = 0.1;
 constexpr double FarPlane = 600.0;
 
-// A panel is built with a light grey text on green and then given its own
-// colours; both panels share the text colour.
-constexpr uint8_t BuiltText[3] = {230, 230, 230};
-constexpr uint8_t BuiltBackground[3] = {60, 140, 60};
-constexpr uint8_t PanelText[3] = {30, 230, 30};
-constexpr uint8_t ConsoleBackground[4] = {30, 30, 30, 220};
-constexpr uint8_t ChatBoxBackground[4] = {255, 255, 255, 50};
-
-// Both panels' text font.
-constexpr const char* PanelFace = "Courier";
-constexpr int32_t PanelFontSize = 14;
-constexpr int32_t PanelFontWeight = 600;
-
 // The frame-rate font.
 constexpr const char* FpsFace = "Impact";
 constexpr int32_t FpsFontSize = 20;
 constexpr int32_t FpsFontWeight = 600;
 constexpr uint8_t FpsColour[3] = {255, 0, 0};
-
-CConsole* CreatePanel(int32_t top, int32_t left, int32_t width, int32_t height,
-                      const uint8_t (&background)[4], CLog* lines, CConsole::EnterHandler onEnter)
-{
-    CConsole* panel =
-        new CConsole(top, left, width, height, PanelFace, PanelFontSize, PanelFontWeight, false,
-                     false, false, mainWindow->hdc, BuiltText[0], BuiltText[1], BuiltText[2],
-                     BuiltBackground[0], BuiltBackground[1], BuiltBackground[2]);
-    std::copy(PanelText, PanelText + 3, panel->colour);
-    std::copy(background, background + 4, panel->backgroundColour);
-    panel->lines = lines;
-    panel->onEnter = onEnter;
-    return panel;
-}
 } // namespace
 
 void EnterDataDirectory(std::vector<std::string>& report)
@@ -157,30 +130,8 @@ void Initialise()
     mainWindow->Create();
     SetWindowIcon();
 
-    // 3. The optional GL extensions.
-    settings.LoadExtensions();
-
-    // 4. The camera.
-    camera = new CCamera({0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
-
-    // 5. The console over the top half of the window, showing the message
-    //    log and running commands.
-    console = CreatePanel(0, 0, mainWindow->width, mainWindow->height / 2, ConsoleBackground,
-                          messageLog, ExecuteCommand);
-
-    // 6. The chat box at the bottom left, showing the chat log.
-    chatBox = CreatePanel(mainWindow->height - ChatBoxBottomGap, ChatBoxLeft, ChatBoxWidth,
-                          ChatBoxHeight, ChatBoxBackground, &game.chatLines, SendChatLine);
-
-    // 7. The menu, for the window's size.
-    menu = new CMenu(mainWindow->width, mainWindow->height);
-    menu->LoadPictures();
-
-    // 8. The cursor starts at the centre of the window.
-    SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
-
-    // 9. The shader-program holder; no program is loaded until a mode is chosen.
-    shaderProgram = new CShaderProgram();
+    // 3 to 9: the objects on the window.
+    BuildProgramObjects();
 }
 
 void Shutdown()
@@ -192,28 +143,9 @@ void Shutdown()
         delete messageLog;
         messageLog = nullptr;
     }
-    delete camera;
-    camera = nullptr;
-    delete console;
-    console = nullptr;
-    delete chatBox;
-    chatBox = nullptr;
-    delete menu;
-    menu = nullptr;
-    delete hud;
-    hud = nullptr;
-    delete fpsFont;
-    fpsFont = nullptr;
-    if (shaderProgram != nullptr && settings.glExtensions)
-    {
-        shaderProgram->DeleteProgram();
-    }
-    delete shaderProgram;
-    shaderProgram = nullptr;
-    if (mainWindow != nullptr && mainWindow->hglrc != nullptr)
-    {
-        DeleteShadowMapTexture();
-    }
+    // A game still running releases its models and displays here too,
+    // while the context lives.
+    ReleaseProgramObjects();
     if (mainWindow != nullptr)
     {
         mainWindow->Destroy();

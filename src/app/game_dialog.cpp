@@ -444,3 +444,10 @@ const char* InvalidFieldName()
         return "";
     }
 }
+
+void CloseGameSettingsDialog()
+{
+    SysDestroyDialog(openDialog);
+    openDialog = 0;
+    openContext = GameDialogContext();
+}

@@ -113,3 +113,6 @@ void RefreshGameSettingsDialog();
 
 // The game settings dialog on screen, 0 when none is.
 SysDialogHandle CurrentGameSettingsDialog();
+
+// Closes the game settings dialog when one is on screen.
+void CloseGameSettingsDialog();

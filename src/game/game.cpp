@@ -1,6 +1,9 @@
 #include "game/game.h"
 
 #include "game/game_events.h"
+#include "game/player.h"
+
+#include <memory>
 
 #include "common/settings.h"
 
@@ -38,4 +41,15 @@ int ViewSideAtStart(int firstSide)
         return red ? RedSide : GreenSide;
     }
     return red ? firstSide : RedSide;
+}
+
+void ResetGameState()
+{
+    for (CPlayer& player : players)
+    {
+        player.ReleaseModels();
+        std::destroy_at(&player);
+        std::construct_at(&player);
+    }
+    game = CGame();
 }

@@ -126,3 +126,8 @@ bool BoardTurnsBetweenTurns();
 // The side a game at one computer starts viewed from: the one person's side
 // when only one side is a person's, red when neither is, else `firstSide`.
 int ViewSideAtStart(int firstSide);
+
+// The match and both sides back to a new run's values, after releasing the
+// pieces' models (which needs the GL context they were made in). The hooks
+// of GameEvents stay connected.
+void ResetGameState();

@@ -215,3 +215,13 @@ void SelectShaderVariant()
     shaderProgram->DeleteProgram();
     LoadMode(mode);
 }
+
+void ReleaseShaderProgram()
+{
+    if (shaderProgram != nullptr && settings.glExtensions)
+    {
+        shaderProgram->DeleteProgram();
+    }
+    delete shaderProgram;
+    shaderProgram = nullptr;
+}

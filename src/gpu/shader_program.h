@@ -95,3 +95,7 @@ void SelectShaderVariant();
 // The message logged when a shading mode cannot be chosen for want of the
 // extensions.
 extern const char* const NoShaderSupportText;
+
+// Deletes the shader-program holder and its program (which needs the GL
+// context the program was made in); part of resetting the program's state.
+void ReleaseShaderProgram();

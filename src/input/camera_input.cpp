@@ -139,3 +139,11 @@ void MovementKeys()
 {
     MovementKeysWith(SysKeyHeld);
 }
+
+void ResetCameraInput()
+{
+    pitch = 0.0f;
+    captureFixed = false;
+    captureX = 0;
+    captureY = 0;
+}

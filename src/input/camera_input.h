@@ -7,6 +7,9 @@
 // -PitchLimit..PitchLimit.
 extern float pitch;
 
+// Pitch level and the cursor not captured, as at program start.
+void ResetCameraInput();
+
 constexpr float PitchLimit = 1.3f;
 constexpr float RadiansPerPixel = 1.0f / 1000.0f;
 // How fast a held light key moves the light: ten units a second, whatever the

@@ -435,3 +435,14 @@ void ApplyQueuedMoves()
         }
     }
 }
+
+void ResetNetState()
+{
+    CloseSockets();
+    ClearQueues();
+    ForgetPeerName();
+    peerAddress = SysInetAddress();
+    peerAddressText.clear();
+    localName.clear();
+    hosting = true;
+}

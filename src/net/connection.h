@@ -61,3 +61,8 @@ void SendChatText(const std::string& text);
 
 // Messages queued and not yet sent whole; for tests.
 size_t OutgoingCount();
+
+// Closes the sockets, empties the queues and forgets the peer: the
+// connection's state back to a new run's; part of resetting the program's
+// state. Leaves the match's netState to the rules' reset.
+void ResetNetState();

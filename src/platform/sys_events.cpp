@@ -155,3 +155,8 @@ void SysPostEnable()
     message.type = SysMessageType::Enable;
     postedMessages.push_back(message);
 }
+
+void SysDiscardPostedMessages()
+{
+    postedMessages.clear();
+}

@@ -37,3 +37,7 @@ void SysPostQuit(int exitCode);
 
 // Queues an Enable message (the end of a modal dialog).
 void SysPostEnable();
+
+// Drops the messages the program posted itself (Quit, Enable) that nobody
+// has taken yet; part of resetting the program's state.
+void SysDiscardPostedMessages();

@@ -38,6 +38,36 @@ bool DescribePixelFormat(int bits, bool withAlpha)
 }
 } // namespace
 
+namespace
+{
+// Opening the display's connection can fail for a moment when an earlier
+// connection of this process has just closed (an X server refuses some
+// back-to-back connections); a few tries a few milliseconds apart ride over
+// that, and a display that is really missing still fails within a tenth of
+// a second.
+constexpr int VideoInitTries = 8;
+constexpr Uint32 VideoInitRetryMilliseconds = 10;
+
+// Starts SDL's video on a driver that shows something; false when only the
+// invisible ones are left (unless the user asked for one of them by name).
+bool StartVisibleVideo()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
+                                                 SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 bool SysRegisterWindowClass()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
@@ -48,21 +78,18 @@ bool SysRegisterWindowClass()
     // drops it by default): with the settings dialog open beside the game,
     // the first click back on a piece would otherwise be lost.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    for (int attempt = 1; attempt <= VideoInitTries; ++attempt)
     {
-        return false;
+        if (StartVisibleVideo())
+        {
+            return true;
+        }
+        if (attempt < VideoInitTries)
+        {
+            SDL_Delay(VideoInitRetryMilliseconds);
+        }
     }
-    // With no display SDL falls back to drivers that show nothing; unless the
-    // user asked for one of them by name, that means there is no display.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
-                                                 SDL_strcmp(driver, "dummy") == 0);
-    if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
-    {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void SysUnregisterWindowClass()

@@ -5,6 +5,7 @@
 // The one light, x, y, z, w; (40, 50, 40, 1) at program start, set per side
 // when a game starts, movable with the light keys.
 extern float lightPosition[4];
+constexpr float StartLightPosition[4] = {40.0f, 50.0f, 40.0f, 1.0f};
 
 // The board's half turn between turns at one computer: the angle drawn now,
 // the angle the scene rests at (0 or 180), and +1 or -1 for the direction of

@@ -2,7 +2,8 @@
 
 #include "game/game.h"
 
-float lightPosition[4] = {40.0f, 50.0f, 40.0f, 1.0f};
+float lightPosition[4] = {StartLightPosition[0], StartLightPosition[1], StartLightPosition[2],
+                          StartLightPosition[3]};
 double turnAngle = 0.0;
 double restAngle = 0.0;
 double turnSign = 1.0;

@@ -17,6 +17,7 @@ class Hints : public ::testing::Test
     {
         settings = CSettings();
         NewMatch();
+        game.mode = MainMenu;
     }
 };
 

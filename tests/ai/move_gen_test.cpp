@@ -19,7 +19,12 @@ class MoveGenerator : public ::testing::Test
 {
   protected:
     void SetUp() override { NewMatch(); }
-    void TearDown() override { NewMatch(); }
+    // The match as the program starts: nothing on the board, the main menu.
+    void TearDown() override
+    {
+        NewMatch();
+        game.mode = MainMenu;
+    }
 };
 
 // Both sides' complete moves agree, path for path and position for position.

@@ -195,10 +195,10 @@ TEST_F(ConsoleCommands, ExitDuringAMatchAsksFirst)
 
 TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
 {
-    CConsole box(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
+    chatBox = new CConsole(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
+    CConsole& box = *chatBox;
     box.lines = &game.chatLines;
     box.onEnter = SendChatLine;
-    chatBox = &box;
     struct Case
     {
         bool network;
@@ -232,6 +232,5 @@ TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
             EXPECT_EQ(*game.chatLines.begin(), c.wantLine);
         }
     }
-    chatBox = nullptr;
     settings = CSettings();
 }

@@ -166,7 +166,7 @@ TEST_F(MenuSettingsEntry, OpensTheGameDialogFromBothMenus)
     }
     namespace Id = GameDialogId;
     game.mode = MainMenu;
-    menuState.MoveDown();
+    menu->MoveDown();
     Press(Key::Enter);
     const SysDialogHandle fromMainMenu = CurrentGameSettingsDialog();
     ASSERT_NE(fromMainMenu, 0);

@@ -1,6 +1,7 @@
 #include "assets/image.h"
 
 #include "common/log.h"
+#include "support/log_scope.h"
 #include "support/asset_builder.h"
 #include "support/temp_dir.h"
 
@@ -10,19 +11,6 @@
 
 namespace
 {
-// A message log for the test, so the loaders' lines can be checked.
-struct LogScope
-{
-    CLog log;
-    LogScope() { messageLog = &log; }
-    ~LogScope() { messageLog = nullptr; }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> out(log.begin(), log.end());
-        return {out.rbegin(), out.rend()};
-    }
-};
-
 struct Decoded
 {
     CImage image;

@@ -1,6 +1,7 @@
 #include "assets/model.h"
 
 #include "common/log.h"
+#include "support/log_scope.h"
 #include "support/asset_builder.h"
 #include "support/temp_dir.h"
 
@@ -259,8 +260,8 @@ TEST(TdsReader, RejectsDamagedFilesWithCode152)
     };
     for (const Case& c : cases)
     {
-        CLog log;
-        messageLog = &log;
+        LogScope scope;
+        CLog& log = scope.log;
         CModel model;
         try
         {
@@ -337,8 +338,8 @@ TEST(ModelLoad, ChecksTheExtensionAndTheFile)
     };
     for (const Case& c : cases)
     {
-        CLog log;
-        messageLog = &log;
+        LogScope scope;
+        CLog& log = scope.log;
         const std::string path = dir.Write(c.name, file);
         CModel model;
         try

@@ -33,8 +33,8 @@ TEST_F(GameSession, StartingALocalGameSetsUpAFreshBoard)
     EXPECT_TRUE(Logged("Starting game"));
     EXPECT_EQ(game.mode, Playing);
     EXPECT_EQ(game.currentPlayer, GreenSide);
-    EXPECT_TRUE(menuState.inGame);
-    EXPECT_EQ(view.eye.x, 52.0f); // behind green's home row
+    EXPECT_TRUE(menu->inGame);
+    EXPECT_EQ(camera->eye.x, 52.0f); // behind green's home row
     for (int square = 0; square < BoardSquares; ++square)
     {
         const int row = square / BoardColumns;
@@ -46,7 +46,7 @@ TEST_F(GameSession, StartingALocalGameSetsUpAFreshBoard)
     }
     EXPECT_EQ(players[RedSide].pieces[KeyIndex].square, RedKeyStart);
     EXPECT_EQ(players[GreenSide].pieces[KeyIndex].square, GreenKeyStart);
-    EXPECT_EQ(consolePanel.state, Closed);
+    EXPECT_EQ(console->state, Closed);
     settings.firstPlayer = RedSide;
 }
 
@@ -63,7 +63,7 @@ TEST_F(GameSession, NothingOfAnInterruptedGameCarriesOver)
     EXPECT_EQ(turnAngle, 0.0f);
     EXPECT_EQ(restAngle, 0.0f);
     EXPECT_EQ(turnSign, 1.0f);
-    EXPECT_FALSE(menuState.inGame);
+    EXPECT_FALSE(menu->inGame);
 
     game.StartGame();
     const CPlayer& red = players[RedSide];
@@ -109,13 +109,13 @@ TEST_F(GameSession, NetworkGameFacesTheLocalSideAndClosesTheConsole)
         settings.firstPlayer = c.remoteSide;
         settings.avatarFiles[0] = "Avatars/tolvane.tga";
         settings.avatarFiles[1] = "Avatars/quirro.tga";
-        consolePanel.state = Open;
+        console->state = Open;
         game.StartGame();
-        EXPECT_EQ(view.eye.x, c.eyeX);
+        EXPECT_EQ(camera->eye.x, c.eyeX);
         EXPECT_EQ(settings.avatarFiles[c.remoteSide], "Assets/remote.tga");
         EXPECT_NE(settings.avatarFiles[1 - c.remoteSide], "Assets/remote.tga");
         EXPECT_EQ(game.currentPlayer, c.remoteSide);
-        EXPECT_EQ(consolePanel.state, Closed);
+        EXPECT_EQ(console->state, Closed);
         EXPECT_EQ(game.mode, Playing);
     }
     settings = CSettings();

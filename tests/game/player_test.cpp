@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "game/player.h"
 #include "match_fixture.h"
+#include "support/log_scope.h"
 #include "support/model_files.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@ int CountLines(const CLog& log, const std::string& line)
 TEST(Player, SetupReadsTheDieFileOnceAndTheKeyFromItsOwn)
 {
     const ScratchModelFiles files;
-    CLog log;
-    messageLog = &log;
+    LogScope scope;
+    CLog& log = scope.log;
     struct Case
     {
         int side;
@@ -47,7 +48,6 @@ TEST(Player, SetupReadsTheDieFileOnceAndTheKeyFromItsOwn)
         EXPECT_EQ(player.pieces[KeyIndex].square, c.side == RedSide ? 4 : 67);
         player.ReleaseModels();
     }
-    messageLog = nullptr;
 }
 
 TEST(Player, SetupThrowsTheLoadersErrorForAMissingFile)

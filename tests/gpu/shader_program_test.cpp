@@ -4,6 +4,7 @@
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
 #include "platform/sys_window.h"
+#include "support/log_scope.h"
 #include "support/gl_context.h"
 
 #include <cstdio>
@@ -164,8 +165,8 @@ TEST_F(ShaderProgramGL, BrokenShaderLeavesItsCompileLogInTheLog)
 
 TEST(ShaderCommands, WithoutExtensionsModeAndShadowsStayAndTheLogSaysWhy)
 {
-    CLog log;
-    messageLog = &log;
+    LogScope scope;
+    CLog& log = scope.log;
     CShaderProgram holder;
     shaderProgram = &holder;
     settings.glExtensions = false;
@@ -177,7 +178,6 @@ TEST(ShaderCommands, WithoutExtensionsModeAndShadowsStayAndTheLogSaysWhy)
         EXPECT_EQ(*log.begin(), NoShaderSupportText) << command;
     }
     shaderProgram = nullptr;
-    messageLog = nullptr;
 }
 
 TEST_F(ShaderProgramGL, ShadowsCommandBringsPhongAlongAndGlStandardDropsTheProgram)

@@ -113,17 +113,17 @@ class KeyDispatch : public Screens
         players[RedSide].Select(RedDie3);
         game.mode = row.mode;
         game.cursorFree = true;
-        consolePanel.state = row.consoleState;
-        consolePanel.progress = 0.5f;
-        consolePanel.inputLine = ":> ab_";
-        chatPanel.state = row.chatState;
-        chatPanel.inputLine = ":> cd_";
-        while (menuState.selected != row.entry)
+        console->state = row.consoleState;
+        console->progress = 0.5f;
+        console->inputLine = ":> ab_";
+        chatBox->state = row.chatState;
+        chatBox->inputLine = ":> cd_";
+        while (menu->selected != row.entry)
         {
-            menuState.MoveDown();
+            menu->MoveDown();
         }
         QuitPosted();
-        log.RemoveAll();
+        messageLog->RemoveAll();
     }
 };
 } // namespace
@@ -135,13 +135,13 @@ TEST_F(KeyDispatch, EachScreenTakesItsKeys)
         Prepare(row);
         Press(row.vk, row.typed);
         EXPECT_EQ(game.mode, row.wantMode) << row.what;
-        EXPECT_EQ(consolePanel.state, row.wantConsole) << row.what;
-        EXPECT_EQ(chatPanel.state, row.wantChat) << row.what;
+        EXPECT_EQ(console->state, row.wantConsole) << row.what;
+        EXPECT_EQ(chatBox->state, row.wantChat) << row.what;
         EXPECT_EQ(players[RedSide].stepCount, row.wantSteps) << row.what;
-        EXPECT_EQ(consolePanel.inputLine, row.wantConsoleLine) << row.what;
-        EXPECT_EQ(chatPanel.inputLine, row.wantChatLine) << row.what;
-        EXPECT_EQ(menuState.selected, row.wantEntry) << row.what;
-        EXPECT_EQ(menuState.arrowY, 60 + 75 * row.wantEntry) << row.what;
+        EXPECT_EQ(console->inputLine, row.wantConsoleLine) << row.what;
+        EXPECT_EQ(chatBox->inputLine, row.wantChatLine) << row.what;
+        EXPECT_EQ(menu->selected, row.wantEntry) << row.what;
+        EXPECT_EQ(menu->arrowY, 60 + 75 * row.wantEntry) << row.what;
         EXPECT_EQ(QuitPosted(), row.wantQuit) << row.what;
     }
 }
@@ -151,20 +151,20 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
     settings.networkGame = false;
     Press(Key::Enter);
     EXPECT_EQ(game.mode, Playing);
-    EXPECT_TRUE(menuState.inGame);
+    EXPECT_TRUE(menu->inGame);
     EXPECT_TRUE(Logged("Starting game"));
 
     Press(Key::Escape);
     Press(Key::Up);
-    ASSERT_EQ(menuState.selected, 2);
-    chatPanel.ToggleInstant();
+    ASSERT_EQ(menu->selected, 2);
+    chatBox->ToggleInstant();
     Press(Key::Enter);
     EXPECT_EQ(game.mode, MainMenu);
-    EXPECT_FALSE(menuState.inGame);
-    EXPECT_EQ(chatPanel.state, Closed);
+    EXPECT_FALSE(menu->inGame);
+    EXPECT_EQ(chatBox->state, Closed);
     EXPECT_TRUE(Logged("Closing game"));
     // The main menu opens on its first entry: one Enter does not quit.
-    EXPECT_EQ(menuState.selected, 0);
+    EXPECT_EQ(menu->selected, 0);
 }
 
 TEST_F(KeyDispatch, NetworkStartEntryWaitsForTheConnectionEveryTime)
@@ -231,13 +231,13 @@ TEST_F(KeyDispatch, ArrowAndDeleteWaitForTheRollToEnd)
     die.rollDir = NoStep;
 
     // With the chat box open, Delete reaches it and still takes the step back.
-    chatPanel.ToggleInstant();
+    chatBox->ToggleInstant();
     Press(Key::Delete);
     EXPECT_EQ(red.stepCount, 1);
     EXPECT_EQ(red.movesLeft, 5);
     EXPECT_EQ(game.board[12], RedDie3);
     EXPECT_EQ(game.board[21], EmptySquare);
-    EXPECT_EQ(chatPanel.inputLine, ":> _");
+    EXPECT_EQ(chatBox->inputLine, ":> _");
 }
 
 namespace
@@ -286,7 +286,7 @@ class MenuMouse : public KeyDispatch
             game.CloseGame();
         }
         game.mode = mode;
-        menuState.Select(0);
+        menu->Select(0);
         settingsOpened = 0;
         QuitPosted();
     }
@@ -311,7 +311,7 @@ TEST_F(MenuMouse, AClickOnEachEntryDoesWhatEnterDoes)
         {
             SCOPED_TRACE(std::to_string(mode) + " entry " + std::to_string(entry));
             Show(mode);
-            menuState.Select(entry);
+            menu->Select(entry);
             Press(Key::Enter);
             const Outcome byKey = Result();
 
@@ -332,19 +332,19 @@ TEST_F(MenuMouse, HoverSelectsTheEntryUnderThePointerAndClicksElsewhereDoNothing
     int y = 0;
     EntryPoint(2, &x, &y);
     OnMouseMove(x, y);
-    EXPECT_EQ(menuState.selected, 2);
-    EXPECT_EQ(menuState.arrowY, 210);
+    EXPECT_EQ(menu->selected, 2);
+    EXPECT_EQ(menu->arrowY, 210);
     OnMouseMove(20, 20); // off the panel: the selection stays
-    EXPECT_EQ(menuState.selected, 2);
+    EXPECT_EQ(menu->selected, 2);
     OnLeftClick(20, 20);
     OnLeftClick(400, 150 + 5); // the panel's top edge, above every entry
     EXPECT_EQ(Result(), (Outcome{MainMenu, false, 0}));
     // With the console open the menu takes no mouse.
-    consolePanel.state = Open;
+    console->state = Open;
     EntryPoint(0, &x, &y);
     OnMouseMove(x, y);
     OnLeftClick(x, y);
-    EXPECT_EQ(menuState.selected, 2);
+    EXPECT_EQ(menu->selected, 2);
     EXPECT_EQ(game.mode, MainMenu);
 }
 
@@ -366,7 +366,7 @@ TEST_F(MenuMouse, TheWinnerBandsChoicesPlayAgainOrLeave)
         game.mode = Playing;
         game.winner = GreenSide;
         hud->Layout();
-        log.RemoveAll();
+        messageLog->RemoveAll();
         if (c.click)
         {
             const HudRect& r = c.playAgain ? hud->playAgainButton : hud->mainMenuButton;
@@ -380,7 +380,7 @@ TEST_F(MenuMouse, TheWinnerBandsChoicesPlayAgainOrLeave)
         EXPECT_TRUE(Logged("Closing game"));
         EXPECT_EQ(Logged("Starting game"), c.playAgain);
         EXPECT_EQ(game.mode, c.playAgain ? Playing : MainMenu);
-        EXPECT_EQ(menuState.selected, 0);
+        EXPECT_EQ(menu->selected, 0);
     }
 }
 
@@ -394,16 +394,16 @@ TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
     const Vec3 home = game.cameraEye[RedSide];
     const auto fly = [this]
     {
-        view.eye = {5.0f, 90.0f, 40.0f};
-        view.target = {30.0f, 0.0f, 40.0f};
+        camera->eye = {5.0f, 90.0f, 40.0f};
+        camera->target = {30.0f, 0.0f, 40.0f};
     };
     fly();
     lightPosition[0] = 7.0f;
     Press(Key::Home);
-    EXPECT_EQ(view.eye.x, home.x);
-    EXPECT_EQ(view.eye.y, home.y);
-    EXPECT_EQ(view.target.x, 0.0f);
-    EXPECT_EQ(view.target.z, 0.0f);
+    EXPECT_EQ(camera->eye.x, home.x);
+    EXPECT_EQ(camera->eye.y, home.y);
+    EXPECT_EQ(camera->target.x, 0.0f);
+    EXPECT_EQ(camera->target.z, 0.0f);
     EXPECT_EQ(lightPosition[0], 7.0f);
 
     // A key's one step ends red's turn; the camera comes back for green.
@@ -411,8 +411,8 @@ TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
     players[RedSide].Select(RedKeyName);
     Press(Key::Up);
     ASSERT_EQ(game.currentPlayer, GreenSide);
-    EXPECT_EQ(view.eye.x, home.x);
-    EXPECT_EQ(view.eye.z, home.z);
+    EXPECT_EQ(camera->eye.x, home.x);
+    EXPECT_EQ(camera->eye.z, home.z);
 }
 
 // The chat box opens only in a network game and says why otherwise; a full
@@ -422,25 +422,25 @@ TEST_F(KeyDispatch, ChatBoxRules)
     settings.networkGame = false;
     game.StartGame();
     Press(Key::Insert);
-    EXPECT_EQ(chatPanel.state, Closed);
+    EXPECT_EQ(chatBox->state, Closed);
     EXPECT_EQ(feedback.notice, ChatNeedsNetworkText);
 
-    chatPanel.state = Open;
+    chatBox->state = Open;
     for (int i = 0; i < CConsole::MaxTypedCharacters; ++i)
     {
         Press(Key::A, 'a');
     }
     feedback.Clear();
-    EXPECT_EQ(chatPanel.TypedText().size(), 51u);
+    EXPECT_EQ(chatBox->TypedText().size(), 51u);
     Press(Key::A, 'a');
-    EXPECT_EQ(chatPanel.TypedText().size(), 51u);
+    EXPECT_EQ(chatBox->TypedText().size(), 51u);
     EXPECT_EQ(feedback.notice, ChatLineFullText);
     Press(Key::Insert); // an open box closes in any game
-    EXPECT_EQ(chatPanel.state, Closed);
+    EXPECT_EQ(chatBox->state, Closed);
 
     game.chatLines.AddLine("[Ann] from the last match");
     game.CloseGame();
     game.StartGame();
     EXPECT_EQ(game.chatLines.Count(), 0);
-    EXPECT_EQ(chatPanel.inputLine, ":> _");
+    EXPECT_EQ(chatBox->inputLine, ":> _");
 }

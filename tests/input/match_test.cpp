@@ -113,7 +113,7 @@ TEST_F(WholeMatch, RedKeyReachesGreensKeySquare)
     EXPECT_EQ(std::vector<PickName>(std::begin(game.board), std::end(game.board)), before);
     Press(Key::Escape);
     EXPECT_EQ(game.mode, MainMenu);
-    EXPECT_EQ(menuState.selected, 0);
+    EXPECT_EQ(menu->selected, 0);
     EXPECT_EQ(game.winner, NoWinner);
     EXPECT_TRUE(Logged("Closing game"));
 }

@@ -1,11 +1,13 @@
 // The objects that key handling reaches, made as start-up makes them, on a
 // real GL window (starting a game makes the HUD's textures and fonts): the
-// message log, the camera, the console running
-// commands, the chat box on the chat log, and the menu.
+// message log, the camera, the console running commands, the chat box on the
+// chat log, the menu and the shader-program holder. The window fixture's
+// reset releases them.
 #pragma once
 
 #include "app/console_commands.h"
 #include "common/log.h"
+#include "app/program_state.h"
 #include "game/game.h"
 #include "input/key_dispatch.h"
 #include "input/press_queue.h"
@@ -21,57 +23,38 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 class Screens : public GLTest
 {
   protected:
-    ScratchModelFiles modelFiles; // a game can start without the real data files
-    CLog log;
-    CCamera view{{0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
-    CConsole consolePanel{0, 0, 800, 300, 30, 230, 30, 30, 30, 30};
-    CConsole chatPanel{440, 10, 500, 150, 30, 230, 30, 255, 255, 255};
-    CMenu menuState{800, 600};
-
+    // Start-up's objects, built as Initialise builds them on the test's
+    // window with the program's data; then the scratch data folder, so that
+    // a game can start without the real model files.
     void SetUp() override
     {
         GLTest::SetUp();
-        messageLog = &log;
-        camera = &view;
-        consolePanel.lines = &log;
-        consolePanel.onEnter = ExecuteCommand;
-        chatPanel.lines = &game.chatLines;
-        chatPanel.onEnter = SendChatLine;
-        console = &consolePanel;
-        chatBox = &chatPanel;
-        menu = &menuState;
-        ClearWaitingPresses();
-        feedback.Clear();
-        game.mode = MainMenu;
-        game.winner = NoWinner;
+        messageLog = new CLog();
+        BuildProgramObjects();
+        modelFiles.emplace();
     }
 
     void TearDown() override
     {
-        // A game left running keeps its HUD, whose GL objects go before the
-        // window.
-        delete hud;
-        hud = nullptr;
-        menu = nullptr;
-        chatBox = nullptr;
-        console = nullptr;
-        camera = nullptr;
-        messageLog = nullptr;
         GLTest::TearDown();
+        modelFiles.reset();
     }
+
+    std::optional<ScratchModelFiles> modelFiles;
 
     static void Press(int vk, char typed = 0)
     {
         OnKeyDown(vk, TypedCharacter{typed, typed != 0 ? 1 : 0});
     }
 
-    bool Logged(const std::string& line) const
+    static bool Logged(const std::string& line)
     {
-        return std::find(log.begin(), log.end(), line) != log.end();
+        return std::find(messageLog->begin(), messageLog->end(), line) != messageLog->end();
     }
 };

@@ -92,8 +92,14 @@ TEST(SysNet, BytesFlowBothWaysAndAClosedPeerIsSeen)
 
 TEST(SysNet, SendingToAVanishedPeerFailsWithoutSigpipe)
 {
-    // No SysNetStartup here: the send itself must not raise the signal.
-    ASSERT_EQ(signal(SIGPIPE, SIG_DFL), SIG_DFL);
+    // The signal's default action, as before SysNetStartup: the send itself
+    // must not raise the signal. What an earlier test set comes back after.
+    struct DefaultSigpipe
+    {
+        void (*const previous)(int) = signal(SIGPIPE, SIG_DFL);
+        ~DefaultSigpipe() { signal(SIGPIPE, previous); }
+    } defaultSigpipe;
+    ASSERT_NE(defaultSigpipe.previous, SIG_ERR);
     Pair pair;
     Connect(pair);
     SysCloseSocket(pair.accepted);

@@ -1,26 +1,31 @@
 #include "support/gl_context.h"
 
+#include "app/program_state.h"
 #include "app/window_proc.h"
 
 #include <GL/gl.h>
 
 void GLTest::SetUp()
 {
+    ResetProgramState();
     window = std::make_unique<CGLWindow>("Valdoran3D", 800, 600, 32, 0.1, 600.0, false, MainWndProc);
     try
     {
         window->Create();
     }
-    catch (const CERROR&)
+    catch (const CERROR& error)
     {
         window.reset();
-        GTEST_FAIL() << "no GL window: the GL tests need a display (run them under Xvfb)";
+        GTEST_FAIL() << "no GL window (" << error.code << ": " << error.message
+                     << "): the GL tests need a display (run them under Xvfb)";
     }
     mainWindow = window.get();
 }
 
 void GLTest::TearDown()
 {
+    // Whatever the test built goes while its GL context lives.
+    ResetProgramState();
     if (window)
     {
         mainWindow = nullptr;

@@ -1,0 +1,108 @@
+#include "app/program_state.h"
+
+#include "ai/computer_player.h"
+#include "app/console_commands.h"
+#include "app/entry.h"
+#include "app/game_dialog.h"
+#include "app/layers.h"
+#include "app/settings_file.h"
+#include "common/common_state.h"
+#include "common/gl_window.h"
+#include "common/log.h"
+#include "common/settings.h"
+#include "game/game.h"
+#include "gpu/shader_program.h"
+#include "input/input_state.h"
+#include "net/connection.h"
+#include "platform/sys_events.h"
+#include "platform/sys_input.h"
+#include "render/camera.h"
+#include "render/render_state.h"
+#include "ui/console.h"
+#include "ui/menu.h"
+#include "ui/ui_state.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace
+{
+// A panel is built with a light grey text on green and then given its own
+// colours; both panels share the text colour.
+constexpr uint8_t BuiltText[3] = {230, 230, 230};
+constexpr uint8_t BuiltBackground[3] = {60, 140, 60};
+constexpr uint8_t PanelText[3] = {30, 230, 30};
+constexpr uint8_t ConsoleBackground[4] = {30, 30, 30, 220};
+constexpr uint8_t ChatBoxBackground[4] = {255, 255, 255, 50};
+
+// Both panels' text font.
+constexpr const char* PanelFace = "Courier";
+constexpr int32_t PanelFontSize = 14;
+constexpr int32_t PanelFontWeight = 600;
+
+CConsole* CreatePanel(int32_t top, int32_t left, int32_t width, int32_t height,
+                      const uint8_t (&background)[4], CLog* lines, CConsole::EnterHandler onEnter)
+{
+    CConsole* panel =
+        new CConsole(top, left, width, height, PanelFace, PanelFontSize, PanelFontWeight, false,
+                     false, false, mainWindow->hdc, BuiltText[0], BuiltText[1], BuiltText[2],
+                     BuiltBackground[0], BuiltBackground[1], BuiltBackground[2]);
+    std::copy(PanelText, PanelText + 3, panel->colour);
+    std::copy(background, background + 4, panel->backgroundColour);
+    panel->lines = lines;
+    panel->onEnter = onEnter;
+    return panel;
+}
+} // namespace
+
+void BuildProgramObjects()
+{
+    // 3. The optional GL extensions.
+    settings.LoadExtensions();
+
+    // 4. The camera.
+    camera = new CCamera({0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+
+    // 5. The console over the top half of the window, showing the message
+    //    log and running commands.
+    console = CreatePanel(0, 0, mainWindow->width, mainWindow->height / 2, ConsoleBackground,
+                          messageLog, ExecuteCommand);
+
+    // 6. The chat box at the bottom left, showing the chat log.
+    chatBox = CreatePanel(mainWindow->height - ChatBoxBottomGap, ChatBoxLeft, ChatBoxWidth,
+                          ChatBoxHeight, ChatBoxBackground, &game.chatLines, SendChatLine);
+
+    // 7. The menu, for the window's size.
+    menu = new CMenu(mainWindow->width, mainWindow->height);
+    menu->LoadPictures();
+
+    // 8. The cursor starts at the centre of the window.
+    SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
+
+    // 9. The shader-program holder; no program is loaded until a mode is chosen.
+    shaderProgram = new CShaderProgram();
+}
+
+void ReleaseProgramObjects()
+{
+    ResetGameState();
+    ResetRenderState();
+    ResetUiState();
+    ReleaseShaderProgram();
+}
+
+void ResetProgramState()
+{
+    CloseGameSettingsDialog();
+    ForgetExitQuestion();
+    ResetComputerPlayers();
+    ReleaseProgramObjects();
+    delete messageLog;
+    messageLog = nullptr;
+    ResetNetState();
+    ResetInputState();
+    ResetCommonState();
+    SetRememberedSettings(CSettings());
+    SysDiscardPostedMessages();
+    ConnectLayers();
+}

@@ -1,0 +1,10 @@
+#include "common/common_state.h"
+
+#include "common/frame_timer.h"
+#include "common/settings.h"
+
+void ResetCommonState()
+{
+    settings = CSettings();
+    frameTimer = CFrameTimer();
+}

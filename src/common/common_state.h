@@ -1,0 +1,8 @@
+// The shared records' start-of-run values, for resetting the program's state
+// (app/program_state.h).
+#pragma once
+
+// The settings record and the frame timer back to their defaults. The
+// message log and the main window are objects that start-up builds; their
+// owners destroy them.
+void ResetCommonState();

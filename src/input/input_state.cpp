@@ -1,0 +1,12 @@
+#include "input/input_state.h"
+
+#include "input/camera_input.h"
+#include "input/key_dispatch.h"
+#include "input/press_queue.h"
+
+void ResetInputState()
+{
+    ResetCameraInput();
+    lightKeysOn = false;
+    ClearWaitingPresses();
+}

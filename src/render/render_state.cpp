@@ -1,0 +1,29 @@
+#include "render/render_state.h"
+
+#include "render/camera.h"
+#include "render/frame.h"
+#include "render/piece_draw.h"
+#include "render/program_light.h"
+#include "render/reflections.h"
+#include "render/scene.h"
+#include "render/shadow_map.h"
+
+#include <algorithm>
+#include <iterator>
+
+void ResetRenderState()
+{
+    ReleaseSceneModels();
+    ReleaseEnvironmentBox();
+    delete camera;
+    camera = nullptr;
+    DeleteShadowMapTexture();
+    InvalidateShadowMap();
+    std::copy(std::begin(StartLightPosition), std::end(StartLightPosition), lightPosition);
+    PutSceneAtRest();
+    selectorScroll = 0.0f;
+    std::fill(std::begin(eyeToLight), std::end(eyeToLight), 0.0f);
+    std::fill(std::begin(lightProjection), std::end(lightProjection), 0.0f);
+    std::fill(std::begin(lightView), std::end(lightView), 0.0f);
+    reflectionList.clear();
+}

@@ -1,0 +1,26 @@
+// Every test starts from the program's state as a new run has it, whatever
+// ran before it in the same process and in whatever order.
+#include "app/program_state.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class FreshState : public testing::EmptyTestEventListener
+{
+  public:
+    void OnTestStart(const testing::TestInfo&) override { ResetProgramState(); }
+};
+
+class FreshStateEnvironment : public testing::Environment
+{
+  public:
+    void SetUp() override
+    {
+        testing::UnitTest::GetInstance()->listeners().Append(new FreshState);
+    }
+};
+
+[[maybe_unused]] testing::Environment* const freshState =
+    testing::AddGlobalTestEnvironment(new FreshStateEnvironment);
+} // namespace
