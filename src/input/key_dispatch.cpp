@@ -22,6 +22,11 @@ const char* const ChatLineFullText = "A chat line holds at most 51 characters";
 
 namespace
 {
+// The pointer's last reported place, once there is one.
+bool pointerKnown = false;
+int pointerX = 0;
+int pointerY = 0;
+
 // Only a fully open console takes the keys; a sliding one does not.
 bool ConsoleOpen()
 {
@@ -282,10 +287,22 @@ void OnKeyDown(int vk, TypedCharacter typed)
 
 void OnMouseMove(int x, int y)
 {
-    if (menu != nullptr && game.mode != Playing && !ConsoleOpen())
+    // The first place reported is where start-up put the cursor (the
+    // window's middle, over an entry): only a movement of the player's
+    // selects.
+    const bool moved = pointerKnown && (x != pointerX || y != pointerY);
+    pointerKnown = true;
+    pointerX = x;
+    pointerY = y;
+    if (moved && menu != nullptr && game.mode != Playing && !ConsoleOpen())
     {
         menu->Select(menu->EntryAt(x, y));
     }
+}
+
+void ForgetPointer()
+{
+    pointerKnown = false;
 }
 
 void OnLeftClick(int x, int y)

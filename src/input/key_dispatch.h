@@ -24,7 +24,11 @@ extern bool lightKeysOn;
 
 // The pointer moved to client pixel (x, y): in a menu the entry under it
 // is selected.
+// The first report only records the place (start-up puts the cursor in the
+// window's middle, over an entry).
 void OnMouseMove(int x, int y);
+// Forgets the pointer's place (a fresh program state).
+void ForgetPointer();
 
 // A left click at client pixel (x, y): a menu entry under it is chosen as
 // Enter chooses it; after a match the two choices of the winner band; in

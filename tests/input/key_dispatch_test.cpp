@@ -330,6 +330,11 @@ TEST_F(MenuMouse, HoverSelectsTheEntryUnderThePointerAndClicksElsewhereDoNothing
     Show(MainMenu);
     int x = 0;
     int y = 0;
+    // Start-up puts the cursor in the middle, over entry 1: that first
+    // report selects nothing, so one Enter still starts a game.
+    EntryPoint(1, &x, &y);
+    OnMouseMove(x, y);
+    EXPECT_EQ(menu->selected, 0);
     EntryPoint(2, &x, &y);
     OnMouseMove(x, y);
     EXPECT_EQ(menu->selected, 2);

@@ -15,6 +15,7 @@
 #include "render/placed_model.h"
 #include "support/picture.h"
 #include "support/scene_fixture.h"
+#include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
 
@@ -138,4 +139,24 @@ TEST_F(Play, ATakenPieceSinksAfterTheAttackerArrivesAndTheBoardTurnsAfter)
     EXPECT_FALSE(TakenPieceShows(taken));
     RenderPicture("");
     EXPECT_GT(turnAngle, 0.0);
+}
+
+// A refused step flashes the selected die red.
+TEST_F(Play, ARefusedStepFlashesTheSelectedDieRed)
+{
+    OnKeyDown(Key::Enter, {});
+    ASSERT_EQ(game.mode, Playing);
+    CPiece& die = players[RedSide].pieces[3];
+    players[RedSide].Select(die.pickName);
+    int x = 0;
+    int y = 0;
+    Project(die.x, die.y + 2.75f, die.z, &x, &y); // its top face
+    const Picture calm = RenderPicture("");
+    OnKeyDown(Key::Down, {}); // off the board
+    ASSERT_GT(feedback.FlashStrength(), 0.0f);
+    const Picture flashing = RenderPicture("picture-refused.png");
+    const uint8_t* before = calm.At(x, y);
+    const uint8_t* during = flashing.At(x, y);
+    EXPECT_GT(during[0] - (during[1] + during[2]) / 2, before[0] - (before[1] + before[2]) / 2 + 40)
+        << int(during[0]) << "," << int(during[1]) << "," << int(during[2]);
 }
