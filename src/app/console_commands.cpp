@@ -41,9 +41,9 @@ const char* ShadingName(int mode)
 {
     switch (mode)
     {
-    case 1:
+    case PhongMode:
         return "Lighting: per pixel (phong)";
-    case 2:
+    case NormalMapMode:
         return "Lighting: per pixel with normal maps";
     default:
         return "Lighting: fixed function";
@@ -67,7 +67,7 @@ bool ChooseShading(int mode)
 // it, as the game settings dialog shows them.
 void GlStandard()
 {
-    if (ChooseShading(0) && settings.shadows)
+    if (ChooseShading(FixedFunctionMode) && settings.shadows)
     {
         settings.shadows = false;
         LogLine("Shadows off: they need per-pixel lighting");
@@ -76,12 +76,12 @@ void GlStandard()
 
 void Phong()
 {
-    ChooseShading(1);
+    ChooseShading(PhongMode);
 }
 
 void NormalMap()
 {
-    ChooseShading(2);
+    ChooseShading(NormalMapMode);
 }
 
 // Shadows need a program: in fixed-function lighting this also does what
@@ -95,9 +95,9 @@ void Shadows()
     }
     settings.shadows = true;
     LogLine("Shadows on");
-    if (settings.shaderMode == 0)
+    if (settings.shaderMode == FixedFunctionMode)
     {
-        ChooseShading(1);
+        ChooseShading(PhongMode);
     }
 }
 
@@ -251,8 +251,7 @@ void SendChatLine(std::string text)
 {
     if (settings.networkGame && !text.empty())
     {
-        const int localSide = settings.redIsLocal ? RedSide : GreenSide;
-        game.chatLines.AddLine("[" + settings.GetPlayerName(localSide) + "] " + text);
+        game.chatLines.AddLine("[" + settings.GetPlayerName(LocalSide()) + "] " + text);
         SendChatText(text);
     }
     if (chatBox != nullptr)

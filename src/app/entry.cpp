@@ -100,7 +100,7 @@ void ApplyRememberedShading()
     // can run; without them the record's invariants switch both off.
     if (!settings.glExtensions || !SelectShaderMode(settings.shaderMode))
     {
-        settings.shaderMode = 0;
+        settings.shaderMode = FixedFunctionMode;
         settings.shadows = false;
     }
 }

@@ -15,10 +15,6 @@ namespace Id = GameDialogId;
 
 constexpr int32_t RedIndex = 0;
 constexpr int32_t GreenIndex = 1;
-constexpr int32_t ShaderModes = 3;
-constexpr int32_t FixedFunction = 0;
-constexpr int32_t PhongShading = 1;
-constexpr int32_t NormalMapping = 2;
 constexpr int32_t GameDialogClosed = 0;
 constexpr int32_t GameDialogAccepted = 1;
 
@@ -98,16 +94,16 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
     if (settings.glExtensions)
     {
         const int32_t shader = Get(controls, Id::Shader).selection;
-        if (shader < 0 || shader >= ShaderModes)
+        if (shader < FixedFunctionMode || shader >= ShaderModeCount)
         {
             return Invalid(Id::Shader);
         }
         SelectShader(context, shader);
         settings.shadows = Get(controls, Id::Shadows).checked;
         // Shadows are drawn by the shader programs only.
-        if (settings.shadows && shader == FixedFunction)
+        if (settings.shadows && shader == FixedFunctionMode)
         {
-            SelectShader(context, PhongShading);
+            SelectShader(context, PhongMode);
         }
     }
     settings.reflections = Get(controls, Id::Reflections).checked;
@@ -254,8 +250,8 @@ namespace
 void FillGraphicsControls(DialogControls& controls)
 {
     const bool knownMode =
-        settings.shaderMode == FixedFunction || settings.shaderMode == PhongShading;
-    controls[Id::Shader].selection = knownMode ? settings.shaderMode : NormalMapping;
+        settings.shaderMode == FixedFunctionMode || settings.shaderMode == PhongMode;
+    controls[Id::Shader].selection = knownMode ? settings.shaderMode : NormalMapMode;
     controls[Id::Shadows].checked = settings.shadows;
     controls[Id::Reflections].checked = settings.reflections;
     controls[Id::ShowMoves].checked = settings.showMoves;

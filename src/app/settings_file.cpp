@@ -204,7 +204,7 @@ const SettingsField Fields[] = {
      [](const std::string& v, CSettings& r)
      { return StoreText(v, MaxPathLength, &r.avatarFiles[1]); }},
     {"shading",
-     [](const CSettings& r) { return std::string(ShadingNames[std::clamp(r.shaderMode, 0, 2)]); },
+     [](const CSettings& r) { return std::string(ShadingNames[std::clamp<int32_t>(r.shaderMode, FixedFunctionMode, NormalMapMode)]); },
      [](const std::string& v, CSettings& r) { return ParseName(v, ShadingNames, &r.shaderMode); }},
     {"shadows", [](const CSettings& r) { return Bool(r.shadows); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.shadows); }},
@@ -284,9 +284,9 @@ void RestoreInvariants(CSettings& record)
         record.firstPlayer = record.hostGame ? local : 1 - local;
     }
     // Shadows are drawn by the shader programs only.
-    if (record.shadows && record.shaderMode == 0)
+    if (record.shadows && record.shaderMode == FixedFunctionMode)
     {
-        record.shaderMode = 1;
+        record.shaderMode = PhongMode;
     }
 }
 } // namespace

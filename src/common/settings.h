@@ -4,11 +4,23 @@
 // write it, LoadExtensions sets glExtensions.
 // Invariants: in a game at one computer both sides are local; in a network
 // game exactly one is (until a broken connection falls back to a local game);
-// shaderMode is 0 and shadows false whenever glExtensions is false.
+// shaderMode is FixedFunctionMode and shadows false whenever glExtensions is
+// false.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+// CSettings::shaderMode: how surfaces are lit. The per-pixel modes need the
+// GL extensions and a shader program; the values are the game dialog's list
+// positions and the settings file's numbers too.
+enum ShaderMode : int32_t
+{
+    FixedFunctionMode = 0, // GL's own lighting, no program
+    PhongMode = 1,         // per-pixel lighting
+    NormalMapMode = 2,     // per-pixel lighting with normal maps
+    ShaderModeCount = 3,
+};
 
 // Who plays a side of a game at one computer.
 enum SidePlayer : int32_t
@@ -29,7 +41,7 @@ class CSettings
     int32_t screenWidth = 800;
     int32_t screenHeight = 600;
     int32_t firstPlayer = 0; // 0 red, 1 green
-    int32_t shaderMode = 0;  // 0 fixed function, 1 Phong, 2 normal mapping
+    int32_t shaderMode = FixedFunctionMode; // a ShaderMode
     bool glExtensions = false;
     bool networkGame = false;
     bool hostGame = true;

@@ -15,6 +15,11 @@ bool SidePlayedHere(int side)
     return side == RedSide ? settings.redIsLocal : settings.greenIsLocal;
 }
 
+int LocalSide()
+{
+    return settings.redIsLocal ? RedSide : GreenSide;
+}
+
 bool ComputerPlaysSide(int side)
 {
     return (side == RedSide || side == GreenSide) && !settings.networkGame &&

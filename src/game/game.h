@@ -110,6 +110,10 @@ extern CGame game;
 // Whether the side is played on this machine (both sides at one computer).
 bool SidePlayedHere(int side);
 
+// The side this instance plays in a network game: red unless only green is
+// played here.
+int LocalSide();
+
 // Whether the computer plays the side: at one computer, as the settings'
 // playedBy says. A network game is played by people only.
 bool ComputerPlaysSide(int side);

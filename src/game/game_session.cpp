@@ -38,7 +38,7 @@ void CGame::StartGame()
     {
         // Each instance keeps its camera behind the side it plays; the other
         // player's picture is the stand-in for a remote player.
-        const int localSide = settings.redIsLocal ? RedSide : GreenSide;
+        const int localSide = LocalSide();
         SetCameraForSide(localSide);
         settings.avatarFiles[1 - localSide] = RemoteAvatarFile;
         Report(gameEvents.networkGameStarting);

@@ -23,13 +23,12 @@ struct ShaderPair
     const char* fragmentFile;
 };
 
-// Indexed by shading mode; mode 0 has no program.
+// Indexed by shading mode; the fixed-function mode has no program.
 const ShaderPair ShaderPairs[] = {
     {nullptr, nullptr},
     {"Shaders/phong.vert", "Shaders/phong.frag"},
     {"Shaders/normalmap.vert", "Shaders/normalmap.frag"},
 };
-constexpr int ShaderModeCount = 3;
 
 CProgramUniforms LookUpUniforms(GLhandleARB program)
 {
@@ -194,7 +193,7 @@ void CShaderProgram::StopUsing()
 
 bool SelectShaderMode(int mode)
 {
-    if (!settings.glExtensions || shaderProgram == nullptr || mode < 0 || mode >= ShaderModeCount)
+    if (!settings.glExtensions || shaderProgram == nullptr || mode < FixedFunctionMode || mode >= ShaderModeCount)
     {
         return false;
     }
@@ -207,7 +206,7 @@ bool SelectShaderMode(int mode)
 void SelectShaderVariant()
 {
     const int mode = settings.shaderMode;
-    if (!settings.glExtensions || shaderProgram == nullptr || mode <= 0 || mode >= ShaderModeCount ||
+    if (!settings.glExtensions || shaderProgram == nullptr || mode <= FixedFunctionMode || mode >= ShaderModeCount ||
         shaderProgram->shadowFilter == settings.shadows)
     {
         return;
@@ -224,4 +223,20 @@ void ReleaseShaderProgram()
     }
     delete shaderProgram;
     shaderProgram = nullptr;
+}
+
+bool ProgramModeReady()
+{
+    return settings.shaderMode != FixedFunctionMode && settings.glExtensions &&
+           shaderProgram != nullptr && shaderProgram->program != 0;
+}
+
+bool ProgramInUse()
+{
+    return settings.glExtensions && shaderProgram != nullptr && shaderProgram->inUse;
+}
+
+const CProgramUniforms& ProgramUniforms()
+{
+    return shaderProgram->uniforms;
 }

@@ -77,8 +77,20 @@ class CShaderProgram
     bool inUse = false;
 };
 
-// Created at start-up step 9, deleted at shutdown step 8.
+// Created at start-up step 9, deleted at shutdown (ReleaseShaderProgram).
 extern CShaderProgram* shaderProgram;
+
+// Whether the settings choose a per-pixel mode and its program is built (the
+// frame lights the scene with it). The settings keep the fixed-function mode
+// without the extensions; this guards the frame too.
+bool ProgramModeReady();
+
+// Whether a program is in use now: in the main and reflection passes of the
+// per-pixel modes, not in the shadow depth pass.
+bool ProgramInUse();
+
+// The uniform locations of the program built; needs shaderProgram.
+const CProgramUniforms& ProgramUniforms();
 
 // The one road for changing the shading mode (0 fixed function, 1 Phong,
 // 2 normal mapping): delete the current program, load the new pair, set

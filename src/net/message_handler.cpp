@@ -83,12 +83,12 @@ bool RemoteSideToMove()
 
 int RemoteSide()
 {
-    return settings.redIsLocal ? GreenSide : RedSide;
+    return 1 - LocalSide();
 }
 
 std::string LocalPlayerName()
 {
-    return settings.GetPlayerName(settings.redIsLocal ? RedSide : GreenSide);
+    return settings.GetPlayerName(LocalSide());
 }
 
 std::string RemotePlayerName()

@@ -1,6 +1,7 @@
 #include "platform/sys_dialogs.h"
 
 #include "platform/sys_events.h"
+#include "platform/sys_local.h"
 #include "platform/sys_message_box.h"
 
 #include <algorithm>
@@ -384,14 +385,6 @@ void BuildControls(Dialog& dialog, const SysDialogTemplate& dialogTemplate, GtkW
     }
 }
 
-void PumpPending()
-{
-    while (gtk_events_pending())
-    {
-        gtk_main_iteration_do(FALSE);
-    }
-}
-
 gboolean MatchesExtension(const GtkFileFilterInfo* info, gpointer data)
 {
     const auto* extensions = static_cast<const std::vector<std::string>*>(data);
@@ -463,7 +456,7 @@ int32_t SysRunModalDialog(SysDialogHandle handle)
     }
     const int32_t result = dialog->result;
     dialogs.erase(handle);
-    PumpPending();
+    SysFlushDialogEvents();
     SysPostEnable();
     return result;
 }
@@ -589,7 +582,7 @@ std::string SysOpenFileDialog(const std::string& title, const std::string& filte
         }
     }
     gtk_widget_destroy(chooser);
-    PumpPending();
+    SysFlushDialogEvents();
     SysPostEnable();
     return path;
 }

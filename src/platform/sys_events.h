@@ -13,7 +13,7 @@ enum class SysMessageType
     Size,        // new client size in pixels: `a` width, `b` height
     Activate,    // `a` != 0 gained focus, 0 lost it
     Enable,      // a modal dialog ended: forget the time spent in it
-    KeyDown,     // `a` key code (common/keys.h), auto-repeats included
+    KeyDown,     // `a` key code (platform/keys.h), auto-repeats included
     LButtonDown, // `a` x, `b` y in client pixels, origin top-left
     MouseMove,   // the pointer's latest place, `a` x, `b` y as LButtonDown
 };

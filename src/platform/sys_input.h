@@ -2,7 +2,7 @@
 // coordinates.
 #pragma once
 
-// Whether the key with this program key code (common/keys.h) is held now.
+// Whether the key with this program key code (platform/keys.h) is held now.
 bool SysKeyHeld(int key);
 
 // The program key code for a window-system key; used by the event poll.

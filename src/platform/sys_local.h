@@ -8,3 +8,7 @@ SDL_Window* SysMainWindow();
 
 // Runs one waiting GTK event, if GTK is up; true if it ran one.
 bool SysPumpDialogEvent();
+
+// Runs every waiting GTK event without blocking (GTK must be up): what a
+// dialog shown, changed or destroyed has queued.
+void SysFlushDialogEvents();

@@ -29,14 +29,6 @@ GtkMessageType MessageTypeFor(SysIcon icon)
     }
     return GTK_MESSAGE_INFO;
 }
-
-void FlushDialogEvents()
-{
-    while (gtk_events_pending())
-    {
-        gtk_main_iteration_do(FALSE);
-    }
-}
 } // namespace
 
 bool SysDialogsAvailable()
@@ -46,6 +38,14 @@ bool SysDialogsAvailable()
         gtkState = gtk_init_check(nullptr, nullptr) ? GtkState::Up : GtkState::Unavailable;
     }
     return gtkState == GtkState::Up;
+}
+
+void SysFlushDialogEvents()
+{
+    while (gtk_events_pending())
+    {
+        gtk_main_iteration_do(FALSE);
+    }
 }
 
 bool SysPumpDialogEvent()
@@ -71,6 +71,6 @@ void SysMessageBox(const std::string& text, const std::string& title, SysIcon ic
     gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
     gtk_dialog_run(GTK_DIALOG(box));
     gtk_widget_destroy(box);
-    FlushDialogEvents();
+    SysFlushDialogEvents();
     SysPostEnable();
 }

@@ -1,6 +1,7 @@
 // TCP sockets for the network game: non-blocking IPv4 stream sockets in the
 // program's own terms. The only file that sees the system's socket headers is
-// sys_net.cpp. No call here ever blocks for longer than the wait it is given.
+// sys_net.cpp. No call here blocks for longer than the wait it is given, with
+// one exception: SysResolveHost waits for the system's resolver.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +79,8 @@ SysIoResult SysReceive(SysSocket socket, uint8_t* data, int capacity);
 void SysCloseSocket(SysSocket socket);
 
 // Resolves a host name to its first IPv4 address. False when it has none.
+// Blocks until the system's resolver answers, which for a name it cannot
+// reach may take seconds; an address in dotted digits returns at once.
 bool SysResolveHost(const std::string& name, uint32_t* address);
 
 // Parses a dotted IPv4 address ("127.0.0.1"). False when the text is not one.

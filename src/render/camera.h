@@ -42,5 +42,5 @@ class CCamera
     void Shift(Vec3 d);
 };
 
-// Created at start-up step 4, destroyed at shutdown step 2.
+// Created at start-up step 4, destroyed at shutdown (ReleaseProgramObjects).
 extern CCamera* camera;

@@ -29,7 +29,6 @@ constexpr GLfloat LightAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
 constexpr GLfloat LightDiffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
 constexpr GLfloat LightSpecular[4] = {0.8f, 0.8f, 0.8f, 1.0f};
 constexpr GLfloat FixedFunctionMaterial[4] = {0.8f, 0.8f, 0.8f, 1.0f};
-constexpr int FixedFunctionLighting = 0;
 
 void LookThroughCamera()
 {
@@ -90,14 +89,6 @@ void DrawBoardAndPieces()
     glPopMatrix();
 }
 
-// A program lights the scene only while the extensions and a program exist;
-// the settings keep shaderMode 0 otherwise, and this guards the frame too.
-bool ProgramLighting()
-{
-    return settings.shaderMode != FixedFunctionLighting && settings.glExtensions &&
-           shaderProgram != nullptr && shaderProgram->program != 0;
-}
-
 // The scene in render mode. The program variant for the shadow setting is
 // chosen first; the shadow depth pass comes next when a program lights the
 // scene with shadows on and the map is out of date; the environment box
@@ -106,7 +97,7 @@ bool ProgramLighting()
 void DrawScene()
 {
     SelectShaderVariant();
-    if (ProgramLighting() && settings.shadows)
+    if (ProgramModeReady() && settings.shadows)
     {
         RenderShadowMapWhenChanged();
     }
@@ -117,7 +108,7 @@ void DrawScene()
         environmentBox->Draw();
     }
     glEnable(GL_DEPTH_TEST);
-    if (ProgramLighting())
+    if (ProgramModeReady())
     {
         SetUpProgramLight();
     }
@@ -143,7 +134,7 @@ void DrawScene()
 // map there every frame, and left enabled it would tint the overlay.
 void CleanUpLighting()
 {
-    if (!ProgramLighting())
+    if (!ProgramModeReady())
     {
         glDisable(GL_LIGHTING);
         return;

@@ -23,6 +23,16 @@ constexpr double BoardTurnEnd = 180.0;
 // buffers afterwards. In GL_SELECT render mode it draws only the eighteen
 // pieces under their pick names, turned by restAngle, and returns.
 // Needs `camera`.
+//
+// Drawing is also where time moves on, by frameTimer.frameSeconds, in every
+// render-mode frame that draws the scene: the board's half turn
+// (AdvanceBoardTurn, which ends it by setting restAngle and clearing
+// game.boardTurning), each roll under way (a roll past 89 degrees is
+// committed: the die's orientation, square and position change, and its
+// rollDir is cleared, which lets the next queued step through), the
+// selector's scroll and the sinking of taken pieces; and, in the overlay,
+// the console's and the chat box's slides and the menu arrow. A selection
+// pass advances the rolls of the pieces it draws too.
 void RenderFrame();
 
 // One frame of the board's half turn (only while game.boardTurning is set):

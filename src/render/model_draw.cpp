@@ -17,16 +17,8 @@ CPlacedModel boardTopModel;
 
 namespace
 {
-constexpr int NormalMapMode = 2;
 constexpr float MaterialShininess = 128.0f;
 constexpr float ByteToUnit = 1.0f / 255.0f;
-
-// A program lights what is drawn now: the main and reflection passes of the
-// program modes, not the shadow depth pass.
-bool ProgramLighting()
-{
-    return settings.glExtensions && shaderProgram != nullptr && shaderProgram->inUse;
-}
 
 // A mesh is drawn only when it has a material and triangles whose draw
 // arrays are there; a textured mesh whose texture slot lies outside the
@@ -47,14 +39,9 @@ bool Textured(const CModel& model, const CMesh& mesh)
 // texture map, and the tangent frame arrays.
 bool NormalMapped(const CModel& model, const CMesh& mesh)
 {
-    return mesh.hasNormalMap && settings.shaderMode == NormalMapMode && ProgramLighting() &&
+    return mesh.hasNormalMap && settings.shaderMode == NormalMapMode && ProgramInUse() &&
            mesh.material->textureIndex + 1 < model.textureCount && !mesh.tangents.empty() &&
            !mesh.bitangents.empty();
-}
-
-const CProgramUniforms& Uniforms()
-{
-    return shaderProgram->uniforms;
 }
 
 void SetColourUniform(GLint location, const uint8_t colour[3])
@@ -65,10 +52,10 @@ void SetColourUniform(GLint location, const uint8_t colour[3])
 
 void SetMaterialUniforms(const CMaterial& material)
 {
-    SetColourUniform(Uniforms().materialAmbient, material.ambient);
-    SetColourUniform(Uniforms().materialDiffuse, material.diffuse);
-    SetColourUniform(Uniforms().materialSpecular, material.specular);
-    glext::glUniform1fARB(Uniforms().materialShininess, MaterialShininess);
+    SetColourUniform(ProgramUniforms().materialAmbient, material.ambient);
+    SetColourUniform(ProgramUniforms().materialDiffuse, material.diffuse);
+    SetColourUniform(ProgramUniforms().materialSpecular, material.specular);
+    glext::glUniform1fARB(ProgramUniforms().materialShininess, MaterialShininess);
 }
 
 // An attribute the program lacks (location -1) is left alone.
@@ -95,7 +82,7 @@ void BindNormalMap(const CModel& model, const CMesh& mesh)
     glext::glActiveTextureARB(GL_TEXTURE1_ARB);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, model.textures[mesh.material->textureIndex + 1]);
-    glext::glUniform1iARB(Uniforms().useNormalMap, 1);
+    glext::glUniform1iARB(ProgramUniforms().useNormalMap, 1);
     EnableAttributeArray(shaderProgram->tangentLocation, mesh.tangents);
     EnableAttributeArray(shaderProgram->bitangentLocation, mesh.bitangents);
 }
@@ -120,7 +107,7 @@ void BindTextureMap(const CModel& model, const CMesh& mesh, bool normalMapped)
     }
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, model.textures[mesh.material->textureIndex]);
-    if (ProgramLighting())
+    if (ProgramInUse())
     {
         SetMaterialUniforms(*mesh.material);
         if (normalMapped)
@@ -129,7 +116,7 @@ void BindTextureMap(const CModel& model, const CMesh& mesh, bool normalMapped)
         }
         else
         {
-            glext::glUniform1iARB(Uniforms().useNormalMap, 0);
+            glext::glUniform1iARB(ProgramUniforms().useNormalMap, 0);
         }
     }
     if (settings.glExtensions)

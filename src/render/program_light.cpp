@@ -16,14 +16,8 @@ namespace
 {
 // Maps -1..1 to 0..1 on x, y and z.
 const GLfloat BiasMatrix[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
-constexpr int NormalMapMode = 2;
 
-const CProgramUniforms& Uniforms()
-{
-    return shaderProgram->uniforms;
-}
-
-void SetLightUniforms()
+void SetLightProgramUniforms()
 {
     // The light in eye space: the camera's view applied to lightPosition.
     const float* m = camera->viewMatrix;
@@ -31,10 +25,10 @@ void SetLightUniforms()
     const float x = l[0] * m[0] + l[1] * m[4] + l[2] * m[8] + m[12];
     const float y = l[0] * m[1] + l[1] * m[5] + l[2] * m[9] + m[13];
     const float z = l[0] * m[2] + l[1] * m[6] + l[2] * m[10] + m[14];
-    glext::glUniform4fARB(Uniforms().lightPosition, x, y, z, l[3]);
-    glext::glUniform4fARB(Uniforms().lightAmbient, 0.2f, 0.2f, 0.2f, 1.0f);
-    glext::glUniform4fARB(Uniforms().lightDiffuse, 0.8f, 0.8f, 0.8f, 1.0f);
-    glext::glUniform4fARB(Uniforms().lightSpecular, 0.8f, 0.8f, 0.8f, 1.0f);
+    glext::glUniform4fARB(ProgramUniforms().lightPosition, x, y, z, l[3]);
+    glext::glUniform4fARB(ProgramUniforms().lightAmbient, 0.2f, 0.2f, 0.2f, 1.0f);
+    glext::glUniform4fARB(ProgramUniforms().lightDiffuse, 0.8f, 0.8f, 0.8f, 1.0f);
+    glext::glUniform4fARB(ProgramUniforms().lightSpecular, 0.8f, 0.8f, 0.8f, 1.0f);
 }
 
 void BindShadowMap()
@@ -44,7 +38,7 @@ void BindShadowMap()
     glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_ARB, GL_COMPARE_R_TO_TEXTURE_ARB);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC_ARB, GL_LEQUAL);
-    glext::glUniform1iARB(Uniforms().shadowMap, 2);
+    glext::glUniform1iARB(ProgramUniforms().shadowMap, 2);
 }
 
 // bias x light projection x light view x the camera's inverse view, built on
@@ -57,7 +51,7 @@ void SetEyeToLight()
     glMultMatrixf(lightView);
     glMultMatrixf(camera->InverseViewMatrix());
     glGetFloatv(GL_TEXTURE_MATRIX, eyeToLight);
-    glext::glUniformMatrix4fv(Uniforms().eyeToLight, 1, GL_FALSE, eyeToLight);
+    glext::glUniformMatrix4fv(ProgramUniforms().eyeToLight, 1, GL_FALSE, eyeToLight);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
 }
@@ -66,11 +60,11 @@ void SetEyeToLight()
 void SetUpProgramLight()
 {
     shaderProgram->Use();
-    SetLightUniforms();
-    glext::glUniform1iARB(Uniforms().diffuseMap, 0);
+    SetLightProgramUniforms();
+    glext::glUniform1iARB(ProgramUniforms().diffuseMap, 0);
     if (settings.shaderMode == NormalMapMode)
     {
-        glext::glUniform1iARB(Uniforms().normalMap, 1);
+        glext::glUniform1iARB(ProgramUniforms().normalMap, 1);
     }
     // Without shadows the program's variant reads no shadow map.
     if (settings.shadows)
@@ -78,5 +72,5 @@ void SetUpProgramLight()
         BindShadowMap();
         SetEyeToLight();
     }
-    glext::glUniform1iARB(Uniforms().shadow, settings.shadows ? 1 : 0);
+    glext::glUniform1iARB(ProgramUniforms().shadow, settings.shadows ? 1 : 0);
 }

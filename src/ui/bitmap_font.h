@@ -85,5 +85,5 @@ class CBitmapFont
 };
 
 // The frame-rate font ("Impact", 20, red): made after start-up, destroyed at
-// shutdown step 7; stays null when it could not be made.
+// shutdown (ReleaseProgramObjects); stays null when it could not be made.
 extern CBitmapFont* fpsFont;

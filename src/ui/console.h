@@ -116,9 +116,10 @@ class CConsole : public CBitmapFont
     void DrawWrapped(const std::string& line, int32_t x0, int32_t rowEnd, int32_t* y) const;
 };
 
-// The console: created at start-up step 5, destroyed at shutdown step 3.
+// The console: created at start-up step 5, destroyed at shutdown
+// (ReleaseProgramObjects).
 extern CConsole* console;
-// The chat box: created at start-up step 6, destroyed at shutdown step 4.
+// The chat box: created at start-up step 6, destroyed at shutdown.
 extern CConsole* chatBox;
 
 // Switches the console between open and closed at once, without the slide;

@@ -83,7 +83,8 @@ class CHud
     void PlaceWinnerBand();
 };
 
-// Created by starting a game, destroyed by closing it or at shutdown step 6.
+// Created by starting a game, destroyed by closing it or at shutdown
+// (ReleaseProgramObjects).
 extern CHud* hud;
 
 // How many pieces of the other side `side` has taken.

@@ -71,7 +71,7 @@ class CMenu
     int32_t EntryAt(int32_t x, int32_t y) const;
 };
 
-// Created at start-up step 7, destroyed at shutdown step 5.
+// Created at start-up step 7, destroyed at shutdown (ReleaseProgramObjects).
 extern CMenu* menu;
 
 // The arrow's sideways bounce: pixels from its rest place, and +1 or -1.

@@ -79,9 +79,12 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
     // The main window opens only once the menu's pictures are loaded.
     const bool windowShown = program.ConfirmDisplayDialog();
     // The desktop matches the window to its entry by the window's class,
-    // which the entry names as StartupWMClass.
+    // which the entry names as StartupWMClass. (Searched more than once: other
+    // tests' windows vanishing during a search make it come back empty.)
+    constexpr int ClassSearches = 25;
     const std::string byClass =
-        windowShown ? program.FindWindowOfClass(
+        windowShown ? program.FindMainWindow(
+                          ClassSearches,
                           ReadStartupWMClass(prefix + "/share/applications/" + appId + ".desktop"))
                     : std::string();
     program.Terminate();

@@ -107,7 +107,7 @@ TEST(Program, DontAskAgainSkipsTheDisplayDialogAndSettingsBringsItBack)
 
     {
         Program program(BuiltProgram(scratch, true));
-        const std::string window = program.FindWindow("");
+        const std::string window = program.FindMainWindow();
         const bool dialogShown = !program.FindWindow("Valdoran", 1).empty();
         program.Terminate();
         const ProgramRun run = program.Finish();
@@ -158,7 +158,7 @@ TEST(Program, ChoicesAreRememberedFromOneStartToTheNext)
     Program program(BuiltProgram(scratch, true));
     const bool windowShown = program.ConfirmDisplayDialog();
     const std::string geometry =
-        windowShown ? Program::Run("xdotool getwindowgeometry " + program.FindWindow("", 1))
+        windowShown ? Program::Run("xdotool getwindowgeometry " + program.FindMainWindow(1))
                     : std::string();
     program.Terminate();
     const ProgramRun run = program.Finish();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,7 +73,7 @@ class Program
     // when none appeared within `attempts` searches. The search is repeated,
     // since windows of other tests on the same display may vanish while it
     // walks the window tree. (xdotool cannot match the UTF-8 title that SDL
-    // gives the main window, so that window is found as the only one shown.)
+    // gives the main window: FindMainWindow finds that one.)
     std::string FindWindow(const std::string& title, int attempts = SearchAttempts) const
     {
         std::string search = "xdotool search --all --onlyvisible --pid " + std::to_string(child);
@@ -93,18 +94,33 @@ class Program
         return std::string();
     }
 
-    // A shown window of this process whose class is exactly `windowClass`:
-    // its X window id, or empty when there is none.
-    std::string FindWindowOfClass(const std::string& windowClass) const
+    // The program's main window, told from its dialogs by the title
+    // "Valdoran3D" (read with getwindowname, which takes the UTF-8 title that
+    // a search by name cannot match): its X window id, or empty when it was
+    // not shown within `attempts` searches. With `windowClass` given, the
+    // window must also be of that class.
+    std::string FindMainWindow(int attempts = SearchAttempts,
+                               const std::string& windowClass = std::string()) const
     {
-        if (windowClass.empty())
+        std::string search = "xdotool search --all --onlyvisible --pid " + std::to_string(child);
+        if (!windowClass.empty())
         {
-            return std::string();
+            search += " --class '^" + windowClass + "$'";
         }
-        const std::string found =
-            Run("xdotool search --all --onlyvisible --pid " + std::to_string(child) +
-                " --class '^" + windowClass + "$' 2>/dev/null");
-        return found.substr(0, found.find('\n'));
+        search += " 2>/dev/null";
+        for (int attempt = 0; attempt < attempts; ++attempt)
+        {
+            std::istringstream ids(Run(search));
+            for (std::string id; std::getline(ids, id);)
+            {
+                if (Run("xdotool getwindowname " + id + " 2>/dev/null") == "Valdoran3D\n")
+                {
+                    return id;
+                }
+            }
+            usleep(SearchPause);
+        }
+        return std::string();
     }
 
     // Gives the keyboard to the window titled `title` and presses `key` there,
@@ -135,9 +151,7 @@ class Program
     // main window is shown; false when that never happened.
     bool ConfirmDisplayDialog() const
     {
-        return PressKeyUntil(
-            "Valdoran", "Return",
-            [&] { return FindWindow("Valdoran", 1).empty() && !FindWindow("", 1).empty(); });
+        return PressKeyUntil("Valdoran", "Return", [&] { return !FindMainWindow(1).empty(); });
     }
 
     static bool WaitFor(const std::function<bool()>& done, int checks = SearchAttempts)

@@ -1,36 +1,17 @@
 #pragma once
 
+#include "common/vector.h"
 #include "tds_writer.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct Vec3f
-{
-    float x = 0, y = 0, z = 0;
-};
+// The game's own vector type (src/common/vector.h), under the name the
+// generator's code uses.
+using Vec3f = Vec3;
 
-inline Vec3f operator+(Vec3f a, Vec3f b)
-{
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline Vec3f operator-(Vec3f a, Vec3f b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vec3f operator*(Vec3f a, float k)
-{
-    return {a.x * k, a.y * k, a.z * k};
-}
-inline float Dot(Vec3f a, Vec3f b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-inline Vec3f Cross(Vec3f a, Vec3f b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+// The unit vector along `v`; a zero vector stays zero.
 Vec3f Normalised(Vec3f v);
 
 // Collects one mesh in the game's y-up axes and hands it to the 3DS writer.
