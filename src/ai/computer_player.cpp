@@ -133,7 +133,7 @@ void StartSearch(int side)
 {
     auto job = std::make_unique<SearchJob>();
     job->position = PositionFromMatch();
-    const Strength strength = StrengthOf(settings.playedBy[side]);
+    const Strength strength = StrengthOf(game.playedBy[side]);
     const SearchLimits limits = state.limits[static_cast<int>(strength)];
     const uint32_t seed = NextSeed();
     SearchJob* const raw = job.get();

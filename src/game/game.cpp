@@ -23,7 +23,7 @@ int LocalSide()
 bool ComputerPlaysSide(int side)
 {
     return (side == RedSide || side == GreenSide) && !settings.networkGame &&
-           settings.playedBy[side] != Person;
+           game.playedBy[side] != Person;
 }
 
 bool PersonPlaysSide(int side)

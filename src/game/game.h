@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/log.h"
+#include "common/settings.h"
 #include "common/types.h"
 #include "common/vector.h"
 #include "game/piece.h"
@@ -44,6 +45,10 @@ class CGame
     GameMode mode = MainMenu;
     Vec3 cameraEye[2] = {{-52.0f, 62.0f, 0.0f}, {52.0f, 62.0f, 0.0f}};
     bool boardTurning = false; // the board is turning half around
+    // Who plays each side of the match: the settings' playedBy, taken when a
+    // game at one computer starts and kept for the match; people on both
+    // sides of a network game, also after it falls back to one computer.
+    SidePlayer playedBy[2] = {Person, Person};
     // Outgoing messages wait in the connection's first-in first-out queue
     // (net/connection.h, QueueOutgoingMessage), so none replaces another.
     uint32_t recvBuffer[MessageWords] = {}; // one whole incoming message, network order
@@ -114,7 +119,7 @@ bool SidePlayedHere(int side);
 // played here.
 int LocalSide();
 
-// Whether the computer plays the side: at one computer, as the settings'
+// Whether the computer plays the side: at one computer, as the match's
 // playedBy says. A network game is played by people only.
 bool ComputerPlaysSide(int side);
 

@@ -34,6 +34,10 @@ void CGame::StartGame()
 {
     LogLine("Starting game");
     currentPlayer = settings.firstPlayer;
+    for (int side = RedSide; side <= GreenSide; ++side)
+    {
+        playedBy[side] = settings.networkGame ? Person : settings.playedBy[side];
+    }
     if (settings.networkGame)
     {
         // Each instance keeps its camera behind the side it plays; the other

@@ -78,8 +78,8 @@ TEST_F(ComputerPlayer, PlaysWholeMatchesAgainstItself)
     for (const auto& pair : strengths)
     {
         NewMatch();
-        settings.playedBy[RedSide] = pair[0];
-        settings.playedBy[GreenSide] = pair[1];
+        game.playedBy[RedSide] = pair[0];
+        game.playedBy[GreenSide] = pair[1];
         ASSERT_TRUE(DemonstrationRunning());
         for (int i = 0; i < 40000 && game.winner == NoWinner; ++i)
         {
@@ -92,7 +92,7 @@ TEST_F(ComputerPlayer, PlaysWholeMatchesAgainstItself)
 
 TEST_F(ComputerPlayer, PlaysItsMoveStepByStepThroughTheRules)
 {
-    settings.playedBy[GreenSide] = ComputerEasy;
+    game.playedBy[GreenSide] = ComputerEasy;
     game.currentPlayer = GreenSide;
     const AiPosition before = PositionFromMatch();
     // The search runs first; nothing is selected until its move is known
@@ -142,7 +142,7 @@ TEST_F(ComputerPlayer, PlaysItsMoveStepByStepThroughTheRules)
 
 TEST_F(ComputerPlayer, ThePersonsKeysAndDeleteNeverMoveTheComputersSide)
 {
-    settings.playedBy[RedSide] = ComputerEasy;
+    game.playedBy[RedSide] = ComputerEasy;
     CPlayer& red = players[RedSide];
     red.Select(red.pieces[3].pickName);
     const AiPosition before = PositionFromMatch();
@@ -159,7 +159,7 @@ TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
     SearchLimits endless;
     endless.maxDepth = 64;
     SetComputerLimits(Strength::Hard, endless);
-    settings.playedBy[RedSide] = ComputerHard;
+    game.playedBy[RedSide] = ComputerHard;
     ServiceComputerPlayers(0.0f);
     ASSERT_TRUE(ComputerThinking(RedSide));
     const std::vector<std::string> lines = HudStatusLines();
@@ -206,8 +206,8 @@ TEST(ComputerSides, WhoPlaysDecidesTheViewAndTheBoardsTurn)
     for (const Case& c : cases)
     {
         settings = CSettings();
-        settings.playedBy[RedSide] = c.red;
-        settings.playedBy[GreenSide] = c.green;
+        game.playedBy[RedSide] = c.red;
+        game.playedBy[GreenSide] = c.green;
         EXPECT_EQ(ViewSideAtStart(c.first), c.view) << c.red << c.green;
         EXPECT_EQ(BoardTurnsBetweenTurns(), c.turns) << c.red << c.green;
     }
@@ -217,12 +217,13 @@ TEST(ComputerSides, WhoPlaysDecidesTheViewAndTheBoardsTurn)
     EXPECT_FALSE(ComputerPlaysSide(RedSide));
     EXPECT_FALSE(BoardTurnsBetweenTurns());
     settings = CSettings();
+    game.playedBy[RedSide] = game.playedBy[GreenSide] = Person;
 }
 
 TEST_F(ComputerPlayer, AnyKeyEndsADemonstration)
 {
-    settings.playedBy[RedSide] = ComputerEasy;
-    settings.playedBy[GreenSide] = ComputerEasy;
+    game.playedBy[RedSide] = ComputerEasy;
+    game.playedBy[GreenSide] = ComputerEasy;
     OnKeyDown(Key::Space, {});
     EXPECT_EQ(game.mode, MainMenu);
 }

@@ -107,9 +107,9 @@ TEST_F(Hints, NoneWithoutASelectionForTheComputerOrAfterAWin)
     red.Select(red.pieces[3].pickName);
     EXPECT_TRUE(SelectedMoveEnds(ends));
 
-    settings.playedBy[RedSide] = ComputerMedium;
+    game.playedBy[RedSide] = ComputerMedium;
     EXPECT_FALSE(SelectedMoveEnds(ends));
-    settings.playedBy[RedSide] = Person;
+    game.playedBy[RedSide] = Person;
 
     game.winner = GreenSide;
     EXPECT_FALSE(SelectedMoveEnds(ends));

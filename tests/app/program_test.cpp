@@ -158,7 +158,7 @@ TEST(Program, ChoicesAreRememberedFromOneStartToTheNext)
     Program program(BuiltProgram(scratch, true));
     const bool windowShown = program.ConfirmDisplayDialog();
     const std::string geometry =
-        windowShown ? Program::Run("xdotool getwindowgeometry " + program.FindMainWindow(1))
+        windowShown ? Program::Run("xdotool getwindowgeometry " + program.FindMainWindow())
                     : std::string();
     program.Terminate();
     const ProgramRun run = program.Finish();

@@ -92,6 +92,46 @@ TEST_F(GameSession, NothingOfAnInterruptedGameCarriesOver)
     EXPECT_EQ(turnSign, 1.0f);
 }
 
+TEST_F(GameSession, WhoPlaysIsTakenFromTheSettingsAtTheStartOfAGameAtOneComputer)
+{
+    struct Case
+    {
+        bool networkGame;
+        SidePlayer red, green;
+        float eyeX; // the view faces the one person
+    };
+    const Case cases[] = {
+        {false, Person, ComputerHard, -52.0f},
+        {false, ComputerEasy, Person, 52.0f},
+        // A network game is people's, and stays so if it falls back to one
+        // computer.
+        {true, Person, Person, -52.0f},
+    };
+    for (const Case& c : cases)
+    {
+        settings = CSettings();
+        settings.networkGame = c.networkGame;
+        settings.greenIsLocal = !c.networkGame;
+        settings.playedBy[RedSide] = ComputerMedium;
+        settings.playedBy[GreenSide] = ComputerHard;
+        if (!c.networkGame)
+        {
+            settings.playedBy[RedSide] = c.red;
+            settings.playedBy[GreenSide] = c.green;
+        }
+        game.StartGame();
+        EXPECT_EQ(game.playedBy[RedSide], c.red);
+        EXPECT_EQ(game.playedBy[GreenSide], c.green);
+        EXPECT_EQ(camera->eye.x, c.eyeX);
+        settings.networkGame = false;
+        settings.greenIsLocal = true;
+        EXPECT_EQ(ComputerPlaysSide(GreenSide), c.green != Person);
+        game.CloseGame();
+    }
+    game.playedBy[RedSide] = game.playedBy[GreenSide] = Person;
+    settings = CSettings();
+}
+
 TEST_F(GameSession, NetworkGameFacesTheLocalSideAndClosesTheConsole)
 {
     struct Case

@@ -14,6 +14,8 @@ inline void NewMatch(int firstSide = RedSide)
     game.winner = NoWinner;
     game.boardTurning = false;
     game.mode = Playing;
+    game.playedBy[RedSide] = Person;
+    game.playedBy[GreenSide] = Person;
     game.FillBoard();
     for (int side = RedSide; side <= GreenSide; ++side)
     {
