@@ -1,8 +1,17 @@
-// Frames per second of the game scene at 800 x 600 (the starting position,
-// with the sky box) in each shading configuration, beside an empty frame
-// (clear and swap only) in the same run, and the heap allocations a running
-// frame makes (none expected). Run under a display, for example Xvfb.
-#include "app/entry.h"
+// The game scene at 800 x 600 (the starting position with a die selected and
+// the sky box), in each shading configuration of the speed test, beside an
+// empty frame (clear and swap only) in the same run. Per configuration:
+// frames per second, the main thread's and all threads' CPU time per frame
+// (the driver's rasteriser threads are in this process), triangles and
+// shaded pixels per frame (the GL's query objects), and the heap allocations
+// a running frame makes (none expected). Every frame makes the shadow map
+// anew, as while a piece moves; one more line shows everything at rest.
+// Then the game start: the first, the median of the later ones, and the
+// resident memory in the menu after the first game and after 100.
+// Run under a display, for example Xvfb; `scene_bench SECONDS` sets the
+// time per configuration (default 2).
+#include "app/layers.h"
+#include "app/speed_test.h"
 #include "app/window_proc.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
@@ -11,137 +20,204 @@
 #include "game/game.h"
 #include "game/player.h"
 #include "gpu/shader_program.h"
+#include "platform/sys_window.h"
 #include "render/camera.h"
-#include "render/environment_box.h"
 #include "render/frame.h"
-#include "render/placed_model.h"
 #include "render/shadow_map.h"
 
-#include <benchmark/benchmark.h>
-
 #include <GL/gl.h>
+#include <GL/glext.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <new>
+#include <vector>
 
 namespace
 {
 std::atomic<long> allocations{0};
 
-double emptyFps = 0.0;
+constexpr int Width = 800;
+constexpr int Height = 600;
+constexpr int GameCycles = 100;
 
-struct Configuration
+PFNGLGENQUERIESPROC genQueries = nullptr;
+PFNGLBEGINQUERYPROC beginQuery = nullptr;
+PFNGLENDQUERYPROC endQuery = nullptr;
+PFNGLGETQUERYOBJECTUIVPROC getQueryObject = nullptr;
+PFNGLDELETEQUERIESPROC deleteQueries = nullptr;
+
+bool LoadQueries()
 {
-    const char* name;
-    int shaderMode;
-    bool shadows;
-    bool reflections;
-};
-
-const Configuration Configurations[] = {
-    {"fixed-function", 0, false, false},
-    {"phong", 1, false, false},
-    {"normal mapping", 2, false, false},
-    {"phong + shadows", 1, true, false},
-    {"fixed + reflections", 0, false, true},
-    {"everything (normal map, shadows, reflections)", 2, true, true},
-};
-constexpr int ConfigurationCount = sizeof(Configurations) / sizeof(Configurations[0]);
-double sceneFps[ConfigurationCount] = {};
-
-// The board models and both sides, loaded as a game start loads them.
-bool LoadScene()
-{
-    try
-    {
-        boardModel.model.Load(BoardModelFile);
-        boardTopModel.model.Load(BoardTopModelFile);
-        selectorModel.model.Load(SelectorModelFile);
-        players[RedSide].Setup(RedSide);
-        players[GreenSide].Setup(GreenSide);
-        environmentBox = new CEnvironmentBox(0, 0, 0, EnvironmentBoxSize, EnvironmentFaceFiles);
-    }
-    catch (const CERROR& error)
-    {
-        std::fprintf(stderr, "scene not loaded: %s\n", error.message.c_str());
-        return false;
-    }
-    for (int i = 0; i < PiecesPerSide; ++i)
-    {
-        game.board[i] = RedPickBase + i;
-        game.board[63 + i] = GreenPickBase + i;
-    }
-    players[RedSide].Select(RedPickBase + 3); // the selector is drawn too
-    game.SetCameraForSide(RedSide);
-    game.mode = Playing;
-    return true;
+    genQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(SysGetProcAddress("glGenQueries"));
+    beginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(SysGetProcAddress("glBeginQuery"));
+    endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(SysGetProcAddress("glEndQuery"));
+    getQueryObject =
+        reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(SysGetProcAddress("glGetQueryObjectuiv"));
+    deleteQueries = reinterpret_cast<PFNGLDELETEQUERIESPROC>(SysGetProcAddress("glDeleteQueries"));
+    return genQueries && beginQuery && endQuery && getQueryObject && deleteQueries;
 }
 
-template <typename Frame> void MeasureFrames(benchmark::State& state, Frame frame, double* fps)
+double CpuSeconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct Figures
+{
+    double fps = 0.0;
+    double mainCpuMs = 0.0;
+    double allCpuMs = 0.0;
+    double triangles = 0.0;
+    double pixelsPerScreenPixel = 0.0;
+    double allocationsPerFrame = 0.0;
+};
+
+// Triangles and passed samples of one frame.
+void CountOneFrame(void (*frame)(), Figures& figures)
+{
+    if (genQueries == nullptr)
+    {
+        frame();
+        return;
+    }
+    GLuint queries[2] = {};
+    genQueries(2, queries);
+    beginQuery(GL_PRIMITIVES_GENERATED, queries[0]);
+    beginQuery(GL_SAMPLES_PASSED, queries[1]);
+    frame();
+    endQuery(GL_SAMPLES_PASSED);
+    endQuery(GL_PRIMITIVES_GENERATED);
+    GLuint primitives = 0;
+    GLuint samples = 0;
+    getQueryObject(queries[0], GL_QUERY_RESULT, &primitives);
+    getQueryObject(queries[1], GL_QUERY_RESULT, &samples);
+    deleteQueries(2, queries);
+    figures.triangles = primitives;
+    figures.pixelsPerScreenPixel = static_cast<double>(samples) / (Width * Height);
+}
+
+Figures Measure(void (*frame)(), double seconds)
 {
     for (int i = 0; i < 20; ++i) // warm up: driver and retained storage
     {
         frame();
     }
+    Figures figures;
+    CountOneFrame(frame, figures);
     const long allocationsBefore = allocations.load();
+    const double mainBefore = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double allBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double start = Now();
     long frames = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
+    while (Now() - start < seconds)
     {
         frame();
         ++frames;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    *fps = static_cast<double>(frames) / seconds;
-    state.counters["fps"] = *fps;
-    state.counters["allocs_per_frame"] =
+    const double elapsed = Now() - start;
+    figures.fps = static_cast<double>(frames) / elapsed;
+    figures.mainCpuMs = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainBefore) * 1000.0 / frames;
+    figures.allCpuMs = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - allBefore) * 1000.0 / frames;
+    figures.allocationsPerFrame =
         static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(frames);
+    return figures;
 }
 
-void EmptyFrame(benchmark::State& state)
+void EmptyFrame()
 {
-    MeasureFrames(
-        state,
-        []
-        {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            mainWindow->SwapBuffers();
-        },
-        &emptyFps);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    mainWindow->SwapBuffers();
 }
 
-void SceneFrame(benchmark::State& state)
+void MovingSceneFrame()
 {
-    const int index = static_cast<int>(state.range(0));
-    const Configuration& configuration = Configurations[index];
-    state.SetLabel(configuration.name);
-    if (!SelectShaderMode(configuration.shaderMode))
+    InvalidateShadowMap();
+    RenderFrame();
+    mainWindow->SwapBuffers();
+}
+
+void RestingSceneFrame()
+{
+    RenderFrame();
+    mainWindow->SwapBuffers();
+}
+
+void PrintRow(const char* name, const Figures& f, double emptyFps)
+{
+    std::printf("%-48s %7.1f fps (empty %6.1f)  cpu/frame main %6.2f ms, all %6.2f ms  "
+                "%7.0f triangles  %4.2f px/px  %.1f allocs\n",
+                name, f.fps, emptyFps, f.mainCpuMs, f.allCpuMs, f.triangles, f.pixelsPerScreenPixel,
+                f.allocationsPerFrame);
+}
+
+long ResidentKilobytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return resident * 4;
+}
+
+double TimedStart()
+{
+    const double start = Now();
+    game.StartGame();
+    return (Now() - start) * 1000.0;
+}
+
+// Start and close cycles from the menu; the last start stays open.
+void MeasureGameStarts()
+{
+    const double first = TimedStart();
+    game.CloseGame();
+    const long afterFirst = ResidentKilobytes();
+    std::vector<double> later;
+    for (int i = 1; i < GameCycles; ++i)
     {
-        state.SkipWithError("no shader extensions");
-        return;
+        later.push_back(TimedStart());
+        game.CloseGame();
     }
-    settings.shadows = configuration.shadows;
-    settings.reflections = configuration.reflections;
-    frameTimer.frameSeconds = 1.0f / 60.0f;
-    MeasureFrames(
-        state,
-        []
-        {
-            RenderFrame();
-            mainWindow->SwapBuffers();
-        },
-        &sceneFps[index]);
+    const long afterAll = ResidentKilobytes();
+    std::sort(later.begin(), later.end());
+    std::printf("game start: first %.1f ms, later median %.1f ms (of %d)\n", first,
+                later[later.size() / 2], GameCycles - 1);
+    std::printf("menu resident memory: after 1 game %.1f MB, after %d games %.1f MB (%+.1f %%)\n",
+                afterFirst / 1024.0, GameCycles, afterAll / 1024.0,
+                100.0 * static_cast<double>(afterAll - afterFirst) / afterFirst);
 }
 
-BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(SceneFrame)
-    ->DenseRange(0, ConfigurationCount - 1)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+void MeasureConfigurations(double seconds)
+{
+    const Figures empty = Measure(EmptyFrame, seconds);
+    PrintRow("empty frame", empty, empty.fps);
+    for (const ShadingConfiguration& configuration : ShadingConfigurations)
+    {
+        if (ApplyConfiguration(configuration))
+        {
+            PrintRow(configuration.name, Measure(MovingSceneFrame, seconds), empty.fps);
+        }
+    }
+    const ShadingConfiguration& everything = ShadingConfigurations[ShadingConfigurationCount - 1];
+    if (ApplyConfiguration(everything))
+    {
+        PrintRow("everything, nothing moving", Measure(RestingSceneFrame, seconds), empty.fps);
+    }
+}
 } // namespace
 
 // Counts every allocation; the pair below hands memory to and from malloc.
@@ -170,7 +246,8 @@ void operator delete(void* p, std::size_t) noexcept
 
 int main(int argc, char** argv)
 {
-    CGLWindow window("Valdoran3D", 800, 600, 32, 0.1, 600.0, false, MainWndProc);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
+    CGLWindow window("Valdoran3D", Width, Height, 32, 0.1, 600.0, false, MainWndProc);
     try
     {
         window.Create();
@@ -182,23 +259,28 @@ int main(int argc, char** argv)
     }
     mainWindow = &window;
     settings.LoadExtensions();
+    if (!LoadQueries())
+    {
+        std::fprintf(stderr, "no query objects: triangles and pixels are not counted\n");
+    }
+    ConnectLayers();
     shaderProgram = new CShaderProgram();
     CreateShadowMapTexture();
     camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
-    if (!LoadScene())
+    settings.firstPlayer = RedSide;
+
+    MeasureGameStarts();
+    game.StartGame();
+    if (game.mode != Playing)
     {
+        std::fprintf(stderr, "the game did not start: the art must lie beside the program\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (int i = 0; i < ConfigurationCount && emptyFps > 0.0; ++i)
-    {
-        std::printf("%-48s %7.1f fps, empty frame %7.1f fps, scene / empty = %.3f\n",
-                    Configurations[i].name, sceneFps[i], emptyFps, sceneFps[i] / emptyFps);
-    }
-    delete environmentBox;
-    environmentBox = nullptr;
+    players[RedSide].Select(RedPickBase + 3); // the selector is drawn too
+    frameTimer.frameSeconds = 0.0f;
+    MeasureConfigurations(seconds);
+
+    game.CloseGame();
     shaderProgram->DeleteProgram();
     delete shaderProgram;
     shaderProgram = nullptr;

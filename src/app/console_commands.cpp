@@ -1,6 +1,7 @@
 #include "app/console_commands.h"
 
 #include "app/game_dialog.h"
+#include "app/speed_test.h"
 #include "common/log.h"
 #include "common/settings.h"
 #include "game/game.h"
@@ -150,6 +151,22 @@ void CloseConnectionCommand()
 
 void Help();
 
+// The console is closed while the test draws, so it measures the scene and
+// not the panel, and opened again to show the figures.
+void SpeedTest()
+{
+    const bool open = console != nullptr && console->state == Open;
+    if (open)
+    {
+        console->ToggleInstant();
+    }
+    RunSpeedTest();
+    if (open)
+    {
+        console->ToggleInstant();
+    }
+}
+
 struct ConsoleCommand
 {
     const char* name;
@@ -172,6 +189,7 @@ constexpr ConsoleCommand Commands[] = {
     {"fpsoff", "hide the frame rate", FpsOff},
     {"showmoves", "mark where the selected die can go", ShowMoves},
     {"hidemoves", "no marks of where the selected die can go", HideMoves},
+    {"speedtest", "each shading a moment, its frames a second, and a suggestion", SpeedTest},
 };
 
 // The log shows its newest line at the bottom: the list is added in order.

@@ -6,17 +6,20 @@
 #include "app/console_commands.h"
 #include "app/data_directory.h"
 #include "app/display_dialog.h"
+#include "app/frame_pacing.h"
 #include "app/layers.h"
 #include "app/program_state.h"
 #include "app/settings_file.h"
 #include "app/window_icon.h"
 #include "app/window_proc.h"
+#include "assets/model_cache.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/log.h"
 #include "common/settings.h"
 #include "game/game.h"
+#include "game/player.h"
 #include "gpu/shader_program.h"
 #include "input/camera_input.h"
 #include "input/key_dispatch.h"
@@ -29,6 +32,7 @@
 #include "platform/sys_paths.h"
 #include "platform/sys_time.h"
 #include "render/frame.h"
+#include "render/scene.h"
 #include "render/shadow_map.h"
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
@@ -167,9 +171,50 @@ void CreateFpsFont()
     }
 }
 
+namespace
+{
+double secondsSinceFrame = 0.0;
+bool assetsPreloaded = false;
+
+// The first frame in the main menu is on the screen: the models and the sky
+// box of a game are read now, so the first game starts as fast as the later
+// ones. A failure is the game start's to report.
+void PreloadGameAssets()
+{
+    if (assetsPreloaded || game.mode != MainMenu)
+    {
+        return;
+    }
+    assetsPreloaded = true;
+    try
+    {
+        PreloadSceneModels();
+        PreloadPieceModels();
+    }
+    catch (const CERROR&)
+    {
+    }
+}
+
+void DrawFrame(FrameKind kind)
+{
+    // Ambient motion advances by the time since the frame before; anything
+    // else by the pass's own time, so a roll starting after a long wait
+    // begins at its start.
+    if (kind == AmbientFrame)
+    {
+        frameTimer.frameSeconds = static_cast<float>(secondsSinceFrame);
+    }
+    RenderFrame();
+    mainWindow->SwapBuffers();
+    secondsSinceFrame = 0.0;
+}
+} // namespace
+
 void RunFrame()
 {
     frameTimer.Update();
+    secondsSinceFrame += frameTimer.frameSeconds;
     feedback.Advance(frameTimer.frameSeconds);
     PlayWaitingPresses();
     if (settings.networkGame)
@@ -188,8 +233,14 @@ void RunFrame()
     {
         MovementKeys();
     }
-    RenderFrame();
-    mainWindow->SwapBuffers();
+    const FrameKind kind = NextFrame(secondsSinceFrame);
+    if (kind == NoFrame)
+    {
+        SysWaitForMessage(IdleWaitMilliseconds);
+        return;
+    }
+    DrawFrame(kind);
+    PreloadGameAssets();
 }
 
 int RunFrameLoop()
@@ -204,6 +255,7 @@ int RunFrameLoop()
                 return message.a;
             }
             MainWndProc(message);
+            InvalidateFrame();
             continue;
         }
         RunFrame();

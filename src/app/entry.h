@@ -45,11 +45,16 @@ void Shutdown();
 // and the frame draws no frame rate.
 void CreateFpsFont();
 
-// Alternates between window messages and frames until a quit message comes;
-// returns its exit code. Never blocks.
+// Alternates between window messages and passes of the frame until a quit
+// message comes; returns its exit code. Waits for the window system only
+// while nothing is to be drawn (app/frame_pacing.h), at most a few
+// milliseconds at a time.
 int RunFrameLoop();
 
-// Runs one frame: timer, network, camera, drawing, swap.
+// Runs one pass: timer, waiting presses, network, camera; then draws and
+// swaps when the picture can have changed, or else waits a moment for the
+// window system. After the first frame in the main menu it reads the
+// game's models and sky box once.
 void RunFrame();
 
 // The chat box's place, at start-up and after every size change: its top

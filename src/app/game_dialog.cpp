@@ -1,5 +1,7 @@
 #include "app/game_dialog.h"
 
+#include "app/speed_test.h"
+
 #include "app/display_dialog.h"
 #include "app/settings_file.h"
 #include "common/settings.h"
@@ -339,6 +341,20 @@ bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& co
     return ApplyNetworkGame(controls);
 }
 
+// The speed test's suggestion in the graphics controls; OK applies it.
+void ShowSuggestedShading(DialogControls& controls, const GameDialogContext& context)
+{
+    const int best = context.runSpeedTest != nullptr ? context.runSpeedTest() : -1;
+    if (best < 0 || best >= ShadingConfigurationCount)
+    {
+        return;
+    }
+    const ShadingConfiguration& suggested = ShadingConfigurations[best];
+    controls[Id::Shader].selection = suggested.shaderMode;
+    controls[Id::Shadows].checked = suggested.shadows;
+    controls[Id::Reflections].checked = suggested.reflections;
+}
+
 int32_t GameDialogCommand(int32_t command, DialogControls& controls,
                           const GameDialogContext& context)
 {
@@ -373,6 +389,9 @@ int32_t GameDialogCommand(int32_t command, DialogControls& controls,
     case Id::LocalBrowse:
         Browse(controls, Id::LocalAvatar, "");
         break;
+    case Id::SpeedTest:
+        ShowSuggestedShading(controls, context);
+        break;
     case Id::Ok:
         if (ApplyGameDialog(controls, context))
         {
@@ -397,6 +416,7 @@ SysDialogHandle OpenGameSettingsDialog(GameMode mode)
     SysDestroyDialog(openDialog);
     openContext.inGameMenu = mode == InGameMenu;
     openContext.remember = RememberGameDialogChoice;
+    openContext.runSpeedTest = [] { return RunSpeedTest(); };
     openDialog = SysCreateDialog(
         GameDialogTemplate(), OpenGameDialogControls(openContext.inGameMenu), GameDialogProcedure);
     SysRunModelessDialog(openDialog);

@@ -41,6 +41,7 @@ constexpr int32_t Cancel = 1032;
 constexpr int32_t RedPlayedBy = 1033; // "Person" or "Computer (...)" for each side
 constexpr int32_t GreenPlayedBy = 1034;
 constexpr int32_t ShowMoves = 1035;
+constexpr int32_t SpeedTest = 1036; // runs the speed test and shows its suggestion
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes
@@ -57,6 +58,10 @@ struct GameDialogContext
     // Called after a successful OK to remember the choice (the settings
     // file); none when null. The opened dialog remembers.
     void (*remember)(bool inGameMenu) = nullptr;
+    // Runs the speed test and returns the suggested entry of
+    // ShadingConfigurations, or -1; the "Speed Test" button does nothing when
+    // null. The opened dialog runs the real one (app/speed_test.h).
+    int (*runSpeedTest)() = nullptr;
 };
 
 // The entries of the two "Played by:" lists, by SidePlayer.

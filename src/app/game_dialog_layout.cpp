@@ -108,6 +108,7 @@ SysDialogTemplate GameDialogTemplate()
     c.push_back(Control(Kind::CheckBox, Id::Shadows, "Shadows", GraphicsFrame, 1, 1));
     c.push_back(Control(Kind::CheckBox, Id::Reflections, "Reflections", GraphicsFrame, 2, 1));
     c.push_back(Control(Kind::CheckBox, Id::ShowMoves, "Show moves", GraphicsFrame, 3, 1));
+    c.push_back(Control(Kind::PushButton, Id::SpeedTest, "Speed Test", GraphicsFrame, 4, 1));
 
     c.push_back(Control(Kind::DefaultButton, Id::Ok, "OK", TopGrid, 0, 5));
     c.push_back(Control(Kind::PushButton, Id::Cancel, "Cancel", TopGrid, 1, 5));

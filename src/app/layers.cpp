@@ -7,6 +7,7 @@
 #include "input/press_queue.h"
 #include "input/screen_actions.h"
 #include "net/connection.h"
+#include "platform/sys_memory.h"
 #include "render/scene.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
@@ -60,8 +61,7 @@ void CloseScene()
     {
         menu->inGame = false;
     }
-    ReleaseSceneModels();
-    ReleaseEnvironmentBox();
+    ReleaseSceneModels(); // the models and the sky box are kept for the next game
     delete hud;
     hud = nullptr;
     if (chatBox != nullptr && chatBox->state == Open)
@@ -70,6 +70,7 @@ void CloseScene()
     }
     PutSceneAtRest();
     ForgetPressesAndNotices();
+    SysReturnFreedMemory();
 }
 
 void OpenGameSettings(GameMode mode)

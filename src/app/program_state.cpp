@@ -3,9 +3,11 @@
 #include "ai/computer_player.h"
 #include "app/console_commands.h"
 #include "app/entry.h"
+#include "app/frame_pacing.h"
 #include "app/game_dialog.h"
 #include "app/layers.h"
 #include "app/settings_file.h"
+#include "assets/model_cache.h"
 #include "common/common_state.h"
 #include "common/gl_window.h"
 #include "common/log.h"
@@ -87,6 +89,7 @@ void ReleaseProgramObjects()
 {
     ResetGameState();
     ResetRenderState();
+    ReleaseModelCache(); // after the scene stopped showing the kept models
     ResetUiState();
     ReleaseShaderProgram();
 }
@@ -104,5 +107,6 @@ void ResetProgramState()
     ResetCommonState();
     SetRememberedSettings(CSettings());
     SysDiscardPostedMessages();
+    InvalidateFrame();
     ConnectLayers();
 }

@@ -19,7 +19,10 @@ constexpr GLint KeepWrap = 0;
 
 // Binds `name` to GL_TEXTURE_2D and loads `image` with all mipmap levels
 // (gluBuild2DMipmaps rescales sizes that are not powers of two), one component
-// per byte of a pixel. Sets both filters and, unless `wrap` is KeepWrap, the
+// per byte of a pixel. Of the ways to build the levels, gluBuild2DMipmaps is
+// the fastest on Mesa's llvmpipe: GL_GENERATE_MIPMAP and glGenerateMipmap
+// draw the levels through the rasteriser and take more than twice as long
+// (bench/texture_bench). Sets both filters and, unless `wrap` is KeepWrap, the
 // wrap mode of both axes. The image's pixels stay the caller's. GL errors are
 // not queried.
 void UploadImage(GLuint name, const CImage& image, GLint minFilter, GLint magFilter,

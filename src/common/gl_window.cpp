@@ -10,6 +10,7 @@
 #include <string>
 
 CGLWindow* mainWindow = nullptr;
+uint32_t glContextGeneration = 0;
 
 namespace
 {
@@ -86,6 +87,7 @@ void CGLWindow::Create()
         Fail(ErrorCode::DeviceContext, "Could not retrieve a device context.");
     }
     hglrc = SysCreateGLContext(hwnd);
+    ++glContextGeneration;
     if (hglrc == nullptr)
     {
         Fail(ErrorCode::CreateContext, "Could not create a rendering context.");

@@ -54,3 +54,8 @@ class CGLWindow
 
 // The main window: created at start-up step 2, destroyed last at shutdown.
 extern CGLWindow* mainWindow;
+
+// Counts the GL contexts made so far (0 before the first): what keeps GL
+// objects across games records the context it made them in, and one made in
+// another context is forgotten, not deleted.
+extern uint32_t glContextGeneration;

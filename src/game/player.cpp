@@ -1,5 +1,7 @@
 #include "game/player.h"
 
+#include "assets/model_cache.h"
+
 CPlayer players[2];
 
 namespace
@@ -22,30 +24,32 @@ void CPlayer::Setup(int side)
     {
         return;
     }
-    // A model is loaded only into an empty one, also when a game is started
-    // again without having been closed.
+    // Every piece shows its side's kept die or key model: read at the first
+    // game start, shared by later ones.
     ReleaseModels();
-    CModel& die = pieces[0].model;
-    die.Load(DieFiles[side]);
-    for (int index = 1; index < PiecesPerSide; ++index)
+    const CModel& die = CachedModel(DieFiles[side]);
+    const CModel& key = CachedModel(KeyFiles[side]);
+    for (int index = 0; index < PiecesPerSide; ++index)
     {
-        if (index == KeyIndex)
-        {
-            pieces[index].model.Load(KeyFiles[side]);
-        }
-        else
-        {
-            pieces[index].model.ShareFrom(die);
-        }
+        pieces[index].model.ShareFrom(index == KeyIndex ? key : die);
     }
     PlacePieces(side);
+}
+
+void PreloadPieceModels()
+{
+    for (int side : {RedSide, GreenSide})
+    {
+        CachedModel(DieFiles[side]);
+        CachedModel(KeyFiles[side]);
+    }
 }
 
 void CPlayer::ReleaseModels()
 {
     for (CPiece& piece : pieces)
     {
-        piece.model.Clear();
+        ForgetModel(piece.model);
     }
 }
 

@@ -64,3 +64,7 @@ class CPlayer
 };
 
 extern CPlayer players[2];
+
+// Reads both sides' die and key models ahead of the first game start, which
+// then finds them kept (assets/model_cache.h). Throws the loader's CERROR.
+void PreloadPieceModels();

@@ -113,6 +113,11 @@ bool TranslateEvent(const SDL_Event& event, SysMessage* message)
 }
 } // namespace
 
+namespace
+{
+uint32_t eventCount = 0;
+} // namespace
+
 bool SysPollMessage(SysMessage* message)
 {
     *message = SysMessage();
@@ -133,12 +138,27 @@ bool SysPollMessage(SysMessage* message)
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {
+        ++eventCount;
         if (TranslateEvent(event, message))
         {
             return true;
         }
     }
     return false;
+}
+
+void SysWaitForMessage(int milliseconds)
+{
+    if (!postedMessages.empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    {
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+uint32_t SysEventCount()
+{
+    return eventCount;
 }
 
 void SysPostQuit(int exitCode)

@@ -32,6 +32,15 @@ struct SysMessage
 // Takes one waiting message; false when none is waiting. Never blocks.
 bool SysPollMessage(SysMessage* message);
 
+// Waits until the window system has an event, a message has been posted, or
+// `milliseconds` have passed; takes nothing from the queue.
+void SysWaitForMessage(int milliseconds);
+
+// Counts every window-system event taken so far, also those that make no
+// message (the pointer moving, the window uncovered): a change of it means
+// the picture may be out of date.
+uint32_t SysEventCount();
+
 // Queues a Quit message carrying `exitCode`.
 void SysPostQuit(int exitCode);
 

@@ -2,6 +2,7 @@
 
 #include "assets/texture.h"
 #include "common/error.h"
+#include "common/gl_window.h"
 #include "common/settings.h"
 #include "gpu/extensions.h"
 
@@ -35,7 +36,7 @@ const Corner FaceCorners[EnvironmentFaces][4] = {
 
 CEnvironmentBox::CEnvironmentBox(float x, float y, float z, float size,
                                  const char* const faceFiles[EnvironmentFaces])
-    : center{x, y, z}, halfSize(size * 0.5f)
+    : center{x, y, z}, halfSize(size * 0.5f), contextGeneration(glContextGeneration)
 {
     glGenTextures(EnvironmentFaces, faceTextures);
     try
@@ -57,6 +58,14 @@ CEnvironmentBox::CEnvironmentBox(float x, float y, float z, float size,
 CEnvironmentBox::~CEnvironmentBox()
 {
     glDeleteTextures(EnvironmentFaces, faceTextures);
+}
+
+void CEnvironmentBox::Abandon()
+{
+    for (GLuint& texture : faceTextures)
+    {
+        texture = 0;
+    }
 }
 
 // The view's rotation alone, so the box stays centred on the eye: the

@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+
 constexpr int EnvironmentFaces = 6;
 
 class CEnvironmentBox
@@ -16,6 +18,7 @@ class CEnvironmentBox
     float center[3] = {};
     float halfSize = 0.0f;
     GLuint faceTextures[EnvironmentFaces] = {};
+    uint32_t contextGeneration = 0; // the GL context the textures were made in
 
     // Loads the six images (+x, -x, -z, +z, +y, -y) into textures. Throws
     // the image loader's CERROR when one fails, after deleting the textures
@@ -30,6 +33,10 @@ class CEnvironmentBox
     // the matrices, the depth state and the enables as they were; texture
     // unit 0 is the active unit afterwards when the extensions are present.
     void Draw() const;
+
+    // Forgets the textures without deleting them, for a box whose GL context
+    // is gone (the destructor then deletes nothing).
+    void Abandon();
 };
 
 // The six face images of the game's box, in face order.
@@ -39,5 +46,6 @@ extern const char* const EnvironmentFaceFiles[EnvironmentFaces];
 // inside the window's far plane of 600.
 constexpr float EnvironmentBoxSize = 550.0f;
 
-// Lives from game start to game close; null otherwise.
+// Made at the first game start and kept for later ones (the frame draws it in
+// a game only); released at shutdown. Null before the first start.
 extern CEnvironmentBox* environmentBox;

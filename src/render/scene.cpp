@@ -1,5 +1,7 @@
 #include "render/scene.h"
 
+#include "assets/model_cache.h"
+
 #include "common/gl_window.h"
 #include "render/camera.h"
 #include "render/environment_box.h"
@@ -9,34 +11,39 @@
 
 void LoadSceneModels()
 {
-    boardModel.model.Clear();
-    boardModel.model.Load(BoardModelFile);
+    ForgetModel(boardModel.model);
+    boardModel.model.ShareFrom(CachedModel(BoardModelFile));
     boardModel.position = {0.0f, 0.0f, 0.0f};
-    boardTopModel.model.Clear();
-    boardTopModel.model.Load(BoardTopModelFile);
+    ForgetModel(boardTopModel.model);
+    boardTopModel.model.ShareFrom(CachedModel(BoardTopModelFile));
     boardTopModel.position = {0.0f, 0.0f, 0.0f};
-    selectorModel.model.Clear();
-    selectorModel.model.Load(SelectorModelFile);
+    ForgetModel(selectorModel.model);
+    selectorModel.model.ShareFrom(CachedModel(SelectorModelFile));
+}
+
+void PreloadSceneModels()
+{
+    CachedModel(BoardModelFile);
+    CachedModel(BoardTopModelFile);
+    CachedModel(SelectorModelFile);
+    CreateEnvironmentBox();
 }
 
 void ReleaseSceneModels()
 {
-    boardModel.model.Clear();
-    boardTopModel.model.Clear();
-    selectorModel.model.Clear();
-}
-
-void PutSceneAtRest()
-{
-    turnAngle = 0.0;
-    restAngle = 0.0;
-    turnSign = 1.0;
-    rollAngle = 0.0f;
+    ForgetModel(boardModel.model);
+    ForgetModel(boardTopModel.model);
+    ForgetModel(selectorModel.model);
 }
 
 void CreateEnvironmentBox()
 {
     if (mainWindow == nullptr)
+    {
+        return;
+    }
+    // A box of this context is kept from the last game.
+    if (environmentBox != nullptr && environmentBox->contextGeneration == glContextGeneration)
     {
         return;
     }
@@ -47,8 +54,20 @@ void CreateEnvironmentBox()
 
 void ReleaseEnvironmentBox()
 {
+    if (environmentBox != nullptr && environmentBox->contextGeneration != glContextGeneration)
+    {
+        environmentBox->Abandon(); // its textures went with their context
+    }
     delete environmentBox;
     environmentBox = nullptr;
+}
+
+void PutSceneAtRest()
+{
+    turnAngle = 0.0;
+    restAngle = 0.0;
+    turnSign = 1.0;
+    rollAngle = 0.0f;
 }
 
 void PlaceCamera(const Vec3& eye, const Vec3& target, const Vec3& up)

@@ -7,10 +7,13 @@
 #include "common/vector.h"
 
 // The board and board top at the origin, then the selector (whose position
-// is never used). A model left loaded by a start without a close is
-// released first, since a model is loaded only when empty. Throws the
-// model loader's CERROR.
+// is never used), each showing the kept model of its file (read at the first
+// start, assets/model_cache.h). Throws the model loader's CERROR.
 void LoadSceneModels();
+
+// Reads the three scene models and makes the sky box ahead of the first game
+// start, which then finds them kept. Throws the loaders' CERROR.
+void PreloadSceneModels();
 void ReleaseSceneModels();
 
 // The board at its resting angle for red's view, not turning, and no roll
@@ -18,8 +21,9 @@ void ReleaseSceneModels();
 void PutSceneAtRest();
 
 // The sky box around the scene, with a window only: the rules and the network
-// also run without one (tests, the headless match driver). A box left by a
-// start without a close goes first. Throws the image loader's CERROR.
+// also run without one (tests, the headless match driver). A box made in the
+// current GL context is kept from the last game; Release deletes it (shutdown).
+// Throws the image loader's CERROR.
 void CreateEnvironmentBox();
 void ReleaseEnvironmentBox();
 

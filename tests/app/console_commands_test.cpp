@@ -164,7 +164,7 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
     const char* const names[] = {
         "help",        "exit", "glstandard",       "phong", "normalmap", "shadows",
         "reflections", "home", "close connection", "fpson", "fpsoff",    "showmoves",
-        "hidemoves"};
+        "hidemoves",   "speedtest"};
     for (const char* name : names)
     {
         const std::string prefix = std::string("  ") + name + " - ";

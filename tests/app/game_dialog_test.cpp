@@ -1,5 +1,6 @@
 #include "app/display_dialog.h"
 #include "app/game_dialog.h"
+#include "app/speed_test.h"
 #include "common/settings.h"
 
 #include <gtest/gtest.h>
@@ -476,4 +477,25 @@ TEST_F(GameDialog, TheInvalidDataMessageNamesTheFieldAtFault)
     settings = CSettings();
     EXPECT_TRUE(ApplyGameDialog(OpenGameDialogControls(false), Context(false)));
     EXPECT_STREQ(InvalidFieldName(), "");
+}
+
+// The "Speed Test" button shows the suggested shading in the graphics
+// controls; OK applies it like any other choice.
+TEST_F(GameDialog, SpeedTestButtonShowsTheSuggestionForOk)
+{
+    const CSettings before = settings;
+    DialogControls c = OpenGameDialogControls(true);
+    GameDialogContext context = Context(true);
+    context.runSpeedTest = [] { return 3; }; // "phong + shadows"
+    EXPECT_EQ(GameDialogCommand(Id::SpeedTest, c, context), DialogStaysOpen);
+    EXPECT_EQ(c[Id::Shader].selection, ShadingConfigurations[3].shaderMode);
+    EXPECT_TRUE(c[Id::Shadows].checked);
+    EXPECT_FALSE(c[Id::Reflections].checked);
+    EXPECT_EQ(settings.shaderMode, before.shaderMode); // nothing applied yet
+
+    const DialogControls shown = c;
+    context.runSpeedTest = [] { return -1; }; // nothing measured
+    GameDialogCommand(Id::SpeedTest, c, context);
+    EXPECT_EQ(c[Id::Shader].selection, shown.at(Id::Shader).selection);
+    EXPECT_EQ(c[Id::Shadows].checked, shown.at(Id::Shadows).checked);
 }

@@ -1,4 +1,5 @@
 #include "assets/asset_error.h"
+#include "assets/model_cache.h"
 #include "common/error.h"
 #include "common/log.h"
 #include "game/player.h"
@@ -21,6 +22,7 @@ int CountLines(const CLog& log, const std::string& line)
 
 TEST(Player, SetupReadsTheDieFileOnceAndTheKeyFromItsOwn)
 {
+    ReleaseModelCache();
     const ScratchModelFiles files;
     LogScope scope;
     CLog& log = scope.log;
@@ -36,18 +38,21 @@ TEST(Player, SetupReadsTheDieFileOnceAndTheKeyFromItsOwn)
     {
         CPlayer& player = players[c.side];
         player.Setup(c.side);
-        player.Setup(c.side); // a second start without a close loads afresh
-        EXPECT_EQ(CountLines(log, std::string("Loading model: ") + c.die), 2);
-        EXPECT_EQ(CountLines(log, std::string("Loading model: ") + c.key), 2);
+        player.ReleaseModels();
+        player.Setup(c.side); // a later start shares what the first one read
+        EXPECT_EQ(CountLines(log, std::string("Loading model: ") + c.die), 1);
+        EXPECT_EQ(CountLines(log, std::string("Loading model: ") + c.key), 1);
         for (int index = 0; index < PiecesPerSide; ++index)
         {
-            const bool ownModel = index == 0 || index == KeyIndex;
-            EXPECT_EQ(player.pieces[index].model.shared, !ownModel) << index;
+            EXPECT_TRUE(player.pieces[index].model.shared) << index;
+            EXPECT_FALSE(player.pieces[index].model.meshes.empty()) << index;
         }
         EXPECT_EQ(player.pieces[KeyIndex].pickName, c.side == RedSide ? 20 : 260);
         EXPECT_EQ(player.pieces[KeyIndex].square, c.side == RedSide ? 4 : 67);
         player.ReleaseModels();
+        EXPECT_TRUE(player.pieces[0].model.meshes.empty());
     }
+    ReleaseModelCache();
 }
 
 TEST(Player, SetupThrowsTheLoadersErrorForAMissingFile)

@@ -29,13 +29,16 @@ TdsScene SingleMeshScene(const MaterialLook& look, const CMeshBuilder& mesh,
     return scene;
 }
 
-// Grid lines of one face axis: the flat middle, then the rounded band. The
-// band's angles put a thin segment at both ends, so the averaged normals meet
-// the flat face and the neighbouring face with hardly a crease.
+// Grid lines of one face axis: the flat middle, then the rounded band in two
+// segments; the rest of the roundness is the smoothed normals' (and, in
+// normal mapping, the normal map's). A thin segment where the band leaves
+// the flat face makes the averaged normals meet it with hardly a crease; at
+// the edge the two faces' segments average to the edge's own normal. A die
+// is 588 triangles.
 std::vector<float> DieGridLines()
 {
     const float inner = kDieHalf - kDieBevel;
-    const float degrees[] = {0.0f, 1.5f, 12.0f, 23.0f, 34.0f, 43.5f, 45.0f};
+    const float degrees[] = {0.0f, 1.5f, 23.25f, 45.0f};
     std::vector<float> band;
     for (const float d : degrees)
         band.push_back(inner + kDieBevel * std::tan(d * kPi / 180.0f));

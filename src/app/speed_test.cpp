@@ -1,0 +1,166 @@
+#include "app/speed_test.h"
+
+#include "common/frame_timer.h"
+#include "common/gl_window.h"
+#include "common/log.h"
+#include "common/settings.h"
+#include "game/game.h"
+#include "gpu/shader_program.h"
+#include "render/frame.h"
+#include "render/shadow_map.h"
+
+#include <chrono>
+#include <cstdio>
+
+const ShadingConfiguration ShadingConfigurations[ShadingConfigurationCount] = {
+    {"fixed-function", 0, false, false},
+    {"fixed-function + reflections", 0, false, true},
+    {"phong", 1, false, false},
+    {"phong + shadows", 1, true, false},
+    {"normal mapping", 2, false, false},
+    {"normal mapping + shadows", 2, true, false},
+    {"everything (normal map, shadows, reflections)", 2, true, true},
+};
+
+namespace
+{
+constexpr int WarmUpFrames = 3;
+
+// The shading settings a test changes, to put back afterwards.
+struct ShadingSettings
+{
+    int shaderMode;
+    bool shadows;
+    bool reflections;
+};
+
+double MeasureFps(double seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    for (int i = 0; i < WarmUpFrames; ++i)
+    {
+        RenderFrame();
+        mainWindow->SwapBuffers();
+    }
+    long frames = 0;
+    const Clock::time_point start = Clock::now();
+    double elapsed = 0.0;
+    while (elapsed < seconds)
+    {
+        InvalidateShadowMap();
+        RenderFrame();
+        mainWindow->SwapBuffers();
+        ++frames;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    return static_cast<double>(frames) / elapsed;
+}
+
+std::string FpsLine(const ShadingConfiguration& configuration, double fps)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "Speed test: %s: %.1f fps", configuration.name, fps);
+    return text;
+}
+
+int LogSuggestion(const double (&fps)[ShadingConfigurationCount])
+{
+    const int best = SuggestedConfiguration(fps);
+    if (best < 0)
+    {
+        return best;
+    }
+    const char* const verdict =
+        fps[best] >= SuggestedMinimumFps
+            ? "Speed test suggests: "
+            : "Nothing keeps 30 fps here; the speed test suggests the fastest: ";
+    LogLine(std::string(verdict) + ShadingConfigurations[best].name);
+    return best;
+}
+} // namespace
+
+bool ConfigurationAvailable(const ShadingConfiguration& configuration)
+{
+    return settings.glExtensions || (configuration.shaderMode == 0 && !configuration.shadows);
+}
+
+int SuggestedConfiguration(const double (&fps)[ShadingConfigurationCount])
+{
+    int richest = -1;
+    int fastest = -1;
+    for (int i = 0; i < ShadingConfigurationCount; ++i)
+    {
+        if (fps[i] <= 0.0)
+        {
+            continue;
+        }
+        if (fps[i] >= SuggestedMinimumFps)
+        {
+            richest = i;
+        }
+        if (fastest < 0 || fps[i] > fps[fastest])
+        {
+            fastest = i;
+        }
+    }
+    return richest >= 0 ? richest : fastest;
+}
+
+bool ApplyConfiguration(const ShadingConfiguration& configuration)
+{
+    if (!ConfigurationAvailable(configuration))
+    {
+        return false;
+    }
+    if (settings.glExtensions && !SelectShaderMode(configuration.shaderMode))
+    {
+        return false;
+    }
+    settings.shadows = configuration.shadows;
+    settings.reflections = configuration.reflections;
+    return true;
+}
+
+int RunSpeedTest(double seconds)
+{
+    if (mainWindow == nullptr)
+    {
+        return -1;
+    }
+    if (settings.networkGame && game.mode != MainMenu)
+    {
+        LogLine("The speed test does not run during a network game.");
+        return -1;
+    }
+    const bool startedHere = game.mode == MainMenu;
+    if (startedHere)
+    {
+        game.StartGame();
+        if (game.mode == MainMenu)
+        {
+            return -1; // the start failed; the log says why
+        }
+    }
+    const ShadingSettings saved{settings.shaderMode, settings.shadows, settings.reflections};
+    const float savedFrameSeconds = frameTimer.frameSeconds;
+    frameTimer.frameSeconds = 0.0f; // nothing moves: every configuration draws the same scene
+    double fps[ShadingConfigurationCount] = {};
+    for (int i = 0; i < ShadingConfigurationCount; ++i)
+    {
+        if (ApplyConfiguration(ShadingConfigurations[i]))
+        {
+            fps[i] = MeasureFps(seconds);
+            LogLine(FpsLine(ShadingConfigurations[i], fps[i]));
+        }
+    }
+    ApplyConfiguration({"", saved.shaderMode, saved.shadows, saved.reflections});
+    frameTimer.frameSeconds = savedFrameSeconds;
+    frameTimer.Reset(); // the test's seconds are no animation time
+    const int suggested = LogSuggestion(fps);
+    if (startedHere)
+    {
+        game.CloseGame();
+        game.mode = MainMenu;
+    }
+    return suggested;
+}

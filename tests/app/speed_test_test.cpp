@@ -1,0 +1,124 @@
+// The built-in speed test: which configuration it suggests, and a short run
+// on the real GL with the program's own art (figures are not checked here:
+// speed belongs to the benchmarks).
+#include "app/speed_test.h"
+
+#include "common/log.h"
+#include "common/settings.h"
+#include "game/game.h"
+#include "gpu/shader_program.h"
+#include "render/camera.h"
+#include "render/placed_model.h"
+#include "render/shadow_map.h"
+#include "support/gl_context.h"
+#include "ui/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+using Rates = double[ShadingConfigurationCount];
+
+class SpeedTestGL : public GLTest
+{
+  protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (!std::filesystem::exists(BoardModelFile))
+        {
+            GTEST_SKIP() << "the generated art is not beside the program";
+        }
+        messageLog = &log;
+        settings.LoadExtensions();
+        ASSERT_TRUE(settings.glExtensions);
+        shaderProgram = &holder;
+        CreateShadowMapTexture();
+        camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
+        menu = &menuState;
+        game.mode = MainMenu;
+        settings.networkGame = false;
+    }
+    void TearDown() override
+    {
+        if (game.mode != MainMenu)
+        {
+            game.CloseGame();
+            game.mode = MainMenu;
+        }
+        delete camera;
+        camera = nullptr;
+        holder.DeleteProgram();
+        shaderProgram = nullptr;
+        settings.shaderMode = 0;
+        settings.shadows = false;
+        settings.reflections = false;
+        settings.networkGame = false;
+        menu = nullptr;
+        messageLog = nullptr;
+        DeleteShadowMapTexture();
+        GLTest::TearDown();
+    }
+    int Lines(const std::string& start) const
+    {
+        int count = 0;
+        for (const std::string& line : log)
+        {
+            count += line.rfind(start, 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+
+    CLog log;
+    CShaderProgram holder;
+    CMenu menuState{800, 600};
+};
+} // namespace
+
+TEST(SpeedTestSuggestion, RichestAboveThirtyElseTheFastest)
+{
+    struct Case
+    {
+        Rates fps;
+        int expected;
+    };
+    const Case cases[] = {
+        {{200, 150, 120, 90, 80, 60, 45}, 6}, // everything keeps up
+        {{200, 150, 120, 29, 80, 25, 20}, 4}, // the richest one above 30, not the last
+        {{60, 0, 40, 0, 0, 0, 0}, 2},         // not measured counts as nothing
+        {{30, 20, 10, 5, 5, 5, 5}, 0},        // 30 exactly is enough
+        {{12, 25, 8, 3, 3, 3, 3}, 1},         // none keeps up: the fastest
+        {{0, 0, 0, 0, 0, 0, 0}, -1},          // nothing measured
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(SuggestedConfiguration(c.fps), c.expected);
+    }
+}
+
+TEST_F(SpeedTestGL, FromTheMenuMeasuresEveryConfigurationAndPutsEverythingBack)
+{
+    ASSERT_TRUE(SelectShaderMode(1));
+    settings.shadows = true;
+    RunSpeedTest(0.02);
+    EXPECT_EQ(Lines("Speed test: "), ShadingConfigurationCount);
+    EXPECT_EQ(Lines("Speed test suggests: ") + Lines("Nothing keeps 30 fps here"), 1);
+    EXPECT_EQ(game.mode, MainMenu); // the game started for the test is closed again
+    EXPECT_EQ(settings.shaderMode, 1);
+    EXPECT_TRUE(settings.shadows);
+    EXPECT_FALSE(settings.reflections);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(SpeedTestGL, RefusedDuringANetworkGame)
+{
+    settings.networkGame = true;
+    game.mode = Playing;
+    RunSpeedTest(0.02);
+    EXPECT_EQ(Lines("The speed test does not run during a network game."), 1);
+    EXPECT_EQ(Lines("Speed test suggests: "), 0);
+    game.mode = MainMenu;
+}
