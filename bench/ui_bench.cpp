@@ -45,10 +45,10 @@ void ProgramFonts(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        const CBitmapFont impact("Impact", 20, 600, false, false, false, nullptr, 255, 0, 0);
-        const CBitmapFont courier("Courier", 14, 600, false, false, false, nullptr, 0, 0, 0);
-        const CBitmapFont small("Arial Black", 30, 400, false, false, false, nullptr, 0, 0, 0);
-        const CBitmapFont large("Arial Black", 60, 600, true, false, false, nullptr, 0, 0, 0);
+        const CBitmapFont impact("Impact", 20, 600, false, 255, 0, 0);
+        const CBitmapFont courier("Courier", 14, 600, false, 0, 0, 0);
+        const CBitmapFont small("Arial Black", 30, 400, false, 0, 0, 0);
+        const CBitmapFont large("Arial Black", 60, 600, true, 0, 0, 0);
         benchmark::DoNotOptimize(large.listBase);
     }
 }

@@ -41,14 +41,17 @@ for target in "${targets[@]}"; do
   echo "== fuzzing $target for ${seconds}s on $cores cores"
   # One fuzzing process per core, each reloading the others' finds from the
   # first corpus directory; each writes its log into the logs directory.
+  # A process that finds a crash stops and leaves its input in artifacts/;
+  # the others go on, and what they found is still kept below.
+  outcome=ok
   if ! (cd "$work.logs" && "$root/$FUZZ_OUT/fuzz_$target" -jobs="$cores" -workers="$cores" \
       -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="$root/$FUZZ_OUT/artifacts/$target-" \
       "$work" "$root/$FUZZ_SEEDS/$target" "$root/fuzz/corpus/$target" > /dev/null 2>&1); then
-    echo "fuzz_$target failed; see $work.logs and $FUZZ_OUT/artifacts/"
-    tail -n 40 "$work.logs"/fuzz-*.log
+    echo "fuzz_$target found a fault; see $work.logs and $FUZZ_OUT/artifacts/"
+    grep -h -A12 -E "ERROR|deadly signal" "$work.logs"/fuzz-*.log | head -n 40
+    outcome="FAULT FOUND"
     status=1
-    continue
   fi
   executions=$(cat "$work.logs"/fuzz-*.log |
     awk '/stat::number_of_executed_units/ { sum += $2 } END { print sum + 0 }')
@@ -66,8 +69,8 @@ for target in "${targets[@]}"; do
   coverage=$("$FUZZ_OUT/fuzz_$target" -runs=0 "$work.merged" 2>&1 |
     grep -oE 'INITED cov: [0-9]+ ft: [0-9]+' | sed 's/INITED //')
   kept=$(find "fuzz/corpus/$target" -type f | wc -l)
-  size=$(du -sh "fuzz/corpus/$target" | cut -f1)
-  summary+=("$target: $executions executions, $coverage, kept corpus $kept files ($size)")
+  size=$(du -sh --apparent-size "fuzz/corpus/$target" | cut -f1)
+  summary+=("$target: $executions executions, $coverage, kept corpus $kept files ($size): $outcome")
 done
 
 echo "== campaign of ${seconds}s on $cores cores (cov: edges, ft: features)"

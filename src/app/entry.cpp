@@ -162,8 +162,8 @@ void CreateFpsFont()
 {
     try
     {
-        fpsFont = new CBitmapFont(FpsFace, FpsFontSize, FpsFontWeight, false, false, false,
-                                  mainWindow->hdc, FpsColour[0], FpsColour[1], FpsColour[2]);
+        fpsFont = new CBitmapFont(FpsFace, FpsFontSize, FpsFontWeight, false, FpsColour[0],
+                                  FpsColour[1], FpsColour[2]);
     }
     catch (...)
     {

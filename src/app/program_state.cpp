@@ -24,15 +24,12 @@
 #include "ui/menu.h"
 #include "ui/ui_state.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace
 {
-// A panel is built with a light grey text on green and then given its own
-// colours; both panels share the text colour.
-constexpr uint8_t BuiltText[3] = {230, 230, 230};
-constexpr uint8_t BuiltBackground[3] = {60, 140, 60};
+// Both panels share the text colour.
 constexpr uint8_t PanelText[3] = {30, 230, 30};
 constexpr uint8_t ConsoleBackground[4] = {30, 30, 30, 220};
 constexpr uint8_t ChatBoxBackground[4] = {255, 255, 255, 50};
@@ -45,15 +42,14 @@ constexpr int32_t PanelFontWeight = 600;
 CConsole* CreatePanel(int32_t top, int32_t left, int32_t width, int32_t height,
                       const uint8_t (&background)[4], CLog* lines, CConsole::EnterHandler onEnter)
 {
-    CConsole* panel =
-        new CConsole(top, left, width, height, PanelFace, PanelFontSize, PanelFontWeight, false,
-                     false, false, mainWindow->hdc, BuiltText[0], BuiltText[1], BuiltText[2],
-                     BuiltBackground[0], BuiltBackground[1], BuiltBackground[2]);
-    std::copy(PanelText, PanelText + 3, panel->colour);
-    std::copy(background, background + 4, panel->backgroundColour);
+    auto panel =
+        std::make_unique<CConsole>(top, left, width, height, PanelText[0], PanelText[1],
+                                   PanelText[2], background[0], background[1], background[2]);
+    panel->Create(PanelFace, PanelFontSize, PanelFontWeight, false);
+    panel->backgroundColour[3] = background[3];
     panel->lines = lines;
     panel->onEnter = onEnter;
-    return panel;
+    return panel.release();
 }
 } // namespace
 

@@ -3,7 +3,8 @@
 // bitangent) of that group's triangles.
 //
 // Guards the file's arithmetic may need: a triangle of zero area or of zero
-// texture-coordinate area gets a made-up but orthonormal frame, and a frame
+// texture-coordinate area, or one so small that its products fall below the
+// float range, gets a made-up but orthonormal frame, and a frame
 // sum that cancels out falls back to its first triangle's frame, so no
 // non-finite number reaches the draw arrays. A corner that no group accepts
 // (mask 0, a mask covered by the union of the groups but equal to none, or the
@@ -33,7 +34,12 @@ bool IsFinite(Vec3 v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// Unit vector along `v`, or `fallback` when `v` has no usable direction.
+// How far from 1 the length of a normalised vector may be.
+constexpr float UnitTolerance = 1e-3f;
+
+// Unit vector along `v`, or `fallback` when `v` has no usable direction:
+// zero, not finite, or so small that its squares lose their precision below
+// the float range, so that dividing by the length does not give a unit vector.
 Vec3 NormaliseOr(Vec3 v, Vec3 fallback)
 {
     const float length = Length(v);
@@ -42,7 +48,7 @@ Vec3 NormaliseOr(Vec3 v, Vec3 fallback)
         return fallback;
     }
     const Vec3 unit = v * (1.0f / length);
-    return IsFinite(unit) ? unit : fallback;
+    return IsFinite(unit) && std::fabs(Length(unit) - 1.0f) < UnitTolerance ? unit : fallback;
 }
 
 // Some unit vector perpendicular to the unit vector `n`.
@@ -82,6 +88,11 @@ Frame TriangleFrame(const CMesh& mesh, const float* uvs, size_t f)
         t = Vec3{};
     }
     frame.tangent = NormaliseOr(t - n * Dot(n, t), AnyPerpendicular(n));
+    // A tangent left almost along the normal by rounding gives no side.
+    if (std::fabs(Dot(frame.tangent, n)) > UnitTolerance)
+    {
+        frame.tangent = AnyPerpendicular(n);
+    }
     const Vec3 x = Normalise(Cross(frame.tangent, n));
     // B only picks the side towards which v grows; a non-finite test keeps X.
     const float side = Dot(NormaliseOr(bi, x), x);

@@ -20,8 +20,8 @@ constexpr double FieldOfViewDegrees = 45.0;
 CGLWindow::CGLWindow(const char* windowTitle, int32_t clientWidth, int32_t clientHeight,
                      int32_t colourBits, double zNear, double zFar, bool fullScreen,
                      WindowProcedure procedure)
-    : hinstance(SysProgramModule()), width(clientWidth), height(clientHeight), bits(colourBits),
-      nearPlane(zNear), farPlane(zFar), fullscreen(fullScreen), wndProc(procedure)
+    : width(clientWidth), height(clientHeight), bits(colourBits), nearPlane(zNear), farPlane(zFar),
+      fullscreen(fullScreen), wndProc(procedure)
 {
     if (windowTitle != nullptr)
     {
@@ -123,7 +123,6 @@ void CGLWindow::Destroy()
         hwnd = nullptr;
     }
     SysUnregisterWindowClass();
-    hinstance = nullptr;
 }
 
 void CGLWindow::Resize(int32_t newWidth, int32_t newHeight)

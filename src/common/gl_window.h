@@ -14,7 +14,6 @@ class CGLWindow
     SysWindowHandle hwnd = nullptr;
     SysDisplayHandle hdc = nullptr;
     SysGLContext hglrc = nullptr;
-    SysModuleHandle hinstance = nullptr;
     int32_t width = 0;
     int32_t height = 0;
     int32_t bits = 0;

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <cstring>
 #include <dlfcn.h>
 #include <initializer_list>
+#include <link.h>
 
 #include "platform/sys_local.h"
 
@@ -232,9 +234,45 @@ SysDisplayHandle SysGetDeviceContext(SysWindowHandle window)
     return window;
 }
 
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds keep the GL driver loaded to the end of the process: the
+// window system unloads it when the display closes, and the leak check at
+// exit could then no longer name the driver's frames, which the leak
+// suppressions match by the driver's module.
+void PinGLDriver()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int
+        {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr ||
+                                    std::strstr(name, "libgallium") != nullptr))
+            {
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+#else
+void PinGLDriver() {}
+#endif
+} // namespace
+
 SysGLContext SysCreateGLContext(SysWindowHandle window)
 {
-    return window == nullptr ? nullptr : SDL_GL_CreateContext(AsWindow(window));
+    if (window == nullptr)
+    {
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(AsWindow(window));
+    if (context != nullptr)
+    {
+        PinGLDriver();
+    }
+    return context;
 }
 
 bool SysMakeCurrent(SysWindowHandle window, SysGLContext context)
@@ -286,14 +324,6 @@ void SysSwapBuffers(SysWindowHandle window)
 void* SysGetProcAddress(const char* name)
 {
     return SDL_GL_GetProcAddress(name);
-}
-
-SysModuleHandle SysProgramModule()
-{
-    // The executable is loaded already; asking for it again only counts a
-    // reference and gives its handle.
-    static void* const self = dlopen(nullptr, RTLD_LAZY);
-    return self;
 }
 
 void SysGetWindowSize(SysWindowHandle window, int* width, int* height)

@@ -56,11 +56,6 @@ void SysSwapBuffers(SysWindowHandle window);
 // The address of a GL entry point, or null.
 void* SysGetProcAddress(const char* name);
 
-using SysModuleHandle = void*;
-
-// The program's own module (the main executable).
-SysModuleHandle SysProgramModule();
-
 // The window's client size and title as the window system has them.
 void SysGetWindowSize(SysWindowHandle window, int* width, int* height);
 void SysSetWindowSize(SysWindowHandle window, int width, int height);

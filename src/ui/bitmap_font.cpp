@@ -47,12 +47,11 @@ bool CompileGlyphs(SysFontHandle font, GLuint base, int32_t (&advances)[CBitmapF
 }
 } // namespace
 
-CBitmapFont::CBitmapFont(const char* face, int32_t size, int32_t weight, bool italic,
-                         bool underline, bool strikeout, SysDisplayHandle deviceContext,
-                         uint8_t red, uint8_t green, uint8_t blue)
-    : dc(deviceContext), colour{red, green, blue}
+CBitmapFont::CBitmapFont(const char* face, int32_t size, int32_t weight, bool italic, uint8_t red,
+                         uint8_t green, uint8_t blue)
+    : colour{red, green, blue}
 {
-    Create(face, size, weight, italic, underline, strikeout);
+    Create(face, size, weight, italic);
 }
 
 CBitmapFont::~CBitmapFont()
@@ -69,8 +68,7 @@ void CBitmapFont::DeleteLists()
     }
 }
 
-void CBitmapFont::Create(const char* face, int32_t size, int32_t weight, bool italic,
-                         bool /*underline*/, bool /*strikeout*/)
+void CBitmapFont::Create(const char* face, int32_t size, int32_t weight, bool italic)
 {
     SysFontRequest request;
     request.face = face;

@@ -4,8 +4,6 @@
 // current; owns its lists and deletes them itself.
 #pragma once
 
-#include "platform/sys_window.h"
-
 #include <GL/gl.h>
 
 #include <cstdint>
@@ -26,8 +24,7 @@ class CBitmapFont
     // Drawn for every byte that has no list of its own.
     static constexpr unsigned char SubstituteGlyph = '?';
 
-    SysDisplayHandle dc = nullptr; // the window's, not owned
-    GLuint listBase = 0;           // list of character 32; 0 when none
+    GLuint listBase = 0; // list of character 32; 0 when none
     uint8_t colour[3] = {};
     int32_t lineHeight = 0; // cell height in pixels
     int32_t averageCharWidth = 0;
@@ -37,13 +34,12 @@ class CBitmapFont
     // can be laid out without reading the raster position back.
     int32_t advances[GlyphCount] = {};
 
-    // Stores `deviceContext` and the colour, then Create; throws what Create
-    // throws. `size` is the cell height in pixels, `weight` 400 normal to
-    // 700 bold. The glyphs carry no underline or strike-out: no text of the
-    // program asks for them, and the flags are accepted and ignored.
-    CBitmapFont(const char* face, int32_t size, int32_t weight, bool italic, bool underline,
-                bool strikeout, SysDisplayHandle deviceContext, uint8_t red, uint8_t green,
-                uint8_t blue);
+    // Stores the colour, then Create; throws what Create throws. `size` is
+    // the cell height in pixels, `weight` 400 normal to 700 bold. The glyphs
+    // carry no underline or strike-out: no text of the program asks for them.
+    // The fonts come from the font service, which needs no window's device.
+    CBitmapFont(const char* face, int32_t size, int32_t weight, bool italic, uint8_t red,
+                uint8_t green, uint8_t blue);
     ~CBitmapFont();
     CBitmapFont(const CBitmapFont&) = delete;
     CBitmapFont& operator=(const CBitmapFont&) = delete;
@@ -52,8 +48,7 @@ class CBitmapFont
     // same object replaces its lists. Throws CERROR 1 "Could not create
     // font.", 2 "Could not generate display lists." or 3 "Could not create
     // font bitmaps."; on failure the object keeps what it had.
-    void Create(const char* face, int32_t size, int32_t weight, bool italic, bool underline,
-                bool strikeout);
+    void Create(const char* face, int32_t size, int32_t weight, bool italic);
 
     // Draws `text` in `colour` with the first character's origin at raster
     // position (x, y): in the overlay, window pixels from the top-left with y

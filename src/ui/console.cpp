@@ -12,19 +12,6 @@ void ToggleConsoleInstant()
 }
 
 CConsole::CConsole(int32_t panelTop, int32_t panelLeft, int32_t panelWidth, int32_t panelHeight,
-                   const char* face, int32_t size, int32_t weight, bool italic, bool underline,
-                   bool strikeout, SysDisplayHandle deviceContext, uint8_t textRed,
-                   uint8_t textGreen, uint8_t textBlue, uint8_t backRed, uint8_t backGreen,
-                   uint8_t backBlue)
-    : CBitmapFont(face, size, weight, italic, underline, strikeout, deviceContext, textRed,
-                  textGreen, textBlue),
-      top(panelTop), left(panelLeft), width(panelWidth),
-      height(panelHeight), backgroundColour{backRed, backGreen, backBlue, DefaultAlpha},
-      lines(&ownLines), inputLine(EmptyInputLine)
-{
-}
-
-CConsole::CConsole(int32_t panelTop, int32_t panelLeft, int32_t panelWidth, int32_t panelHeight,
                    uint8_t textRed, uint8_t textGreen, uint8_t textBlue, uint8_t backRed,
                    uint8_t backGreen, uint8_t backBlue)
     : CBitmapFont(textRed, textGreen, textBlue), top(panelTop), left(panelLeft), width(panelWidth),

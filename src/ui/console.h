@@ -45,14 +45,8 @@ class CConsole : public CBitmapFont
     std::string inputLine;
     EnterHandler onEnter = nullptr;
 
-    // Builds the font part with the font arguments and the text colour
-    // (throws what CBitmapFont throws), then the panel as below.
-    CConsole(int32_t panelTop, int32_t panelLeft, int32_t panelWidth, int32_t panelHeight,
-             const char* face, int32_t size, int32_t weight, bool italic, bool underline,
-             bool strikeout, SysDisplayHandle deviceContext, uint8_t textRed, uint8_t textGreen,
-             uint8_t textBlue, uint8_t backRed, uint8_t backGreen, uint8_t backBlue);
     // A panel without glyph lists: its state works, and drawing shows the
-    // background only. For code that needs the panel but no GL context.
+    // background only, until Create (CBitmapFont) builds its font.
     // Closed, progress 0, background alpha 220, `lines` on `ownLines`, an
     // empty input line, no handler. The rectangle is stored as given.
     CConsole(int32_t panelTop, int32_t panelLeft, int32_t panelWidth, int32_t panelHeight,

@@ -60,9 +60,8 @@ struct LoadedImages
 
 std::unique_ptr<CBitmapFont> MakeHudFont(int32_t size, int32_t weight, bool italic)
 {
-    return std::make_unique<CBitmapFont>(HudFace, size, weight, italic, false, false,
-                                         mainWindow != nullptr ? mainWindow->hdc : nullptr,
-                                         TextColour[0], TextColour[1], TextColour[2]);
+    return std::make_unique<CBitmapFont>(HudFace, size, weight, italic, TextColour[0],
+                                         TextColour[1], TextColour[2]);
 }
 
 // Makes the font again at `size` when its cell height differs; a font that
@@ -75,7 +74,7 @@ void Resize(CBitmapFont* font, int32_t size, int32_t weight, bool italic)
     }
     try
     {
-        font->Create(HudFace, size, weight, italic, false, false);
+        font->Create(HudFace, size, weight, italic);
     }
     catch (const CERROR&)
     {

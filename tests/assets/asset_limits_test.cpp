@@ -58,8 +58,9 @@ std::pair<CERROR, std::string> LoadError(const Loader& loader, const std::string
     return {error, log.Count() > 0 ? *log.begin() : std::string()};
 }
 
-// The program's size of address space now, in bytes.
-rlim_t AddressSpaceInUse()
+// The program's size of address space now, in bytes. The sanitizer build
+// does not use it, nor LargeFile.
+[[maybe_unused]] rlim_t AddressSpaceInUse()
 {
     std::ifstream statm("/proc/self/statm");
     rlim_t pages = 0;
@@ -69,7 +70,7 @@ rlim_t AddressSpaceInUse()
 
 // A well-formed file of each kind, about `bytes` long: the loader's first
 // allocation is a block of that size.
-Bytes LargeFile(const std::string& name, size_t bytes)
+[[maybe_unused]] Bytes LargeFile(const std::string& name, size_t bytes)
 {
     if (name.ends_with(".bmp"))
     {

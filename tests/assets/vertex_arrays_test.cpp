@@ -252,6 +252,11 @@ TEST(VertexArrays, DegenerateInputStillGivesSoundArrays)
         {"no texture coordinates", triangle(tri, {}, {0, 1, 2}, {1})},
         {"short texture list", triangle(tri, {0, 0}, {0, 1, 2}, {1})},
         {"huge coordinates", triangle({0, 0, 0, 3e38f, 0, 0, 0, 3e38f, 0}, uv, {0, 1, 2}, {1})},
+        // Edges whose products fall below the float range: the normal's
+        // length is computed from squares that underflow (found by fuzzing).
+        {"edges near the smallest floats",
+         triangle({0, 0, 0, 0, -1.24751e-40f, 0, 1.43493e-42f, -1.24839e-40f, 2.31148e17f}, uv,
+                  {0, 1, 2}, {1})},
     };
     for (const Case& c : cases)
     {

@@ -86,7 +86,6 @@ TEST_F(GLWindow, DestroyLeavesNothingAndIsRepeatable)
     EXPECT_EQ(window->hwnd, nullptr);
     EXPECT_EQ(window->hdc, nullptr);
     EXPECT_EQ(window->hglrc, nullptr);
-    EXPECT_EQ(window->hinstance, nullptr);
     window->Destroy();
 }
 

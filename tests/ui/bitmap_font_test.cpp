@@ -92,8 +92,7 @@ TEST_F(BitmapFontTest, ProgramFontsRenderEveryPrintableCharacter)
         }
         SysDeleteFont(font);
 
-        const CBitmapFont bitmapFont(c.face, c.size, c.weight, c.italic, false, false, nullptr, 255,
-                                     255, 255);
+        const CBitmapFont bitmapFont(c.face, c.size, c.weight, c.italic, 255, 255, 255);
         EXPECT_NE(bitmapFont.listBase, 0u);
         EXPECT_EQ(bitmapFont.lineHeight, bitmapFont.ascent + bitmapFont.descent);
         EXPECT_GE(bitmapFont.lineHeight, c.size * 3 / 4);
@@ -107,7 +106,7 @@ TEST_F(BitmapFontTest, ProgramFontsRenderEveryPrintableCharacter)
 // pen by exactly that much for every character.
 TEST_F(BitmapFontTest, ConsoleFaceIsFixedPitchAtItsAverageWidth)
 {
-    const CBitmapFont font("Courier", 14, 600, false, false, false, nullptr, 0, 0, 0);
+    const CBitmapFont font("Courier", 14, 600, false, 0, 0, 0);
     EXPECT_EQ(font.lineHeight, 14);
     SysFontRequest request;
     request.face = "Courier";
@@ -126,7 +125,7 @@ TEST_F(BitmapFontTest, ConsoleFaceIsFixedPitchAtItsAverageWidth)
 
 TEST_F(BitmapFontTest, PrintDrawsInItsColourAtTheBaseline)
 {
-    const CBitmapFont font("Courier", 14, 600, false, false, false, nullptr, 30, 230, 30);
+    const CBitmapFont font("Courier", 14, 600, false, 30, 230, 30);
     font.Print(100, 100, "Hello");
     // Ink above the baseline, within the five cells; none below the descent.
     EXPECT_GT(
@@ -140,7 +139,7 @@ TEST_F(BitmapFontTest, PrintDrawsInItsColourAtTheBaseline)
 
 TEST_F(BitmapFontTest, EmptyTextSetsOnlyColourAndRasterPosition)
 {
-    const CBitmapFont font("Courier", 14, 600, false, false, false, nullptr, 10, 20, 30);
+    const CBitmapFont font("Courier", 14, 600, false, 10, 20, 30);
     font.Print(50, 120, "");
     EXPECT_EQ(CountColour(0, 0, 800, 600, {0, 0, 0}), 800 * 600);
     GLfloat raster[4] = {};
@@ -157,8 +156,8 @@ TEST_F(BitmapFontTest, EmptyTextSetsOnlyColourAndRasterPosition)
 // draw the substitute glyph and never reach the lists of another font.
 TEST_F(BitmapFontTest, BytesOutsideTheGlyphRangeDrawTheSubstitute)
 {
-    const CBitmapFont font("Courier", 14, 600, false, false, false, nullptr, 255, 255, 255);
-    const CBitmapFont neighbour("Arial Black", 60, 600, true, false, false, nullptr, 255, 0, 0);
+    const CBitmapFont font("Courier", 14, 600, false, 255, 255, 255);
+    const CBitmapFont neighbour("Arial Black", 60, 600, true, 255, 0, 0);
     font.Print(100, 100, "a?\x01?");
     const std::vector<unsigned char> expected = Snapshot();
     glClear(GL_COLOR_BUFFER_BIT);
@@ -169,9 +168,9 @@ TEST_F(BitmapFontTest, BytesOutsideTheGlyphRangeDrawTheSubstitute)
 
 TEST_F(BitmapFontTest, RecreatingReplacesTheListsAndDestructionDeletesThem)
 {
-    auto* font = new CBitmapFont("Courier", 14, 600, false, false, false, nullptr, 0, 0, 0);
+    auto* font = new CBitmapFont("Courier", 14, 600, false, 0, 0, 0);
     const GLuint first = font->listBase;
-    font->Create("Arial Black", 30, 400, false, false, false);
+    font->Create("Arial Black", 30, 400, false);
     const GLuint second = font->listBase;
     ASSERT_NE(second, 0u);
     EXPECT_TRUE(glIsList(second + CBitmapFont::GlyphCount - 1));
@@ -187,11 +186,11 @@ TEST_F(BitmapFontTest, RecreatingReplacesTheListsAndDestructionDeletesThem)
 
 TEST_F(BitmapFontTest, AFontThatCannotBeMadeThrowsCodeOneAndKeepsTheOldLists)
 {
-    CBitmapFont font("Courier", 14, 600, false, false, false, nullptr, 0, 0, 0);
+    CBitmapFont font("Courier", 14, 600, false, 0, 0, 0);
     const GLuint base = font.listBase;
     try
     {
-        font.Create("Courier", 0, 600, false, false, false);
+        font.Create("Courier", 0, 600, false);
         FAIL() << "a zero size made a font";
     }
     catch (const CERROR& error)

@@ -37,8 +37,8 @@ class ConsoleDrawTest : public GLTest
     // A console whose text area holds exactly CharsPerRow characters a row.
     std::unique_ptr<CConsole> MakeConsole(int height)
     {
-        auto panel = std::make_unique<CConsole>(0, 0, 0, 0, "Courier", 14, 600, false, false, false,
-                                                nullptr, 30, 230, 30, 30, 30, 30);
+        auto panel = std::make_unique<CConsole>(0, 0, 0, 0, 30, 230, 30, 30, 30, 30);
+        panel->Create("Courier", 14, 600, false);
         panel->SetGeometry(0, 0, 20 + CharsPerRow * panel->averageCharWidth, height);
         return panel;
     }
