@@ -1,8 +1,17 @@
 // Figures for the network path: building and reading a message, gathering
-// messages from a stream, and one message there and back over loopback.
+// messages from a stream, one message there and back over loopback, and a
+// step made in a hosted match until its message has arrived at the peer.
+#include "app/layers.h"
+#include "common/log.h"
+#include "common/settings.h"
+#include "game/game.h"
+#include "game/match_fixture.h"
+#include "net/connection.h"
 #include "net/message_stream.h"
+#include "net/position.h"
 #include "net/protocol.h"
 #include "platform/sys_net.h"
+#include "support/model_files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +104,133 @@ void BM_LoopbackMessageRoundTrip(benchmark::State& state)
     SysCloseSocket(listener);
 }
 BENCHMARK(BM_LoopbackMessageRoundTrip);
+
+// The next whole message on `from`, however it is cut; false when it broke.
+bool ReceiveWhole(SysSocket from, MessageBuffer* message)
+{
+    CMessageReader reader;
+    while (!reader.HasMessage())
+    {
+        const SysIoResult r = SysReceive(from, reader.Space(), reader.SpaceLeft());
+        if (r.status == SysIoStatus::Done)
+        {
+            reader.Commit(r.bytes);
+        }
+        else if (r.status != SysIoStatus::WouldBlock)
+        {
+            return false;
+        }
+    }
+    *message = reader.Take();
+    return true;
+}
+
+// This process hosts a match as red; a plain socket joins it with the
+// session marker. False when the match did not start.
+bool HostAMatch(SysSocket* peer)
+{
+    settings.networkGame = true;
+    settings.hostGame = true;
+    settings.redIsLocal = true;
+    settings.greenIsLocal = false;
+    settings.firstPlayer = RedSide;
+    const SysSocket probe = SysTcpSocket();
+    SysListen(probe, 0);
+    settings.port = SysLocalPort(probe);
+    SysCloseSocket(probe);
+    game.netState = Starting;
+    ServiceConnection();
+    *peer = SysTcpSocket();
+    while (SysConnectStep(*peer, {Loopback, settings.port}, 1000) == SysConnectStatus::Pending)
+    {
+        ServiceConnection();
+    }
+    MessageBuffer message;
+    while (game.netState != Connected)
+    {
+        ServiceConnection();
+    }
+    ServiceConnection();
+    if (!ReceiveWhole(*peer, &message))
+    {
+        return false;
+    }
+    MessageBuffer name = BuildTextMessage(PlayerNameMessage, "Bob");
+    CHandshake handshake;
+    handshake.instance = 1;
+    handshake.colour = GreenSide;
+    handshake.capabilities = OwnCapabilities;
+    StampHandshake(name, handshake);
+    SysSend(*peer, name.data(), MessageBytes);
+    for (int frame = 0; frame < 100000 && game.mode != Playing; ++frame)
+    {
+        ServiceConnection();
+    }
+    return game.mode == Playing;
+}
+
+// From the rules' Step of a die here to the peer holding the whole message
+// (the check stamped into it included): one frame's service in between, as
+// the program makes it. Each step is taken back, untimed, for the next.
+void BM_StepUntilItArrivesAtThePeer(benchmark::State& state)
+{
+    SysNetStartup();
+    ConnectLayers();
+    messageLog = new CLog();
+    const ScratchModelFiles modelFiles;
+    SysSocket peer = SysNoSocket;
+    if (!HostAMatch(&peer))
+    {
+        state.SkipWithError("the match did not start");
+    }
+    // A die that shows two or more, so that one step leaves the move open.
+    int index = 0;
+    while (index == KeyIndex || players[RedSide].pieces[index].TopFace() < 2)
+    {
+        ++index;
+    }
+    CPiece& die = players[RedSide].pieces[index];
+    players[RedSide].Select(die.pickName);
+    MessageBuffer arrived;
+    for (auto _ : state)
+    {
+        if (!game.Step(NextRow))
+        {
+            state.SkipWithError("step refused");
+            break;
+        }
+        ServiceConnection();
+        if (!ReceiveWhole(peer, &arrived))
+        {
+            state.SkipWithError("connection broke");
+            break;
+        }
+        state.PauseTiming();
+        FinishRoll(die);
+        game.UndoStep(false);
+        FinishRoll(die);
+        ServiceConnection();
+        ReceiveWhole(peer, &arrived);
+        state.ResumeTiming();
+    }
+    CloseConnection();
+    game.CloseGame();
+    SysCloseSocket(peer);
+    delete messageLog;
+    messageLog = nullptr;
+}
+BENCHMARK(BM_StepUntilItArrivesAtThePeer)->Unit(benchmark::kMicrosecond);
+
+// What a step's check costs: the position after it and its checksum.
+void BM_PositionChecksum(benchmark::State& state)
+{
+    NewMatch();
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(PositionChecksum(CapturePosition()));
+    }
+}
+BENCHMARK(BM_PositionChecksum);
 } // namespace
 
 BENCHMARK_MAIN();

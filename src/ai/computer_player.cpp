@@ -114,21 +114,6 @@ void Abandon()
     state.stepsMade = 0;
 }
 
-bool AllPiecesAtRest()
-{
-    for (const CPlayer& player : players)
-    {
-        for (const CPiece& piece : player.pieces)
-        {
-            if (piece.rollDir != NoStep)
-            {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 void StartSearch(int side)
 {
     auto job = std::make_unique<SearchJob>();

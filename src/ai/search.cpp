@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -14,8 +15,8 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 constexpr int Infinity = WinScore + 1;
-constexpr uint64_t StopCheckNodes = 256; // nodes between looks at the clock
-constexpr size_t TableEntries = size_t{1} << 16;
+constexpr uint64_t StopCheckNodes = 256;         // nodes between looks at the clock
+constexpr size_t TableEntries = size_t{1} << 17; // 2 MB, shared by the threads
 constexpr double MediumSeconds = 0.3;
 constexpr double HardSeconds = 2.0;
 constexpr int HardThreads = 2;
@@ -28,14 +29,62 @@ enum Bound : uint8_t
     Upper = 3, // the score is at most this (no move reached alpha)
 };
 
+// A move as 16 bits: piece index, the two directions, the two lengths.
+// Never 0 for a move (its first direction is 1 to 4); 0 stands for none.
+uint16_t PackMove(const AiMove& move)
+{
+    return static_cast<uint16_t>(move.index | move.first << 4 | move.second << 7 |
+                                 move.firstLength << 10 | move.secondLength << 13);
+}
+
+// One entry of the transposition table that the threads of a search share:
+// the data word (score, depth, bound, best move) and the position's hash
+// mixed with it, so that a slot read while another thread writes it reads as
+// no entry rather than as a wrong one.
+struct TableSlot
+{
+    std::atomic<uint64_t> check{0};
+    std::atomic<uint64_t> data{0};
+};
+
 struct TableEntry
 {
-    uint64_t key = 0;
-    AiMove best;
     int32_t score = 0;
-    int16_t depth = 0;
+    int depth = 0;
     Bound bound = NoEntry;
+    uint16_t best = 0;
 };
+
+uint64_t PackEntry(const TableEntry& entry)
+{
+    return uint64_t{static_cast<uint32_t>(entry.score)} |
+           uint64_t{static_cast<uint8_t>(entry.depth)} << 32 | uint64_t{entry.bound} << 40 |
+           uint64_t{entry.best} << 48;
+}
+
+// The entry for the hash, or one with bound NoEntry.
+TableEntry Probe(const TableSlot& slot, uint64_t hash)
+{
+    const uint64_t data = slot.data.load(std::memory_order_relaxed);
+    const uint64_t check = slot.check.load(std::memory_order_relaxed);
+    TableEntry entry;
+    if (data == 0 || (check ^ data) != hash)
+    {
+        return entry;
+    }
+    entry.score = static_cast<int32_t>(static_cast<uint32_t>(data));
+    entry.depth = static_cast<int>((data >> 32) & 0xFF);
+    entry.bound = static_cast<Bound>((data >> 40) & 0x3);
+    entry.best = static_cast<uint16_t>(data >> 48);
+    return entry;
+}
+
+void Store(TableSlot& slot, uint64_t hash, const TableEntry& entry)
+{
+    const uint64_t data = PackEntry(entry);
+    slot.data.store(data, std::memory_order_relaxed);
+    slot.check.store(hash ^ data, std::memory_order_relaxed);
+}
 
 // Win scores count plies from the root; in the table they count from the
 // position stored, so a transposition found at another ply reads right.
@@ -57,27 +106,29 @@ struct SearchControl
     Clock::time_point deadline;
     std::atomic<bool> stop{false};
     std::atomic<uint64_t> nodes{0};
+    std::unique_ptr<TableSlot[]> table{new TableSlot[TableEntries]};
+
+    TableSlot& Slot(uint64_t hash) { return table[hash & (TableEntries - 1)]; }
 };
 
-// One thread's search: its own transposition table and history.
+// One thread's search: its own history of cut-offs; the table is shared.
 class Searcher
 {
   public:
-    explicit Searcher(SearchControl& control) : control(control), table(TableEntries) {}
+    explicit Searcher(SearchControl& control) : control(control) {}
 
     int Negamax(const AiPosition& position, int depth, int alpha, int beta, int ply);
-    void OrderMoves(const AiPosition& position, AiMoveList& list, const AiMove* first);
+    // `first` (packed, 0 for none) goes first.
+    void OrderMoves(const AiPosition& position, AiMoveList& list, uint16_t first);
     bool Stopped() const { return control.stop.load(std::memory_order_relaxed); }
     void CountNode();
     void FlushNodes();
 
   private:
     SearchControl& control;
-    std::vector<TableEntry> table;
     int history[2][PiecesPerSide][BoardSquares] = {};
     uint64_t localNodes = 0;
 
-    TableEntry& Slot(uint64_t hash) { return table[hash & (TableEntries - 1)]; }
     int Leaf(const AiPosition& position, int ply) const;
 };
 
@@ -110,7 +161,7 @@ int Searcher::Leaf(const AiPosition& position, int ply) const
     return FromTable(score, ply);
 }
 
-void Searcher::OrderMoves(const AiPosition& position, AiMoveList& list, const AiMove* first)
+void Searcher::OrderMoves(const AiPosition& position, AiMoveList& list, uint16_t first)
 {
     const int side = position.sideToMove;
     int keys[MaxMoves];
@@ -126,7 +177,7 @@ void Searcher::OrderMoves(const AiPosition& position, AiMoveList& list, const Ai
         {
             key += 1 << 28;
         }
-        if (first != nullptr && move == *first)
+        if (first != 0 && PackMove(move) == first)
         {
             key = 1 << 30;
         }
@@ -161,15 +212,14 @@ int Searcher::Negamax(const AiPosition& position, int depth, int alpha, int beta
     {
         return Leaf(position, ply);
     }
-    TableEntry& slot = Slot(position.hash);
-    const AiMove* hinted = nullptr;
-    if (slot.bound != NoEntry && slot.key == position.hash)
+    TableSlot& slot = control.Slot(position.hash);
+    const TableEntry entry = Probe(slot, position.hash);
+    if (entry.bound != NoEntry)
     {
-        hinted = &slot.best;
-        const int stored = FromTable(slot.score, ply);
-        if (slot.depth >= depth &&
-            (slot.bound == Exact || (slot.bound == Lower && stored >= beta) ||
-             (slot.bound == Upper && stored <= alpha)))
+        const int stored = FromTable(entry.score, ply);
+        if (entry.depth >= depth &&
+            (entry.bound == Exact || (entry.bound == Lower && stored >= beta) ||
+             (entry.bound == Upper && stored <= alpha)))
         {
             return stored;
         }
@@ -180,8 +230,7 @@ int Searcher::Negamax(const AiPosition& position, int depth, int alpha, int beta
     {
         return -WinScore + ply; // a side that cannot move has lost the game
     }
-    const AiMove hintedMove = hinted != nullptr ? *hinted : AiMove{};
-    OrderMoves(position, list, hinted != nullptr ? &hintedMove : nullptr);
+    OrderMoves(position, list, entry.best);
 
     const int originalAlpha = alpha;
     int best = -Infinity;
@@ -214,11 +263,12 @@ int Searcher::Negamax(const AiPosition& position, int depth, int alpha, int beta
             break;
         }
     }
-    slot.key = position.hash;
-    slot.best = bestMove;
-    slot.score = ToTable(best, ply);
-    slot.depth = static_cast<int16_t>(depth);
-    slot.bound = best >= beta ? Lower : best <= originalAlpha ? Upper : Exact;
+    TableEntry stored;
+    stored.best = PackMove(bestMove);
+    stored.score = ToTable(best, ply);
+    stored.depth = depth;
+    stored.bound = best >= beta ? Lower : best <= originalAlpha ? Upper : Exact;
+    Store(slot, position.hash, stored);
     return best;
 }
 
@@ -358,7 +408,7 @@ SearchResult SearchMove(const AiPosition& position, const SearchLimits& limits,
     }
     for (int depth = 1; depth <= limits.maxDepth; ++depth)
     {
-        searchers[0].OrderMoves(position, root.moves, depth > 1 ? &result.move : nullptr);
+        searchers[0].OrderMoves(position, root.moves, depth > 1 ? PackMove(result.move) : 0);
         const bool completed = SearchIteration(searchers, position, root, depth);
         // An unfinished iteration counts once its first move, the best of
         // the last one, has been searched: whatever beat it is better.

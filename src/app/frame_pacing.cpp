@@ -1,5 +1,6 @@
 #include "app/frame_pacing.h"
 
+#include "ai/computer_player.h"
 #include "common/gl_window.h"
 #include "common/log.h"
 #include "common/settings.h"
@@ -30,6 +31,7 @@ struct ShownState
     const void* selected[2] = {};
     int32_t movesLeft[2] = {};
     int32_t stepCount[2] = {};
+    bool thinking[2] = {}; // the HUD's "thinking..." for a computer's side
     float light[4] = {};
     float eye[3] = {};
     float target[3] = {};
@@ -61,6 +63,7 @@ void ShowSides(ShownState& s)
         s.selected[side] = players[side].selected;
         s.movesLeft[side] = players[side].movesLeft;
         s.stepCount[side] = players[side].stepCount;
+        s.thinking[side] = ComputerThinking(side);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/display_dialog.h"
 #include "app/settings_file.h"
 #include "common/settings.h"
+#include "game/game.h"
 #include "platform/sys_paths.h"
 
 #include <array>
@@ -323,6 +324,17 @@ DialogControls OpenGameDialogControls(bool inGameMenu)
     return controls;
 }
 
+namespace
+{
+// The dialog is modeless: opened in the main menu, it may still be open when
+// a match has begun, so whether one runs is asked when OK is pressed.
+GameDialogContext WithMatchState(GameDialogContext context)
+{
+    context.matchRunning = context.matchRunning || game.mode != MainMenu;
+    return context;
+}
+} // namespace
+
 bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& context)
 {
     invalidField = -1;
@@ -334,11 +346,22 @@ bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& co
     {
         return true;
     }
-    if (!Get(controls, Id::NetworkGame).checked)
+    if (!context.matchRunning)
     {
-        return ApplyLocalGame(controls);
+        return Get(controls, Id::NetworkGame).checked ? ApplyNetworkGame(controls)
+                                                       : ApplyLocalGame(controls);
     }
-    return ApplyNetworkGame(controls);
+    // A dialog opened before the match began: its game choice is read and
+    // checked as always, but waits for the match to close.
+    const CGameChoice running = settings.GameChoice();
+    const bool valid = Get(controls, Id::NetworkGame).checked ? ApplyNetworkGame(controls)
+                                                               : ApplyLocalGame(controls);
+    if (valid)
+    {
+        settings.KeepForNextGame(settings.GameChoice());
+    }
+    settings.SetGameChoice(running);
+    return valid;
 }
 
 // The speed test's suggestion in the graphics controls; OK applies it.
@@ -393,14 +416,17 @@ int32_t GameDialogCommand(int32_t command, DialogControls& controls,
         ShowSuggestedShading(controls, context);
         break;
     case Id::Ok:
-        if (ApplyGameDialog(controls, context))
+    {
+        const GameDialogContext now = WithMatchState(context);
+        if (ApplyGameDialog(controls, now))
         {
-            if (context.remember != nullptr)
+            if (now.remember != nullptr)
             {
-                context.remember(context.inGameMenu);
+                now.remember(now.inGameMenu || now.matchRunning);
             }
             return GameDialogAccepted;
         }
+    }
         ShowInvalidDataMessage(InvalidFieldName());
         break;
     case Id::Cancel:

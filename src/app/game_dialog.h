@@ -58,6 +58,9 @@ struct GameDialogContext
     // Called after a successful OK to remember the choice (the settings
     // file); none when null. The opened dialog remembers.
     void (*remember)(bool inGameMenu) = nullptr;
+    // A match runs (whichever screen shows): the game choice waits for it to
+    // close, and only the graphics are remembered.
+    bool matchRunning = false;
     // Runs the speed test and returns the suggested entry of
     // ShadingConfigurations, or -1; the "Speed Test" button does nothing when
     // null. The opened dialog runs the real one (app/speed_test.h).

@@ -6,5 +6,6 @@
 void ResetCommonState()
 {
     settings = CSettings();
+    settings.ForgetKeptChoices();
     frameTimer = CFrameTimer();
 }

@@ -31,6 +31,22 @@ enum SidePlayer : int32_t
     ComputerHard = 3,
 };
 
+// What the game settings dialog sets besides the graphics: the kind of
+// game, the players, who moves first and the connection.
+struct CGameChoice
+{
+    bool networkGame = false;
+    bool hostGame = true;
+    bool redIsLocal = true;
+    bool greenIsLocal = true;
+    int32_t firstPlayer = 0;
+    std::string ipAddress;
+    std::string playerNames[2];
+    std::string avatarFiles[2];
+    uint16_t port = 0;
+    SidePlayer playedBy[2] = {Person, Person};
+};
+
 class CSettings
 {
   public:
@@ -69,6 +85,26 @@ class CSettings
     void SetPlayerName(int index, const char* text);
     void SetAvatarFile(int index, const char* text);
     void SetIPAddress(const char* text);
+
+    CGameChoice GameChoice() const;
+    void SetGameChoice(const CGameChoice& choice);
+
+    // A network match writes over the settings: the other player's name and
+    // picture land on its side, a handshake may swap the local colour, and a
+    // fallback makes both sides local. The player's own choice is kept when a
+    // connection opens and put back, once, when the match closes.
+    void KeepLocalIdentity();
+    void RestoreLocalIdentity();
+
+    // A choice made in the settings dialog while a match runs waits for the
+    // match to close (only the graphics options change at once).
+    void KeepForNextGame(const CGameChoice& choice);
+    void ApplyKeptForNextGame();
+
+    // Drops what is kept without applying it: a connection that closes before
+    // any match began changed nothing, and a test starts from nothing kept.
+    void ForgetLocalIdentity();
+    void ForgetKeptChoices();
 
     // Detects the optional GL extensions and fetches their entry points
     // (gpu/extensions.cpp). Needs a current GL context.

@@ -12,6 +12,7 @@
 #include "game/player.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,8 +33,21 @@ enum StepRefusal : int32_t
     RefusedOffBoard,     // past the board's edge
     RefusedOccupied,     // onto or over one of the side's own pieces
     RefusedEarlyCapture, // onto an opposing piece before the last step
+    RefusedPeerAway,     // a network match waits for the other player to come back
 };
 constexpr int MessageWords = 18; // one network message: 18 32-bit words, 72 bytes
+
+// One step or undo of the other side as it was received, with the check its
+// sender made when it had one: its count of moves sent and the checksum of
+// the position after the move.
+struct CQueuedMove
+{
+    PickName piece = 0;
+    StepDir direction = NoStep;
+    bool checked = false;
+    uint32_t sequence = 0;
+    uint32_t checksum = 0;
+};
 
 class CGame
 {
@@ -55,7 +69,13 @@ class CGame
     NetState netState = Idle;
     CLog chatLines;
     // The other side's steps, and its undos as QueuedUndo entries, oldest first.
-    std::vector<std::pair<PickName, StepDir>> moveQueue;
+    std::vector<CQueuedMove> moveQueue;
+    // One line about the connection (waiting, lost, resumed, colours
+    // settled) that the HUD shows; empty when there is nothing to say.
+    std::string netNotice;
+    // A network match waits for its lost peer, or for the host's position
+    // after it came back: the side played here neither steps nor takes back.
+    bool matchPaused = false;
 
     // The side's latest step in the move in progress, NoStep before its first.
     StepDir LastDirection(const CPlayer& player) const;

@@ -77,6 +77,11 @@ void CGame::CloseGame()
     {
         Report(gameEvents.connectionClosing);
     }
+    // The player's own name, picture and colour come back after a network
+    // match, then whatever the settings dialog chose while it ran.
+    settings.RestoreLocalIdentity();
+    settings.ApplyKeptForNextGame();
+    netNotice.clear();
     winner = NoWinner;
     for (CPlayer& player : players)
     {

@@ -137,6 +137,11 @@ bool CGame::Step(StepDir dir)
         lastRefusal = RefusedMatchOver;
         return false;
     }
+    if (matchPaused && SidePlayedHere(currentPlayer))
+    {
+        lastRefusal = RefusedPeerAway;
+        return false;
+    }
     if (currentPlayer < RedSide || currentPlayer > GreenSide ||
         players[currentPlayer].selected == nullptr)
     {
@@ -152,14 +157,16 @@ bool CGame::Step(StepDir dir)
         return false;
     }
     mover.moving = true;
-    // The other instance gets the step in the mover's own view, before
-    // ApplyStep can end the turn.
-    if (SidePlayedHere(currentPlayer))
+    // The other instance gets the step in the mover's own view, with the
+    // position after it; whether it goes out is decided before ApplyStep
+    // can end the turn.
+    const bool sendIt = SidePlayedHere(currentPlayer);
+    piece->rollDir = d;
+    ApplyStep(piece, d);
+    if (sendIt)
     {
         Report(gameEvents.stepTaken, piece->pickName, dir);
     }
-    piece->rollDir = d;
-    ApplyStep(piece, d);
     return true;
 }
 
@@ -188,7 +195,7 @@ void CGame::ApplyStep(CPiece* piece, StepDir d)
 void CGame::UndoStep(bool fromPeer)
 {
     if (currentPlayer < RedSide || currentPlayer > GreenSide ||
-        (!fromPeer && !SidePlayedHere(currentPlayer)))
+        (!fromPeer && (matchPaused || !SidePlayedHere(currentPlayer))))
     {
         return;
     }
@@ -210,12 +217,14 @@ void CGame::UndoStep(bool fromPeer)
     {
         return;
     }
-    if (!fromPeer)
-    {
-        Report(gameEvents.stepUndone);
-    }
     piece->rollDir = back;
     board[to] = piece->pickName;
     board[from] = EmptySquare;
     mover.UndoCount();
+    // Reported once the board holds the position after the undo, which the
+    // message to the other instance carries a checksum of.
+    if (!fromPeer)
+    {
+        Report(gameEvents.stepUndone);
+    }
 }

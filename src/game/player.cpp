@@ -149,3 +149,18 @@ void CPlayer::ResetMoveState()
         step = NoStep;
     }
 }
+
+bool AllPiecesAtRest()
+{
+    for (const CPlayer& player : players)
+    {
+        for (const CPiece& piece : player.pieces)
+        {
+            if (piece.rollDir != NoStep)
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}

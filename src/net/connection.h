@@ -2,7 +2,9 @@
 // (host listens, joiner connects), driving it once per frame without ever
 // blocking for more than the joiner's 1 ms connect wait, feeding the other
 // side's steps into the rules, and falling back to a game at one computer
-// when the connection breaks.
+// when the connection breaks. With a peer that sends the session marker
+// (net/session.h) it also sends keep-alives, times a silent peer out, and
+// waits for a lost peer to come back before falling back.
 //
 // Outgoing messages wait in a first-in first-out queue and leave one per
 // frame; incoming bytes are gathered into exact 72-byte messages, and every
@@ -35,8 +37,8 @@ constexpr PickName QueuedUndo = 0;
 void OpenConnection();
 
 // Closes the sockets, empties every queue and forgets the other player's
-// name message; logs "Connection closed"; netState becomes Idle. Harmless
-// when nothing is open.
+// name message and handshake; logs "Connection closed"; netState becomes
+// Idle. Harmless when nothing is open.
 void CloseConnection();
 
 // Drives the connection by netState; called once per frame while the
@@ -58,6 +60,25 @@ void QueueOutgoingMessage(const MessageBuffer& message);
 void SendPieceStep(PickName piece, StepDir direction);
 void SendUndo();
 void SendChatText(const std::string& text);
+
+// Whether this instance hosts the connection that is open.
+bool IsHosting();
+
+// A match that lost its connection has a new one up and waits for the name
+// message that tells whether the same peer came back.
+bool AwaitingReturningPeer();
+// The name message of a connection made while the match waited: the same
+// peer (by the instance number of its handshake) resumes the match, the host
+// sending its position; anyone else is refused and the wait goes on.
+void ReturningPeerName(const MessageBuffer& message);
+
+// A network game is connected and in step: no match waits for its peer,
+// and no position is owed or awaited.
+bool NetInStep();
+
+// A step or undo of the side played here, stamped with its check; dropped
+// unless a network game is connected.
+void SendMove(MessageBuffer message);
 
 // Messages queued and not yet sent whole; for tests.
 size_t OutgoingCount();

@@ -6,6 +6,7 @@
 #include "net/chat_rate.h"
 #include "net/connection.h"
 #include "net/protocol.h"
+#include "net/session.h"
 #include "platform/sys_time.h"
 #include "ui/console.h"
 
@@ -37,28 +38,62 @@ void ReceiveChatText(const MessageBuffer& message)
     }
 }
 
+// The first name message of a connection starts the game. With the marker
+// it also brings the handshake: a joiner that chose the host's colour takes
+// the other one before the game starts.
 void ReceivePlayerName(const MessageBuffer& message)
 {
+    if (AwaitingReturningPeer())
+    {
+        ReturningPeerName(message);
+        return;
+    }
     if (peerNameReceived || game.mode != MainMenu)
     {
         LogLine("Ignored a second player name");
         return;
     }
     peerNameReceived = true;
-    settings.SetPlayerName(RemoteSide(), ReadMessageText(message).c_str());
+    const CHandshake handshake = netSessionMarker ? ReadHandshake(message) : CHandshake{};
+    const std::string name = ReadMessageText(message);
+    SetPeerHandshake(handshake);
+    if (!IsHosting())
+    {
+        SettleColours(handshake, name);
+    }
+    settings.SetPlayerName(RemoteSide(), name.c_str());
     game.StartGame();
 }
 
 // Steps and undos wait in moveQueue, in the order they came, until the
 // other side's copy of the piece is at rest (ServiceConnection applies them).
-void ReceiveMove(PickName piece, StepDir direction, const char* dropped)
+// A move out of turn from a peer that checks is a disagreement too.
+void ReceiveMove(const MessageBuffer& message, PickName piece, StepDir direction,
+                 const char* dropped)
 {
+    CQueuedMove move{piece, direction};
+    const CMoveCheck check = ReadMoveCheck(message);
+    if (MadeOnAReplacedBoard(check))
+    {
+        LogLine("Dropped a move made before the host's position was taken");
+        return;
+    }
+    if (PeerCan(CapabilityChecks) && check.marked)
+    {
+        move.checked = true;
+        move.sequence = check.sequence;
+        move.checksum = check.checksum;
+    }
     if (!RemoteSideToMove())
     {
         LogLine(dropped);
+        if (game.mode != MainMenu)
+        {
+            VerifyReceivedMove(move, false);
+        }
         return;
     }
-    game.moveQueue.emplace_back(piece, direction);
+    game.moveQueue.push_back(move);
 }
 
 void ReceiveStep(const MessageBuffer& message)
@@ -71,7 +106,8 @@ void ReceiveStep(const MessageBuffer& message)
         LogLine("Dropped a step for an unknown piece");
         return;
     }
-    ReceiveMove(piece, static_cast<StepDir>(ReadWord(message, DirectionWord)),
+    NoteUnmarkedStep(piece);
+    ReceiveMove(message, piece, static_cast<StepDir>(ReadWord(message, DirectionWord)),
                 "Dropped a step received out of turn");
 }
 } // namespace
@@ -121,10 +157,15 @@ void CGame::HandleMessage()
         ReceivePlayerName(message);
         break;
     case UndoMessage:
-        ReceiveMove(QueuedUndo, NoStep, "Dropped an undo received out of turn");
+        ReceiveMove(message, QueuedUndo, NoStep, "Dropped an undo received out of turn");
         break;
     case PieceStepMessage:
         ReceiveStep(message);
+        break;
+    case PositionMessage:
+        ReceivePosition(message);
+        break;
+    case KeepAliveMessage: // its arrival is all it says
         break;
     default:
         break;

@@ -11,6 +11,15 @@ constexpr int SecondValueWord = 2;
 constexpr PickName MirrorSum = RedPickBase + GreenPickBase + PiecesPerSide - 1; // 280
 constexpr uint8_t FirstPrintable = 32;
 constexpr uint8_t LastPrintable = 126;
+constexpr int InstanceWord = 13;
+constexpr int VersionWord = 15;
+constexpr int ColourWord = 16;
+constexpr int CapabilityWord = 17;
+constexpr int SequenceWord = 15;
+constexpr int ChecksumWord = 16;
+constexpr int HealsWord = 17;
+// A name text must end before the handshake's first word.
+constexpr uint32_t MaxMarkedTextLength = BytesPerWord * (InstanceWord - SecondValueWord);
 
 // The byte of a message that holds text character k.
 int TextByteOffset(int k)
@@ -98,4 +107,61 @@ PickName MirroredPickName(int side, PickName received)
 {
     const bool otherColour = side == 0 ? IsGreenName(received) : IsRedName(received);
     return otherColour ? MirrorSum - received : received;
+}
+
+void StampHandshake(MessageBuffer& message, const CHandshake& handshake)
+{
+    WriteWord(message, InstanceWord, handshake.instance);
+    WriteWord(message, SessionMarkerWord, SessionMarker);
+    WriteWord(message, VersionWord, handshake.version);
+    WriteWord(message, ColourWord, static_cast<uint32_t>(handshake.colour));
+    WriteWord(message, CapabilityWord, handshake.capabilities);
+}
+
+CHandshake ReadHandshake(const MessageBuffer& message)
+{
+    CHandshake handshake;
+    const uint32_t colour = ReadWord(message, ColourWord);
+    if (ReadWord(message, SessionMarkerWord) != SessionMarker ||
+        ReadWord(message, LengthWord) > MaxMarkedTextLength || colour > 1)
+    {
+        return handshake;
+    }
+    handshake.marked = true;
+    handshake.instance = ReadWord(message, InstanceWord);
+    handshake.version = ReadWord(message, VersionWord);
+    handshake.colour = static_cast<int32_t>(colour);
+    handshake.capabilities = ReadWord(message, CapabilityWord);
+    return handshake;
+}
+
+void StampMoveCheck(MessageBuffer& message, uint32_t sequence, uint32_t checksum,
+                    uint32_t heals)
+{
+    WriteWord(message, SessionMarkerWord, SessionMarker);
+    WriteWord(message, SequenceWord, sequence);
+    WriteWord(message, ChecksumWord, checksum);
+    WriteWord(message, HealsWord, heals);
+}
+
+CMoveCheck ReadMoveCheck(const MessageBuffer& message)
+{
+    CMoveCheck check;
+    if (ReadWord(message, SessionMarkerWord) != SessionMarker)
+    {
+        return check;
+    }
+    check.marked = true;
+    check.sequence = ReadWord(message, SequenceWord);
+    check.checksum = ReadWord(message, ChecksumWord);
+    check.heals = ReadWord(message, HealsWord);
+    return check;
+}
+
+MessageBuffer BuildKeepAliveMessage()
+{
+    MessageBuffer message = {};
+    WriteWord(message, 0, KeepAliveMessage);
+    WriteWord(message, SessionMarkerWord, SessionMarker);
+    return message;
 }

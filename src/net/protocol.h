@@ -26,7 +26,64 @@ enum MessageType : uint32_t
     ChatTextMessage = 0x1000,
     PlayerNameMessage = 0x10000,
     UndoMessage = 0x11000,
+    // Two types of our own, sent only to a peer whose name message carried
+    // the session marker; a peer without it ignores unknown types anyway.
+    KeepAliveMessage = 0x12000, // nothing else was sent for a while
+    PositionMessage = 0x13000,  // a whole position (net/position.h)
 };
+
+// The session marker. It rides in words that the four original messages
+// leave unused and their receiver ignores: the last five words of a name
+// message (its text ends long before them) and the last four of a step or
+// undo. A peer that does not send it gets the plain protocol, unchanged.
+constexpr uint32_t SessionMarker = 0x56443344; // "VD3D"
+constexpr uint32_t SessionVersion = 1;
+constexpr int SessionMarkerWord = 14;
+
+// What a peer that sends the marker can do, as bits of its name message.
+enum SessionCapability : uint32_t
+{
+    CapabilityChecks = 1,    // steps and undos carry a sequence number and a checksum
+    CapabilityKeepAlive = 2, // sends keep-alives and times a silent peer out
+    CapabilityReconnect = 4, // comes back to a match after a lost connection
+};
+constexpr uint32_t OwnCapabilities = CapabilityChecks | CapabilityKeepAlive | CapabilityReconnect;
+
+// The handshake carried by a name message.
+struct CHandshake
+{
+    bool marked = false;       // the marker was there, and everything below
+    uint32_t instance = 0;     // the sender's own number for this run
+    uint32_t version = 0;
+    int32_t colour = -1;       // the side the sender plays: 0 red, 1 green
+    uint32_t capabilities = 0; // SessionCapability bits
+};
+
+// Writes the handshake into the name message's unused words (13..17).
+void StampHandshake(MessageBuffer& message, const CHandshake& handshake);
+// The handshake of a received name message; `marked` false when the marker
+// is missing, the text reaches into the handshake's words, or the colour is
+// neither side.
+CHandshake ReadHandshake(const MessageBuffer& message);
+
+// The check a step or undo carries: the sender's count of the moves it has
+// sent and a checksum of the position after the move.
+struct CMoveCheck
+{
+    bool marked = false;
+    uint32_t sequence = 0;
+    uint32_t checksum = 0;
+    // How many of the host's positions the sender had taken or sent when it
+    // made the move: a move made on a board the host has since replaced is
+    // let go rather than compared.
+    uint32_t heals = 0;
+};
+void StampMoveCheck(MessageBuffer& message, uint32_t sequence, uint32_t checksum,
+                    uint32_t heals = 0);
+CMoveCheck ReadMoveCheck(const MessageBuffer& message);
+
+// A keep-alive: the type and the marker.
+MessageBuffer BuildKeepAliveMessage();
 
 // Word `index` (0..17) of a message, converted to host order.
 uint32_t ReadWord(const MessageBuffer& message, int index);

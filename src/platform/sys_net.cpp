@@ -11,18 +11,73 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <thread>
+
 namespace
 {
 constexpr int ListenBacklog = 1;
+// Where the IPv4 address sits in an IPv4-mapped IPv6 address (::ffff:a.b.c.d).
+constexpr int IPv4MappedOffset = 12;
 constexpr int MicrosecondsPerMillisecond = 1000;
 
-sockaddr_in ToSockaddr(const SysInetAddress& from)
+// A socket address of either family, with its length.
+struct SockAddress
 {
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(from.port);
-    address.sin_addr.s_addr = htonl(from.address);
-    return address;
+    sockaddr_storage storage = {};
+    socklen_t length = 0;
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&storage); }
+};
+
+SockAddress ToSockaddr(const SysInetAddress& from)
+{
+    SockAddress out;
+    if (from.ipv6)
+    {
+        auto* address = reinterpret_cast<sockaddr_in6*>(&out.storage);
+        address->sin6_family = AF_INET6;
+        address->sin6_port = htons(from.port);
+        std::memcpy(&address->sin6_addr, from.address6, sizeof(from.address6));
+        out.length = sizeof(sockaddr_in6);
+        return out;
+    }
+    auto* address = reinterpret_cast<sockaddr_in*>(&out.storage);
+    address->sin_family = AF_INET;
+    address->sin_port = htons(from.port);
+    address->sin_addr.s_addr = htonl(from.address);
+    out.length = sizeof(sockaddr_in);
+    return out;
+}
+
+// The address of a resolver result; false for a family other than the two.
+bool FromSockaddr(const sockaddr* from, socklen_t length, SysInetAddress* out)
+{
+    if (from->sa_family == AF_INET && length >= static_cast<socklen_t>(sizeof(sockaddr_in)))
+    {
+        const auto* inet = reinterpret_cast<const sockaddr_in*>(from);
+        *out = {};
+        out->address = ntohl(inet->sin_addr.s_addr);
+        out->port = ntohs(inet->sin_port);
+        return true;
+    }
+    if (from->sa_family == AF_INET6 && length >= static_cast<socklen_t>(sizeof(sockaddr_in6)))
+    {
+        const auto* inet6 = reinterpret_cast<const sockaddr_in6*>(from);
+        *out = {};
+        out->ipv6 = true;
+        std::memcpy(out->address6, &inet6->sin6_addr, sizeof(out->address6));
+        out->port = ntohs(inet6->sin6_port);
+        return true;
+    }
+    return false;
+}
+
+int SocketFamily(int fd)
+{
+    int family = AF_UNSPEC;
+    socklen_t length = sizeof(family);
+    getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &family, &length);
+    return family;
 }
 
 // Non-blocking, and each message leaves at once instead of waiting for the
@@ -66,9 +121,9 @@ void SysNetStartup()
     signal(SIGPIPE, SIG_IGN);
 }
 
-SysSocket SysTcpSocket()
+SysSocket SysTcpSocket(bool ipv6)
 {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
     {
         return SysNoSocket;
@@ -89,24 +144,47 @@ bool SysListen(SysSocket s, uint16_t port)
     }
     const int on = 1;
     setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    const sockaddr_in address = ToSockaddr({INADDR_ANY, port});
-    if (bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+    SysInetAddress any;
+    any.port = port;
+    if (SocketFamily(s) == AF_INET6)
+    {
+        const int off = 0;
+        setsockopt(s, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof(off));
+        any.ipv6 = true; // in6addr_any is all zeros
+    }
+    const SockAddress address = ToSockaddr(any);
+    if (bind(s, address.get(), address.length) != 0)
     {
         return false;
     }
     return listen(s, ListenBacklog) == 0;
 }
 
+SysSocket SysListenAnyFamily(uint16_t port)
+{
+    for (const bool ipv6 : {true, false})
+    {
+        const SysSocket s = SysTcpSocket(ipv6);
+        if (SysListen(s, port))
+        {
+            return s;
+        }
+        SysCloseSocket(s);
+    }
+    return SysNoSocket;
+}
+
 uint16_t SysLocalPort(SysSocket s)
 {
-    sockaddr_in address = {};
-    socklen_t length = sizeof(address);
-    if (s == SysNoSocket || getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-        address.sin_family != AF_INET)
+    sockaddr_storage storage = {};
+    socklen_t length = sizeof(storage);
+    SysInetAddress address;
+    if (s == SysNoSocket || getsockname(s, reinterpret_cast<sockaddr*>(&storage), &length) != 0 ||
+        !FromSockaddr(reinterpret_cast<const sockaddr*>(&storage), length, &address))
     {
         return 0;
     }
-    return ntohs(address.sin_port);
+    return address.port;
 }
 
 SysSocket SysAccept(SysSocket listener)
@@ -138,15 +216,23 @@ std::string SysPeerAddressText(SysSocket s)
         return "an unknown address";
     }
     const void* raw = nullptr;
-    if (address.ss_family == AF_INET)
+    int family = address.ss_family;
+    if (family == AF_INET)
     {
         raw = &reinterpret_cast<const sockaddr_in*>(&address)->sin_addr;
     }
-    else if (address.ss_family == AF_INET6)
+    else if (family == AF_INET6)
     {
-        raw = &reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr;
+        const in6_addr& six = reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr;
+        raw = &six;
+        // An IPv4 peer of a dual-stack listener is named as IPv4.
+        if (IN6_IS_ADDR_V4MAPPED(&six))
+        {
+            family = AF_INET;
+            raw = &six.s6_addr[IPv4MappedOffset];
+        }
     }
-    if (raw == nullptr || inet_ntop(address.ss_family, raw, text, sizeof(text)) == nullptr)
+    if (raw == nullptr || inet_ntop(family, raw, text, sizeof(text)) == nullptr)
     {
         return "an unknown address";
     }
@@ -159,8 +245,8 @@ SysConnectStatus SysConnectStep(SysSocket s, const SysInetAddress& to, int waitM
     {
         return SysConnectStatus::Refused;
     }
-    const sockaddr_in address = ToSockaddr(to);
-    if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ||
+    const SockAddress address = ToSockaddr(to);
+    if (connect(s, address.get(), address.length) == 0 ||
         errno == EISCONN)
     {
         return SysConnectStatus::Connected;
@@ -220,10 +306,10 @@ void SysCloseSocket(SysSocket s)
     }
 }
 
-bool SysResolveHost(const std::string& name, uint32_t* address)
+bool SysResolveHost(const std::string& name, SysInetAddress* address)
 {
     addrinfo hints = {};
-    hints.ai_family = AF_INET;
+    hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* results = nullptr;
     if (getaddrinfo(name.c_str(), nullptr, &hints, &results) != 0 || results == nullptr)
@@ -233,16 +319,24 @@ bool SysResolveHost(const std::string& name, uint32_t* address)
     bool found = false;
     for (const addrinfo* entry = results; entry != nullptr && !found; entry = entry->ai_next)
     {
-        if (entry->ai_family == AF_INET && entry->ai_addr != nullptr &&
-            entry->ai_addrlen >= sizeof(sockaddr_in))
-        {
-            const auto* inet = reinterpret_cast<const sockaddr_in*>(entry->ai_addr);
-            *address = ntohl(inet->sin_addr.s_addr);
-            found = true;
-        }
+        found = entry->ai_addr != nullptr &&
+                FromSockaddr(entry->ai_addr, entry->ai_addrlen, address);
     }
     freeaddrinfo(results);
     return found;
+}
+
+std::shared_ptr<SysHostLookup> SysStartHostLookup(const std::string& name)
+{
+    auto lookup = std::make_shared<SysHostLookup>();
+    std::thread(
+        [lookup, name]
+        {
+            lookup->found = SysResolveHost(name, &lookup->address);
+            lookup->done.store(true, std::memory_order_release);
+        })
+        .detach();
+    return lookup;
 }
 
 bool SysParseDottedAddress(const std::string& text, uint32_t* address)

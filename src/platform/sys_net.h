@@ -1,21 +1,27 @@
-// TCP sockets for the network game: non-blocking IPv4 stream sockets in the
-// program's own terms. The only file that sees the system's socket headers is
-// sys_net.cpp. No call here blocks for longer than the wait it is given, with
-// one exception: SysResolveHost waits for the system's resolver.
+// TCP sockets for the network game: non-blocking IPv4 and IPv6 stream
+// sockets in the program's own terms. The only file that sees the system's
+// socket headers is sys_net.cpp. No call here blocks for longer than the wait
+// it is given, with one exception: SysResolveHost waits for the system's
+// resolver (SysStartHostLookup runs it on a thread of its own).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // A socket handle; SysNoSocket when there is none.
 using SysSocket = int;
 constexpr SysSocket SysNoSocket = -1;
 
-// An IPv4 address and port, both in host byte order.
+// An IPv4 address (host byte order) or an IPv6 address (network byte order,
+// when `ipv6`), and a port in host byte order.
 struct SysInetAddress
 {
     uint32_t address = 0;
     uint16_t port = 0;
+    bool ipv6 = false;
+    uint8_t address6[16] = {};
 };
 
 // Outcome of one send or receive on a non-blocking socket.
@@ -45,13 +51,18 @@ enum class SysConnectStatus : int32_t
 // the program. Idempotent.
 void SysNetStartup();
 
-// A new non-blocking TCP socket, or SysNoSocket.
-SysSocket SysTcpSocket();
+// A new non-blocking TCP socket of the IPv4 or the IPv6 family, or SysNoSocket.
+SysSocket SysTcpSocket(bool ipv6 = false);
 
 // Binds `socket` to every local interface on `port` with SO_REUSEADDR (so a
 // new game can bind at once after the last one) and listens with a backlog
-// of one. False when binding or listening failed.
+// of one. An IPv6 socket takes IPv4 connections too (IPV6_V6ONLY off) where
+// the system allows it. False when binding or listening failed.
 bool SysListen(SysSocket socket, uint16_t port);
+
+// A listening socket on `port` for both families where the system allows
+// it, else for IPv4 alone; SysNoSocket when neither can bind.
+SysSocket SysListenAnyFamily(uint16_t port);
 
 // The port a bound socket listens on (host order), or 0.
 uint16_t SysLocalPort(SysSocket socket);
@@ -78,10 +89,22 @@ SysIoResult SysReceive(SysSocket socket, uint8_t* data, int capacity);
 // Closes the socket; SysNoSocket is ignored.
 void SysCloseSocket(SysSocket socket);
 
-// Resolves a host name to its first IPv4 address. False when it has none.
-// Blocks until the system's resolver answers, which for a name it cannot
-// reach may take seconds; an address in dotted digits returns at once.
-bool SysResolveHost(const std::string& name, uint32_t* address);
+// Resolves a host name (or a numeric address of either family) to its first
+// address of any family. False when it has none. Blocks until the system's
+// resolver answers, which for a name it cannot reach may take seconds.
+bool SysResolveHost(const std::string& name, SysInetAddress* address);
+
+// A host-name lookup that runs on a thread of its own, so the frame never
+// waits for the name service. `address` and `found` are valid once `done`
+// reads true. Whoever drops the last reference, the caller or the finished
+// lookup, frees it: a lookup the caller gave up on ends by itself.
+struct SysHostLookup
+{
+    std::atomic<bool> done = false;
+    bool found = false;
+    SysInetAddress address;
+};
+std::shared_ptr<SysHostLookup> SysStartHostLookup(const std::string& name);
 
 // Parses a dotted IPv4 address ("127.0.0.1"). False when the text is not one.
 bool SysParseDottedAddress(const std::string& text, uint32_t* address);

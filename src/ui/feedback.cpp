@@ -68,6 +68,8 @@ const char* StepRefusalText(StepRefusal refusal)
         return "A piece is in the way";
     case RefusedEarlyCapture:
         return "A capture must be the last step";
+    case RefusedPeerAway:
+        return "Waiting for the other player";
     }
     return "";
 }

@@ -43,6 +43,12 @@ std::vector<std::string> HudStatusLines()
     {
         return lines;
     }
+    // What the connection is doing comes first: a wait for a lost peer, the
+    // colours settled, a fallback to this computer.
+    if (!game.netNotice.empty())
+    {
+        lines.push_back(game.netNotice);
+    }
     const std::string move = MoveLine();
     if (!move.empty())
     {

@@ -3,6 +3,7 @@
 // matches against itself; its search is dropped when the match closes or
 // moves on; and the person's keys and picks never move its side.
 #include "ai/computer_player.h"
+#include "app/frame_pacing.h"
 #include "input/key_dispatch.h"
 #include "platform/keys.h"
 #include "support/ai_positions.h"
@@ -160,10 +161,14 @@ TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
     endless.maxDepth = 64;
     SetComputerLimits(Strength::Hard, endless);
     game.playedBy[RedSide] = ComputerHard;
+    NextFrame(0.0); // the picture before
     ServiceComputerPlayers(0.0f);
     ASSERT_TRUE(ComputerThinking(RedSide));
     const std::vector<std::string> lines = HudStatusLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "thinking..."), lines.end());
+    // Starting to think changes the picture: the idle loop draws it.
+    EXPECT_EQ(NextFrame(0.0), ChangedFrame);
+    EXPECT_EQ(NextFrame(0.0), NoFrame);
     game.mode = MainMenu; // the game was closed
     ServiceComputerPlayers(0.0f);
     EXPECT_FALSE(ComputerThinking(RedSide));

@@ -2,6 +2,7 @@
 #include "app/game_dialog.h"
 #include "app/speed_test.h"
 #include "common/settings.h"
+#include "game/game.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,15 @@ class GameDialog : public ::testing::Test
     void SetUp() override
     {
         settings = CSettings();
+        settings.ForgetKeptChoices();
         shaderCalls.clear();
+        game.mode = MainMenu;
+    }
+
+    void TearDown() override
+    {
+        game.mode = MainMenu;
+        settings.ForgetKeptChoices();
     }
 };
 } // namespace
@@ -477,6 +486,50 @@ TEST_F(GameDialog, TheInvalidDataMessageNamesTheFieldAtFault)
     settings = CSettings();
     EXPECT_TRUE(ApplyGameDialog(OpenGameDialogControls(false), Context(false)));
     EXPECT_STREQ(InvalidFieldName(), "");
+}
+
+// The dialog is modeless: opened in the main menu, it may still be open when
+// a local match has begun. Its OK then changes the graphics at once and keeps
+// the game choice (here a network game as green) until the match closes.
+TEST_F(GameDialog, OkOfADialogOpenedBeforeTheMatchWaitsForTheMatchToClose)
+{
+    settings.glExtensions = true;
+    const CSettings before = settings;
+    DialogControls c = OpenGameDialogControls(false);
+    game.mode = Playing;
+    c[Id::NetworkGame].checked = true;
+    c[Id::LocalGame].checked = false;
+    c[Id::Colour].selection = 1;
+    c[Id::Reflections].checked = true;
+    ASSERT_EQ(GameDialogCommand(Id::Ok, c, Context(false)), 1); // accepted and closed
+    EXPECT_TRUE(settings.reflections);
+    ExpectOnlyGraphicsChanged(before);
+
+    // The in-game menu's screen changes nothing of this either.
+    game.mode = InGameMenu;
+    ExpectOnlyGraphicsChanged(before);
+
+    settings.ApplyKeptForNextGame(); // what closing the match does
+    EXPECT_TRUE(settings.networkGame);
+    EXPECT_FALSE(settings.redIsLocal);
+    EXPECT_TRUE(settings.greenIsLocal);
+    settings.ApplyKeptForNextGame(); // kept once only
+    EXPECT_TRUE(settings.greenIsLocal);
+}
+
+TEST_F(GameDialog, AnInvalidChoiceDuringAMatchKeepsNothing)
+{
+    const CSettings before = settings;
+    DialogControls c = OpenGameDialogControls(false);
+    game.mode = Playing;
+    c[Id::RedName].text = "Ann";
+    c[Id::GreenName].text = ""; // invalid
+    GameDialogContext running = Context(false);
+    running.matchRunning = true;
+    EXPECT_FALSE(ApplyGameDialog(c, running));
+    ExpectOnlyGraphicsChanged(before);
+    settings.ApplyKeptForNextGame();
+    EXPECT_EQ(settings.playerNames[0], before.playerNames[0]);
 }
 
 // The "Speed Test" button shows the suggested shading in the graphics

@@ -1,15 +1,10 @@
 // The connection code of this instance against a test peer that speaks the
 // wire format byte by byte over real loopback sockets.
-#include "net_instance.h"
+#include "connection_fixture.h"
 
 #include "input/key_dispatch.h"
 #include "net/chat_rate.h"
-#include "net/message_stream.h"
-#include "net/protocol.h"
-#include "platform/sys_net.h"
-#include "render/camera.h"
 #include "render/frame.h"
-#include "support/model_files.h"
 #include "ui/menu.h"
 
 #include <gtest/gtest.h>
@@ -20,181 +15,10 @@
 
 namespace
 {
-using namespace net_instance;
+using namespace connection_fixture;
 
-constexpr uint32_t Loopback = 0x7F000001;
-// Bounds every wait; on loopback each finishes within a few frames.
-constexpr int MaxFrames = 2000;
-
-uint16_t FreePort()
+class Connection : public ConnectionFixture
 {
-    const SysSocket probe = SysTcpSocket();
-    SysListen(probe, 0);
-    const uint16_t port = SysLocalPort(probe);
-    SysCloseSocket(probe);
-    return port;
-}
-
-std::vector<uint8_t> Bytes(const MessageBuffer& message)
-{
-    return {message.begin(), message.end()};
-}
-
-class Connection : public ::testing::Test
-{
-  protected:
-    void SetUp() override
-    {
-        SysNetStartup();
-        CreatePanels();
-        camera = new CCamera({0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
-        port = FreePort();
-    }
-
-    void TearDown() override
-    {
-        SysCloseSocket(peer);
-        SysCloseSocket(listener);
-        if (game.netState != Idle)
-        {
-            CloseConnection();
-        }
-        // The next test starts from the main menu with an empty chat log.
-        if (game.mode != MainMenu)
-        {
-            game.CloseGame();
-            game.mode = MainMenu;
-        }
-        game.chatLines.RemoveAll();
-        DestroyPanels();
-        delete camera;
-        camera = nullptr;
-    }
-
-    void Frames(int count, bool rolls = true)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            Frame(rolls);
-        }
-    }
-
-    // This instance hosts as red ("Alice") and waits for a client.
-    void StartHosting()
-    {
-        SetNetworkSettings(true, RedSide, "Alice", port);
-        game.netState = Starting;
-        Frame();
-        ASSERT_TRUE(LogHas(messageLog, "Waiting for client..."));
-    }
-
-    // A socket connected to this instance, running frames meanwhile.
-    SysSocket ConnectToHost()
-    {
-        const SysSocket s = SysTcpSocket();
-        SysConnectStatus status = SysConnectStatus::Pending;
-        for (int i = 0; i < MaxFrames && status != SysConnectStatus::Connected; ++i)
-        {
-            status = SysConnectStep(s, {Loopback, port}, 1000);
-            Frame();
-        }
-        EXPECT_EQ(status, SysConnectStatus::Connected);
-        return s;
-    }
-
-    // The peer joins the waiting host and reads the name message.
-    void Join()
-    {
-        peer = ConnectToHost();
-        for (int i = 0; i < MaxFrames && game.netState != Connected; ++i)
-        {
-            Frame();
-        }
-        ASSERT_EQ(game.netState, Connected);
-        EXPECT_EQ(Receive(), Bytes(BuildTextMessage(PlayerNameMessage, "Alice")));
-    }
-
-    void HostAndJoin()
-    {
-        StartHosting();
-        Join();
-    }
-
-    // As HostAndJoin, then the peer's name "Bob" starts the game, red to move.
-    void StartMatch()
-    {
-        HostAndJoin();
-        Send(BuildTextMessage(PlayerNameMessage, "Bob"));
-        for (int i = 0; i < MaxFrames && game.mode != Playing; ++i)
-        {
-            Frame();
-        }
-        ASSERT_EQ(game.mode, Playing);
-        ASSERT_EQ(game.currentPlayer, RedSide);
-    }
-
-    void SendBytes(const std::vector<uint8_t>& bytes)
-    {
-        size_t at = 0;
-        for (int i = 0; i < MaxFrames && at < bytes.size(); ++i)
-        {
-            const SysIoResult r =
-                SysSend(peer, bytes.data() + at, static_cast<int>(bytes.size() - at));
-            at += r.status == SysIoStatus::Done ? static_cast<size_t>(r.bytes) : 0;
-        }
-        ASSERT_EQ(at, bytes.size());
-    }
-
-    void Send(const MessageBuffer& message) { SendBytes(Bytes(message)); }
-
-    static int LogCount(const std::string& text)
-    {
-        return static_cast<int>(std::count(messageLog->begin(), messageLog->end(), text));
-    }
-
-    // The next whole message from this instance, running frames meanwhile.
-    std::vector<uint8_t> Receive()
-    {
-        CMessageReader reader;
-        for (int i = 0; i < MaxFrames && !reader.HasMessage(); ++i)
-        {
-            const SysIoResult r = SysReceive(peer, reader.Space(), reader.SpaceLeft());
-            if (r.status == SysIoStatus::Done)
-            {
-                reader.Commit(r.bytes);
-            }
-            else
-            {
-                Frame();
-            }
-        }
-        return reader.HasMessage() ? Bytes(reader.Take()) : std::vector<uint8_t>{};
-    }
-
-    // Runs frames until this instance has applied every step it received
-    // and every roll has ended, and it has stayed so for a while (bytes still
-    // on their way through the loopback device arrive meanwhile).
-    void Settle()
-    {
-        constexpr int QuietFrames = 40;
-        int quiet = 0;
-        for (int i = 0; i < MaxFrames && quiet < QuietFrames; ++i)
-        {
-            Frame();
-            quiet = game.moveQueue.empty() && AllAtRest() ? quiet + 1 : 0;
-        }
-    }
-
-    void StepHere(StepDir dir)
-    {
-        Settle();
-        ASSERT_TRUE(game.Step(dir));
-    }
-
-    const ScratchModelFiles modelFiles;
-    uint16_t port = 0;
-    SysSocket peer = SysNoSocket;
-    SysSocket listener = SysNoSocket;
 };
 } // namespace
 
@@ -219,7 +43,7 @@ TEST_F(Connection, LocalStepsAndUndoGoOutAsExactMessages)
     StartMatch();
     players[RedSide].Select(RedKeyName);
     ASSERT_TRUE(game.Step(NextRow));
-    EXPECT_EQ(Receive(), Bytes(BuildPieceStepMessage(RedKeyName, NextRow)));
+    EXPECT_EQ(Spoken(Receive()), Bytes(BuildPieceStepMessage(RedKeyName, NextRow)));
     EXPECT_EQ(game.currentPlayer, GreenSide); // a key has one step
 
     // Green (the peer) moves its key; then red takes a die step back.
@@ -232,10 +56,10 @@ TEST_F(Connection, LocalStepsAndUndoGoOutAsExactMessages)
     players[RedSide].Select(die.pickName);
     ASSERT_GE(players[RedSide].movesLeft, 2);
     StepHere(NextRow);
-    EXPECT_EQ(Receive(), Bytes(BuildPieceStepMessage(die.pickName, NextRow)));
+    EXPECT_EQ(Spoken(Receive()), Bytes(BuildPieceStepMessage(die.pickName, NextRow)));
     Settle();
     game.UndoStep(false);
-    EXPECT_EQ(Receive(), Bytes(BuildUndoMessage()));
+    EXPECT_EQ(Spoken(Receive()), Bytes(BuildUndoMessage()));
     Settle();
     EXPECT_EQ(game.board[0], die.pickName);
     EXPECT_FALSE(players[RedSide].moving);
@@ -311,7 +135,7 @@ TEST_F(Connection, ChatGoesOutAndUntrustedTextIsCutAndCleaned)
     StartMatch();
     SendChatLine("hi");
     EXPECT_EQ(*game.chatLines.begin(), "[Alice] hi");
-    EXPECT_EQ(Receive(), Bytes(BuildTextMessage(ChatTextMessage, "hi")));
+    EXPECT_EQ(Spoken(Receive()), Bytes(BuildTextMessage(ChatTextMessage, "hi")));
     SendChatLine("");
     EXPECT_EQ(OutgoingCount(), 0u);
 
@@ -392,7 +216,9 @@ TEST_F(Connection, PeerClosingFallsBackToALocalGame)
     EXPECT_EQ(camera->eye.x, 52.0f); // behind green, the side to move
     EXPECT_EQ(lightPosition[0], -40.0f);
     EXPECT_EQ(game.netState, Idle);
-    EXPECT_EQ(console->state, Open);
+    // A HUD line says what happened; the console is not forced open.
+    EXPECT_EQ(console->state, Closed);
+    EXPECT_EQ(game.netNotice, "Connection lost: both sides are played here now");
 
     // The local player now moves green here, and nothing is sent.
     players[GreenSide].Select(GreenKeyName);
@@ -412,7 +238,6 @@ TEST_F(Connection, NetworkGameChosenAgainAfterAFallbackStartsCleanly)
     ASSERT_FALSE(settings.networkGame);
     game.CloseGame();
     game.mode = MainMenu;
-    console->ToggleInstant();
     const int logged = messageLog->Count();
 
     // The settings dialog makes it a network game again; the dead connection
@@ -461,6 +286,8 @@ TEST_F(Connection, NowhereToConnectToClosesOneFrameLater)
         SetNetworkSettings(c.host, RedSide, "Alice", port, c.address);
         game.netState = Starting;
         Frame();
+        // A host name is looked up off the frame; the frames go on meanwhile.
+        FramesWhile([] { return game.netState == Connecting; });
         EXPECT_EQ(*messageLog->begin(), c.logged) << c.address;
         EXPECT_EQ(game.netState, ResolveFailed);
         Frame();
@@ -474,19 +301,22 @@ TEST_F(Connection, JoinerStartedBeforeTheHostConnectsOnceItListens)
     // A name with letters in it is resolved; this one is the loopback host.
     SetNetworkSettings(false, GreenSide, "Bob", port, "localhost");
     game.netState = Starting;
+    // The name is looked up off the frame, which goes on meanwhile.
+    FramesWhile([] { return !LogHas(messageLog, "Waiting for host..."); });
     Frames(20);
     EXPECT_TRUE(LogHas(messageLog, "Waiting for host..."));
     EXPECT_EQ(game.netState, Connecting);
 
     listener = SysTcpSocket();
     ASSERT_TRUE(SysListen(listener, port));
-    for (int i = 0; i < MaxFrames && peer == SysNoSocket; ++i)
-    {
-        Frame();
-        peer = SysAccept(listener);
-    }
+    FramesWhile(
+        [&]
+        {
+            peer = SysAccept(listener);
+            return peer == SysNoSocket;
+        });
     ASSERT_NE(peer, SysNoSocket);
-    EXPECT_EQ(Receive(), Bytes(BuildTextMessage(PlayerNameMessage, "Bob")));
+    EXPECT_EQ(Spoken(Receive()), Bytes(BuildTextMessage(PlayerNameMessage, "Bob")));
     EXPECT_EQ(game.netState, Connected);
 }
 

@@ -4,7 +4,16 @@
 // prints the final state (board, winner, names, chat lines) for the test that
 // started it and its peer to compare.
 //
-// Usage: valdoran_match_driver host|join PORT red|green NAME
+// Usage: valdoran_match_driver host|join PORT red|green NAME [plain] [slow] [spoil]
+// "plain" makes the driver a peer that speaks only the plain protocol (no
+// session marker); "slow" spaces its actions out so that a test can stop and
+// continue a process in the middle of the match (its deadline is longer);
+// "spoil" moves one of the other side's dice a square on this side's own
+// board before its first move, as a garbled message would, so that the two
+// boards disagree until the heal. The driver reports how many disagreements
+// its log showed.
+// The colour is the one chosen in the settings; a handshake may change it,
+// and the driver then plays the side it was given.
 // The script: each side's first move takes a die forward, with one step
 // taken back on the way (and the host first says "hello", the joiner "hi
 // there"); from then on each side's key walks up the middle column until red
@@ -15,10 +24,12 @@
 #include "net_instance.h"
 
 #include "game/die_orientation.h"
+#include "net/session.h"
 #include "support/model_files.h"
 
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -28,8 +39,10 @@ namespace
 {
 using namespace net_instance;
 
-constexpr int MaxFrames = 20000;
 constexpr auto Deadline = std::chrono::seconds(15);
+constexpr auto SlowDeadline = std::chrono::seconds(120);
+constexpr auto SlowPause = std::chrono::milliseconds(150);
+constexpr auto FrameTime = std::chrono::milliseconds(1);
 constexpr int KeyColumn = KeyIndex;
 constexpr int DiceOrder[] = {0, 8, 1, 7, 2, 6, 3, 5};
 
@@ -49,7 +62,15 @@ struct Entry
 };
 
 int localSide = RedSide;
+bool slow = false;
+bool spoil = false;
+// The "Boards disagree" lines seen in the log, each once.
+std::set<std::string> disagreements;
 bool failed = false;
+// Steps refused since the last accepted one: a heal or a resume may have put
+// the host's position on the board, and the plan is made anew from it.
+int refusals = 0;
+constexpr int MaxRefusals = 50;
 bool isHost = true;
 int turnsPlayed = 0;
 std::vector<Entry> plan;
@@ -147,8 +168,40 @@ void PlanDieMove()
     failed = true;
 }
 
+// The other side's die 2, still on its home row, one square forward here only.
+void SpoilOwnBoard()
+{
+    const int other = 1 - localSide;
+    CPiece& die = players[other].pieces[2];
+    const SquareIndex to = die.square + (other == RedSide ? BoardColumns : -BoardColumns);
+    if (to < 0 || to >= BoardSquares || game.board[to] != EmptySquare)
+    {
+        return;
+    }
+    game.board[die.square] = EmptySquare;
+    game.board[to] = die.pickName;
+    die.square = to;
+    die.x += other == RedSide ? SquareSize : -SquareSize;
+}
+
+void NoteDisagreements()
+{
+    int newest = 0;
+    for (auto line = messageLog->begin(); line != messageLog->end() && newest < 8; ++line, ++newest)
+    {
+        if (line->rfind("Boards disagree", 0) == 0)
+        {
+            disagreements.insert(*line);
+        }
+    }
+}
+
 void PlanTurn()
 {
+    if (spoil && turnsPlayed == 0)
+    {
+        SpoilOwnBoard();
+    }
     plan.clear();
     planAt = 0;
     if (turnsPlayed == 0)
@@ -174,11 +227,15 @@ void Perform(const Entry& entry)
         players[localSide].Select(entry.value);
         break;
     case Action::Step:
-        if (!game.Step(entry.value))
+        if (game.Step(entry.value))
         {
-            std::fprintf(stderr, "step refused\n");
-            failed = true;
+            refusals = 0;
+            break;
         }
+        std::fprintf(stderr, "step refused\n");
+        plan.clear();
+        planAt = 0;
+        failed = ++refusals > MaxRefusals;
         break;
     case Action::Undo:
         game.UndoStep(false);
@@ -190,8 +247,9 @@ void Perform(const Entry& entry)
 // and the other side's moves are all applied.
 void PlayLocalTurn()
 {
+    localSide = settings.redIsLocal ? RedSide : GreenSide;
     if (game.mode != Playing || game.winner != NoWinner || game.currentPlayer != localSide ||
-        !AllAtRest() || !game.moveQueue.empty())
+        !AllAtRest() || !game.moveQueue.empty() || !NetInStep())
     {
         return;
     }
@@ -202,6 +260,10 @@ void PlayLocalTurn()
     if (planAt < plan.size())
     {
         Perform(plan[planAt++]);
+        if (slow)
+        {
+            std::this_thread::sleep_for(SlowPause);
+        }
     }
 }
 
@@ -230,8 +292,9 @@ bool MatchOver()
 
 void PrintState()
 {
-    std::printf("winner %d\nfirst %d\nnames %s|%s\nboard", game.winner, settings.firstPlayer,
-                settings.GetPlayerName(0).c_str(), settings.GetPlayerName(1).c_str());
+    std::printf("winner %d\nfirst %d\ndisagreements %zu\nnames %s|%s\nboard", game.winner,
+                settings.firstPlayer, disagreements.size(), settings.GetPlayerName(0).c_str(),
+                settings.GetPlayerName(1).c_str());
     for (const PickName name : game.board)
     {
         std::printf(" %d", name);
@@ -256,10 +319,16 @@ void PrintLog()
 
 int main(int argc, char** argv)
 {
-    if (argc != 5)
+    if (argc < 5)
     {
-        std::fprintf(stderr, "usage: %s host|join PORT red|green NAME\n", argv[0]);
+        std::fprintf(stderr, "usage: %s host|join PORT red|green NAME [plain] [slow]\n", argv[0]);
         return 64;
+    }
+    for (int a = 5; a < argc; ++a)
+    {
+        netSessionMarker = netSessionMarker && std::string(argv[a]) != "plain";
+        slow = slow || std::string(argv[a]) == "slow";
+        spoil = spoil || std::string(argv[a]) == "spoil";
     }
     isHost = std::string(argv[1]) == "host";
     localSide = std::string(argv[3]) == "green" ? GreenSide : RedSide;
@@ -270,16 +339,19 @@ int main(int argc, char** argv)
     game.netState = Starting; // what the main menu's start entry does
 
     const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + (slow ? SlowDeadline : Deadline);
     bool over = false;
-    for (int frame = 0; frame < MaxFrames && !over; ++frame)
+    while (!over)
     {
         Frame();
+        NoteDisagreements();
         PlayLocalTurn();
         over = MatchOver();
-        if (failed || !settings.networkGame || std::chrono::steady_clock::now() - start > Deadline)
+        if (failed || !settings.networkGame || std::chrono::steady_clock::now() > deadline)
         {
             break;
         }
+        std::this_thread::sleep_for(FrameTime);
     }
     PrintLog();
     if (over)

@@ -161,8 +161,13 @@ TEST(SysNet, AddressesByNameAndDotted)
     {
         EXPECT_FALSE(SysParseDottedAddress(bad, &address)) << bad;
     }
-    address = 0;
-    EXPECT_TRUE(SysResolveHost("localhost", &address));
-    EXPECT_EQ(address >> 24, 127u);
-    EXPECT_FALSE(SysResolveHost("no-such-host.invalid", &address));
+    SysInetAddress resolved;
+    EXPECT_TRUE(SysResolveHost("localhost", &resolved));
+    EXPECT_FALSE(resolved.ipv6);
+    EXPECT_EQ(resolved.address >> 24, 127u);
+    EXPECT_FALSE(SysResolveHost("no-such-host.invalid", &resolved));
+    // A numeric IPv6 address goes the same way as a name.
+    EXPECT_TRUE(SysResolveHost("::1", &resolved));
+    EXPECT_TRUE(resolved.ipv6);
+    EXPECT_EQ(resolved.address6[15], 1);
 }

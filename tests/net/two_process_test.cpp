@@ -1,13 +1,19 @@
 // Two instances of a network game as separate processes on loopback: the
 // joiner starts first, the host after it; they play a scripted match to its
-// end with chat lines both ways and must agree on the outcome.
+// end with chat lines both ways and must agree on the outcome, also when one
+// of them is stopped for a while in the middle of the match.
 #include "platform/sys_net.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -20,6 +26,7 @@ struct Outcome
     int status = -1;
     int winner = -2;
     int first = -1;
+    int disagreements = -1;
     std::string names;
     std::vector<int> board;
     std::vector<std::string> chat;
@@ -34,25 +41,60 @@ uint16_t FreePort()
     return port;
 }
 
-FILE* Launch(const char* role, uint16_t port, const char* colour, const char* name)
+// A driver process with its standard output on a pipe.
+struct Driver
 {
-    const std::string command = std::string(VALDORAN_MATCH_DRIVER) + " " + role + " " +
-                                std::to_string(port) + " " + colour + " " + name;
-    return popen(command.c_str(), "r");
+    pid_t pid = -1;
+    FILE* output = nullptr;
+};
+
+Driver Launch(const char* role, uint16_t port, const char* colour, const char* name,
+              const std::vector<std::string>& options = {})
+{
+    std::vector<std::string> words = {VALDORAN_MATCH_DRIVER, role, std::to_string(port), colour,
+                                      name};
+    words.insert(words.end(), options.begin(), options.end());
+    int fds[2] = {-1, -1};
+    Driver driver;
+    if (pipe(fds) != 0)
+    {
+        return driver;
+    }
+    driver.pid = fork();
+    if (driver.pid == 0)
+    {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv;
+        for (std::string& word : words)
+        {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    driver.output = fdopen(fds[0], "r");
+    return driver;
 }
 
 // Reads the driver's report to its end; the driver bounds its own run time.
-Outcome Collect(FILE* pipe)
+Outcome Collect(const Driver& driver)
 {
     Outcome outcome;
     std::string text;
     char buffer[4096];
     size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+    while ((got = fread(buffer, 1, sizeof(buffer), driver.output)) > 0)
     {
         text.append(buffer, got);
     }
-    outcome.status = pclose(pipe);
+    fclose(driver.output);
+    int status = -1;
+    waitpid(driver.pid, &status, 0);
+    outcome.status = status;
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line))
@@ -67,6 +109,10 @@ Outcome Collect(FILE* pipe)
         else if (key == "first")
         {
             words >> outcome.first;
+        }
+        else if (key == "disagreements")
+        {
+            words >> outcome.disagreements;
         }
         else if (key == "names")
         {
@@ -88,19 +134,36 @@ Outcome Collect(FILE* pipe)
     return outcome;
 }
 
-void Play(const char* hostColour, const char* joinColour, Outcome* host, Outcome* joiner)
+struct Options
+{
+    std::vector<std::string> host;
+    std::vector<std::string> joiner;
+};
+
+// Runs a match; `meanwhile` gets both drivers while they play.
+template <typename During>
+void Play(const char* hostColour, const char* joinColour, Outcome* host, Outcome* joiner,
+          const Options& options, During meanwhile)
 {
     const uint16_t port = FreePort();
-    FILE* const joinPipe = Launch("join", port, joinColour, "Bob");
-    FILE* const hostPipe = Launch("host", port, hostColour, "Alice");
-    ASSERT_NE(joinPipe, nullptr);
-    ASSERT_NE(hostPipe, nullptr);
-    *host = Collect(hostPipe);
-    *joiner = Collect(joinPipe);
+    const Driver joinDriver = Launch("join", port, joinColour, "Bob", options.joiner);
+    const Driver hostDriver = Launch("host", port, hostColour, "Alice", options.host);
+    ASSERT_NE(joinDriver.output, nullptr);
+    ASSERT_NE(hostDriver.output, nullptr);
+    meanwhile(hostDriver, joinDriver);
+    *host = Collect(hostDriver);
+    *joiner = Collect(joinDriver);
+    // Both ended by themselves with success: neither crashed.
     ASSERT_EQ(host->status, 0);
     ASSERT_EQ(joiner->status, 0);
     ASSERT_EQ(host->board.size(), static_cast<size_t>(BoardSize));
     ASSERT_EQ(joiner->board.size(), static_cast<size_t>(BoardSize));
+}
+
+void Play(const char* hostColour, const char* joinColour, Outcome* host, Outcome* joiner,
+          const Options& options = {})
+{
+    Play(hostColour, joinColour, host, joiner, options, [](const Driver&, const Driver&) {});
 }
 
 const std::vector<std::string> ExpectedChat = {"[Alice] hello", "[Bob] hi there", "[Alice] gg",
@@ -121,11 +184,42 @@ TEST(TwoProcesses, HostRedAndJoinerGreenPlayAMatchToTheEnd)
     EXPECT_EQ(joiner.chat, ExpectedChat);
 }
 
-TEST(TwoProcesses, BothChoseRedAndSeeTheSameMatchFromOppositeEnds)
+TEST(TwoProcesses, BothLeftOnRedAreSettledAndPlayOneBoard)
 {
     Outcome host;
     Outcome joiner;
     Play("red", "red", &host, &joiner);
+    EXPECT_EQ(host.first, 0);
+    EXPECT_EQ(joiner.first, 0); // the joiner took green; the host, red, moves first
+    EXPECT_EQ(host.winner, 0);
+    EXPECT_EQ(joiner.winner, 0);
+    EXPECT_EQ(joiner.board, host.board);
+    EXPECT_EQ(host.names, "Alice|Bob");
+    EXPECT_EQ(joiner.names, host.names);
+    EXPECT_EQ(host.chat, ExpectedChat);
+    EXPECT_EQ(joiner.chat, ExpectedChat);
+}
+
+TEST(TwoProcesses, HostGreenAndJoinerGreenAreSettledToo)
+{
+    Outcome host;
+    Outcome joiner;
+    Play("green", "green", &host, &joiner);
+    EXPECT_EQ(host.first, 1);
+    EXPECT_EQ(joiner.first, 1);
+    EXPECT_EQ(joiner.board, host.board);
+    EXPECT_EQ(joiner.winner, host.winner);
+    EXPECT_EQ(host.names, "Bob|Alice");
+    EXPECT_EQ(joiner.names, host.names);
+}
+
+// A joiner that speaks only the plain protocol and chose red like the host:
+// nothing settles the colours, and each side sees its own pieces as red.
+TEST(TwoProcesses, PlainJoinerOnTheHostsColourSeesTheSameMatchFromTheOtherEnd)
+{
+    Outcome host;
+    Outcome joiner;
+    Play("red", "red", &host, &joiner, {{}, {"plain"}});
     EXPECT_EQ(host.first, 0);
     EXPECT_EQ(joiner.first, 1); // the host, green on the joiner's board, moves first
     EXPECT_EQ(host.winner, 0);
@@ -140,4 +234,58 @@ TEST(TwoProcesses, BothChoseRedAndSeeTheSameMatchFromOppositeEnds)
     EXPECT_EQ(joiner.names, "Bob|Alice");
     EXPECT_EQ(host.chat, ExpectedChat);
     EXPECT_EQ(joiner.chat, ExpectedChat);
+}
+
+TEST(TwoProcesses, PlainHostPlaysAWholeMatchWithUs)
+{
+    Outcome host;
+    Outcome joiner;
+    Play("red", "green", &host, &joiner, {{"plain"}, {}});
+    EXPECT_EQ(host.winner, 0);
+    EXPECT_EQ(joiner.board, host.board);
+    EXPECT_EQ(joiner.chat, ExpectedChat);
+}
+
+// One side's board is spoilt before its first move (a die of the other side
+// a square off): the next checked move shows it, the host's position settles
+// both boards, and the match is played to its end with equal boards.
+TEST(TwoProcesses, ASpoiltBoardIsFoundAndHealedOnEitherSide)
+{
+    for (const bool joinerSpoils : {true, false})
+    {
+        SCOPED_TRACE(joinerSpoils ? "joiner spoils" : "host spoils");
+        Outcome host;
+        Outcome joiner;
+        const std::vector<std::string> spoil = {"spoil"};
+        Play("red", "green", &host, &joiner,
+             joinerSpoils ? Options{{}, spoil} : Options{spoil, {}});
+        EXPECT_GE(host.disagreements + joiner.disagreements, 1);
+        EXPECT_EQ(host.winner, 0);
+        EXPECT_EQ(joiner.winner, host.winner);
+        EXPECT_EQ(joiner.board, host.board);
+    }
+}
+
+// A process stopped for 20 s (a suspended machine) is timed out by the other
+// after 10 s of silence; once it runs again the two find each other and the
+// match goes on from the host's position to its end.
+TEST(TwoProcesses, PeerStoppedForTwentySecondsComesBackAndTheMatchEnds)
+{
+    for (const bool stopJoiner : {true, false})
+    {
+        Outcome host;
+        Outcome joiner;
+        Play("red", "green", &host, &joiner, {{"slow"}, {"slow"}},
+             [stopJoiner](const Driver& hostDriver, const Driver& joinDriver)
+             {
+                 const pid_t stopped = stopJoiner ? joinDriver.pid : hostDriver.pid;
+                 std::this_thread::sleep_for(std::chrono::seconds(1));
+                 kill(stopped, SIGSTOP);
+                 std::this_thread::sleep_for(std::chrono::seconds(20));
+                 kill(stopped, SIGCONT);
+             });
+        EXPECT_EQ(host.winner, 0) << (stopJoiner ? "joiner stopped" : "host stopped");
+        EXPECT_EQ(joiner.winner, host.winner);
+        EXPECT_EQ(joiner.board, host.board);
+    }
 }

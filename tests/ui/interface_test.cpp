@@ -22,6 +22,7 @@
 #include "ui/feedback.h"
 #include "ui/frame_rate.h"
 #include "ui/hud.h"
+#include "ui/hud_lines.h"
 #include "ui/hud_layout.h"
 #include "ui/menu.h"
 
@@ -283,6 +284,23 @@ TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
         players[c.side].selected = nullptr;
     }
     game.winner = NoWinner;
+}
+
+TEST_F(Interface, HudShowsTheConnectionsLineFirstAmongTheStatusLines)
+{
+    StartLocalGame();
+    const HudRect area = hud->layout.statusArea;
+    const auto textIn = [&](const char* file)
+    {
+        const Picture picture = RenderPicture(file);
+        return Count(picture, area.left, area.top, area.right, area.bottom, HudText);
+    };
+    game.netNotice.clear();
+    const int without = textIn("");
+    game.netNotice = "Connection lost, waiting 60 s for Bob to come back";
+    EXPECT_EQ(HudStatusLines().front(), game.netNotice);
+    EXPECT_GT(textIn("picture-notice.png"), without + 50);
+    game.netNotice.clear();
 }
 
 // The winner line is centred by its measured width on its band, with the

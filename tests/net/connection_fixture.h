@@ -1,0 +1,237 @@
+// This instance's connection code against a test peer that speaks the wire
+// format byte by byte over real loopback sockets: the fixture starts every
+// test from default settings and timings, the main menu and fresh panels,
+// and closes whatever the test left open.
+#pragma once
+
+#include "net_instance.h"
+
+#include "net/message_stream.h"
+#include "net/protocol.h"
+#include "net/session.h"
+#include "platform/sys_net.h"
+#include "render/camera.h"
+#include "support/model_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace connection_fixture
+{
+using namespace net_instance;
+
+constexpr uint32_t Loopback = 0x7F000001;
+// Bounds every wait; on loopback each finishes within a few frames.
+constexpr int MaxFrames = 2000;
+constexpr int LongWaitSeconds = 20;
+
+inline uint16_t FreePort()
+{
+    const SysSocket probe = SysTcpSocket();
+    SysListen(probe, 0);
+    const uint16_t port = SysLocalPort(probe);
+    SysCloseSocket(probe);
+    return port;
+}
+
+inline std::vector<uint8_t> Bytes(const MessageBuffer& message)
+{
+    return {message.begin(), message.end()};
+}
+
+// What a peer that knows only the plain protocol reads of a message: the
+// words from 13 on, which carry the handshake and the checks, are unused by
+// the four original messages and ignored by their receiver.
+constexpr size_t FirstSessionByte = 13 * 4;
+
+inline std::vector<uint8_t> Spoken(std::vector<uint8_t> bytes)
+{
+    for (size_t at = FirstSessionByte; at < bytes.size(); ++at)
+    {
+        bytes[at] = 0;
+    }
+    return bytes;
+}
+
+class ConnectionFixture : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        settings = CSettings();
+        settings.ForgetKeptChoices();
+        netTimings = CNetTimings();
+        // Attempts to reach a host that is not there yet follow each other
+        // quickly, so a test sees the connection within its bounded frames.
+        netTimings.joinRetryMs = 1;
+        SysNetStartup();
+        CreatePanels();
+        camera = new CCamera({0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+        port = FreePort();
+    }
+
+    void TearDown() override
+    {
+        SysCloseSocket(peer);
+        SysCloseSocket(listener);
+        if (game.netState != Idle)
+        {
+            CloseConnection();
+        }
+        // The next test starts from the main menu with an empty chat log.
+        if (game.mode != MainMenu)
+        {
+            game.CloseGame();
+            game.mode = MainMenu;
+        }
+        game.chatLines.RemoveAll();
+        DestroyPanels();
+        delete camera;
+        camera = nullptr;
+    }
+
+    // Frames while `busy` holds, for at most LongWaitSeconds (a name lookup
+    // or a timer runs on the clock, not on the frame count).
+    template <typename Condition> void FramesWhile(Condition busy)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(LongWaitSeconds);
+        while (busy() && std::chrono::steady_clock::now() < until)
+        {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    void Frames(int count, bool rolls = true)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            Frame(rolls);
+        }
+    }
+
+    // This instance hosts as red ("Alice") and waits for a client.
+    void StartHosting()
+    {
+        SetNetworkSettings(true, RedSide, "Alice", port);
+        game.netState = Starting;
+        Frame();
+        ASSERT_TRUE(LogHas(messageLog, "Waiting for client..."));
+    }
+
+    // A socket connected to this instance, running frames meanwhile.
+    SysSocket ConnectToHost()
+    {
+        const SysSocket s = SysTcpSocket();
+        SysConnectStatus status = SysConnectStatus::Pending;
+        for (int i = 0; i < MaxFrames && status != SysConnectStatus::Connected; ++i)
+        {
+            status = SysConnectStep(s, {Loopback, port}, 1000);
+            Frame();
+        }
+        EXPECT_EQ(status, SysConnectStatus::Connected);
+        return s;
+    }
+
+    // The peer joins the waiting host and reads the name message.
+    void Join()
+    {
+        peer = ConnectToHost();
+        for (int i = 0; i < MaxFrames && game.netState != Connected; ++i)
+        {
+            Frame();
+        }
+        ASSERT_EQ(game.netState, Connected);
+        joinedName = Receive();
+        EXPECT_EQ(Spoken(joinedName), Bytes(BuildTextMessage(PlayerNameMessage, "Alice")));
+    }
+
+    void HostAndJoin()
+    {
+        StartHosting();
+        Join();
+    }
+
+    // As HostAndJoin, then the peer's name "Bob" starts the game, red to move.
+    void StartMatch()
+    {
+        HostAndJoin();
+        Send(BuildTextMessage(PlayerNameMessage, "Bob"));
+        for (int i = 0; i < MaxFrames && game.mode != Playing; ++i)
+        {
+            Frame();
+        }
+        ASSERT_EQ(game.mode, Playing);
+        ASSERT_EQ(game.currentPlayer, RedSide);
+    }
+
+    void SendBytes(const std::vector<uint8_t>& bytes)
+    {
+        size_t at = 0;
+        for (int i = 0; i < MaxFrames && at < bytes.size(); ++i)
+        {
+            const SysIoResult r =
+                SysSend(peer, bytes.data() + at, static_cast<int>(bytes.size() - at));
+            at += r.status == SysIoStatus::Done ? static_cast<size_t>(r.bytes) : 0;
+        }
+        ASSERT_EQ(at, bytes.size());
+    }
+
+    void Send(const MessageBuffer& message) { SendBytes(Bytes(message)); }
+
+    static int LogCount(const std::string& text)
+    {
+        return static_cast<int>(std::count(messageLog->begin(), messageLog->end(), text));
+    }
+
+    // The next whole message from this instance, running frames meanwhile.
+    std::vector<uint8_t> Receive()
+    {
+        CMessageReader reader;
+        for (int i = 0; i < MaxFrames && !reader.HasMessage(); ++i)
+        {
+            const SysIoResult r = SysReceive(peer, reader.Space(), reader.SpaceLeft());
+            if (r.status == SysIoStatus::Done)
+            {
+                reader.Commit(r.bytes);
+            }
+            else
+            {
+                Frame();
+            }
+        }
+        return reader.HasMessage() ? Bytes(reader.Take()) : std::vector<uint8_t>{};
+    }
+
+    // Runs frames until this instance has applied every step it received
+    // and every roll has ended, and it has stayed so for a while (bytes still
+    // on their way through the loopback device arrive meanwhile).
+    void Settle()
+    {
+        constexpr int QuietFrames = 40;
+        int quiet = 0;
+        for (int i = 0; i < MaxFrames && quiet < QuietFrames; ++i)
+        {
+            Frame();
+            quiet = game.moveQueue.empty() && AllAtRest() ? quiet + 1 : 0;
+        }
+    }
+
+    void StepHere(StepDir dir)
+    {
+        Settle();
+        ASSERT_TRUE(game.Step(dir));
+    }
+
+    const ScratchModelFiles modelFiles;
+    uint16_t port = 0;
+    SysSocket peer = SysNoSocket;
+    SysSocket listener = SysNoSocket;
+    // The name message this instance sent when the peer joined, as it came.
+    std::vector<uint8_t> joinedName;
+};
+} // namespace connection_fixture

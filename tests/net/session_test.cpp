@@ -1,0 +1,513 @@
+// What two instances that both send the session marker add to the plain
+// protocol, against a test peer on real loopback sockets: the handshake and
+// the colours it settles, the checks and the heal, keep-alives and the
+// silence timeout, the wait for a lost peer, joining that gives up, IPv6.
+#include "connection_fixture.h"
+
+#include "net/connection.h"
+#include "net/position.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace connection_fixture;
+
+constexpr uint32_t PeerInstance = 0x1234;
+constexpr uint32_t StrangerInstance = 0x5678;
+constexpr int TenSeconds = 10;
+constexpr int TimeoutSlackSeconds = 4;
+
+MessageBuffer MarkedName(const std::string& name, int colour, uint32_t instance = PeerInstance)
+{
+    MessageBuffer message = BuildTextMessage(PlayerNameMessage, name);
+    CHandshake handshake;
+    handshake.instance = instance;
+    handshake.version = SessionVersion;
+    handshake.colour = colour;
+    handshake.capabilities = OwnCapabilities;
+    StampHandshake(message, handshake);
+    return message;
+}
+
+MessageBuffer ToBuffer(const std::vector<uint8_t>& bytes)
+{
+    MessageBuffer message = {};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), message.size()), message.begin());
+    return message;
+}
+
+class Session : public ConnectionFixture
+{
+  protected:
+    // This instance hosts as red; the peer joins with the marker as green.
+    void StartMarkedMatch(uint32_t instance = PeerInstance)
+    {
+        HostAndJoin();
+        Send(MarkedName("Bob", GreenSide, instance));
+        FramesWhile([] { return game.mode != Playing; });
+        ASSERT_EQ(game.mode, Playing);
+    }
+
+    // The next message from this instance that is not a keep-alive.
+    MessageBuffer ReceiveSpoken()
+    {
+        for (int i = 0; i < MaxFrames; ++i)
+        {
+            const std::vector<uint8_t> bytes = Receive();
+            if (bytes.empty())
+            {
+                return {};
+            }
+            const MessageBuffer message = ToBuffer(bytes);
+            if (ReadWord(message, 0) != KeepAliveMessage)
+            {
+                return message;
+            }
+        }
+        return {};
+    }
+
+    // The peer's green key steps forward (Up in green's own view) with the
+    // check it sends; `checksum` is what the peer claims the position is.
+    void SendGreenKeyStep(uint32_t sequence, uint32_t checksum)
+    {
+        MessageBuffer step = BuildPieceStepMessage(GreenKeyName, NextRow);
+        StampMoveCheck(step, sequence, checksum);
+        Send(step);
+    }
+
+    // Red's key steps here and the peer reads the step.
+    void RedKeyStepsHere()
+    {
+        players[RedSide].Select(RedKeyName);
+        ASSERT_TRUE(game.Step(NextRow));
+        const MessageBuffer sent = ReceiveSpoken();
+        EXPECT_EQ(ReadWord(sent, 0), PieceStepMessage);
+        const CMoveCheck check = ReadMoveCheck(sent);
+        EXPECT_TRUE(check.marked);
+        EXPECT_EQ(check.sequence, 1u);
+        Settle();
+        EXPECT_EQ(check.checksum, PositionChecksum(CapturePosition()));
+    }
+
+    // The peer closes its end; this instance starts waiting for it.
+    void PeerGoesAway()
+    {
+        SysCloseSocket(peer);
+        peer = SysNoSocket;
+        FramesWhile([] { return game.netState == Connected; });
+        Frame(); // the countdown's first line
+    }
+
+    // A socket of the IPv6 family connected to this instance on ::1.
+    SysSocket ConnectToHostOverIPv6()
+    {
+        SysInetAddress loopback6;
+        loopback6.ipv6 = true;
+        loopback6.address6[15] = 1;
+        loopback6.port = port;
+        const SysSocket s = SysTcpSocket(true);
+        SysConnectStatus status = SysConnectStatus::Pending;
+        for (int i = 0; i < MaxFrames && status != SysConnectStatus::Connected; ++i)
+        {
+            status = SysConnectStep(s, loopback6, 1000);
+            Frame();
+        }
+        EXPECT_EQ(status, SysConnectStatus::Connected);
+        return s;
+    }
+
+    // The listening peer accepts this instance's connection, running frames.
+    void AcceptPeer()
+    {
+        FramesWhile(
+            [&]
+            {
+                peer = SysAccept(listener);
+                return peer == SysNoSocket;
+            });
+    }
+
+    // This instance joins `address` as red ("Bob"); the peer listens and
+    // accepts, and reads the name message.
+    void JoinPeerAt(const char* address)
+    {
+        listener = SysListenAnyFamily(port);
+        ASSERT_NE(listener, SysNoSocket);
+        SetNetworkSettings(false, RedSide, "Bob", port, address);
+        game.netState = Starting;
+        AcceptPeer();
+        ASSERT_NE(peer, SysNoSocket);
+        const MessageBuffer name = ReceiveSpoken();
+        EXPECT_EQ(ReadMessageText(name), "Bob");
+        EXPECT_TRUE(ReadHandshake(name).marked);
+    }
+};
+} // namespace
+
+TEST_F(Session, TheHandshakeRidesInTheNameMessagesUnusedWords)
+{
+    HostAndJoin(); // checks too that the words a plain peer reads are unchanged
+    const MessageBuffer name = ToBuffer(joinedName);
+    const CHandshake sent = ReadHandshake(name);
+    EXPECT_TRUE(sent.marked);
+    EXPECT_NE(sent.instance, 0u);
+    EXPECT_EQ(sent.version, SessionVersion);
+    EXPECT_EQ(sent.colour, RedSide);
+    EXPECT_EQ(sent.capabilities, OwnCapabilities);
+
+    // The peer's handshake is heard; one without the marker is not.
+    Send(MarkedName("Bob", GreenSide));
+    FramesWhile([] { return game.mode != Playing; });
+    EXPECT_TRUE(PeerCan(CapabilityReconnect));
+    EXPECT_EQ(PeerHandshake().instance, PeerInstance);
+}
+
+TEST_F(Session, AHandshakeIsReadOnlyWhenWhole)
+{
+    const MessageBuffer sound = MarkedName("Bob", GreenSide);
+    struct Case
+    {
+        const char* what;
+        int word;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"marker changed", SessionMarkerWord, SessionMarker + 1},
+        {"a colour that is no side", 16, 2},
+        {"a text that reaches into the handshake", 1, 45},
+    };
+    EXPECT_TRUE(ReadHandshake(sound).marked);
+    for (const Case& c : cases)
+    {
+        MessageBuffer broken = sound;
+        WriteWord(broken, c.word, c.value);
+        EXPECT_FALSE(ReadHandshake(broken).marked) << c.what;
+    }
+}
+
+TEST_F(Session, AJoinerOnTheHostsColourTakesTheOtherBeforeItsGameStarts)
+{
+    struct Case
+    {
+        int joinerColour;
+        int hostColour;
+        int played;   // the side the joiner plays in the end
+        bool settled; // whether it had to change
+    };
+    const Case cases[] = {
+        {RedSide, RedSide, GreenSide, true},
+        {GreenSide, GreenSide, RedSide, true},
+        {RedSide, GreenSide, RedSide, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.joinerColour) + " joins " + std::to_string(c.hostColour));
+        messageLog->RemoveAll();
+        listener = SysListenAnyFamily(port);
+        SetNetworkSettings(false, c.joinerColour, "Bob", port);
+        game.netState = Starting;
+        AcceptPeer();
+        ASSERT_NE(peer, SysNoSocket);
+        Send(MarkedName("Brunhilde", c.hostColour));
+        FramesWhile([] { return game.mode != Playing; });
+        ASSERT_EQ(game.mode, Playing);
+        EXPECT_EQ(settings.redIsLocal, c.played == RedSide);
+        EXPECT_EQ(settings.greenIsLocal, c.played == GreenSide);
+        EXPECT_EQ(settings.GetPlayerName(c.played), "Bob");
+        EXPECT_EQ(settings.GetPlayerName(1 - c.played), "Brunhilde");
+        EXPECT_EQ(settings.firstPlayer, c.hostColour); // the host's colour moves first
+        EXPECT_EQ(game.currentPlayer, c.hostColour);
+        const std::string said = std::string("Brunhilde hosts as ") +
+                                 (c.hostColour == RedSide ? "red" : "green") + ": you play " +
+                                 (c.played == RedSide ? "red" : "green");
+        EXPECT_EQ(LogHas(messageLog, said), c.settled);
+        EXPECT_EQ(game.netNotice == said, c.settled);
+
+        // Closing the match gives the player's own choice back.
+        game.CloseGame();
+        game.mode = MainMenu;
+        EXPECT_EQ(settings.redIsLocal, c.joinerColour == RedSide);
+        EXPECT_EQ(settings.GetPlayerName(c.joinerColour), "Bob");
+        EXPECT_TRUE(settings.networkGame);
+        SysCloseSocket(peer);
+        SysCloseSocket(listener);
+        peer = SysNoSocket;
+        listener = SysNoSocket;
+        port = FreePort();
+    }
+}
+
+TEST_F(Session, APlainPeerOnOurColourIsLoggedOnceAndStillPlaysMirrored)
+{
+    StartMatch(); // the peer sends no marker
+    EXPECT_FALSE(PeerHandshake().marked);
+    players[RedSide].Select(RedKeyName);
+    ASSERT_TRUE(game.Step(NextRow));
+    Settle();
+    // The peer thinks of itself as red: its die 16 is our green die 264.
+    Send(BuildPieceStepMessage(RedPickBase, NextRow));
+    Send(BuildPieceStepMessage(RedPickBase, NextRow));
+    Settle();
+    const std::string clash =
+        "The other player also plays red: its moves are shown from the other end of the board";
+    EXPECT_EQ(LogCount(clash), 1);
+    EXPECT_EQ(players[GreenSide].stepCount, 2);
+    EXPECT_EQ(game.board[71 - 18], GreenPickBase + 8);
+}
+
+TEST_F(Session, ACorruptedStepIsFoundAndTheHostSendsItsPosition)
+{
+    StartMarkedMatch();
+    RedKeyStepsHere();
+    // The peer's step arrives with a checksum of some other position.
+    SendGreenKeyStep(1, 0xBAD);
+    const MessageBuffer heal = ReceiveSpoken();
+    CPositionMessage read;
+    ASSERT_TRUE(ReadPositionMessage(heal, &read));
+    EXPECT_EQ(read.kind, AuthoritativePosition);
+    EXPECT_TRUE(SamePosition(read.position, CapturePosition()));
+    EXPECT_EQ(game.board[58], GreenKeyName); // the host's board keeps the step
+    bool logged = false;
+    for (const std::string& line : *messageLog)
+    {
+        logged = logged || line.rfind("Boards disagree after move 1 (checksums differ): here", 0) == 0;
+    }
+    EXPECT_TRUE(logged);
+
+    // A step with the right check raises nothing.
+    const int positions = LogCount("Sent the host's position: " + DescribePosition(read.position));
+    players[RedSide].Select(RedKeyName);
+    ASSERT_TRUE(game.Step(NextRow));
+    EXPECT_EQ(ReadWord(ReceiveSpoken(), 0), PieceStepMessage);
+    Settle();
+    EXPECT_EQ(LogCount("Sent the host's position: " + DescribePosition(read.position)), positions);
+}
+
+TEST_F(Session, AJoinerThatDisagreesReportsAndTakesTheHostsPosition)
+{
+    JoinPeerAt("127.0.0.1");
+    Send(MarkedName("Alice", GreenSide)); // the host moves first as green
+    FramesWhile([] { return game.mode != Playing; });
+    ASSERT_EQ(game.currentPlayer, GreenSide);
+    MessageBuffer step = BuildPieceStepMessage(GreenKeyName, NextRow);
+    StampMoveCheck(step, 1, 0xBAD);
+    Send(step);
+    const MessageBuffer report = ReceiveSpoken();
+    CPositionMessage reported;
+    ASSERT_TRUE(ReadPositionMessage(report, &reported));
+    EXPECT_EQ(reported.kind, ReportedPosition);
+    Settle();
+
+    // The host's position has red's die 1 on square 22 (the joiner's board
+    // has it at home): the joiner takes it whole.
+    CPosition host = reported.position;
+    host.pieces[RedSide][1].square = 22;
+    Send(BuildPositionMessage(host, AuthoritativePosition, 1, 0));
+    Settle();
+    EXPECT_TRUE(SamePosition(CapturePosition(), host));
+    EXPECT_EQ(game.board[22], RedPickBase + 1);
+    EXPECT_EQ(game.board[1], EmptySquare);
+    EXPECT_EQ(players[RedSide].pieces[1].square, 22);
+    EXPECT_FLOAT_EQ(players[RedSide].pieces[1].z, 22.0f - 5.5f * 4);
+    EXPECT_TRUE(NetInStep());
+}
+
+TEST_F(Session, ASilentPeerIsTimedOutAfterTenSecondsAndKeepAlivesGoOut)
+{
+    StartMarkedMatch();
+    const auto start = std::chrono::steady_clock::now();
+    int keepAlives = 0;
+    // The peer reads what comes and says nothing.
+    while (game.netState == Connected &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(TenSeconds * 2))
+    {
+        CMessageReader reader;
+        const SysIoResult r = SysReceive(peer, reader.Space(), reader.SpaceLeft());
+        if (r.status == SysIoStatus::Done && r.bytes == MessageBytes)
+        {
+            keepAlives += ReadWord(reader.Take(), 0) == KeepAliveMessage ? 1 : 0;
+        }
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    // The peer's last word was its name, a moment before the clock started.
+    EXPECT_GE(waited, std::chrono::seconds(TenSeconds) - std::chrono::milliseconds(500));
+    EXPECT_LT(waited, std::chrono::seconds(TenSeconds + TimeoutSlackSeconds));
+    EXPECT_GE(keepAlives, 4); // one every 2 s
+    EXPECT_TRUE(LogHas(messageLog, "No word from Bob for 10 s"));
+    EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Bob to come back"));
+    Frame();
+    EXPECT_EQ(game.netNotice, "Connection lost, waiting 60 s for Bob to come back");
+    EXPECT_TRUE(settings.networkGame);
+    EXPECT_EQ(game.mode, Playing);
+}
+
+TEST_F(Session, APlainPeerIsNeverTimedOut)
+{
+    netTimings.keepAliveMs = 20;
+    netTimings.silenceMs = 100;
+    StartMatch();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < until)
+    {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(game.netState, Connected);
+    EXPECT_TRUE(settings.networkGame);
+    // Nothing of ours went to it: no keep-alive is waiting on its socket.
+    uint8_t byte = 0;
+    EXPECT_EQ(SysReceive(peer, &byte, 1).status, SysIoStatus::WouldBlock);
+}
+
+TEST_F(Session, ACutConnectionResumesWithTheSamePeerAndRefusesOthers)
+{
+    StartMarkedMatch();
+    RedKeyStepsHere();
+    PeerGoesAway();
+    EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Bob to come back"));
+    EXPECT_EQ(game.netNotice, "Connection lost, waiting 60 s for Bob to come back");
+    EXPECT_EQ(console->state, Closed);
+
+    // Meanwhile the match is played on here: nothing is lost.
+    EXPECT_EQ(game.mode, Playing);
+
+    // Another player, and a plain peer, are turned away; the wait goes on.
+    const std::string refused = "Refused a connection from another player during the match";
+    int refusals = 0;
+    for (const MessageBuffer& name :
+         {MarkedName("Eve", GreenSide, StrangerInstance), BuildTextMessage(PlayerNameMessage, "Bob")})
+    {
+        peer = ConnectToHost();
+        Send(name);
+        ++refusals;
+        FramesWhile([&] { return LogCount(refused) < refusals; });
+        EXPECT_EQ(LogCount(refused), refusals);
+        EXPECT_EQ(game.netState, Connecting);
+        SysCloseSocket(peer);
+        peer = SysNoSocket;
+    }
+    EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
+
+    // Bob comes back: the host sends its name and its position, and play goes on.
+    peer = ConnectToHost();
+    FramesWhile([] { return game.netState != Connected; });
+    Send(MarkedName("Bob", GreenSide));
+    EXPECT_EQ(ReadMessageText(ReceiveSpoken()), "Alice");
+    CPositionMessage resumed;
+    ASSERT_TRUE(ReadPositionMessage(ReceiveSpoken(), &resumed));
+    EXPECT_TRUE(SamePosition(resumed.position, CapturePosition()));
+    EXPECT_TRUE(LogHas(messageLog, "Bob is back: the match goes on"));
+    EXPECT_TRUE(NetInStep());
+    Send(BuildPieceStepMessage(GreenKeyName, NextRow));
+    Settle();
+    EXPECT_EQ(game.board[58], GreenKeyName);
+    EXPECT_EQ(game.currentPlayer, RedSide);
+}
+
+TEST_F(Session, AJoinerWhoseHostWentAwayConnectsAgainAndTakesItsPosition)
+{
+    JoinPeerAt("127.0.0.1");
+    Send(MarkedName("Alice", GreenSide));
+    FramesWhile([] { return game.mode != Playing; });
+    const uint32_t instance = OwnHandshake().instance;
+    PeerGoesAway(); // the joiner tries again at once, and the listener takes it
+    EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Alice to come back"));
+
+    AcceptPeer();
+    ASSERT_NE(peer, SysNoSocket);
+    const MessageBuffer name = ReceiveSpoken();
+    EXPECT_EQ(ReadHandshake(name).instance, instance); // the same joiner, by its number
+    Send(MarkedName("Alice", GreenSide));
+    FramesWhile([] { return !LogHas(messageLog, "Alice is back: the match goes on"); });
+    EXPECT_FALSE(NetInStep()); // it waits for the host's position
+
+    CPosition host = CapturePosition();
+    host.pieces[GreenSide][KeyIndex].square = 58;
+    host.currentPlayer = RedSide;
+    Send(BuildPositionMessage(host, AuthoritativePosition, 1, 0));
+    FramesWhile([] { return !NetInStep(); });
+    EXPECT_TRUE(NetInStep());
+    EXPECT_EQ(game.board[58], GreenKeyName);
+    EXPECT_EQ(game.board[67], EmptySquare);
+    EXPECT_EQ(game.currentPlayer, RedSide);
+}
+
+TEST_F(Session, TheCountdownEndsInAGameAtThisComputer)
+{
+    netTimings.reconnectMs = 300;
+    StartMarkedMatch();
+    PeerGoesAway();
+    // While the match waits, the side played here does not move.
+    players[RedSide].Select(RedKeyName);
+    EXPECT_FALSE(game.Step(NextRow));
+    EXPECT_EQ(game.lastRefusal, RefusedPeerAway);
+    FramesWhile([] { return settings.networkGame; });
+    EXPECT_TRUE(game.Step(NextRow)); // at this computer it does again
+    EXPECT_TRUE(LogHas(messageLog, "Bob did not come back"));
+    EXPECT_TRUE(LogHas(messageLog, "connection closed... falling back to local game"));
+    EXPECT_EQ(game.netNotice, "Connection lost: both sides are played here now");
+    EXPECT_TRUE(settings.redIsLocal && settings.greenIsLocal);
+    EXPECT_EQ(game.netState, Idle);
+    EXPECT_EQ(console->state, Closed);
+
+    // When the match closes, the settings hold the player's own choice again:
+    // not Bob's name nor the remote picture, and a network game as red.
+    game.CloseGame();
+    game.mode = MainMenu;
+    EXPECT_TRUE(settings.networkGame);
+    EXPECT_TRUE(settings.redIsLocal);
+    EXPECT_FALSE(settings.greenIsLocal);
+    EXPECT_EQ(settings.GetPlayerName(GreenSide), "Player2");
+    EXPECT_EQ(settings.GetAvatarFile(GreenSide), CSettings().avatarFiles[GreenSide]);
+}
+
+TEST_F(Session, JoiningWhereNobodyHostsCountsItsAttemptsAndGivesUpAfterThirtySeconds)
+{
+    netTimings = CNetTimings(); // the program's own pace: an attempt a second for 30 s
+    SetNetworkSettings(false, RedSide, "Bob", port);
+    game.netState = Starting;
+    const auto start = std::chrono::steady_clock::now();
+    while (game.netState != Idle && std::chrono::steady_clock::now() - start < std::chrono::seconds(40))
+    {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::seconds(30));
+    const std::string where = "127.0.0.1:" + std::to_string(port);
+    EXPECT_EQ(*messageLog->begin(), "No game hosted at " + where);
+    EXPECT_TRUE(LogHas(messageLog, "Waiting for host " + where + " (attempt 1)"));
+    EXPECT_TRUE(LogHas(messageLog, "Waiting for host " + where + " (attempt 29)"));
+    EXPECT_EQ(game.netState, Idle);
+}
+
+TEST_F(Session, IPv6OnLoopbackHostsAndJoins)
+{
+    // A joiner over ::1 reaches a host that listens on both families.
+    StartHosting();
+    peer = ConnectToHostOverIPv6();
+    FramesWhile([] { return game.netState != Connected; });
+    EXPECT_EQ(ReadMessageText(ReceiveSpoken()), "Alice");
+    Send(MarkedName("Bob", GreenSide));
+    FramesWhile([] { return game.mode != Playing; });
+    RedKeyStepsHere();
+    CloseConnection();
+    game.CloseGame();
+    game.mode = MainMenu;
+    SysCloseSocket(peer);
+    peer = SysNoSocket;
+
+    // This instance joins "::1", looked up like a host name.
+    port = FreePort();
+    JoinPeerAt("::1");
+    EXPECT_EQ(game.netState, Connected);
+    EXPECT_TRUE(LogHas(messageLog, "Waiting for host..."));
+}
