@@ -5,6 +5,9 @@
 
 #include <GL/gl.h>
 
+#include <stdexcept>
+#include <string>
+
 void GLTest::SetUp()
 {
     ResetProgramState();
@@ -15,9 +18,13 @@ void GLTest::SetUp()
     }
     catch (const CERROR& error)
     {
+        // Thrown on rather than only failed: the derived fixture's SetUp must
+        // not go on without a GL context (loading the extensions there would
+        // open a modal warning box and hold the whole run).
         window.reset();
-        GTEST_FAIL() << "no GL window (" << error.code << ": " << error.message
-                     << "): the GL tests need a display (run them under Xvfb)";
+        throw std::runtime_error("no GL window (" + std::to_string(error.code) + ": " +
+                                 error.message +
+                                 "): the GL tests need a display (run them under Xvfb)");
     }
     mainWindow = window.get();
 }
