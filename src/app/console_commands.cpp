@@ -260,6 +260,11 @@ void ExecuteCommand(std::string text)
     }
 }
 
+void ForgetExitQuestion()
+{
+    exitAsked = false;
+}
+
 void SendChatLine(std::string text)
 {
     if (settings.networkGame && !text.empty())

@@ -17,6 +17,9 @@
 // line with what the command changed.
 void ExecuteCommand(std::string text);
 
+// Forgets an unanswered "exit" question (a fresh program state).
+void ForgetExitQuestion();
+
 // In a network game a non-empty line goes to the local chat log as
 // "[name] text" and to the other player; otherwise it is dropped. Resets
 // the chat box's input line either way.

@@ -135,7 +135,13 @@ int32_t RunDisplayDialog()
     return SysRunModalDialog(dialog);
 }
 
-void ShowInvalidDataMessage()
+std::string InvalidDataText(const std::string& field)
 {
-    SysMessageBox("Please fill all fields with valid data.", "Invalid Data", SysIcon::Information);
+    const std::string text = "Please fill all fields with valid data.";
+    return field.empty() ? text : text + "\n" + field + " is empty or not valid.";
+}
+
+void ShowInvalidDataMessage(const std::string& field)
+{
+    SysMessageBox(InvalidDataText(field), "Invalid Data", SysIcon::Information);
 }

@@ -3,6 +3,8 @@
 // controls' states, so they run without a display.
 #pragma once
 
+#include <string>
+
 #include "platform/dialog_controls.h"
 #include "platform/sys_dialogs.h"
 
@@ -45,5 +47,8 @@ SysDialogHandle CreateDisplayDialog();
 // settings as they are and reports its own failure.
 int32_t RunDisplayDialog();
 
-// Shows "Please fill all fields with valid data." in the "Invalid Data" box.
-void ShowInvalidDataMessage();
+// Shows "Please fill all fields with valid data." in the "Invalid Data" box,
+// followed by the name of the field at fault when there is one.
+void ShowInvalidDataMessage(const std::string& field = std::string());
+// The box's text for `field`.
+std::string InvalidDataText(const std::string& field);

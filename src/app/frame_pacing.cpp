@@ -9,6 +9,7 @@
 #include "platform/sys_events.h"
 #include "render/camera.h"
 #include "render/frame.h"
+#include "render/piece_feedback.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
 #include "ui/frame_rate.h"
@@ -131,8 +132,9 @@ bool PieceRolling()
 
 bool Moving()
 {
-    return showFps || game.boardTurning || PieceRolling() || Sliding(console) || Sliding(chatBox) ||
-           feedback.flashLeft > 0.0f;
+    // A taken piece sinks in a network game too, where no board turn follows.
+    return showFps || game.boardTurning || PieceRolling() || PiecesAnimating() ||
+           Sliding(console) || Sliding(chatBox) || feedback.flashLeft > 0.0f;
 }
 
 // The menu arrow swings in both menus; the selector drifts on a selected

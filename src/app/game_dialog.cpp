@@ -72,6 +72,16 @@ bool ReadPort(const std::string& text, uint16_t* port)
     return true;
 }
 
+// The field that the latest ApplyGameDialog found invalid, or -1.
+int32_t invalidField = -1;
+
+// Marks `id` as the invalid field; false, for the callers' returns.
+bool Invalid(int32_t id)
+{
+    invalidField = id;
+    return false;
+}
+
 void SelectShader(const GameDialogContext& context, int32_t mode)
 {
     if (context.selectShaderMode != nullptr)
@@ -89,7 +99,7 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
         const int32_t shader = Get(controls, Id::Shader).selection;
         if (shader < FixedFunctionMode || shader >= ShaderModeCount)
         {
-            return false;
+            return Invalid(Id::Shader);
         }
         SelectShader(context, shader);
         settings.shadows = Get(controls, Id::Shadows).checked;
@@ -110,7 +120,7 @@ bool StorePlayedBy(const DialogControls& controls, int32_t id, int32_t side)
     const int32_t entry = Get(controls, id).selection;
     if (entry < 0 || entry >= SidePlayerCount)
     {
-        return false;
+        return Invalid(id);
     }
     settings.playedBy[side] = static_cast<SidePlayer>(entry);
     return true;
@@ -123,7 +133,7 @@ bool StoreText(const DialogControls& controls, int32_t id, int32_t side,
     const std::string& text = Get(controls, id).text;
     if (text.empty())
     {
-        return false;
+        return Invalid(id);
     }
     (settings.*store)(side, text.c_str());
     return true;
@@ -152,7 +162,7 @@ bool ApplyNetworkGame(const DialogControls& controls)
     const int32_t side = Get(controls, Id::Colour).selection;
     if (side != RedIndex && side != GreenIndex)
     {
-        return false;
+        return Invalid(Id::Colour);
     }
     settings.redIsLocal = side == RedIndex;
     settings.greenIsLocal = side == GreenIndex;
@@ -168,7 +178,7 @@ bool ApplyNetworkGame(const DialogControls& controls)
         const std::string& address = Get(controls, Id::HostAddress).text;
         if (address.empty())
         {
-            return false;
+            return Invalid(Id::HostAddress);
         }
         settings.SetIPAddress(address.c_str());
         settings.firstPlayer = 1 - side;
@@ -176,7 +186,7 @@ bool ApplyNetworkGame(const DialogControls& controls)
     uint16_t port = 0;
     if (!ReadPort(Get(controls, Id::Port).text, &port))
     {
-        return false;
+        return Invalid(Id::Port);
     }
     settings.port = port;
     return StoreText(controls, Id::LocalName, side, &CSettings::SetPlayerName) &&
@@ -327,6 +337,7 @@ GameDialogContext WithMatchState(GameDialogContext context)
 
 bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& context)
 {
+    invalidField = -1;
     if (!ApplyGraphics(controls, context))
     {
         return false;
@@ -416,7 +427,7 @@ int32_t GameDialogCommand(int32_t command, DialogControls& controls,
             return GameDialogAccepted;
         }
     }
-        ShowInvalidDataMessage();
+        ShowInvalidDataMessage(InvalidFieldName());
         break;
     case Id::Cancel:
         return GameDialogClosed;
@@ -441,6 +452,39 @@ SysDialogHandle OpenGameSettingsDialog(GameMode mode)
 SysDialogHandle CurrentGameSettingsDialog()
 {
     return SysDialogIsOpen(openDialog) ? openDialog : 0;
+}
+
+const char* InvalidFieldName()
+{
+    switch (invalidField)
+    {
+    case Id::RedName:
+        return "Red player's name";
+    case Id::RedAvatar:
+        return "Red player's picture";
+    case Id::GreenName:
+        return "Green player's name";
+    case Id::GreenAvatar:
+        return "Green player's picture";
+    case Id::LocalName:
+        return "Your name";
+    case Id::LocalAvatar:
+        return "Your picture";
+    case Id::Colour:
+        return "Your colour";
+    case Id::HostAddress:
+        return "Host address";
+    case Id::Port:
+        return "Port (1 to 65535)";
+    case Id::Shader:
+        return "Shading";
+    case Id::RedPlayedBy:
+        return "Who plays red";
+    case Id::GreenPlayedBy:
+        return "Who plays green";
+    default:
+        return "";
+    }
 }
 
 void CloseGameSettingsDialog()

@@ -96,6 +96,10 @@ DialogControls OpenGameDialogControls(bool inGameMenu);
 // applied). During a match only the graphics options change.
 bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& context);
 
+// What the player calls the field that the latest ApplyGameDialog found
+// empty or wrong, for the invalid-data message; empty when none was.
+const char* InvalidFieldName();
+
 // The command table, without the windows: returns DialogStaysOpen, or the
 // result that closes the dialog (OK with valid data, Cancel). Browse buttons
 // open the file-open dialog; an invalid OK shows the invalid-data message.

@@ -26,6 +26,12 @@ void ForgetPressesAndNotices()
 void OpenScene()
 {
     ForgetPressesAndNotices();
+    // Each match starts with an empty chat box.
+    game.chatLines.RemoveAll();
+    if (chatBox != nullptr)
+    {
+        chatBox->ResetInput();
+    }
     LoadSceneModels();
     PutSceneAtRest();
 }

@@ -93,6 +93,7 @@ void ReleaseProgramObjects()
 void ResetProgramState()
 {
     CloseGameSettingsDialog();
+    ForgetExitQuestion();
     ResetComputerPlayers();
     ReleaseProgramObjects();
     delete messageLog;

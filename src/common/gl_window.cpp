@@ -1,11 +1,13 @@
 #include "common/gl_window.h"
 
 #include "common/error.h"
+#include "common/log.h"
 #include "platform/sys_input.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <cstring>
+#include <string>
 
 CGLWindow* mainWindow = nullptr;
 uint32_t glContextGeneration = 0;
@@ -34,6 +36,30 @@ void CGLWindow::Fail(int32_t code, const char* message)
     throw CERROR(code, message);
 }
 
+void CGLWindow::EnterFullscreen()
+{
+    if (SysEnterFullscreen(hwnd, width, height, bits))
+    {
+        LogLine("Full screen at " + std::to_string(width) + " x " + std::to_string(height));
+        return;
+    }
+    // A refused display mode is no failure: the window covers the desktop at
+    // its own mode instead, or stays an ordinary window.
+    const std::string asked = std::to_string(width) + " x " + std::to_string(height);
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    if (SysEnterDesktopFullscreen(hwnd, &desktopWidth, &desktopHeight))
+    {
+        width = desktopWidth;
+        height = desktopHeight;
+        LogLine("The display has no " + asked + " mode: full screen at the desktop's " +
+                std::to_string(width) + " x " + std::to_string(height));
+        return;
+    }
+    fullscreen = false;
+    LogLine("The display refused full screen at " + asked + ": playing in a window");
+}
+
 void CGLWindow::Create()
 {
     if (!SysRegisterWindowClass())
@@ -51,10 +77,9 @@ void CGLWindow::Create()
     case SysCreateResult::BadPixelFormat:
         Fail(ErrorCode::SetPixelFormat, "Could not set the pixel format.");
     }
-    // A refused display mode is no failure: the window stays an ordinary one.
-    if (fullscreen && !SysEnterFullscreen(hwnd, width, height, bits))
+    if (fullscreen)
     {
-        fullscreen = false;
+        EnterFullscreen();
     }
     hdc = SysGetDeviceContext(hwnd);
     if (hdc == nullptr)

@@ -45,6 +45,10 @@ class CGLWindow
 
   private:
     [[noreturn]] void Fail(int32_t code, const char* message);
+    // Full screen at the window's size; when the display has no such mode,
+    // the desktop's mode with the window's size taken from it; when that is
+    // refused too, an ordinary window. The log says which it became.
+    void EnterFullscreen();
 };
 
 // The main window: created at start-up step 2, destroyed last at shutdown.

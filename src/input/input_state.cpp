@@ -9,4 +9,5 @@ void ResetInputState()
     ResetCameraInput();
     lightKeysOn = false;
     ClearWaitingPresses();
+    ForgetPointer();
 }

@@ -17,9 +17,16 @@
 #include "ui/menu.h"
 
 bool lightKeysOn = false;
+const char* const ChatNeedsNetworkText = "Chat needs a network game";
+const char* const ChatLineFullText = "A chat line holds at most 51 characters";
 
 namespace
 {
+// The pointer's last reported place, once there is one.
+bool pointerKnown = false;
+int pointerX = 0;
+int pointerY = 0;
+
 // Only a fully open console takes the keys; a sliding one does not.
 bool ConsoleOpen()
 {
@@ -49,6 +56,33 @@ void PanelKey(CConsole* panel, int vk, TypedCharacter typed)
         panel->TypeChar(typed.character, typed.count);
         break;
     }
+}
+
+// The chat box carries lines to the other player: it opens only in a network
+// game (an open one always closes).
+void ToggleChatBox()
+{
+    if (chatBox == nullptr)
+    {
+        return;
+    }
+    if (chatBox->state != Open && !settings.networkGame)
+    {
+        feedback.Tell(ChatNeedsNetworkText);
+        return;
+    }
+    chatBox->ToggleInstant();
+}
+
+// The chat box's keys; a character past the line's limit says so.
+void ChatKey(int vk, TypedCharacter typed)
+{
+    const bool full = chatBox->inputLine.size() >= static_cast<size_t>(CConsole::MaxInputLength);
+    if (full && typed.count == 1 && vk != Key::Backspace && vk != Key::Enter)
+    {
+        feedback.Tell(ChatLineFullText);
+    }
+    PanelKey(chatBox, vk, typed);
 }
 
 void ConsoleKey(int vk, TypedCharacter typed)
@@ -184,10 +218,7 @@ void GameKey(int vk)
         LocalStep(PrevColumn);
         break;
     case Key::Insert:
-        if (chatBox != nullptr)
-        {
-            chatBox->ToggleInstant();
-        }
+        ToggleChatBox();
         break;
     case Key::Delete:
         if (PersonPlaysSide(game.currentPlayer))
@@ -243,7 +274,7 @@ void OnKeyDown(int vk, TypedCharacter typed)
         // The chat box takes the key first; it then keeps its game meaning.
         if (chatBox != nullptr && chatBox->state == Open)
         {
-            PanelKey(chatBox, vk, typed);
+            ChatKey(vk, typed);
         }
         else if (MatchOverKey(vk))
         {
@@ -256,10 +287,22 @@ void OnKeyDown(int vk, TypedCharacter typed)
 
 void OnMouseMove(int x, int y)
 {
-    if (menu != nullptr && game.mode != Playing && !ConsoleOpen())
+    // The first place reported is where start-up put the cursor (the
+    // window's middle, over an entry): only a movement of the player's
+    // selects.
+    const bool moved = pointerKnown && (x != pointerX || y != pointerY);
+    pointerKnown = true;
+    pointerX = x;
+    pointerY = y;
+    if (moved && menu != nullptr && game.mode != Playing && !ConsoleOpen())
     {
         menu->Select(menu->EntryAt(x, y));
     }
+}
+
+void ForgetPointer()
+{
+    pointerKnown = false;
 }
 
 void OnLeftClick(int x, int y)

@@ -24,9 +24,18 @@ extern bool lightKeysOn;
 
 // The pointer moved to client pixel (x, y): in a menu the entry under it
 // is selected.
+// The first report only records the place (start-up puts the cursor in the
+// window's middle, over an entry).
 void OnMouseMove(int x, int y);
+// Forgets the pointer's place (a fresh program state).
+void ForgetPointer();
 
 // A left click at client pixel (x, y): a menu entry under it is chosen as
 // Enter chooses it; after a match the two choices of the winner band; in
 // play otherwise picking. Nothing while the console is open.
 void OnLeftClick(int x, int y);
+
+// What the player is told when the chat box cannot open (a game at one
+// computer) and when a chat line is full.
+extern const char* const ChatNeedsNetworkText;
+extern const char* const ChatLineFullText;

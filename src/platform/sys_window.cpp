@@ -187,6 +187,25 @@ bool SysEnterFullscreen(SysWindowHandle window, int width, int height, int bits)
     return true;
 }
 
+bool SysEnterDesktopFullscreen(SysWindowHandle window, int* width, int* height)
+{
+    if (window == nullptr)
+    {
+        return false;
+    }
+    const int display = SDL_GetWindowDisplayIndex(AsWindow(window));
+    SDL_DisplayMode desktop = {};
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &desktop) != 0 ||
+        SDL_SetWindowFullscreen(AsWindow(window), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    {
+        SDL_SetWindowFullscreen(AsWindow(window), 0);
+        return false;
+    }
+    *width = desktop.w;
+    *height = desktop.h;
+    return true;
+}
+
 void SysLeaveFullscreen(SysWindowHandle window)
 {
     if (window != nullptr)

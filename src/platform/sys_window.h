@@ -33,6 +33,10 @@ void SysDestroyWindow(SysWindowHandle window);
 // Switches the window to a full-screen display mode of exactly its size;
 // false (and the window stays an ordinary one) when the display refuses.
 bool SysEnterFullscreen(SysWindowHandle window, int width, int height, int bits);
+// The fallback when no such mode exists: the window covers the desktop at
+// the desktop's own mode, whose size it gives back. False when even that is
+// refused.
+bool SysEnterDesktopFullscreen(SysWindowHandle window, int* width, int* height);
 void SysLeaveFullscreen(SysWindowHandle window);
 
 SysDisplayHandle SysGetDeviceContext(SysWindowHandle window);

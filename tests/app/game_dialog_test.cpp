@@ -1,3 +1,4 @@
+#include "app/display_dialog.h"
 #include "app/game_dialog.h"
 #include "app/speed_test.h"
 #include "common/settings.h"
@@ -13,10 +14,9 @@ namespace Id = GameDialogId;
 
 namespace
 {
-const int32_t LocalIds[] = {Id::RedName,     Id::RedAvatar,     Id::RedBrowse,
-                            Id::RedFirst,    Id::RedPlayedBy,   Id::GreenName,
-                            Id::GreenAvatar, Id::GreenBrowse,   Id::GreenFirst,
-                            Id::GreenPlayedBy};
+const int32_t LocalIds[] = {Id::RedName,     Id::RedAvatar,    Id::RedBrowse,   Id::RedFirst,
+                            Id::RedPlayedBy, Id::GreenName,    Id::GreenAvatar, Id::GreenBrowse,
+                            Id::GreenFirst,  Id::GreenPlayedBy};
 const int32_t NetworkIds[] = {Id::HostGame,    Id::JoinGame,    Id::Port,  Id::LocalName,
                               Id::LocalAvatar, Id::LocalBrowse, Id::Colour};
 
@@ -448,6 +448,44 @@ TEST_F(GameDialog, ApplyOfTheGraphicsOptions)
         EXPECT_EQ(settings.shadows, k.storedShadows);
         EXPECT_EQ(settings.reflections, k.accepted);
     }
+}
+
+// The invalid-data message names the field at fault.
+TEST_F(GameDialog, TheInvalidDataMessageNamesTheFieldAtFault)
+{
+    struct Case
+    {
+        bool network;
+        int32_t emptied;
+        const char* name;
+    };
+    const Case cases[] = {
+        {false, Id::RedName, "Red player's name"},
+        {false, Id::GreenAvatar, "Green player's picture"},
+        {true, Id::Port, "Port (1 to 65535)"},
+        {true, Id::HostAddress, "Host address"},
+        {true, Id::LocalName, "Your name"},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        settings = CSettings();
+        DialogControls c = OpenGameDialogControls(false);
+        c[Id::NetworkGame].checked = k.network;
+        c[Id::LocalGame].checked = !k.network;
+        c[Id::HostGame].checked = false;
+        c[Id::JoinGame].checked = true;
+        c[Id::HostAddress].text = "10.0.0.2";
+        c[k.emptied].text = "";
+        EXPECT_FALSE(ApplyGameDialog(c, Context(false)));
+        EXPECT_STREQ(InvalidFieldName(), k.name);
+        EXPECT_EQ(InvalidDataText(k.name),
+                  std::string("Please fill all fields with valid data.\n") + k.name +
+                      " is empty or not valid.");
+    }
+    settings = CSettings();
+    EXPECT_TRUE(ApplyGameDialog(OpenGameDialogControls(false), Context(false)));
+    EXPECT_STREQ(InvalidFieldName(), "");
 }
 
 // The dialog is modeless: opened in the main menu, it may still be open when

@@ -1,5 +1,6 @@
 #include "app/window_proc.h"
 #include "common/gl_window.h"
+#include "common/log.h"
 #include "platform/sys_events.h"
 #include "support/gl_context.h"
 
@@ -115,17 +116,25 @@ TEST(GLWindowTitle, CutTo255Characters)
     EXPECT_FALSE(cut.active);
 }
 
-TEST(GLWindowFullscreen, RefusedModeLeavesOrdinaryWindow)
+// No display offers a 1234 x 567 mode: the window covers the desktop at the
+// desktop's mode instead, takes its size, and the log says what was chosen.
+TEST(GLWindowFullscreen, RefusedModeFallsBackToTheDesktopsModeAndSaysSo)
 {
-    // No display offers a 1234 x 567 mode: the window opens as a window.
+    CLog log;
+    messageLog = &log;
     CGLWindow odd("Valdoran3D", 1234, 567, 32, 0.1, 600.0, true, MainWndProc);
     odd.Create();
-    EXPECT_FALSE(odd.fullscreen);
-    int width = 0;
-    int height = 0;
-    SysGetWindowSize(odd.hwnd, &width, &height);
-    EXPECT_EQ(width, 1234);
+    EXPECT_TRUE(odd.fullscreen);
+    EXPECT_EQ(odd.width, 1280); // the test display's one mode
+    EXPECT_EQ(odd.height, 1024);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 1280);
+    ASSERT_GT(log.Count(), 0);
+    EXPECT_EQ(*log.begin(),
+              "The display has no 1234 x 567 mode: full screen at the desktop's 1280 x 1024");
     odd.Destroy();
+    messageLog = nullptr;
 }
 
 TEST_F(GLWindow, FrameBufferKeepsDestinationAlpha)

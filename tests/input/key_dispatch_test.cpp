@@ -71,7 +71,7 @@ const Row Rows[] = {
     {"main: Up wraps",            MainMenu, Closed, Closed, 0, Key::Up, 0,       MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 2, false},
     {"main: Down",                MainMenu, Closed, Closed, 0, Key::Down, 0,     MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
     {"main: Down wraps",          MainMenu, Closed, Closed, 2, Key::Down, 0,     MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
-    {"main: Enter on start",      MainMenu, Closed, Closed, 0, Key::Enter, 0,    Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"main: Enter on start",      MainMenu, Closed, Closed, 0, Key::Enter, 0,    Playing, Closed, Closed, 0, ":> ab_", ":> _", 0, false},
     {"main: Enter on settings",   MainMenu, Closed, Closed, 1, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
     {"main: Enter on quit",       MainMenu, Closed, Closed, 2, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 2, true},
     {"main: console key",         MainMenu, Closed, Closed, 0, Console, '`',     MainMenu, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
@@ -89,7 +89,7 @@ const Row Rows[] = {
     {"play: Up steps",            Playing, Closed, Closed, 0, Key::Up, 0,        Playing, Closed, Closed, 1, ":> ab_", ":> cd_", 0, false},
     {"play: Down off the board",  Playing, Closed, Closed, 0, Key::Down, 0,      Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"play: Esc opens on entry 0",Playing, Closed, Closed, 2, Key::Escape, 0,    InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
-    {"play: Insert opens chat",   Playing, Closed, Closed, 0, Key::Insert, 0,    Playing, Closed, Open, 0, ":> ab_", ":> cd_", 0, false},
+    {"play: Insert, no network",  Playing, Closed, Closed, 0, Key::Insert, 0,    Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"play: console key",         Playing, Closed, Closed, 0, Console, '`',      Playing, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"play: unnamed key",         Playing, Closed, Closed, 0, Key::F1 + 4, 0,    Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     // Play with the chat box open: it takes the key, which then also acts in the game.
@@ -330,6 +330,11 @@ TEST_F(MenuMouse, HoverSelectsTheEntryUnderThePointerAndClicksElsewhereDoNothing
     Show(MainMenu);
     int x = 0;
     int y = 0;
+    // Start-up puts the cursor in the middle, over entry 1: that first
+    // report selects nothing, so one Enter still starts a game.
+    EntryPoint(1, &x, &y);
+    OnMouseMove(x, y);
+    EXPECT_EQ(menu->selected, 0);
     EntryPoint(2, &x, &y);
     OnMouseMove(x, y);
     EXPECT_EQ(menu->selected, 2);
@@ -413,4 +418,34 @@ TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
     ASSERT_EQ(game.currentPlayer, GreenSide);
     EXPECT_EQ(camera->eye.x, home.x);
     EXPECT_EQ(camera->eye.z, home.z);
+}
+
+// The chat box opens only in a network game and says why otherwise; a full
+// line says so; each match starts with an empty box.
+TEST_F(KeyDispatch, ChatBoxRules)
+{
+    settings.networkGame = false;
+    game.StartGame();
+    Press(Key::Insert);
+    EXPECT_EQ(chatBox->state, Closed);
+    EXPECT_EQ(feedback.notice, ChatNeedsNetworkText);
+
+    chatBox->state = Open;
+    for (int i = 0; i < CConsole::MaxTypedCharacters; ++i)
+    {
+        Press(Key::A, 'a');
+    }
+    feedback.Clear();
+    EXPECT_EQ(chatBox->TypedText().size(), 51u);
+    Press(Key::A, 'a');
+    EXPECT_EQ(chatBox->TypedText().size(), 51u);
+    EXPECT_EQ(feedback.notice, ChatLineFullText);
+    Press(Key::Insert); // an open box closes in any game
+    EXPECT_EQ(chatBox->state, Closed);
+
+    game.chatLines.AddLine("[Ann] from the last match");
+    game.CloseGame();
+    game.StartGame();
+    EXPECT_EQ(game.chatLines.Count(), 0);
+    EXPECT_EQ(chatBox->inputLine, ":> _");
 }
