@@ -67,12 +67,20 @@ class CPiece
 
     // Draws the piece under its pick name where it stands, in its
     // orientation, tipping over its bottom edge while a roll is under way, and
-    // the selector on it when it is selected. Advances the roll (committing
-    // it past 89 degrees) and the selector's scroll by frameSeconds, in every
-    // pass that draws it. A captured piece pushes no name; it is drawn only
-    // until it has sunk (TakenPieceShows), never in the selection pass.
-    // Defined with the rendering (render/piece_draw.cpp).
-    void Draw();
+    // the selector on it when it is selected (unless `withSelector` is false:
+    // the main pass draws the opaque scene first and the selector's glow over
+    // it later, through DrawSelectorGlow). Advances the roll (committing it
+    // past 89 degrees) by frameSeconds in every pass that draws it, and the
+    // selector's scroll in every pass that draws the selector. A captured
+    // piece pushes no name; it is drawn only until it has sunk
+    // (TakenPieceShows), never in the selection pass. Defined with the
+    // rendering (render/piece_draw.cpp).
+    void Draw(bool withSelector = true);
+
+    // The selector alone on a selected piece that shows, in the placement
+    // Draw gives it this pass (the roll is not advanced again); advances the
+    // selector's scroll.
+    void DrawSelectorGlow();
 
     // Multiplies the model-view matrix by the piece's translation and its
     // orientation rotations, and refreshes axisX, axisY, axisZ.

@@ -77,9 +77,13 @@ void CEnvironmentBox::Draw() const
     view[12] = view[13] = view[14] = 0.0f;
     glPushMatrix();
     glLoadMatrixf(view);
-    // A background: it neither tests nor writes depth, whatever the caller left.
-    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
+    // A background at the far plane: every fragment gets the cleared depth,
+    // so it passes only where nothing was drawn and leaves the depth alone,
+    // whatever the caller left. The depth range is viewport state.
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthRange(1.0, 1.0);
     glDepthMask(GL_FALSE);
     glColor3ub(255, 255, 255);
     if (settings.glExtensions)

@@ -1,7 +1,9 @@
-// CEnvironmentBox: the box of six sky images around the scene. Drawn first in
-// a frame, unlit and without depth, so it is a background that covers nothing.
-// It is drawn around the eye (the view's translation removed), so it shows the
-// same seamless horizon from every camera position.
+// CEnvironmentBox: the box of six sky images around the scene. Drawn after the
+// opaque scene, unlit, at the far plane and without writing depth, so it is a
+// background that fills only the pixels nothing covers (the depth test
+// rejects the others before they are shaded) and covers nothing. It is drawn
+// around the eye (the view's translation removed), so it shows the same
+// seamless horizon from every camera position.
 #pragma once
 
 #include <GL/gl.h>
@@ -29,9 +31,12 @@ class CEnvironmentBox
     CEnvironmentBox(const CEnvironmentBox&) = delete;
     CEnvironmentBox& operator=(const CEnvironmentBox&) = delete;
 
-    // Draws the six faces under the current model-view's rotation, leaving
-    // the matrices, the depth state and the enables as they were; texture
-    // unit 0 is the active unit afterwards when the extensions are present.
+    // Draws the six faces under the current model-view's rotation where the
+    // depth buffer still holds the far plane's depth (1.0, as cleared),
+    // leaving the matrices, the depth buffer, the depth state, the depth
+    // range and the enables as they were; texture unit 0 is the active unit
+    // afterwards when the extensions are present. The caller leaves lighting
+    // off and no program in use.
     void Draw() const;
 
     // Forgets the textures without deleting them, for a box whose GL context

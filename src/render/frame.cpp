@@ -23,6 +23,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 namespace
 {
 constexpr GLfloat LightAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
@@ -41,6 +45,44 @@ void DrawPieces()
 {
     players[RedSide].Draw();
     players[GreenSide].Draw();
+}
+
+// The main pass's pieces without their selector, nearest the eye first, so
+// that a nearer die's depth is there before the dice behind it are shaded;
+// the order only saves work, the depth test gives the same picture in any.
+void DrawPiecesFrontToBack()
+{
+    constexpr int Count = 2 * PiecesPerSide;
+    struct Entry
+    {
+        CPiece* piece;
+        float distance;
+    };
+    std::array<Entry, Count> order{};
+    // The eye in board coordinates: the board turns by BoardAngle about y.
+    const Vec3 eye = camera != nullptr ? camera->eye : Vec3{};
+    const float radians = BoardAngle() * 3.14159265f / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const float eyeX = eye.x * c - eye.z * s;
+    const float eyeZ = eye.x * s + eye.z * c;
+    for (int side = 0; side < 2; ++side)
+    {
+        for (int i = 0; i < PiecesPerSide; ++i)
+        {
+            CPiece& piece = players[side].pieces[i];
+            const float dx = piece.x - eyeX;
+            const float dy = piece.y - eye.y;
+            const float dz = piece.z - eyeZ;
+            order[side * PiecesPerSide + i] = {&piece, dx * dx + dy * dy + dz * dz};
+        }
+    }
+    std::sort(order.begin(), order.end(),
+              [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
+    for (const Entry& entry : order)
+    {
+        entry.piece->Draw(false);
+    }
 }
 
 // Picking: only the pieces, each under its name, in the board's rest angle
@@ -67,15 +109,20 @@ void SetUpFixedFunctionLight()
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, FixedFunctionMaterial);
 }
 
-// The board, the board top and both sides' pieces, turned about the vertical
-// axis by the board's angle. With reflections on, the mirrored pass draws
-// the board top together with the pieces' mirror images in place of the
-// plain board top.
-void DrawBoardAndPieces()
+// The opaque scene, turned about the vertical axis by the board's angle,
+// nearest first so that hidden pixels fail the depth test before they are
+// shaded: the pieces, the board top (with reflections on, the reflection
+// pass draws it with the pieces' mirror images on it), then the board with
+// the table under it, most of which the board top hides. Where two surfaces
+// meet at the same depth (a die's foot on the board top, the board top's
+// edge on the frame), the one drawn later used to win: GL_LESS for the
+// surfaces drawn after the pieces keeps it so.
+void DrawOpaqueScene()
 {
     glPushMatrix();
     glRotatef(BoardAngle(), 0.0f, 1.0f, 0.0f);
-    boardModel.Draw();
+    DrawPiecesFrontToBack();
+    glDepthFunc(GL_LESS);
     if (settings.reflections)
     {
         RenderReflections();
@@ -84,54 +131,35 @@ void DrawBoardAndPieces()
     {
         boardTopModel.Draw();
     }
-    DrawPieces();
+    boardModel.Draw();
+    glDepthFunc(GL_LEQUAL);
+    glPopMatrix();
+}
+
+// What adds to the finished scene behind it, drawn after the sky: the
+// selector's glow and the refusal flash, turned with the board.
+void DrawGlows()
+{
+    glPushMatrix();
+    glRotatef(BoardAngle(), 0.0f, 1.0f, 0.0f);
+    for (CPlayer& player : players)
+    {
+        for (CPiece& piece : player.pieces)
+        {
+            piece.DrawSelectorGlow();
+        }
+    }
     DrawRefusalFlash(feedback.FlashStrength());
     glPopMatrix();
 }
 
-// The scene in render mode. The program variant for the shadow setting is
-// chosen first; the shadow depth pass comes next when a program lights the
-// scene with shadows on and the map is out of date; the environment box
-// follows the second clear, drawn unlit and without depth because the
-// previous frame's overlay left depth testing and lighting off.
-void DrawScene()
-{
-    SelectShaderVariant();
-    if (ProgramModeReady() && settings.shadows)
-    {
-        RenderShadowMapWhenChanged();
-    }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    LookThroughCamera();
-    if (environmentBox != nullptr)
-    {
-        environmentBox->Draw();
-    }
-    glEnable(GL_DEPTH_TEST);
-    if (ProgramModeReady())
-    {
-        SetUpProgramLight();
-    }
-    else
-    {
-        SetUpFixedFunctionLight();
-    }
-    DrawBoardAndPieces();
-    AdvanceCaptureSinks(frameTimer.frameSeconds);
-    // The board turns once the last roll has ended and a taken piece has
-    // sunk, so that the player sees the move finished.
-    if (game.boardTurning && !PiecesAnimating())
-    {
-        AdvanceBoardTurn(frameTimer.frameSeconds);
-    }
-}
-
-// Leaves the state that the next frame's environment box and this frame's
-// overlay rely on: no lighting, no program, nothing on texture unit 2, unit 0
-// active. Lighting is switched off whenever the fixed-function light was set
-// up, whatever the shadow setting, and unit 2 is emptied whenever a program
-// lit the scene, whether or not shadows were on: the program binds the shadow
-// map there every frame, and left enabled it would tint the overlay.
+// Leaves the state that the environment box, the glows and the overlay rely
+// on: no lighting, no program, nothing on texture unit 2, unit 0 active.
+// Lighting is switched off whenever the fixed-function light was set up,
+// whatever the shadow setting, and unit 2 is emptied whenever a program lit
+// the scene, whether or not shadows were on: the program binds the shadow
+// map there every frame, and left enabled it would tint what is drawn
+// without a program.
 void CleanUpLighting()
 {
     if (!ProgramModeReady())
@@ -143,6 +171,47 @@ void CleanUpLighting()
     glext::glActiveTextureARB(GL_TEXTURE2_ARB);
     glDisable(GL_TEXTURE_2D);
     glext::glActiveTextureARB(GL_TEXTURE0_ARB);
+}
+
+// The scene in render mode. The program variant for the shadow setting is
+// chosen first; the shadow depth pass comes next when a program lights the
+// scene with shadows on and the map is out of date (it draws in the frame
+// buffer, so the frame's one clear follows it). The opaque scene is lit;
+// the environment box follows it unlit at the far plane, so it fills only
+// the pixels nothing covers; the glows come last, over everything behind
+// them.
+void DrawScene()
+{
+    SelectShaderVariant();
+    if (ProgramModeReady() && settings.shadows)
+    {
+        RenderShadowMapWhenChanged();
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    LookThroughCamera();
+    glEnable(GL_DEPTH_TEST);
+    if (ProgramModeReady())
+    {
+        SetUpProgramLight();
+    }
+    else
+    {
+        SetUpFixedFunctionLight();
+    }
+    DrawOpaqueScene();
+    CleanUpLighting();
+    if (environmentBox != nullptr)
+    {
+        environmentBox->Draw();
+    }
+    DrawGlows();
+    AdvanceCaptureSinks(frameTimer.frameSeconds);
+    // The board turns once the last roll has ended and a taken piece has
+    // sunk, so that the player sees the move finished.
+    if (game.boardTurning && !PiecesAnimating())
+    {
+        AdvanceBoardTurn(frameTimer.frameSeconds);
+    }
 }
 
 // The interface over the scene, by mode, then the panels and the frame rate.
@@ -231,12 +300,12 @@ void AdvanceBoardTurn(float seconds)
 
 void RenderFrame()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    LookThroughCamera();
     GLint renderMode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &renderMode);
     if (renderMode == GL_SELECT)
     {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        LookThroughCamera();
         DrawSelectionPass();
         return;
     }
@@ -244,7 +313,12 @@ void RenderFrame()
     {
         DrawScene();
     }
-    CleanUpLighting();
+    else
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        LookThroughCamera();
+        CleanUpLighting();
+    }
     // The marks lie over the finished scene, outside any shader program.
     if (game.mode == Playing)
     {

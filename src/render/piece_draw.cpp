@@ -246,41 +246,73 @@ void CPiece::ApplyOrientation()
     axisZ = Row(total, 2);
 }
 
-void CPiece::Draw()
+namespace
 {
-    if (captured && (!TakenPieceShows(*this) || InSelectionPass()))
+// Where a drawn piece stands this pass: sunk by its progress when taken, in
+// its orientation, tipped by the roll under way. Advances nothing.
+void ApplyPlacement(CPiece& piece)
+{
+    if (piece.captured)
+    {
+        glTranslatef(0.0f, -piece.sinkProgress * 2.0f * PieceHalfEdge, 0.0f);
+    }
+    piece.ApplyOrientation();
+    if (piece.rollDir != NoStep)
+    {
+        ApplyRollTransform(piece);
+    }
+}
+
+bool Hidden(const CPiece& piece)
+{
+    return piece.captured && (!TakenPieceShows(piece) || InSelectionPass());
+}
+
+void AdvanceRoll(CPiece& piece)
+{
+    if (piece.rollDir == NoStep)
+    {
+        return;
+    }
+    rollAngle += (RollDegrees / piece.rollSeconds) * frameTimer.frameSeconds;
+    if (rollAngle > RollCommitDegrees)
+    {
+        piece.CommitRoll();
+        rollAngle = 0.0f;
+        piece.rollDir = NoStep;
+    }
+}
+} // namespace
+
+void CPiece::Draw(bool withSelector)
+{
+    if (Hidden(*this))
     {
         return;
     }
     glPushName(static_cast<GLuint>(pickName));
     glPushMatrix();
-    if (captured)
-    {
-        glTranslatef(0.0f, -sinkProgress * 2.0f * PieceHalfEdge, 0.0f);
-    }
-    if (rollDir != NoStep)
-    {
-        rollAngle += (RollDegrees / rollSeconds) * frameTimer.frameSeconds;
-        if (rollAngle > RollCommitDegrees)
-        {
-            CommitRoll();
-            rollAngle = 0.0f;
-            rollDir = NoStep;
-        }
-        ApplyOrientation();
-        ApplyRollTransform(*this);
-    }
-    else
-    {
-        ApplyOrientation();
-    }
+    AdvanceRoll(*this);
+    ApplyPlacement(*this);
     model.Draw();
-    if (selected)
+    if (withSelector && selected)
     {
         DrawSelector();
     }
     glPopMatrix();
     glPopName();
+}
+
+void CPiece::DrawSelectorGlow()
+{
+    if (!selected || Hidden(*this))
+    {
+        return;
+    }
+    glPushMatrix();
+    ApplyPlacement(*this);
+    DrawSelector();
+    glPopMatrix();
 }
 
 void CPlayer::Draw()

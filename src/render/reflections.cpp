@@ -82,27 +82,26 @@ void RenderReflections()
 {
     BuildReflectionList();
 
-    // Mark the visible board top with stencil 1.
+    // Draw the board top in colour and mark its visible pixels with stencil
+    // 1, writing no depth: under the marks the depth stays at the cleared far
+    // plane, which is what the mirrored pieces are tested against.
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glStencilFunc(GL_ALWAYS, StencilMark, AllBits);
+    glDepthMask(GL_FALSE);
     boardTopModel.Draw();
+    glDepthMask(GL_TRUE);
 
-    // Push the depth under the marked pixels to the far plane.
-    glPushAttrib(GL_DEPTH_BUFFER_BIT);
-    glDepthRange(1.0, 1.0);
-    glDepthFunc(GL_ALWAYS);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    // The mirror images only on the marked pixels, hiding each other by the
+    // frame's usual depth test.
     glStencilFunc(GL_EQUAL, StencilMark, AllBits);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    boardTopModel.DrawDepthOnly();
-    glPopAttrib();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthRange(0.0, 1.0);
-
+    glPushAttrib(GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LEQUAL);
     DrawMirroredPieces();
+    glPopAttrib();
 
-    // Give the marked pixels the board top's depth again and clear the marks.
+    // Give the marked pixels the board top's depth and clear the marks.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
     glPushAttrib(GL_DEPTH_BUFFER_BIT);

@@ -1,7 +1,8 @@
 // Planar reflections: the board top as a mirror. The pieces are drawn a second
 // time, mirrored in the board top's plane, blended onto it and confined to its
 // visible pixels by the stencil buffer; afterwards the board top's own depth
-// is restored so the real pieces stand on it. Leaves the stencil all zero.
+// is written under them, so whatever is drawn later is hidden by it or stands
+// on it as without reflections. Leaves the stencil all zero.
 #pragma once
 
 #include "common/types.h"
@@ -18,8 +19,12 @@ struct ReflectionEntry
 extern std::vector<ReflectionEntry> reflectionList;
 
 // Takes the place of the plain board-top draw. Called with the camera's view
-// and the board turn on the model-view matrix, depth test on (GL_LEQUAL),
-// culling on, after the board and before the real pieces.
+// and the board turn on the model-view matrix, depth test on, culling on,
+// after the real pieces and before anything else that can lie behind the
+// board top (the board, the table, the sky): where the board top shows, the
+// depth buffer must still hold the cleared far plane. The board top is
+// tested with the caller's depth function, the mirrored pieces with
+// GL_LEQUAL; the depth state is left as it was found.
 void RenderReflections();
 
 // Fills reflectionList with the pieces not captured, nearest the eye first.
