@@ -134,4 +134,6 @@ class CModel
     // Draws every mesh in list order with the current model-view matrix
     // (render/model_draw.cpp).
     void Draw();
+    // Draws one of its meshes as Draw does.
+    void DrawMesh(const CMesh& mesh);
 };

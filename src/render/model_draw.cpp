@@ -172,10 +172,15 @@ void CModel::Draw()
 {
     for (const CMesh& mesh : meshes)
     {
-        if (Drawable(mesh))
-        {
-            DrawMesh(*this, mesh);
-        }
+        DrawMesh(mesh);
+    }
+}
+
+void CModel::DrawMesh(const CMesh& mesh)
+{
+    if (Drawable(mesh))
+    {
+        ::DrawMesh(*this, mesh);
     }
 }
 
@@ -197,8 +202,8 @@ void CPlacedModel::DrawDepthOnly()
         if (Drawable(mesh))
         {
             glVertexPointer(3, GL_FLOAT, 0, mesh.positions.data());
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.faceCount) * 3,
-                           GL_UNSIGNED_INT, mesh.indices);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.faceCount) * 3, GL_UNSIGNED_INT,
+                           mesh.indices);
         }
     }
     glDisableClientState(GL_VERTEX_ARRAY);

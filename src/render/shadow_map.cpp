@@ -2,6 +2,7 @@
 
 #include "common/gl_window.h"
 #include "game/player.h"
+#include "render/camera.h"
 #include "render/frame.h"
 #include "render/piece_draw.h"
 #include "render/placed_model.h"
@@ -9,8 +10,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 GLuint shadowMapTexture = 0;
@@ -50,11 +54,90 @@ struct ShadowSceneState
     float boardAngle = 0.0f;
     float rollAngle = 0.0f;
     size_t boardMeshCount = 0;
+    uint32_t boardCasters = 0;
     std::array<PieceShadowState, ShadowPieces> pieces{};
     bool operator==(const ShadowSceneState&) const = default;
 };
 
 ShadowSceneState mapState;
+
+// The lowest and highest y of a mesh's draw arrays.
+struct HeightRange
+{
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::lowest();
+};
+
+HeightRange HeightsOf(const CMesh& mesh)
+{
+    HeightRange range;
+    for (size_t i = 1; i < mesh.positions.size(); i += 3)
+    {
+        range.low = std::min(range.low, mesh.positions[i]);
+        range.high = std::max(range.high, mesh.positions[i]);
+    }
+    return range;
+}
+
+// A mesh of the board that lies wholly below its other meshes (the table
+// under the board) shades nothing that can be seen lit while the light and
+// the eye are both above it: the pieces stand on the board top, and every
+// segment from a point above the mesh to a light above it passes above it.
+// A taken piece sinking below it is hidden by it. Such a mesh is left out of
+// the depth map, which spares the pass most of its pixels.
+bool CastsNoShadow(const CModel& model, const CMesh& mesh, float lightY, float eyeY)
+{
+    const float top = HeightsOf(mesh).high;
+    if (lightY <= top || eyeY <= top)
+    {
+        return false;
+    }
+    for (const CMesh& other : model.meshes)
+    {
+        if (&other != &mesh && !other.positions.empty() && HeightsOf(other).low < top)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Bit i set: mesh i of the board can shadow something and goes into the
+// map. Meshes past the mask's width always do.
+constexpr size_t CasterMaskBits = 32;
+
+uint32_t BoardCasters()
+{
+    const float lightY = lightPosition[1] - boardModel.position.y;
+    const float eyeY = (camera != nullptr ? camera->eye.y : lightY) - boardModel.position.y;
+    uint32_t mask = 0;
+    size_t i = 0;
+    for (const CMesh& mesh : boardModel.model.meshes)
+    {
+        if (i < CasterMaskBits && !CastsNoShadow(boardModel.model, mesh, lightY, eyeY))
+        {
+            mask |= 1u << i;
+        }
+        ++i;
+    }
+    return mask;
+}
+
+void DrawBoardCasters(uint32_t casters)
+{
+    glPushMatrix();
+    glTranslatef(boardModel.position.x, boardModel.position.y, boardModel.position.z);
+    size_t i = 0;
+    for (const CMesh& mesh : boardModel.model.meshes)
+    {
+        if (i >= CasterMaskBits || (casters & (1u << i)) != 0)
+        {
+            boardModel.model.DrawMesh(mesh);
+        }
+        ++i;
+    }
+    glPopMatrix();
+}
 
 PieceShadowState StateOf(const CPiece& piece)
 {
@@ -87,6 +170,7 @@ ShadowSceneState CurrentState()
     state.boardAngle = BoardAngle();
     state.rollAngle = rollAngle;
     state.boardMeshCount = boardModel.model.meshes.size();
+    state.boardCasters = BoardCasters();
     for (int side = 0; side < 2; ++side)
     {
         for (int i = 0; i < PiecesPerSide; ++i)
@@ -139,7 +223,7 @@ void RenderShadowMap()
     glRotatef(BoardAngle(), 0, 1, 0);
     players[0].Draw();
     players[1].Draw();
-    boardModel.Draw();
+    DrawBoardCasters(BoardCasters());
 
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_POLYGON_OFFSET_FILL);
