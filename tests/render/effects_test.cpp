@@ -136,6 +136,40 @@ float ColumnZ(int column, float fv)
     return 22.0f - SquareSize * (static_cast<float>(column) + fv);
 }
 
+// The board top's outline on the screen, its corners projected in order.
+struct BoardTopOutline
+{
+    int x[4] = {};
+    int y[4] = {};
+
+    BoardTopOutline()
+    {
+        const float corners[4][2] = {{-22, 24.75f}, {22, 24.75f}, {22, -24.75f}, {-22, -24.75f}};
+        for (int i = 0; i < 4; ++i)
+        {
+            Project(corners[i][0], BoardTopY, corners[i][1], &x[i], &y[i]);
+        }
+    }
+
+    // Whether window pixel (px, py) lies inside, or within `margin` pixels
+    // of an edge outside.
+    bool Holds(int px, int py, double margin = 0.0) const
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            const int j = (i + 1) % 4;
+            const double ex = x[j] - x[i];
+            const double ey = y[j] - y[i];
+            const double side = ex * (py - y[i]) - ey * (px - x[i]);
+            if (side > margin * std::sqrt(ex * ex + ey * ey))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
 // The shading configurations a player can choose, as the pictures show them.
 struct Shading
 {
@@ -144,7 +178,7 @@ struct Shading
     bool reflections;
 };
 constexpr Shading Shadings[] = {
-    {0, false, false}, {0, false, true}, {1, false, false},
+    {0, false, false}, {0, false, true},  {1, false, false},
     {1, true, true},   {2, false, false}, {2, true, true},
 };
 } // namespace
@@ -232,8 +266,8 @@ TEST_F(Effects, DepthPassOnlyWithShadowsFromAProgram)
         bool shadows;
         bool pass;
     };
-    const Case cases[] = {{0, true, false}, {1, false, false}, {2, false, false},
-                          {1, true, true},  {2, true, true}};
+    const Case cases[] = {
+        {0, true, false}, {1, false, false}, {2, false, false}, {1, true, true}, {2, true, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " shadows " << c.shadows);
@@ -309,6 +343,105 @@ TEST_F(Effects, ReflectionsShowOnTheBoardTopAndNotForACapturedPiece)
     EXPECT_NEAR(BrightnessAt(x, y, z), plain, 6);
 }
 
+// The sky is the background: drawn after the scene, it fills exactly the
+// pixels the scene leaves at the clear colour without it, and changes none of
+// the others, the board top under its reflections included (the HUD, which
+// blends over the sky, aside).
+TEST_F(Effects, TheSkyFillsOnlyWhatTheSceneLeaves)
+{
+    CHud* const shown = hud; // its panels blend over whatever lies behind
+    hud = nullptr;
+    CEnvironmentBox* const sky = environmentBox;
+    for (const Shading& shading : Shadings)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << shading.mode << " shadows " << shading.shadows
+                                        << " reflections " << shading.reflections);
+        Use(shading.mode, shading.shadows, shading.reflections);
+        const Picture withSky = RenderPicture("");
+        environmentBox = nullptr;
+        const Picture without = RenderPicture("");
+        environmentBox = sky;
+        int skyPixels = 0;
+        int changed = 0;
+        for (int y = 0; y < without.height; ++y)
+        {
+            for (int x = 0; x < without.width; ++x)
+            {
+                const uint8_t* bare = without.At(x, y);
+                const uint8_t* p = withSky.At(x, y);
+                const bool background = bare[0] == 0 && bare[1] == 0 && bare[2] == 255;
+                const bool same = p[0] == bare[0] && p[1] == bare[1] && p[2] == bare[2];
+                skyPixels += background && !same ? 1 : 0;
+                changed += !background && !same ? 1 : 0;
+            }
+        }
+        EXPECT_GT(skyPixels, 20000) << "the sky shows above the table";
+        EXPECT_EQ(changed, 0) << "pixels of the scene changed by the sky";
+    }
+    hud = shown;
+}
+
+// Whether two pictures differ at a pixel.
+bool Differ(const Picture& a, const Picture& b, int x, int y)
+{
+    const uint8_t* p = a.At(x, y);
+    const uint8_t* q = b.At(x, y);
+    return p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+}
+
+// The mirror images stay on the board top: switching reflections on changes
+// pixels inside its outline (a pixel of rasterisation apart) and none outside;
+// seen from under the table, where the board top turns its back, nothing.
+TEST_F(Effects, ReflectionsShowOnlyOnTheVisibleBoardTop)
+{
+    const BoardTopOutline boardTop;
+    for (int mode : {0, 1, 2})
+    {
+        SCOPED_TRACE(mode);
+        Use(mode, mode != 0, false);
+        const Picture plain = RenderPicture("");
+        Use(mode, mode != 0, true);
+        const Picture mirrored = RenderPicture("");
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < plain.height; ++y)
+        {
+            for (int x = 0; x < plain.width; ++x)
+            {
+                if (Differ(plain, mirrored, x, y))
+                {
+                    (boardTop.Holds(x, y, 1.5) ? inside : outside) += 1;
+                }
+            }
+        }
+        EXPECT_GT(inside, 2000) << "the reflections show";
+        EXPECT_EQ(outside, 0) << "reflections outside the board top";
+    }
+
+    const Vec3 eye = camera->eye;
+    const Vec3 target = camera->target;
+    const Vec3 up = camera->up;
+    camera->Set({-30, -20, 10}, {0, 0, 0}, {0, 1, 0});
+    for (int mode : {0, 1, 2})
+    {
+        SCOPED_TRACE(testing::Message() << "from below, mode " << mode);
+        Use(mode, mode != 0, false);
+        const Picture plain = RenderPicture("");
+        Use(mode, mode != 0, true);
+        const Picture mirrored = RenderPicture("");
+        int changed = 0;
+        for (int y = 0; y < plain.height; ++y)
+        {
+            for (int x = 0; x < plain.width; ++x)
+            {
+                changed += Differ(plain, mirrored, x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(changed, 0);
+    }
+    camera->Set(eye, target, up);
+}
+
 // The start position in every shading configuration, without the HUD (it
 // covers the far rows): no pixel of the playing area, the light's highlight
 // included, is clipped to white; the open middle rows are lit evenly; and the
@@ -317,33 +450,12 @@ TEST_F(Effects, NoSquareBurnsOutAndTheModesLightTheBoardAlike)
 {
     CHud* const shown = hud;
     hud = nullptr;
-    int cornerX[4];
-    int cornerY[4];
-    const float corners[4][2] = {{-22, 24.75f}, {22, 24.75f}, {22, -24.75f}, {-22, -24.75f}};
-    for (int i = 0; i < 4; ++i)
-    {
-        Project(corners[i][0], BoardTopY, corners[i][1], &cornerX[i], &cornerY[i]);
-    }
-    const auto inPlayingArea = [&](int x, int y)
-    {
-        for (int i = 0; i < 4; ++i)
-        {
-            const int j = (i + 1) % 4;
-            const long side = static_cast<long>(cornerX[j] - cornerX[i]) * (y - cornerY[i]) -
-                              static_cast<long>(cornerY[j] - cornerY[i]) * (x - cornerX[i]);
-            if (side > 0)
-            {
-                return false;
-            }
-        }
-        return true;
-    };
+    const BoardTopOutline playingArea;
     double fixedLight = 0.0;
     for (const Shading& shading : Shadings)
     {
-        SCOPED_TRACE(testing::Message() << "mode " << shading.mode << " shadows "
-                                        << shading.shadows << " reflections "
-                                        << shading.reflections);
+        SCOPED_TRACE(testing::Message() << "mode " << shading.mode << " shadows " << shading.shadows
+                                        << " reflections " << shading.reflections);
         Use(shading.mode, shading.shadows, shading.reflections);
         const Picture picture = RenderPicture("");
         int white = 0;
@@ -352,7 +464,7 @@ TEST_F(Effects, NoSquareBurnsOutAndTheModesLightTheBoardAlike)
         {
             for (int x = 0; x < picture.width; ++x)
             {
-                if (inPlayingArea(x, y))
+                if (playingArea.Holds(x, y))
                 {
                     const uint8_t* p = picture.At(x, y);
                     white += p[0] == 255 && p[1] == 255 && p[2] == 255 ? 1 : 0;
@@ -393,10 +505,10 @@ TEST_F(Effects, NoSquareBurnsOutAndTheModesLightTheBoardAlike)
                 lightSum += dark == 0 ? mean : 0.0;
             }
         }
-        EXPECT_LT(lightest[0] / darkest[0], 1.45) << "white squares " << darkest[0] << " to "
-                                                 << lightest[0];
-        EXPECT_LT(lightest[1] / darkest[1], 3.5) << "dark squares " << darkest[1] << " to "
-                                                 << lightest[1];
+        EXPECT_LT(lightest[0] / darkest[0], 1.45)
+            << "white squares " << darkest[0] << " to " << lightest[0];
+        EXPECT_LT(lightest[1] / darkest[1], 3.5)
+            << "dark squares " << darkest[1] << " to " << lightest[1];
         if (shading.mode == 0 && !shading.reflections)
         {
             fixedLight = lightSum;

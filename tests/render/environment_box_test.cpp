@@ -162,6 +162,7 @@ TEST_F(EnvironmentBoxGL, DrawingLeavesDepthStateAndMatricesAsTheyWere)
     CEnvironmentBox box(0, 0, 0, EnvironmentBoxSize, files);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     glClearDepth(0.5);
     glClear(GL_DEPTH_BUFFER_BIT);
     glClearDepth(1.0);
@@ -181,11 +182,47 @@ TEST_F(EnvironmentBoxGL, DrawingLeavesDepthStateAndMatricesAsTheyWere)
     GLboolean depthWrites = GL_FALSE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
     EXPECT_TRUE(depthWrites);
-    // The sky covered the picture but wrote no depth.
+    GLint depthFunc = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    EXPECT_EQ(depthFunc, GL_LESS);
+    GLfloat range[2] = {};
+    glGetFloatv(GL_DEPTH_RANGE, range);
+    EXPECT_EQ(range[0], 0.0f);
+    EXPECT_EQ(range[1], 1.0f);
+    // Nothing of the sky passed in front of the nearer depth, and it wrote none.
     GLfloat depth = 0.0f;
     glReadPixels(400, 300, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
     EXPECT_NEAR(depth, 0.5f, 1e-3f);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_DEPTH_TEST);
+}
+
+// Drawn over a scene, the sky shows only where the depth buffer still holds
+// the far plane: a square nearer than the far plane keeps its colour.
+TEST_F(EnvironmentBoxGL, ShowsOnlyWhereNothingWasDrawn)
+{
+    CEnvironmentBox box(0, 0, 0, EnvironmentBoxSize, files);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 0, 1, 0, 0, 0, 1, 0); // toward +x: face 0
+    // A grey square in the middle of the view, 100 units ahead, facing the eye.
+    glDisable(GL_TEXTURE_2D);
+    glColor3ub(128, 128, 128);
+    glBegin(GL_QUADS);
+    glVertex3f(100, -10, -10);
+    glVertex3f(100, -10, 10);
+    glVertex3f(100, 10, 10);
+    glVertex3f(100, 10, -10);
+    glEnd();
+    box.Draw();
+    const Rgb mid = ReadPixel(400, 300);
+    EXPECT_TRUE(Near(mid, {128, 128, 128})) << int(mid.r) << " " << int(mid.g) << " " << int(mid.b);
+    EXPECT_TRUE(Near(ReadPixel(400, 550), Top(0)));
+    EXPECT_TRUE(Near(ReadPixel(400, 50), Bottom(0)));
+    glDisable(GL_DEPTH_TEST);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(EnvironmentBoxGL, MissingFaceImageThrowsTheLoaderError)
