@@ -68,9 +68,8 @@ struct Case
 // Rows from green's home row (top) down to red's (bottom); digits red dice,
 // a-f green dice by top face, R and G the keys. This one, both keys among a
 // crowd of dice of both sides, is tried for either side to move.
-const std::vector<std::string> CrowdedMiddle = {"....G....", "..abcde..", "..f1a2b..",
-                                                "..3R456..", "...12....", ".........",
-                                                ".........", "........."};
+const std::vector<std::string> CrowdedMiddle = {"....G....", "..abcde..", "..f1a2b..", "..3R456..",
+                                                "...12....", ".........", ".........", "........."};
 
 const Case Cases[] = {
     {"lone red key in a corner",

@@ -178,7 +178,8 @@ TEST(Strength, EveryStrengthKeepsItsKeyFromBeingLostInOneReply)
         passed.sideToMove = static_cast<int8_t>(1 - c.sideToMove);
         ASSERT_TRUE(CanWinAtOnce(passed)) << c.name << ": the key is not threatened";
         ASSERT_TRUE(SomeMoveSavesTheKey(position)) << c.name << ": nothing saves the key";
-        EveryStrengthPicks(c, position, [&position](const AiMove& move)
+        EveryStrengthPicks(c, position,
+                           [&position](const AiMove& move)
                            { return !CanWinAtOnce(ApplyMove(position, move)); });
     }
 }
