@@ -65,6 +65,10 @@ class CPlayer
 
 extern CPlayer players[2];
 
+// Each side's die and key model files (red first).
+extern const char* const DieFiles[2];
+extern const char* const KeyFiles[2];
+
 // Whether no piece of either side has a roll under way.
 bool AllPiecesAtRest();
 
