@@ -37,15 +37,6 @@ void CPlayer::Setup(int side)
     PlacePieces(side);
 }
 
-void PreloadPieceModels()
-{
-    for (int side : {RedSide, GreenSide})
-    {
-        CachedModel(DieFiles[side]);
-        CachedModel(KeyFiles[side]);
-    }
-}
-
 void CPlayer::ReleaseModels()
 {
     for (CPiece& piece : pieces)

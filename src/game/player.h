@@ -71,7 +71,3 @@ extern const char* const KeyFiles[2];
 
 // Whether no piece of either side has a roll under way.
 bool AllPiecesAtRest();
-
-// Reads both sides' die and key models ahead of the first game start, which
-// then finds them kept (assets/model_cache.h). Throws the loader's CERROR.
-void PreloadPieceModels();
