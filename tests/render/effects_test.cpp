@@ -278,14 +278,18 @@ TEST_F(Effects, ProgramVariantFollowsTheShadowSetting)
 {
     Use(1, false, false);
     RenderPicture("");
-    EXPECT_FALSE(holder.shadowFilter);
-    EXPECT_EQ(holder.uniforms.shadowMap, -1); // no shadow comparison in this variant
-    const GLhandleARB unshadowed = holder.program;
+    EXPECT_FALSE(holder.ShadowFilter());
+    EXPECT_EQ(holder.Current().uniforms.shadowMap, -1); // no shadow comparison in this variant
+    const GLhandleARB unshadowed = holder.Program();
     settings.shadows = true;
     RenderPicture("");
-    EXPECT_TRUE(holder.shadowFilter);
-    EXPECT_GE(holder.uniforms.shadowMap, 0);
-    EXPECT_NE(holder.program, unshadowed);
+    EXPECT_TRUE(holder.ShadowFilter());
+    EXPECT_GE(holder.Current().uniforms.shadowMap, 0);
+    EXPECT_NE(holder.Program(), unshadowed);
+    // Shadows off again: the kept variant, no new link.
+    settings.shadows = false;
+    RenderPicture("");
+    EXPECT_EQ(holder.Program(), unshadowed);
     EXPECT_EQ(settings.shaderMode, 1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
