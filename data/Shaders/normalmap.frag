@@ -11,6 +11,7 @@ uniform vec3 SpecularColour; // light specular x material specular
 uniform sampler2D DiffuseMap;
 uniform sampler2D NormalMap;
 
+varying vec2 texCoord;
 varying vec3 eyePosition;
 varying vec3 eyeNormal;
 varying vec3 eyeTangent;
@@ -76,7 +77,7 @@ void main()
 {
     // The frame's vectors are nearly unit long; the one normalize of the
     // mapped normal is enough.
-    vec3 mapped = texture2D(NormalMap, gl_TexCoord[0].st).rgb * 2.0 - 1.0;
+    vec3 mapped = texture2D(NormalMap, texCoord).rgb * 2.0 - 1.0;
     vec3 n = normalize(mat3(eyeTangent, eyeBitangent, eyeNormal) * mapped);
     n = gl_FrontFacing ? n : -n;
     // Dot products of the unnormalised vectors to the light and to the eye,
@@ -93,7 +94,7 @@ void main()
     float specular = nl > 0.0 ? Shine(max(2.0 * nl * ne - le, 0.0)) : 0.0;
     // In shadow only the ambient light is left.
     float lit = Lit();
-    vec4 texel = texture2D(DiffuseMap, gl_TexCoord[0].st);
+    vec4 texel = texture2D(DiffuseMap, texCoord);
     vec3 colour = texel.rgb * (AmbientColour + (lit * diffuse) * DiffuseColour) +
                   (lit * specular) * SpecularColour;
     gl_FragColor = vec4(ToneCurve(colour), texel.a);

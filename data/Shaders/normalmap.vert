@@ -5,6 +5,7 @@
 attribute vec3 Tangent;
 attribute vec3 Bitangent;
 
+varying vec2 texCoord;
 varying vec3 eyePosition;
 varying vec3 eyeNormal;
 varying vec3 eyeTangent;
@@ -25,6 +26,6 @@ void main()
 #ifdef SHADOW_FILTER
     shadowCoord = EyeToLight * eye;
 #endif
-    gl_TexCoord[0] = gl_MultiTexCoord0;
+    texCoord = gl_MultiTexCoord0.st;
     gl_Position = ftransform();
 }

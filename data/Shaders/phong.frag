@@ -11,6 +11,7 @@ uniform vec3 DiffuseColour;  // light diffuse x material diffuse
 uniform vec3 SpecularColour; // light specular x material specular
 uniform sampler2D DiffuseMap;
 
+varying vec2 texCoord;
 varying vec3 eyePosition;
 varying vec3 eyeNormal;
 
@@ -88,7 +89,7 @@ void main()
     float specular = nl > 0.0 ? Shine(max(2.0 * nl * ne - le, 0.0)) : 0.0;
     // In shadow only the ambient light is left.
     float lit = Lit();
-    vec4 texel = texture2D(DiffuseMap, gl_TexCoord[0].st);
+    vec4 texel = texture2D(DiffuseMap, texCoord);
     vec3 colour = texel.rgb * (AmbientColour + (lit * diffuse) * DiffuseColour) +
                   (lit * specular) * SpecularColour;
     gl_FragColor = vec4(ToneCurve(colour), texel.a);

@@ -3,6 +3,7 @@
 // with SHADOW_FILTER the shadow map's coordinates too.
 #version 110
 
+varying vec2 texCoord;
 varying vec3 eyePosition;
 varying vec3 eyeNormal;
 
@@ -19,6 +20,6 @@ void main()
 #ifdef SHADOW_FILTER
     shadowCoord = EyeToLight * eye;
 #endif
-    gl_TexCoord[0] = gl_MultiTexCoord0;
+    texCoord = gl_MultiTexCoord0.st;
     gl_Position = ftransform();
 }

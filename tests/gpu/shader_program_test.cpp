@@ -196,6 +196,34 @@ TEST_F(ShaderProgramGL, VariantSwitchesFollowTheProgramInUse)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(ShaderProgramGL, ReleasingTheHolderDeletesEveryKeptVariant)
+{
+    shaderProgram = new CShaderProgram();
+    std::vector<GLhandleARB> built;
+    for (bool shadows : {false, true})
+    {
+        settings.shadows = shadows;
+        for (int mode : {1, 2})
+        {
+            ASSERT_TRUE(SelectShaderMode(mode));
+            UseMeshVariant(false);
+            UseMirroredVariant();
+        }
+    }
+    for (const CProgramVariant& variant : shaderProgram->variants)
+    {
+        EXPECT_TRUE(Live(variant.program));
+        built.push_back(variant.program);
+    }
+    ReleaseShaderProgram();
+    EXPECT_EQ(shaderProgram, nullptr);
+    for (GLhandleARB program : built)
+    {
+        EXPECT_FALSE(Live(program));
+    }
+    shaderProgram = &holder;
+}
+
 TEST_F(ShaderProgramGL, BrokenShaderLeavesItsCompileLogInTheLog)
 {
     const std::string broken =
