@@ -174,27 +174,6 @@ void CreateFpsFont()
 namespace
 {
 double secondsSinceFrame = 0.0;
-bool assetsPreloaded = false;
-
-// The first frame in the main menu is on the screen: the models and the sky
-// box of a game are read now, so the first game starts as fast as the later
-// ones. A failure is the game start's to report.
-void PreloadGameAssets()
-{
-    if (assetsPreloaded || game.mode != MainMenu)
-    {
-        return;
-    }
-    assetsPreloaded = true;
-    try
-    {
-        PreloadSceneModels();
-        PreloadPieceModels();
-    }
-    catch (const CERROR&)
-    {
-    }
-}
 
 void DrawFrame(FrameKind kind)
 {
@@ -233,14 +212,20 @@ void RunFrame()
     {
         MovementKeys();
     }
+    // Once the menu's first frame is on the screen, each pass loads one slice
+    // of a game's models and textures (render/scene.h) until the first start
+    // finds them kept; a pass with a slice to do does not wait.
     const FrameKind kind = NextFrame(secondsSinceFrame);
     if (kind == NoFrame)
     {
-        SysWaitForMessage(IdleWaitMilliseconds);
+        if (!AdvancePreload())
+        {
+            SysWaitForMessage(IdleWaitMilliseconds);
+        }
         return;
     }
     DrawFrame(kind);
-    PreloadGameAssets();
+    AdvancePreload();
 }
 
 int RunFrameLoop()
