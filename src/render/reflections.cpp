@@ -1,6 +1,7 @@
 #include "render/reflections.h"
 
 #include "game/player.h"
+#include "gpu/shader_program.h"
 #include "render/camera.h"
 #include "render/placed_model.h"
 
@@ -98,7 +99,9 @@ void RenderReflections()
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glPushAttrib(GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LEQUAL);
+    UseMirroredVariant(); // faint under the blend: the cheapest program
     DrawMirroredPieces();
+    UseFrameVariant();
     glPopAttrib();
 
     // Give the marked pixels the board top's depth and clear the marks.
