@@ -175,15 +175,20 @@ namespace
 {
 double secondsSinceFrame = 0.0;
 bool assetsPreloaded = false;
+uint64_t framesDrawn = 0;
+// The pass before slept waiting for an event, and the clock when it woke.
+bool waited = false;
+uint32_t wokeAt = 0;
 
 // The first frame in the main menu is on the screen: the models and the sky
 // box of a game are read now, so the first game starts as fast as the later
-// ones. A failure is the game start's to report.
-void PreloadGameAssets()
+// ones. A failure is the game start's to report. True while reading is left
+// for later passes, which then follow each other without waiting.
+bool PreloadGameAssets()
 {
     if (assetsPreloaded || game.mode != MainMenu)
     {
-        return;
+        return false;
     }
     assetsPreloaded = true;
     try
@@ -194,6 +199,7 @@ void PreloadGameAssets()
     catch (const CERROR&)
     {
     }
+    return false;
 }
 
 void DrawFrame(FrameKind kind)
@@ -207,6 +213,7 @@ void DrawFrame(FrameKind kind)
     }
     RenderFrame();
     mainWindow->SwapBuffers();
+    ++framesDrawn;
     secondsSinceFrame = 0.0;
 }
 } // namespace
@@ -214,14 +221,24 @@ void DrawFrame(FrameKind kind)
 void RunFrame()
 {
     frameTimer.Update();
-    secondsSinceFrame += frameTimer.frameSeconds;
-    feedback.Advance(frameTimer.frameSeconds);
+    // Timers (a notice, the computer's pause, the ambient motion) run on the
+    // whole time since the pass before. Motion runs on the time since the
+    // loop last woke: nothing moved while it slept, so a roll, a slide or a
+    // camera key started by the event that woke it starts from its start.
+    const float passSeconds = frameTimer.frameSeconds;
+    if (waited)
+    {
+        frameTimer.frameSeconds = static_cast<float>(frameTimer.now - wokeAt) * 0.001f;
+        waited = false;
+    }
+    secondsSinceFrame += passSeconds;
+    feedback.Advance(passSeconds);
     PlayWaitingPresses();
     if (settings.networkGame)
     {
         ServiceConnection();
     }
-    ServiceComputerPlayers(frameTimer.frameSeconds);
+    ServiceComputerPlayers(passSeconds);
     // The camera keys need a captured cursor; with the cursor free the
     // movement keys can only move the light.
     if (!game.cursorFree)
@@ -233,14 +250,29 @@ void RunFrame()
     {
         MovementKeys();
     }
-    const FrameKind kind = NextFrame(secondsSinceFrame);
-    if (kind == NoFrame)
+    const FrameKind kind = NextFrame(passSeconds, secondsSinceFrame);
+    if (kind != NoFrame)
     {
-        SysWaitForMessage(IdleWaitMilliseconds);
-        return;
+        DrawFrame(kind);
     }
-    DrawFrame(kind);
-    PreloadGameAssets();
+    const bool morePreloading = framesDrawn > 0 && PreloadGameAssets();
+    if (kind == NoFrame && !morePreloading)
+    {
+        SysWaitForMessage(IdleWaitMilliseconds(secondsSinceFrame));
+        waited = true;
+        wokeAt = SysMilliseconds();
+    }
+}
+
+uint64_t FramesDrawn()
+{
+    return framesDrawn;
+}
+
+void HandleMessage(const SysMessage& message)
+{
+    MainWndProc(message);
+    InvalidateFrame();
 }
 
 int RunFrameLoop()
@@ -254,8 +286,7 @@ int RunFrameLoop()
             {
                 return message.a;
             }
-            MainWndProc(message);
-            InvalidateFrame();
+            HandleMessage(message);
             continue;
         }
         RunFrame();
