@@ -4,14 +4,18 @@
 # shading), works it with xdotool as a player would, and samples the
 # process's user and system time (all threads, /proc/PID/stat) for
 # SAMPLE_SECONDS in each of these states:
-#   menu, just shown    the main menu in its first seconds (the arrow swings)
-#   menu at rest        the main menu after it has been left alone
-#   match, waiting      a match at one computer, red to move, nothing selected
-#   die selected        the same with a die selected, left alone
-#   fpson               the same with "fpson" typed in the console
-#   network, waiting    a network match on loopback, the other side to move
-# Prints, for each, the percentage of one core and the thread wake-ups a
-# second (voluntary context switches of all threads). Run it pinned, e.g.
+#   menu, just shown     the main menu in its first seconds (the arrow swings)
+#   menu, left alone     the main menu some seconds later
+#   match, waiting       a match at one computer, red to move, nothing selected
+#   die just selected    the first seconds after a click selected a die
+#   die selected, alone  the same some seconds later
+#   fpson                the same with "fpson" typed in the console
+#   network, waiting     a network match on loopback, the joiner waiting for
+#                        the host's move
+# With SAMPLE_SECONDS and REST_SECONDS at their defaults (10 and 5) the
+# "alone" samples start 15 s after the last input. Prints, for each, the
+# percentage of one core and the thread wake-ups a second (voluntary context
+# switches of all threads). Run it pinned, e.g.
 #   taskset -c 8,9 bench/idle_cpu.sh
 # PROGRAMS may name several builds (each beside its data folders) to compare
 # them in one run: PROGRAMS="old/valdoran3d build/valdoran3d".
@@ -21,7 +25,8 @@ cd "$(dirname "$0")/.."
 
 programs=${PROGRAMS:-build/valdoran3d}
 sample=${SAMPLE_SECONDS:-10}
-settle=${SETTLE_SECONDS:-15} # longer than the menu arrow swings on its own
+# After a sample of the first seconds, until the ambient motion has come to rest.
+rest=${REST_SECONDS:-5}
 
 if [[ -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" "$0" "$@"
@@ -127,49 +132,57 @@ wait_for_log() {
 
 # Every state in turn for one build.
 measure_program() {
-program=$1
-echo "== $program while it waits, ${sample} s samples"
+  program=$1
+  echo "== $program while it waits, ${sample} s samples"
 
-EXTRA_SETTINGS=""
-start_program local
-pid=$started
-window=$(main_window "$pid")
-sleep 1
-measure "menu, just shown" "$pid"
-sleep "$settle"
-measure "menu at rest" "$pid"
+  EXTRA_SETTINGS=""
+  start_program local
+  pid=$started
+  window=$(main_window "$pid")
+  sleep 0.5
+  measure "menu, just shown" "$pid"
+  sleep "$rest"
+  measure "menu, left alone" "$pid"
 
-keys "$window" Return # Start Game: a match at one computer
-wait_for_log local "Starting game"
-sleep 2
-measure "match, waiting" "$pid"
+  keys "$window" Return # Start Game: a match at one computer
+  wait_for_log local "Starting game"
+  sleep 2
+  measure "match, waiting" "$pid"
 
-# The fourth red die from the left in the front row, as red sees the board
-# in an 800 x 600 window.
-xdotool mousemove --window "$window" 310 425 click 1
-sleep "$settle"
-measure "die selected" "$pid"
+  # The fourth red die from the left in the front row, as red sees the
+  # board in an 800 x 600 window.
+  xdotool mousemove --window "$window" 310 425 click 1
+  sleep 0.5
+  measure "die just selected" "$pid"
+  sleep "$rest"
+  measure "die selected, alone" "$pid"
 
-keys "$window" grave f p s o n Return grave
-sleep 1
-measure "fpson" "$pid"
-kill "$pid"
-wait "$pid" 2> /dev/null || true
+  # The console takes typing once it has slid open.
+  keys "$window" grave
+  sleep 1
+  keys "$window" f p s o n Return
+  sleep 0.5
+  keys "$window" grave
+  sleep 1
+  measure "fpson" "$pid"
+  kill "$pid"
+  wait "$pid" 2> /dev/null || true
 
-# A network match on loopback: the joiner waits while the host's side moves.
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-EXTRA_SETTINGS=""
-start_program host --host "$port" --name Hoster
-host=$started
-EXTRA_SETTINGS=$'network_game = true\nlocal_colour = green'
-start_program join --join "127.0.0.1:$port" --name Joiner
-joiner=$started
-wait_for_log host "Starting game"
-wait_for_log join "Starting game"
-sleep "$settle"
-measure "network, waiting" "$joiner"
-kill "$host" "$joiner"
-wait "$host" "$joiner" 2> /dev/null || true
+  # A network match on loopback: the joiner waits while the host's side
+  # moves.
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  EXTRA_SETTINGS=""
+  start_program host --host "$port" --name Hoster
+  host=$started
+  EXTRA_SETTINGS=$'network_game = true\nlocal_colour = green'
+  start_program join --join "127.0.0.1:$port" --name Joiner
+  joiner=$started
+  wait_for_log host "Starting game"
+  wait_for_log join "Starting game"
+  sleep "$rest"
+  measure "network, waiting" "$joiner"
+  kill "$host" "$joiner"
+  wait "$host" "$joiner" 2> /dev/null || true
 }
 
 for p in $programs; do

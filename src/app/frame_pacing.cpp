@@ -187,8 +187,8 @@ Ambient AmbientMotion()
 
 double AmbientPeriod(Ambient motion)
 {
-    return 1.0 / (motion == Ambient::MenuArrow ? MenuArrowFramesPerSecond
-                                               : SelectorDriftFramesPerSecond);
+    return 1.0 /
+           (motion == Ambient::MenuArrow ? MenuArrowFramesPerSecond : SelectorDriftFramesPerSecond);
 }
 
 // The arrow is where it started, on its way back to its left bound or past
@@ -241,7 +241,8 @@ FrameKind NextFrame(double passSeconds, double secondsSinceFrame)
 
 int IdleWaitMilliseconds(double secondsSinceFrame)
 {
-    double seconds = (ServiceUnderWay() ? ServiceWaitMilliseconds : MaxIdleWaitMilliseconds) / 1000.0;
+    double seconds =
+        (ServiceUnderWay() ? ServiceWaitMilliseconds : MaxIdleWaitMilliseconds) / 1000.0;
     const Ambient motion = AmbientMotion();
     if (AmbientAwake(motion))
     {

@@ -48,10 +48,7 @@ class FramePacing : public testing::Test
         NextFrame(0.0, 0.0);
         ASSERT_EQ(NextFrame(0.0, 0.0), NoFrame);
     }
-    static void SelectRedPiece()
-    {
-        players[RedSide].selected = &players[RedSide].pieces[2];
-    }
+    static void SelectRedPiece() { players[RedSide].selected = &players[RedSide].pieces[2]; }
 
     // Passes of `seconds` each for `total` seconds, as the loop makes them
     // while nothing changes: an ambient frame advances the arrow as drawing
