@@ -24,7 +24,7 @@
 constexpr int MaxIdleWaitMilliseconds = 250;
 // The wait while a connection or the computer player is under way: both go
 // on only in the loop's passes, not on window-system events.
-constexpr int ServiceWaitMilliseconds = 10;
+constexpr int ServiceWaitMilliseconds = 20;
 // The ambient motions' frame rates and how long they go on without a change.
 constexpr double MenuArrowFramesPerSecond = 20.0;
 constexpr double SelectorDriftFramesPerSecond = 5.0;
