@@ -7,25 +7,6 @@ namespace
 constexpr StepDir Directions[] = {NextRow, PrevRow, NextColumn, PrevColumn};
 constexpr int MaxSegments = 2;
 
-// The square one step in `d` reaches, or -1 past the board's edge.
-int StepTarget(int s, StepDir d)
-{
-    const int column = s % BoardColumns;
-    switch (d)
-    {
-    case NextRow:
-        return s + BoardColumns < BoardSquares ? s + BoardColumns : -1;
-    case PrevRow:
-        return s - BoardColumns >= 0 ? s - BoardColumns : -1;
-    case NextColumn:
-        return column != BoardColumns - 1 ? s + 1 : -1;
-    case PrevColumn:
-        return column != 0 ? s - 1 : -1;
-    default:
-        return -1;
-    }
-}
-
 // Walks every path of one piece, step by step as the rules allow them, and
 // hands each complete one to `emit` with the square it ends on.
 class PathWalker

@@ -41,3 +41,24 @@ StepDir OppositeDir(StepDir d);
 
 // How far one step in `d` moves a piece's square: +9, -9, +1, -1; 0 otherwise.
 SquareIndex SquareOffset(StepDir d);
+
+// The square one step in `d` from `s` reaches, or -1 past the board's edge
+// (and for a `d` that is no step). Defined here so that the computer's move
+// generator, which asks it for every step it tries, has it inlined.
+constexpr SquareIndex StepTarget(SquareIndex s, StepDir d)
+{
+    const SquareIndex column = s % BoardColumns;
+    switch (d)
+    {
+    case NextRow:
+        return s + BoardColumns < BoardSquares ? s + BoardColumns : -1;
+    case PrevRow:
+        return s - BoardColumns >= 0 ? s - BoardColumns : -1;
+    case NextColumn:
+        return column != BoardColumns - 1 ? s + 1 : -1;
+    case PrevColumn:
+        return column != 0 ? s - 1 : -1;
+    default:
+        return -1;
+    }
+}

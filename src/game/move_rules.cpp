@@ -2,6 +2,7 @@
 // step is taken back. Every refusal changes nothing.
 #include "game/game.h"
 
+#include "game/die_orientation.h"
 #include "game/game_events.h"
 
 namespace
@@ -17,25 +18,6 @@ StepDir ToRedView(int side, StepDir dir)
         return OppositeDir(dir);
     }
     return dir;
-}
-
-// The square a step from `s` reaches, or -1 past the board's edge.
-SquareIndex StepTarget(SquareIndex s, StepDir d)
-{
-    const SquareIndex column = s % BoardColumns;
-    switch (d)
-    {
-    case NextRow:
-        return s + BoardColumns < BoardSquares ? s + BoardColumns : -1;
-    case PrevRow:
-        return s - BoardColumns >= 0 ? s - BoardColumns : -1;
-    case NextColumn:
-        return column != BoardColumns - 1 ? s + 1 : -1;
-    case PrevColumn:
-        return column != 0 ? s - 1 : -1;
-    default:
-        return -1;
-    }
 }
 
 bool IsOnBoard(SquareIndex s)

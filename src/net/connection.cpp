@@ -296,13 +296,11 @@ void FallBackToLocalGame()
 {
     LogLine("connection closed... falling back to local game");
     ShowNetNotice("Connection lost: both sides are played here now");
-    if (settings.redIsLocal && game.currentPlayer == GreenSide)
+    // The camera turns behind the side to move when that side was the other
+    // player's: it is played here now.
+    if (!SidePlayedHere(game.currentPlayer))
     {
-        game.SetCameraForSide(GreenSide);
-    }
-    else if (settings.greenIsLocal && game.currentPlayer == RedSide)
-    {
-        game.SetCameraForSide(RedSide);
+        game.SetCameraForSide(game.currentPlayer);
     }
     settings.networkGame = false;
     settings.redIsLocal = true;

@@ -298,7 +298,7 @@ void CHud::DrawTurnAndStatus() const
                 turn.top + (lineHeight + smallFont->ascent - smallFont->descent) / 2, BandColour);
 
     const HudRect& status = layout.statusArea;
-    const std::vector<std::string> lines = HudStatusLines();
+    const std::vector<std::string>& lines = HudStatusLines();
     int32_t baseline = status.bottom - (lineHeight - smallFont->ascent + smallFont->descent) / 2;
     for (auto line = lines.rbegin(); line != lines.rend(); ++line)
     {

@@ -36,31 +36,32 @@ std::string MoveLine()
 }
 } // namespace
 
-std::vector<std::string> HudStatusLines()
+const std::vector<std::string>& HudStatusLines()
 {
-    std::vector<std::string> lines;
-    if (game.winner != NoWinner)
+    // Each line is assigned into the string that held the line before, so
+    // an unchanged count of lines reuses both the vector and the strings.
+    static std::vector<std::string> lines;
+    size_t count = 0;
+    const auto add = [&count](const std::string& text)
     {
-        return lines;
-    }
-    // What the connection is doing comes first: a wait for a lost peer, the
-    // colours settled, a fallback to this computer.
-    if (!game.netNotice.empty())
+        if (text.empty() || count == static_cast<size_t>(MaxStatusLines))
+        {
+            return;
+        }
+        if (count == lines.size())
+        {
+            lines.emplace_back();
+        }
+        lines[count++].assign(text);
+    };
+    if (game.winner == NoWinner)
     {
-        lines.push_back(game.netNotice);
+        // What the connection is doing comes first: a wait for a lost peer,
+        // the colours settled, a fallback to this computer.
+        add(game.netNotice);
+        add(MoveLine());
+        add(feedback.notice);
     }
-    const std::string move = MoveLine();
-    if (!move.empty())
-    {
-        lines.push_back(move);
-    }
-    if (!feedback.notice.empty())
-    {
-        lines.push_back(feedback.notice);
-    }
-    if (lines.size() > static_cast<size_t>(MaxStatusLines))
-    {
-        lines.resize(MaxStatusLines);
-    }
+    lines.resize(count);
     return lines;
 }

@@ -7,5 +7,7 @@
 #include <string>
 #include <vector>
 
-// The lines to show this frame, at most MaxStatusLines (hud_layout.h).
-std::vector<std::string> HudStatusLines();
+// The lines to show this frame, at most MaxStatusLines (hud_layout.h). The
+// storage is kept from call to call and holds until the next call: the HUD
+// asks every frame, and once the lines have been seen that needs no heap.
+const std::vector<std::string>& HudStatusLines();

@@ -66,7 +66,11 @@ struct Case
 };
 
 // Rows from green's home row (top) down to red's (bottom); digits red dice,
-// a-f green dice by top face, R and G the keys.
+// a-f green dice by top face, R and G the keys. This one, both keys among a
+// crowd of dice of both sides, is tried for either side to move.
+const std::vector<std::string> CrowdedMiddle = {"....G....", "..abcde..", "..f1a2b..", "..3R456..",
+                                                "...12....", ".........", ".........", "........."};
+
 const Case Cases[] = {
     {"lone red key in a corner",
      {"G........", ".........", ".........", ".........", ".........", ".........", ".........",
@@ -103,16 +107,8 @@ const Case Cases[] = {
       "...2R3..."},
      RedSide,
      -1},
-    {"crowded middle",
-     {"....G....", "..abcde..", "..f1a2b..", "..3R456..", "...12....", ".........", ".........",
-      "........."},
-     GreenSide,
-     -1},
-    {"crowded middle, red",
-     {"....G....", "..abcde..", "..f1a2b..", "..3R456..", "...12....", ".........", ".........",
-      "........."},
-     RedSide,
-     -1},
+    {"crowded middle, green", CrowdedMiddle, GreenSide, -1},
+    {"crowded middle, red", CrowdedMiddle, RedSide, -1},
 };
 } // namespace
 

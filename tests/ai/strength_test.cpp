@@ -102,6 +102,22 @@ struct TacticCase
     int sideToMove;
 };
 
+// Every strength, with five seeds, finds a move in the case's position, and
+// `good(move)` holds for each.
+template <class Good>
+void EveryStrengthPicks(const TacticCase& c, const AiPosition& position, Good good)
+{
+    for (const Decider& decider : Strengths)
+    {
+        for (uint32_t seed = 1; seed <= 5; ++seed)
+        {
+            const SearchResult result = Pick(decider, position, seed);
+            ASSERT_TRUE(result.found) << c.name << ", " << decider.name << ", seed " << seed;
+            EXPECT_TRUE(good(result.move)) << c.name << ", " << decider.name << ", seed " << seed;
+        }
+    }
+}
+
 // Each position has a move that wins at once, beside a capture of a die.
 const TacticCase WinningPositions[] = {
     {"a red die takes green's key",
@@ -149,16 +165,7 @@ TEST(Strength, EveryStrengthTakesAWinInOneMove)
     {
         const AiPosition position = ParsePosition(c.rows, c.sideToMove);
         ASSERT_TRUE(CanWinAtOnce(position)) << c.name;
-        for (const Decider& decider : Strengths)
-        {
-            for (uint32_t seed = 1; seed <= 5; ++seed)
-            {
-                const SearchResult result = Pick(decider, position, seed);
-                ASSERT_TRUE(result.found);
-                EXPECT_TRUE(result.move.wins)
-                    << c.name << ", " << decider.name << ", seed " << seed;
-            }
-        }
+        EveryStrengthPicks(c, position, [](const AiMove& move) { return move.wins; });
     }
 }
 
@@ -171,15 +178,8 @@ TEST(Strength, EveryStrengthKeepsItsKeyFromBeingLostInOneReply)
         passed.sideToMove = static_cast<int8_t>(1 - c.sideToMove);
         ASSERT_TRUE(CanWinAtOnce(passed)) << c.name << ": the key is not threatened";
         ASSERT_TRUE(SomeMoveSavesTheKey(position)) << c.name << ": nothing saves the key";
-        for (const Decider& decider : Strengths)
-        {
-            for (uint32_t seed = 1; seed <= 5; ++seed)
-            {
-                const SearchResult result = Pick(decider, position, seed);
-                ASSERT_TRUE(result.found);
-                EXPECT_FALSE(CanWinAtOnce(ApplyMove(position, result.move)))
-                    << c.name << ", " << decider.name << ", seed " << seed;
-            }
-        }
+        EveryStrengthPicks(c, position,
+                           [&position](const AiMove& move)
+                           { return !CanWinAtOnce(ApplyMove(position, move)); });
     }
 }

@@ -3,42 +3,28 @@
 // speed belongs to the benchmarks).
 #include "app/speed_test.h"
 
-#include "common/log.h"
 #include "common/settings.h"
 #include "game/game.h"
-#include "gpu/shader_program.h"
-#include "render/camera.h"
-#include "render/placed_model.h"
-#include "render/shadow_map.h"
-#include "support/gl_context.h"
-#include "ui/menu.h"
+#include "support/art_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace
 {
 using Rates = double[ShadingConfigurationCount];
 
-class SpeedTestGL : public GLTest
+class SpeedTestGL : public ArtGLTest
 {
   protected:
     void SetUp() override
     {
-        GLTest::SetUp();
-        if (!std::filesystem::exists(BoardModelFile))
+        ArtGLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
         {
-            GTEST_SKIP() << "the generated art is not beside the program";
+            return;
         }
-        messageLog = &log;
-        settings.LoadExtensions();
-        ASSERT_TRUE(settings.glExtensions);
-        shaderProgram = &holder;
-        CreateShadowMapTexture();
-        camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
-        menu = &menuState;
         game.mode = MainMenu;
         settings.networkGame = false;
     }
@@ -49,18 +35,8 @@ class SpeedTestGL : public GLTest
             game.CloseGame();
             game.mode = MainMenu;
         }
-        delete camera;
-        camera = nullptr;
-        holder.DeleteProgram();
-        shaderProgram = nullptr;
-        settings.shaderMode = 0;
-        settings.shadows = false;
-        settings.reflections = false;
         settings.networkGame = false;
-        menu = nullptr;
-        messageLog = nullptr;
-        DeleteShadowMapTexture();
-        GLTest::TearDown();
+        ArtGLTest::TearDown();
     }
     int Lines(const std::string& start) const
     {
@@ -71,10 +47,6 @@ class SpeedTestGL : public GLTest
         }
         return count;
     }
-
-    CLog log;
-    CShaderProgram holder;
-    CMenu menuState{800, 600};
 };
 } // namespace
 

@@ -10,24 +10,12 @@
 
 namespace
 {
-TdsMesh OneTriangle(const std::string& name)
-{
-    TdsMesh m;
-    m.name = name;
-    m.vertices = {1, 2, 3, 4, 5, 6, 7, 8, 10};
-    m.faces = {0, 1, 2};
-    m.uvs = {0, 0, 1, 0, 0, 1};
-    m.smoothing = {1};
-    m.material = "m";
-    return m;
-}
-
 Bytes ModelWithMeshes(const std::vector<std::string>& names)
 {
     std::vector<TdsMesh> meshes;
     for (const std::string& name : names)
     {
-        meshes.push_back(OneTriangle(name));
+        meshes.push_back(OneTriangle(name, "m"));
     }
     return Build3DS({{"m", {5, 6, 7}, "", ""}}, meshes);
 }

@@ -141,13 +141,7 @@ TEST_F(TextureTest, ModelMaterialsGetSlotsWithTheNormalMapNext)
     dir.Write("t.tga", grey);
     dir.Write("n.tga", grey);
     dir.Write("only_n.tga", grey);
-    TdsMesh mesh;
-    mesh.name = "m";
-    mesh.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    mesh.faces = {0, 1, 2};
-    mesh.uvs = {0, 0, 1, 0, 0, 1};
-    mesh.smoothing = {1};
-    mesh.material = "both";
+    const TdsMesh mesh = OneTriangle("m", "both");
     const Bytes file = Build3DS({{"both", {}, "t.tga", "n.tga"},
                                  {"plain", {}, "", ""},
                                  {"normal only", {}, "", "only_n.tga"},

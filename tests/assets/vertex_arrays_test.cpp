@@ -194,12 +194,7 @@ TEST(VertexArrays, SeamAndInterleavedGroupsSplitTheVertex)
 
 TEST(VertexArrays, MirroredTextureFlipsTheFrameHandedness)
 {
-    TdsMesh plain;
-    plain.name = "p";
-    plain.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    plain.faces = {0, 1, 2};
-    plain.uvs = {0, 0, 1, 0, 0, 1};
-    plain.smoothing = {1};
+    const TdsMesh plain = OneTriangle("p");
     TdsMesh mirrored = plain;
     mirrored.uvs = {1, 0, 0, 0, 1, 1};
     const Built a(plain);

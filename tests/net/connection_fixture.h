@@ -11,6 +11,7 @@
 #include "net/session.h"
 #include "platform/sys_net.h"
 #include "render/camera.h"
+#include "support/free_port.h"
 #include "support/model_files.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +29,6 @@ constexpr uint32_t Loopback = 0x7F000001;
 // Bounds every wait; on loopback each finishes within a few frames.
 constexpr int MaxFrames = 2000;
 constexpr int LongWaitSeconds = 20;
-
-inline uint16_t FreePort()
-{
-    const SysSocket probe = SysTcpSocket();
-    SysListen(probe, 0);
-    const uint16_t port = SysLocalPort(probe);
-    SysCloseSocket(probe);
-    return port;
-}
 
 inline std::vector<uint8_t> Bytes(const MessageBuffer& message)
 {

@@ -2,7 +2,7 @@
 // joiner starts first, the host after it; they play a scripted match to its
 // end with chat lines both ways and must agree on the outcome, also when one
 // of them is stopped for a while in the middle of the match.
-#include "platform/sys_net.h"
+#include "support/free_port.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +31,6 @@ struct Outcome
     std::vector<int> board;
     std::vector<std::string> chat;
 };
-
-uint16_t FreePort()
-{
-    const SysSocket probe = SysTcpSocket();
-    SysListen(probe, 0);
-    const uint16_t port = SysLocalPort(probe);
-    SysCloseSocket(probe);
-    return port;
-}
 
 // A driver process with its standard output on a pipe.
 struct Driver
@@ -184,33 +175,34 @@ TEST(TwoProcesses, HostRedAndJoinerGreenPlayAMatchToTheEnd)
     EXPECT_EQ(joiner.chat, ExpectedChat);
 }
 
-TEST(TwoProcesses, BothLeftOnRedAreSettledAndPlayOneBoard)
+// Both chose the host's colour: the joiner takes the other one, the host's
+// colour moves first, and the names stand on the sides they play.
+TEST(TwoProcesses, BothOnOneColourAreSettledAndPlayOneBoard)
 {
-    Outcome host;
-    Outcome joiner;
-    Play("red", "red", &host, &joiner);
-    EXPECT_EQ(host.first, 0);
-    EXPECT_EQ(joiner.first, 0); // the joiner took green; the host, red, moves first
-    EXPECT_EQ(host.winner, 0);
-    EXPECT_EQ(joiner.winner, 0);
-    EXPECT_EQ(joiner.board, host.board);
-    EXPECT_EQ(host.names, "Alice|Bob");
-    EXPECT_EQ(joiner.names, host.names);
-    EXPECT_EQ(host.chat, ExpectedChat);
-    EXPECT_EQ(joiner.chat, ExpectedChat);
-}
-
-TEST(TwoProcesses, HostGreenAndJoinerGreenAreSettledToo)
-{
-    Outcome host;
-    Outcome joiner;
-    Play("green", "green", &host, &joiner);
-    EXPECT_EQ(host.first, 1);
-    EXPECT_EQ(joiner.first, 1);
-    EXPECT_EQ(joiner.board, host.board);
-    EXPECT_EQ(joiner.winner, host.winner);
-    EXPECT_EQ(host.names, "Bob|Alice");
-    EXPECT_EQ(joiner.names, host.names);
+    struct Case
+    {
+        const char* colour;
+        int first;         // the side to move first: the host's
+        int winner;        // as the script plays it with that side first
+        const char* names; // red's and green's
+    };
+    const Case cases[] = {{"red", 0, 0, "Alice|Bob"}, {"green", 1, 1, "Bob|Alice"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.colour);
+        Outcome host;
+        Outcome joiner;
+        Play(c.colour, c.colour, &host, &joiner);
+        EXPECT_EQ(host.first, c.first);
+        EXPECT_EQ(joiner.first, c.first);
+        EXPECT_EQ(host.winner, c.winner);
+        EXPECT_EQ(joiner.winner, host.winner);
+        EXPECT_EQ(joiner.board, host.board);
+        EXPECT_EQ(host.names, c.names);
+        EXPECT_EQ(joiner.names, host.names);
+        EXPECT_EQ(host.chat, ExpectedChat);
+        EXPECT_EQ(joiner.chat, ExpectedChat);
+    }
 }
 
 // A joiner that speaks only the plain protocol and chose red like the host:
@@ -273,6 +265,7 @@ TEST(TwoProcesses, PeerStoppedForTwentySecondsComesBackAndTheMatchEnds)
 {
     for (const bool stopJoiner : {true, false})
     {
+        SCOPED_TRACE(stopJoiner ? "joiner stopped" : "host stopped");
         Outcome host;
         Outcome joiner;
         Play("red", "green", &host, &joiner, {{"slow"}, {"slow"}},
@@ -284,7 +277,7 @@ TEST(TwoProcesses, PeerStoppedForTwentySecondsComesBackAndTheMatchEnds)
                  std::this_thread::sleep_for(std::chrono::seconds(20));
                  kill(stopped, SIGCONT);
              });
-        EXPECT_EQ(host.winner, 0) << (stopJoiner ? "joiner stopped" : "host stopped");
+        EXPECT_EQ(host.winner, 0);
         EXPECT_EQ(joiner.winner, host.winner);
         EXPECT_EQ(joiner.board, host.board);
     }

@@ -12,6 +12,7 @@
 #include "render/frame.h"
 #include "render/placed_model.h"
 #include "render/shadow_map.h"
+#include "support/art_fixture.h"
 #include "support/picture.h"
 #include "support/scene_fixture.h"
 #include "ui/hud.h"
@@ -27,23 +28,16 @@
 
 namespace
 {
-class Effects : public GLTest
+class Effects : public ArtGLTest
 {
   protected:
     void SetUp() override
     {
-        GLTest::SetUp();
-        if (!std::filesystem::exists(BoardModelFile))
+        ArtGLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
         {
-            GTEST_SKIP() << "the generated art is not beside the program";
+            return;
         }
-        messageLog = &log;
-        settings.LoadExtensions();
-        ASSERT_TRUE(settings.glExtensions);
-        shaderProgram = &holder;
-        CreateShadowMapTexture();
-        camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
-        menu = &menuState;
         settings.firstPlayer = RedSide;
         game.StartGame();
         ASSERT_EQ(game.mode, Playing);
@@ -55,19 +49,8 @@ class Effects : public GLTest
         if (camera != nullptr)
         {
             game.CloseGame();
-            delete camera;
-            camera = nullptr;
         }
-        holder.DeleteProgram();
-        shaderProgram = nullptr;
-        settings.shaderMode = 0;
-        settings.shadows = false;
-        settings.reflections = false;
-        menu = nullptr;
-        messageLog = nullptr;
-        glDeleteTextures(1, &shadowMapTexture);
-        shadowMapTexture = 0;
-        GLTest::TearDown();
+        ArtGLTest::TearDown();
     }
 
     void Use(int mode, bool shadows, bool reflections)
@@ -88,9 +71,6 @@ class Effects : public GLTest
         return p[0] + p[1] + p[2];
     }
 
-    CLog log;
-    CShaderProgram holder;
-    CMenu menuState{800, 600};
 };
 
 bool StencilAllZero()

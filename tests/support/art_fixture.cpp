@@ -1,0 +1,39 @@
+#include "support/art_fixture.h"
+
+#include "common/settings.h"
+#include "render/camera.h"
+#include "render/placed_model.h"
+#include "render/shadow_map.h"
+
+#include <filesystem>
+
+void ArtGLTest::SetUp()
+{
+    GLTest::SetUp();
+    if (!std::filesystem::exists(BoardModelFile))
+    {
+        GTEST_SKIP() << "the generated art is not beside the program";
+    }
+    messageLog = &log;
+    settings.LoadExtensions();
+    ASSERT_TRUE(settings.glExtensions);
+    shaderProgram = &holder;
+    CreateShadowMapTexture();
+    camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
+    menu = &menuState;
+}
+
+void ArtGLTest::TearDown()
+{
+    delete camera;
+    camera = nullptr;
+    holder.DeleteProgram();
+    shaderProgram = nullptr;
+    settings.shaderMode = 0;
+    settings.shadows = false;
+    settings.reflections = false;
+    menu = nullptr;
+    messageLog = nullptr;
+    DeleteShadowMapTexture();
+    GLTest::TearDown();
+}
