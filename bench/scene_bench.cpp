@@ -6,13 +6,17 @@
 // shaded pixels per frame (the GL's query objects), and the heap allocations
 // a running frame makes (none expected). Every frame makes the shadow map
 // anew, as while a piece moves; one more line shows everything at rest.
-// Then the game start: the first, the median of the later ones, and the
-// resident memory in the menu after the first game and after 100.
+// Then the game start: the first as a player meets it (the main menu shown
+// until it has preloaded the game, the longest menu pass beside the longest
+// without preloading), a cold one with nothing preloaded or kept, the median
+// of the later ones, and the resident memory in the menu after the first game
+// and after 100.
 // Run under a display, for example Xvfb; `scene_bench SECONDS` sets the
 // time per configuration (default 2).
 #include "app/layers.h"
 #include "app/speed_test.h"
 #include "app/window_proc.h"
+#include "assets/model_cache.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
@@ -20,10 +24,13 @@
 #include "game/game.h"
 #include "game/player.h"
 #include "gpu/shader_program.h"
+#include "platform/sys_memory.h"
 #include "platform/sys_window.h"
 #include "render/camera.h"
 #include "render/frame.h"
+#include "render/scene.h"
 #include "render/shadow_map.h"
+#include "ui/menu.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -180,9 +187,70 @@ double TimedStart()
     return (Now() - start) * 1000.0;
 }
 
-// Start and close cycles from the menu; the last start stays open.
+// One pass of the frame loop in the main menu: the menu's frame, then a
+// slice of preloading. The pass's time in milliseconds.
+double MenuPass()
+{
+    const double start = Now();
+    RenderFrame();
+    mainWindow->SwapBuffers();
+    AdvancePreload();
+    return (Now() - start) * 1000.0;
+}
+
+struct MenuFigures
+{
+    int passes = 0;
+    double seconds = 0.0;
+    double longestMs = 0.0;
+};
+
+// The main menu shown as a player sees it: a while at rest, then the passes
+// that preload until nothing is left.
+MenuFigures ShowMenuUntilPreloaded()
+{
+    constexpr int RestingPasses = 30;
+    MenuFigures figures;
+    for (int i = 0; i < RestingPasses; ++i)
+    {
+        RenderFrame();
+        mainWindow->SwapBuffers();
+    }
+    const double start = Now();
+    while (PreloadPending())
+    {
+        figures.longestMs = std::max(figures.longestMs, MenuPass());
+        ++figures.passes;
+    }
+    figures.seconds = Now() - start;
+    return figures;
+}
+
+// Everything a start keeps for the next one, dropped as a program reset
+// drops it, so that the next start loads everything itself.
+void DropKeptAssets()
+{
+    ReleaseEnvironmentBox();
+    ReleaseModelCache();
+    ResetPreload();
+    SysReturnFreedMemory();
+}
+
+// The first start as a player meets it (the menu shown, preloading done, then
+// Enter), the later starts of 100 start and close cycles from the menu, the
+// menu's memory after the first and the last, and last a cold start with
+// nothing preloaded or kept.
 void MeasureGameStarts()
 {
+    double menuOnlyLongest = 0.0;
+    for (int i = 0; i < 10; ++i)
+    {
+        const double start = Now();
+        RenderFrame();
+        mainWindow->SwapBuffers();
+        menuOnlyLongest = std::max(menuOnlyLongest, (Now() - start) * 1000.0);
+    }
+    const MenuFigures menuFigures = ShowMenuUntilPreloaded();
     const double first = TimedStart();
     game.CloseGame();
     const long afterFirst = ResidentKilobytes();
@@ -193,9 +261,15 @@ void MeasureGameStarts()
         game.CloseGame();
     }
     const long afterAll = ResidentKilobytes();
+    DropKeptAssets();
+    const double cold = TimedStart();
+    game.CloseGame();
     std::sort(later.begin(), later.end());
-    std::printf("game start: first %.1f ms, later median %.1f ms (of %d)\n", first,
-                later[later.size() / 2], GameCycles - 1);
+    std::printf("game start: first %.1f ms (after the menu preloaded in %d passes, %.0f ms; "
+                "longest menu pass %.1f ms, %.1f ms without preloading), cold first %.1f ms "
+                "(nothing preloaded), later median %.1f ms (of %d)\n",
+                first, menuFigures.passes, menuFigures.seconds * 1000.0, menuFigures.longestMs,
+                menuOnlyLongest, cold, later[later.size() / 2], GameCycles - 1);
     std::printf("menu resident memory: after 1 game %.1f MB, after %d games %.1f MB (%+.1f %%)\n",
                 afterFirst / 1024.0, GameCycles, afterAll / 1024.0,
                 100.0 * static_cast<double>(afterAll - afterFirst) / afterFirst);
@@ -268,6 +342,8 @@ int main(int argc, char** argv)
     CreateShadowMapTexture();
     camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
     settings.firstPlayer = RedSide;
+    menu = new CMenu(Width, Height);
+    menu->LoadPictures();
 
     MeasureGameStarts();
     game.StartGame();
@@ -286,6 +362,10 @@ int main(int argc, char** argv)
     shaderProgram = nullptr;
     delete camera;
     camera = nullptr;
+    delete menu;
+    menu = nullptr;
+    ReleaseEnvironmentBox();
+    ReleaseModelCache();
     mainWindow = nullptr;
     window.Destroy();
     return 0;

@@ -174,33 +174,10 @@ void CreateFpsFont()
 namespace
 {
 double secondsSinceFrame = 0.0;
-bool assetsPreloaded = false;
 uint64_t framesDrawn = 0;
 // The pass before slept waiting for an event, and the clock when it woke.
 bool waited = false;
 uint32_t wokeAt = 0;
-
-// The first frame in the main menu is on the screen: the models and the sky
-// box of a game are read now, so the first game starts as fast as the later
-// ones. A failure is the game start's to report. True while reading is left
-// for later passes, which then follow each other without waiting.
-bool PreloadGameAssets()
-{
-    if (assetsPreloaded || game.mode != MainMenu)
-    {
-        return false;
-    }
-    assetsPreloaded = true;
-    try
-    {
-        PreloadSceneModels();
-        PreloadPieceModels();
-    }
-    catch (const CERROR&)
-    {
-    }
-    return false;
-}
 
 void DrawFrame(FrameKind kind)
 {
@@ -255,8 +232,11 @@ void RunFrame()
     {
         DrawFrame(kind);
     }
-    const bool morePreloading = framesDrawn > 0 && PreloadGameAssets();
-    if (kind == NoFrame && !morePreloading)
+    // Once the menu's first frame is on the screen, each pass loads one slice
+    // of a game's models and textures (render/scene.h) until the first start
+    // finds them kept; a pass with a slice to do does not sleep.
+    const bool sliceDone = framesDrawn > 0 && AdvancePreload();
+    if (kind == NoFrame && !sliceDone)
     {
         SysWaitForMessage(IdleWaitMilliseconds(secondsSinceFrame));
         waited = true;

@@ -46,6 +46,13 @@ CModel& CModel::operator=(CModel&& other) noexcept
 
 void CModel::Load(const std::string& path)
 {
+    LoadGeometry(path);
+    LoadTextures();
+    LogLine("done");
+}
+
+void CModel::LoadGeometry(const std::string& path)
+{
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos)
     {
@@ -63,14 +70,20 @@ void CModel::Load(const std::string& path)
                            Load3DS(path);
                            BuildVertexArrays();
                        });
-    LoadTextures();
-    LogLine("done");
+}
+
+void CModel::LoadTextures()
+{
+    for (const MapLoad& map : PrepareTextures())
+    {
+        LoadMap(map);
+    }
 }
 
 // The slot walk: one slot per material, one more for its normal map. The table
 // is sized by that walk, so no slot falls outside it whichever maps the
 // materials name, and every material's normal map is at textureIndex + 1.
-void CModel::LoadTextures()
+std::vector<CModel::MapLoad> CModel::PrepareTextures()
 {
     uint32_t slots = 0;
     bool anyMap = false;
@@ -79,32 +92,38 @@ void CModel::LoadTextures()
         slots += material.normalMapFile[0] != '\0' ? 2 : 1;
         anyMap = anyMap || material.textureFile[0] != '\0' || material.normalMapFile[0] != '\0';
     }
+    std::vector<MapLoad> maps;
     if (!anyMap)
     {
         textureCount = 0;
-        return;
+        return maps;
     }
     textureCount = slots;
     textures = new GLuint[textureCount]();
     glGenTextures(static_cast<GLsizei>(textureCount), textures);
 
-    const GLint minFilter = static_cast<GLint>(settings.minFilter);
-    const GLint magFilter = static_cast<GLint>(settings.magFilter);
     uint32_t slot = 0;
     for (CMaterial& material : materials)
     {
         material.textureIndex = slot;
         if (material.textureFile[0] != '\0')
         {
-            LoadTexture(textures[slot], directory + material.textureFile, minFilter, magFilter);
+            maps.push_back({slot, directory + material.textureFile});
         }
         if (material.normalMapFile[0] != '\0')
         {
             ++slot;
-            LoadTexture(textures[slot], directory + material.normalMapFile, minFilter, magFilter);
+            maps.push_back({slot, directory + material.normalMapFile});
         }
         ++slot;
     }
+    return maps;
+}
+
+void CModel::LoadMap(const MapLoad& map)
+{
+    LoadTexture(textures[map.slot], map.path, static_cast<GLint>(settings.minFilter),
+                static_cast<GLint>(settings.magFilter));
 }
 
 void CModel::Clear()

@@ -103,11 +103,14 @@ class CModel
     CModel& operator=(CModel&& other) noexcept;
 
     // Loads a ".3ds" or ".3DS" file (case-sensitive) into an empty model:
-    // Load3DS, BuildVertexArrays, LoadTextures. Logs "Loading model: " path
-    // and, after success, "done". Throws CERROR (151, 152, 153 or an image
-    // loader's code; 152 also when memory runs short); what was read before
-    // a failure stays until Clear.
+    // LoadGeometry, then LoadTextures. Logs "Loading model: " path and, after
+    // success, "done". Throws CERROR (151, 152, 153 or an image loader's code;
+    // 152 also when memory runs short); what was read before a failure stays
+    // until Clear.
     void Load(const std::string& path);
+    // Load's first half: logs "Loading model: " path, checks the extension,
+    // then Load3DS and BuildVertexArrays. No GL calls.
+    void LoadGeometry(const std::string& path);
     // Reads the whole file (at most MaxAssetBytes) and walks it with Read3DS.
     void Load3DS(const std::string& path);
     // The 3DS walk over bytes already in memory (`path` only names the source
@@ -124,8 +127,24 @@ class CModel
     // reaches the draw arrays, whatever the triangles' shape.
     void BuildVertexArrays();
     // Creates the GL textures of the materials' maps (needs a current GL
-    // context when any material names a map).
+    // context when any material names a map): PrepareTextures, then LoadMap
+    // for each map in turn.
     void LoadTextures();
+    // One map a material names: the file and the slot of `textures` it fills.
+    struct MapLoad
+    {
+        uint32_t slot = 0;
+        std::string path;
+    };
+    // Gives every material its slot, sizes `textures` and makes its GL names
+    // (none when no material names a map), and lists the maps to load, in
+    // material order, the texture map before the normal map. The maps may
+    // then be loaded one at a time, spread over frames; the model is whole
+    // only once each is.
+    std::vector<MapLoad> PrepareTextures();
+    // Loads one listed map into its slot with the settings' filters; throws
+    // the image loader's CERROR.
+    void LoadMap(const MapLoad& map);
     // Releases what the model owns and empties it; does nothing on a shared model.
     void Clear();
     // Shows `other`'s data without loading it (the dice of a side share one model).

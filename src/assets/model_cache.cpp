@@ -1,6 +1,7 @@
 #include "assets/model_cache.h"
 
 #include "common/gl_window.h"
+#include "common/log.h"
 
 #include <filesystem>
 #include <map>
@@ -9,12 +10,18 @@
 
 namespace
 {
-// A kept model and the file it was read from, as it was then.
+// A kept model and the file it was read from, as it was then. A model read
+// in slices is kept before its textures are all loaded: `maps` lists them,
+// the first `mapsLoaded` are loaded.
 struct CKeptModel
 {
     std::filesystem::file_time_type writeTime;
     std::uintmax_t size = 0;
     CModel model;
+    std::vector<CModel::MapLoad> maps;
+    size_t mapsLoaded = 0;
+
+    bool Whole() const { return mapsLoaded == maps.size(); }
 };
 
 std::map<std::string, CKeptModel> keptModels;
@@ -69,36 +76,105 @@ void ForgetOlderContext()
     keptModels.clear();
     keptGeneration = glContextGeneration;
 }
-} // namespace
 
-const CModel& CachedModel(const std::string& path)
+// A file as it is now: its key in the kept models, write time and size.
+struct FileIdentity
 {
-    ForgetOlderContext();
     std::string key;
     std::filesystem::file_time_type time;
     std::uintmax_t size = 0;
-    const bool present = Identify(path, key, time, size);
-    const auto found = keptModels.find(key);
-    if (present && found != keptModels.end() && found->second.writeTime == time &&
-        found->second.size == size)
+};
+
+// The kept model of `path` as the file is now, read in part or whole; null
+// when there is none (one of a file changed or gone since it was read is
+// dropped). Fills `file` either way.
+CKeptModel* Kept(const std::string& path, FileIdentity& file)
+{
+    ForgetOlderContext();
+    const bool present = Identify(path, file.key, file.time, file.size);
+    const auto found = keptModels.find(file.key);
+    if (present && found != keptModels.end() && found->second.writeTime == file.time &&
+        found->second.size == file.size)
     {
-        return found->second.model;
+        return &found->second;
     }
-    // A file changed or gone since it was read is read again.
-    Drop(key);
-    CKeptModel& kept = keptModels[key];
-    kept.writeTime = time;
-    kept.size = size;
+    Drop(file.key);
+    return nullptr;
+}
+
+// A new, empty entry for the file.
+CKeptModel& Begin(const FileIdentity& file)
+{
+    CKeptModel& kept = keptModels[file.key];
+    kept.writeTime = file.time;
+    kept.size = file.size;
+    return kept;
+}
+
+// Runs one step of reading the kept model of `key`; a failure drops it.
+template <typename Step> void Guarded(const std::string& key, Step step)
+{
     try
     {
-        kept.model.Load(path);
+        step();
     }
     catch (const CERROR&)
     {
         Drop(key);
         throw;
     }
+}
+
+void LoadNextMap(const std::string& key, CKeptModel& kept)
+{
+    Guarded(key, [&] { kept.model.LoadMap(kept.maps[kept.mapsLoaded]); });
+    ++kept.mapsLoaded;
+    if (kept.Whole())
+    {
+        LogLine("done");
+    }
+}
+} // namespace
+
+const CModel& CachedModel(const std::string& path)
+{
+    FileIdentity file;
+    if (CKeptModel* kept = Kept(path, file))
+    {
+        while (!kept->Whole())
+        {
+            LoadNextMap(file.key, *kept);
+        }
+        return kept->model;
+    }
+    CKeptModel& kept = Begin(file);
+    Guarded(file.key, [&] { kept.model.Load(path); });
     return kept.model;
+}
+
+bool PreloadModelSlice(const std::string& path)
+{
+    FileIdentity file;
+    if (CKeptModel* kept = Kept(path, file))
+    {
+        if (!kept->Whole())
+        {
+            LoadNextMap(file.key, *kept);
+        }
+        return kept->Whole();
+    }
+    CKeptModel& kept = Begin(file);
+    Guarded(file.key,
+            [&]
+            {
+                kept.model.LoadGeometry(path);
+                kept.maps = kept.model.PrepareTextures();
+            });
+    if (kept.Whole())
+    {
+        LogLine("done");
+    }
+    return kept.Whole();
 }
 
 void ForgetModel(CModel& model)

@@ -16,6 +16,14 @@
 // tries again.
 const CModel& CachedModel(const std::string& path);
 
+// One bounded slice of reading `path` into the kept models ahead of its first
+// use: the first call reads the file and its vertex arrays (no texture), each
+// later one loads one of its textures. True once the model is kept whole,
+// then at once on every call. A model read in part is finished, not read
+// again, by CachedModel. Throws as CachedModel does, and then keeps nothing
+// of that file.
+bool PreloadModelSlice(const std::string& path);
+
 // Empties `model` when it shows a kept model (or any shared one), releasing
 // nothing of what it shows; a model of its own is cleared.
 void ForgetModel(CModel& model);

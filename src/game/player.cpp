@@ -4,13 +4,14 @@
 
 CPlayer players[2];
 
+const char* const DieFiles[2] = {"Assets/reddie.3ds", "Assets/greendie.3ds"};
+const char* const KeyFiles[2] = {"Assets/redkey.3ds", "Assets/greenkey.3ds"};
+
 namespace
 {
 constexpr float RedHomeX = RowZeroX;    // row 0
 constexpr float GreenHomeX = -RowZeroX; // row 7
 constexpr int32_t KeyMoves = 1;
-const char* const DieFiles[2] = {"Assets/reddie.3ds", "Assets/greendie.3ds"};
-const char* const KeyFiles[2] = {"Assets/redkey.3ds", "Assets/greenkey.3ds"};
 
 bool IsKeyName(PickName name)
 {
@@ -34,15 +35,6 @@ void CPlayer::Setup(int side)
         pieces[index].model.ShareFrom(index == KeyIndex ? key : die);
     }
     PlacePieces(side);
-}
-
-void PreloadPieceModels()
-{
-    for (int side : {RedSide, GreenSide})
-    {
-        CachedModel(DieFiles[side]);
-        CachedModel(KeyFiles[side]);
-    }
 }
 
 void CPlayer::ReleaseModels()

@@ -65,9 +65,9 @@ class CPlayer
 
 extern CPlayer players[2];
 
+// Each side's die and key model files (red first).
+extern const char* const DieFiles[2];
+extern const char* const KeyFiles[2];
+
 // Whether no piece of either side has a roll under way.
 bool AllPiecesAtRest();
-
-// Reads both sides' die and key models ahead of the first game start, which
-// then finds them kept (assets/model_cache.h). Throws the loader's CERROR.
-void PreloadPieceModels();

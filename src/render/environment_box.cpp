@@ -8,6 +8,9 @@
 
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <iterator>
+
 CEnvironmentBox* environmentBox = nullptr;
 
 const char* const EnvironmentFaceFiles[EnvironmentFaces] = {
@@ -53,6 +56,13 @@ CEnvironmentBox::CEnvironmentBox(float x, float y, float z, float size,
         glDeleteTextures(EnvironmentFaces, faceTextures);
         throw;
     }
+}
+
+CEnvironmentBox::CEnvironmentBox(float x, float y, float z, float size,
+                                 const GLuint (&textures)[EnvironmentFaces])
+    : center{x, y, z}, halfSize(size * 0.5f), contextGeneration(glContextGeneration)
+{
+    std::copy(std::begin(textures), std::end(textures), faceTextures);
 }
 
 CEnvironmentBox::~CEnvironmentBox()

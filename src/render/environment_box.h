@@ -25,6 +25,10 @@ class CEnvironmentBox
     // it made.
     CEnvironmentBox(float x, float y, float z, float size,
                     const char* const faceFiles[EnvironmentFaces]);
+    // A box showing six textures loaded already (in face order), which it
+    // owns from then on.
+    CEnvironmentBox(float x, float y, float z, float size,
+                    const GLuint (&textures)[EnvironmentFaces]);
     ~CEnvironmentBox();
     CEnvironmentBox(const CEnvironmentBox&) = delete;
     CEnvironmentBox& operator=(const CEnvironmentBox&) = delete;

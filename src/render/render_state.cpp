@@ -15,6 +15,7 @@ void ResetRenderState()
 {
     ReleaseSceneModels();
     ReleaseEnvironmentBox();
+    ResetPreload();
     delete camera;
     camera = nullptr;
     DeleteShadowMapTexture();

@@ -8,6 +8,7 @@
 #include "render/frame.h"
 #include "render/piece_draw.h"
 #include "render/placed_model.h"
+#include "render/scene_preload.h"
 
 void LoadSceneModels()
 {
@@ -19,14 +20,6 @@ void LoadSceneModels()
     boardTopModel.position = {0.0f, 0.0f, 0.0f};
     ForgetModel(selectorModel.model);
     selectorModel.model.ShareFrom(CachedModel(SelectorModelFile));
-}
-
-void PreloadSceneModels()
-{
-    CachedModel(BoardModelFile);
-    CachedModel(BoardTopModelFile);
-    CachedModel(SelectorModelFile);
-    CreateEnvironmentBox();
 }
 
 void ReleaseSceneModels()
@@ -47,13 +40,14 @@ void CreateEnvironmentBox()
     {
         return;
     }
-    ReleaseEnvironmentBox();
-    environmentBox =
-        new CEnvironmentBox(0.0f, 0.0f, 0.0f, EnvironmentBoxSize, EnvironmentFaceFiles);
+    while (!LoadNextSkyFace())
+    {
+    }
 }
 
 void ReleaseEnvironmentBox()
 {
+    DropSkyFaces();
     if (environmentBox != nullptr && environmentBox->contextGeneration != glContextGeneration)
     {
         environmentBox->Abandon(); // its textures went with their context

@@ -11,10 +11,26 @@
 // start, assets/model_cache.h). Throws the model loader's CERROR.
 void LoadSceneModels();
 
-// Reads the three scene models and makes the sky box ahead of the first game
-// start, which then finds them kept. Throws the loaders' CERROR.
-void PreloadSceneModels();
 void ReleaseSceneModels();
+
+// Preloading: what a game start loads (the scene's and both sides' models
+// with their textures, then the sky box) is read while the main menu shows,
+// in bounded slices: reading one model file, or loading one texture. The
+// first game start then finds it kept; a start made halfway finishes what is
+// left and loads nothing twice. The objects belong to the model cache and to
+// the sky box, whose releases drop them too.
+//
+// Whether a slice is waiting: a window exists, the main menu shows, and
+// something of the current GL context's game is not loaded yet. The frame
+// loop counts it as work, so preloading goes on while the menu rests.
+bool PreloadPending();
+// Does one slice when one is waiting; true when it did. A failure ends the
+// preloading of that model (or of the sky box) without a word beyond the
+// loader's log line: the game start loads it again and reports it as a
+// failed start.
+bool AdvancePreload();
+// Forgets where preloading stands, so it begins again (program reset).
+void ResetPreload();
 
 // The board at its resting angle for red's view, not turning, and no roll
 // under way.
@@ -22,8 +38,9 @@ void PutSceneAtRest();
 
 // The sky box around the scene, with a window only: the rules and the network
 // also run without one (tests, the headless match driver). A box made in the
-// current GL context is kept from the last game; Release deletes it (shutdown).
-// Throws the image loader's CERROR.
+// current GL context is kept from the last game, faces preloaded are used;
+// Release deletes it and any faces preloaded (shutdown, reset). Throws the
+// image loader's CERROR, and then keeps no face.
 void CreateEnvironmentBox();
 void ReleaseEnvironmentBox();
 

@@ -7,6 +7,9 @@
 #include "support/temp_dir.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -58,6 +61,34 @@ GLint LevelParameter(GLint level, GLenum name)
     glGetTexLevelParameteriv(GL_TEXTURE_2D, level, name, &value);
     return value;
 }
+
+// Every level of the bound texture, read back in `format`, until a level
+// has no texels.
+std::vector<Bytes> Levels(GLenum format, int32_t bytesPerPixel)
+{
+    std::vector<Bytes> levels;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (GLint level = 0; LevelParameter(level, GL_TEXTURE_WIDTH) > 0; ++level)
+    {
+        Bytes texels(static_cast<size_t>(LevelParameter(level, GL_TEXTURE_WIDTH)) *
+                     LevelParameter(level, GL_TEXTURE_HEIGHT) * bytesPerPixel);
+        glGetTexImage(GL_TEXTURE_2D, level, format, GL_UNSIGNED_BYTE, texels.data());
+        levels.push_back(std::move(texels));
+    }
+    return levels;
+}
+
+CImage NoiseImage(int32_t width, int32_t height, int32_t bytesPerPixel, GLenum format)
+{
+    CImage image = SolidImage(width, height, bytesPerPixel, format, Bytes(bytesPerPixel, 0));
+    uint32_t seed = static_cast<uint32_t>(width * 31 + height * 7 + bytesPerPixel);
+    for (size_t i = 0; i < static_cast<size_t>(width) * height * bytesPerPixel; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        image.pixels[i] = static_cast<uint8_t>(seed >> 24);
+    }
+    return image;
+}
 } // namespace
 
 using TextureTest = GLTest;
@@ -106,6 +137,64 @@ TEST_F(TextureTest, UploadsEveryFormatWithItsComponentsAndOrder)
         EXPECT_NEAR(drawn.b, c.expected.b, 2) << c.what;
         glDeleteTextures(1, &name);
     }
+}
+
+// The loader builds the levels of power-of-two images itself; the picture
+// must not change for it: every level holds the bytes gluBuild2DMipmaps
+// gives, down to 1 x 1, the rows and columns of one texel included.
+TEST_F(TextureTest, LoaderLevelsAreTheOnesGluBuilds)
+{
+    struct Case
+    {
+        int32_t width, height, bytesPerPixel;
+        GLenum format;
+    };
+    const Case cases[] = {
+        {16, 16, 3, 0x80E0},           {32, 4, 4, 0x80E1}, {4, 64, 1, GL_LUMINANCE},
+        {8, 1, 2, GL_LUMINANCE_ALPHA}, {1, 16, 3, 0x80E0}, {1, 1, 4, 0x80E1},
+        {256, 128, 3, 0x80E0},
+    };
+    for (const Case& c : cases)
+    {
+        CImage image = NoiseImage(c.width, c.height, c.bytesPerPixel, c.format);
+        ASSERT_TRUE(LoaderBuildsLevels(image));
+        GLuint names[2] = {};
+        glGenTextures(2, names);
+        glBindTexture(GL_TEXTURE_2D, names[0]);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, c.bytesPerPixel, c.width, c.height, c.format,
+                          GL_UNSIGNED_BYTE, image.pixels);
+        const std::vector<Bytes> glu = Levels(c.format, c.bytesPerPixel);
+        UploadImage(names[1], image, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
+        const std::vector<Bytes> loader = Levels(c.format, c.bytesPerPixel);
+        image.ReleasePixels();
+        ASSERT_EQ(loader.size(), glu.size()) << c.width << " x " << c.height;
+        for (size_t level = 0; level < glu.size(); ++level)
+        {
+            EXPECT_EQ(loader[level], glu[level])
+                << c.width << " x " << c.height << " x " << c.bytesPerPixel << ", level " << level;
+        }
+        glDeleteTextures(2, names);
+    }
+}
+
+// Levels built beforehand (on another thread, say) are the ones uploaded.
+TEST_F(TextureTest, UploadsLevelsBuiltBeforehand)
+{
+    CImage image = NoiseImage(8, 8, 3, 0x80E0);
+    CMipChain chain;
+    BuildMipChain(image, chain);
+    ASSERT_EQ(chain.levels.size(), 3u);
+    EXPECT_EQ(chain.levels.back().width, 1);
+    std::fill(chain.bytes.begin(), chain.bytes.end(), uint8_t{9});
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    UploadImage(name, image, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, KeepWrap, &chain);
+    image.ReleasePixels();
+    const std::vector<Bytes> levels = Levels(0x80E0, 3);
+    ASSERT_EQ(levels.size(), 4u);
+    EXPECT_EQ(levels[3], Bytes(3, 9));
+    glDeleteTextures(1, &name);
 }
 
 TEST_F(TextureTest, SetsTheOwnersFiltersAndWrap)
