@@ -23,45 +23,34 @@ struct ShaderPair
     const char* fragmentFile;
 };
 
-// Indexed by shading mode; the fixed-function mode has no program.
-const ShaderPair ShaderPairs[] = {
-    {nullptr, nullptr},
-    {"Shaders/phong.vert", "Shaders/phong.frag"},
-    {"Shaders/normalmap.vert", "Shaders/normalmap.frag"},
-};
+const ShaderPair PhongPair = {"Shaders/phong.vert", "Shaders/phong.frag"};
+const ShaderPair NormalMapPair = {"Shaders/normalmap.vert", "Shaders/normalmap.frag"};
+
+const CProgramVariant NoVariant;
 
 CProgramUniforms LookUpUniforms(GLhandleARB program)
 {
     const auto at = [program](const char* name)
     { return glext::glGetUniformLocationARB(program, name); };
     CProgramUniforms u;
-    u.lightPosition = at("Light.Position");
-    u.lightAmbient = at("Light.Ambient");
-    u.lightDiffuse = at("Light.Diffuse");
-    u.lightSpecular = at("Light.Specular");
-    u.materialAmbient = at("Material.Ambient");
-    u.materialDiffuse = at("Material.Diffuse");
-    u.materialSpecular = at("Material.Specular");
-    u.materialShininess = at("Material.Shininess");
+    u.lightPosition = at("LightPosition");
+    u.ambientColour = at("AmbientColour");
+    u.diffuseColour = at("DiffuseColour");
+    u.specularColour = at("SpecularColour");
     u.diffuseMap = at("DiffuseMap");
     u.normalMap = at("NormalMap");
     u.shadowMap = at("ShadowMap");
     u.eyeToLight = at("EyeToLight");
-    u.shadow = at("Shadow");
-    u.useNormalMap = at("bUseNormalMap");
     return u;
 }
 
-// The program of `mode` as the variant for the current shadow setting.
-void LoadMode(int mode)
+// Builds `variant` from its pair of files.
+CProgramVariant BuildVariant(int variant)
 {
-    const ShaderPair& pair = ShaderPairs[mode];
-    if (pair.vertexFile != nullptr)
-    {
-        shaderProgram->Load(pair.vertexFile, pair.fragmentFile,
-                            settings.shadows ? ShadowFilterDefine : "");
-        shaderProgram->shadowFilter = settings.shadows;
-    }
+    const ShaderPair& pair = (variant & NormalMapVariant) != 0 ? NormalMapPair : PhongPair;
+    const bool shadowed = (variant & ShadowFilterVariantBit) != 0;
+    return CShaderProgram::Build(pair.vertexFile, pair.fragmentFile,
+                                 shadowed ? ShadowFilterDefine : "");
 }
 
 // Adds an object's information log to the message log, one line per line.
@@ -127,11 +116,11 @@ void CShaderProgram::InsertDefines(std::string& source, const std::string& defin
     source.insert(lineEnd + 1, defines);
 }
 
-void CShaderProgram::Load(const char* vertexFile, const char* fragmentFile,
-                          const std::string& defines)
+CProgramVariant CShaderProgram::Build(const char* vertexFile, const char* fragmentFile,
+                                      const std::string& defines)
 {
-    vertexShader = glext::glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
-    fragmentShader = glext::glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
+    const GLhandleARB vertexShader = glext::glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
+    const GLhandleARB fragmentShader = glext::glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
     std::string vertexSource;
     std::string fragmentSource;
     ReadSourceFile(vertexFile, vertexSource);
@@ -141,46 +130,73 @@ void CShaderProgram::Load(const char* vertexFile, const char* fragmentFile,
     CompileAndReport(vertexShader, vertexSource, vertexFile);
     CompileAndReport(fragmentShader, fragmentSource, fragmentFile);
 
-    program = glext::glCreateProgramObjectARB();
-    glext::glAttachObjectARB(program, vertexShader);
-    glext::glAttachObjectARB(program, fragmentShader);
-    glext::glLinkProgramARB(program);
+    CProgramVariant built;
+    built.program = glext::glCreateProgramObjectARB();
+    glext::glAttachObjectARB(built.program, vertexShader);
+    glext::glAttachObjectARB(built.program, fragmentShader);
+    glext::glLinkProgramARB(built.program);
     GLint linked = 0;
-    glext::glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
+    glext::glGetObjectParameterivARB(built.program, GL_OBJECT_LINK_STATUS_ARB, &linked);
     if (linked == 0)
     {
-        LogInfoLog(program, std::string("Shader program failed to link: ") + vertexFile + ", " +
-                                fragmentFile);
+        LogInfoLog(built.program, std::string("Shader program failed to link: ") + vertexFile +
+                                      ", " + fragmentFile);
     }
-    tangentLocation = glext::glGetAttribLocationARB(program, "Tangent");
-    bitangentLocation = glext::glGetAttribLocationARB(program, "Bitangent");
-    uniforms = LookUpUniforms(program);
+    built.tangentLocation = glext::glGetAttribLocationARB(built.program, "Tangent");
+    built.bitangentLocation = glext::glGetAttribLocationARB(built.program, "Bitangent");
+    built.uniforms = LookUpUniforms(built.program);
 
     // Attached shaders live on until the program is deleted.
     glext::glDeleteObjectARB(vertexShader);
     glext::glDeleteObjectARB(fragmentShader);
+    return built;
 }
 
-void CShaderProgram::SetUniform4f(const char* name, float x, float y, float z, float w) const
+const CProgramVariant& CShaderProgram::Current() const
 {
-    glext::glUniform4fARB(glext::glGetUniformLocationARB(program, name), x, y, z, w);
+    return current >= 0 ? variants[current] : NoVariant;
+}
+
+void CShaderProgram::MakeCurrent(int variant)
+{
+    if (variant < 0 || variant >= ProgramVariantCount)
+    {
+        return;
+    }
+    if (variants[variant].program == 0)
+    {
+        variants[variant] = BuildVariant(variant);
+    }
+    if (variant != current)
+    {
+        current = variant;
+        if (inUse)
+        {
+            glext::glUseProgramObjectARB(variants[variant].program);
+        }
+    }
 }
 
 void CShaderProgram::DeleteProgram()
 {
-    // The handle is forgotten once deleted: the GL may hand the same number
+    // A handle is forgotten once deleted: the GL may hand the same number
     // to a later object, which a second delete would destroy.
-    if (program != 0)
+    for (CProgramVariant& variant : variants)
     {
-        glext::glDeleteObjectARB(program);
-        program = 0;
-        inUse = false;
-        uniforms = CProgramUniforms();
+        if (variant.program != 0)
+        {
+            glext::glDeleteObjectARB(variant.program);
+        }
+        variant = CProgramVariant();
     }
+    current = -1;
+    inUse = false;
+    mirrored = false;
 }
 
 void CShaderProgram::Use()
 {
+    const GLhandleARB program = Program();
     glext::glUseProgramObjectARB(program);
     inUse = program != 0;
 }
@@ -191,28 +207,77 @@ void CShaderProgram::StopUsing()
     inUse = false;
 }
 
+namespace
+{
+bool ProgramModeChosen()
+{
+    const int mode = settings.shaderMode;
+    return settings.glExtensions && shaderProgram != nullptr && mode > FixedFunctionMode &&
+           mode < ShaderModeCount;
+}
+} // namespace
+
+int FrameVariant(int mode, bool shadows)
+{
+    return MeshVariant(mode, shadows, mode == NormalMapMode);
+}
+
+int MeshVariant(int mode, bool shadows, bool normalMapped)
+{
+    const int pair = mode == NormalMapMode && normalMapped ? NormalMapVariant : PhongVariant;
+    return pair | (shadows ? ShadowFilterVariantBit : 0);
+}
+
 bool SelectShaderMode(int mode)
 {
-    if (!settings.glExtensions || shaderProgram == nullptr || mode < FixedFunctionMode || mode >= ShaderModeCount)
+    if (!settings.glExtensions || shaderProgram == nullptr || mode < FixedFunctionMode ||
+        mode >= ShaderModeCount)
     {
         return false;
     }
-    shaderProgram->DeleteProgram();
-    LoadMode(mode);
     settings.shaderMode = mode;
+    if (mode == FixedFunctionMode)
+    {
+        shaderProgram->DeleteProgram();
+        return true;
+    }
+    shaderProgram->mirrored = false;
+    shaderProgram->MakeCurrent(FrameVariant(mode, settings.shadows));
     return true;
 }
 
 void SelectShaderVariant()
 {
-    const int mode = settings.shaderMode;
-    if (!settings.glExtensions || shaderProgram == nullptr || mode <= FixedFunctionMode || mode >= ShaderModeCount ||
-        shaderProgram->shadowFilter == settings.shadows)
+    if (!ProgramModeChosen())
     {
         return;
     }
-    shaderProgram->DeleteProgram();
-    LoadMode(mode);
+    shaderProgram->mirrored = false;
+    shaderProgram->MakeCurrent(FrameVariant(settings.shaderMode, settings.shadows));
+}
+
+void UseMeshVariant(bool normalMapped)
+{
+    if (!ProgramModeChosen() || shaderProgram->mirrored)
+    {
+        return;
+    }
+    shaderProgram->MakeCurrent(MeshVariant(settings.shaderMode, settings.shadows, normalMapped));
+}
+
+void UseMirroredVariant()
+{
+    if (!ProgramModeChosen())
+    {
+        return;
+    }
+    shaderProgram->mirrored = true;
+    shaderProgram->MakeCurrent(PhongVariant);
+}
+
+void UseFrameVariant()
+{
+    SelectShaderVariant();
 }
 
 void ReleaseShaderProgram()
@@ -228,7 +293,7 @@ void ReleaseShaderProgram()
 bool ProgramModeReady()
 {
     return settings.shaderMode != FixedFunctionMode && settings.glExtensions &&
-           shaderProgram != nullptr && shaderProgram->program != 0;
+           shaderProgram != nullptr && shaderProgram->Program() != 0;
 }
 
 bool ProgramInUse()
@@ -238,5 +303,5 @@ bool ProgramInUse()
 
 const CProgramUniforms& ProgramUniforms()
 {
-    return shaderProgram->uniforms;
+    return shaderProgram->Current().uniforms;
 }

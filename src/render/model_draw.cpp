@@ -1,13 +1,15 @@
 // Drawing a loaded model: every mesh from client-side vertex arrays with one
 // indexed triangle call, textured on unit 0 or coloured by its material; with
-// a shader program lighting the scene, the material's colours go to the
-// program, and in normal-map mode the normal map (unit 1) and the tangent
-// frame go with them.
+// a shader program lighting the scene, each textured mesh picks the
+// program variant for it (with or without a normal map), the material's
+// colours go to that program, and in normal-map mode the normal map (unit 1)
+// and the tangent frame go with them.
 #include "assets/model.h"
 #include "common/settings.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
 #include "render/placed_model.h"
+#include "render/program_light.h"
 
 #include <GL/gl.h>
 
@@ -17,9 +19,6 @@ CPlacedModel boardTopModel;
 
 namespace
 {
-constexpr float MaterialShininess = 128.0f;
-constexpr float ByteToUnit = 1.0f / 255.0f;
-
 // A mesh is drawn only when it has a material and triangles whose draw
 // arrays are there; a textured mesh whose texture slot lies outside the
 // model's table is drawn in its colour instead.
@@ -36,26 +35,13 @@ bool Textured(const CModel& model, const CMesh& mesh)
 }
 
 // Normal mapping needs the program of mode 2, the map in the slot after the
-// texture map, and the tangent frame arrays.
+// texture map, and the tangent frame arrays; the mirrored pieces go without.
 bool NormalMapped(const CModel& model, const CMesh& mesh)
 {
     return mesh.hasNormalMap && settings.shaderMode == NormalMapMode && ProgramInUse() &&
+           !shaderProgram->mirrored &&
            mesh.material->textureIndex + 1 < model.textureCount && !mesh.tangents.empty() &&
            !mesh.bitangents.empty();
-}
-
-void SetColourUniform(GLint location, const uint8_t colour[3])
-{
-    glext::glUniform4fARB(location, colour[0] * ByteToUnit, colour[1] * ByteToUnit,
-                          colour[2] * ByteToUnit, 1.0f);
-}
-
-void SetMaterialUniforms(const CMaterial& material)
-{
-    SetColourUniform(ProgramUniforms().materialAmbient, material.ambient);
-    SetColourUniform(ProgramUniforms().materialDiffuse, material.diffuse);
-    SetColourUniform(ProgramUniforms().materialSpecular, material.specular);
-    glext::glUniform1fARB(ProgramUniforms().materialShininess, MaterialShininess);
 }
 
 // An attribute the program lacks (location -1) is left alone.
@@ -82,22 +68,24 @@ void BindNormalMap(const CModel& model, const CMesh& mesh)
     glext::glActiveTextureARB(GL_TEXTURE1_ARB);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, model.textures[mesh.material->textureIndex + 1]);
-    glext::glUniform1iARB(ProgramUniforms().useNormalMap, 1);
-    EnableAttributeArray(shaderProgram->tangentLocation, mesh.tangents);
-    EnableAttributeArray(shaderProgram->bitangentLocation, mesh.bitangents);
+    const CProgramVariant& variant = shaderProgram->Current();
+    EnableAttributeArray(variant.tangentLocation, mesh.tangents);
+    EnableAttributeArray(variant.bitangentLocation, mesh.bitangents);
 }
 
 void UnbindNormalMap()
 {
     glext::glActiveTextureARB(GL_TEXTURE1_ARB);
     glDisable(GL_TEXTURE_2D);
-    DisableAttributeArray(shaderProgram->tangentLocation);
-    DisableAttributeArray(shaderProgram->bitangentLocation);
+    const CProgramVariant& variant = shaderProgram->Current();
+    DisableAttributeArray(variant.tangentLocation);
+    DisableAttributeArray(variant.bitangentLocation);
 }
 
-// The texture map on unit 0; with program lighting also the material's
-// uniforms and, in normal-map mode, the normal map. An untextured mesh sets
-// no uniform, so the program keeps the last textured mesh's values.
+// The texture map on unit 0; with program lighting also the mesh's variant,
+// the material's uniforms and, in normal-map mode, the normal map. An
+// untextured mesh changes neither variant nor uniforms, so the program keeps
+// the last textured mesh's values.
 void BindTextureMap(const CModel& model, const CMesh& mesh, bool normalMapped)
 {
     glColor3ub(255, 255, 255);
@@ -109,14 +97,12 @@ void BindTextureMap(const CModel& model, const CMesh& mesh, bool normalMapped)
     glBindTexture(GL_TEXTURE_2D, model.textures[mesh.material->textureIndex]);
     if (ProgramInUse())
     {
-        SetMaterialUniforms(*mesh.material);
+        UseMeshVariant(normalMapped);
+        SetProgramMaterial(mesh.material->ambient, mesh.material->diffuse,
+                           mesh.material->specular);
         if (normalMapped)
         {
             BindNormalMap(model, mesh);
-        }
-        else
-        {
-            glext::glUniform1iARB(ProgramUniforms().useNormalMap, 0);
         }
     }
     if (settings.glExtensions)
@@ -181,7 +167,7 @@ void CModel::Draw()
 
 void CPlacedModel::DrawDepthOnly()
 {
-    const bool program = settings.glExtensions && shaderProgram != nullptr && shaderProgram->inUse;
+    const bool program = ProgramInUse();
     if (program)
     {
         shaderProgram->StopUsing();

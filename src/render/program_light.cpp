@@ -17,18 +17,25 @@ namespace
 // Maps -1..1 to 0..1 on x, y and z.
 const GLfloat BiasMatrix[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
 
-void SetLightProgramUniforms()
+// The light's colours, as the fixed-function light has them.
+constexpr float LightAmbient = 0.2f;
+constexpr float LightDiffuse = 0.8f;
+constexpr float LightSpecular = 0.8f;
+constexpr float ByteToUnit = 1.0f / 255.0f;
+
+// The scene's ambient light (gl_LightModel), read once a frame: the
+// fixed-function lighting adds it to the light's own.
+GLfloat sceneAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+
+// The light in eye space: the camera's view applied to lightPosition.
+void EyeLightPosition(float out[4])
 {
-    // The light in eye space: the camera's view applied to lightPosition.
     const float* m = camera->viewMatrix;
     const float* l = lightPosition;
-    const float x = l[0] * m[0] + l[1] * m[4] + l[2] * m[8] + m[12];
-    const float y = l[0] * m[1] + l[1] * m[5] + l[2] * m[9] + m[13];
-    const float z = l[0] * m[2] + l[1] * m[6] + l[2] * m[10] + m[14];
-    glext::glUniform4fARB(ProgramUniforms().lightPosition, x, y, z, l[3]);
-    glext::glUniform4fARB(ProgramUniforms().lightAmbient, 0.2f, 0.2f, 0.2f, 1.0f);
-    glext::glUniform4fARB(ProgramUniforms().lightDiffuse, 0.8f, 0.8f, 0.8f, 1.0f);
-    glext::glUniform4fARB(ProgramUniforms().lightSpecular, 0.8f, 0.8f, 0.8f, 1.0f);
+    out[0] = l[0] * m[0] + l[1] * m[4] + l[2] * m[8] + m[12];
+    out[1] = l[0] * m[1] + l[1] * m[5] + l[2] * m[9] + m[13];
+    out[2] = l[0] * m[2] + l[1] * m[6] + l[2] * m[10] + m[14];
+    out[3] = l[3];
 }
 
 void BindShadowMap()
@@ -38,12 +45,11 @@ void BindShadowMap()
     glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_ARB, GL_COMPARE_R_TO_TEXTURE_ARB);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC_ARB, GL_LEQUAL);
-    glext::glUniform1iARB(ProgramUniforms().shadowMap, 2);
 }
 
 // bias x light projection x light view x the camera's inverse view, built on
 // the texture matrix stack, which is left as the identity.
-void SetEyeToLight()
+void ComputeEyeToLight()
 {
     glMatrixMode(GL_TEXTURE);
     glLoadMatrixf(BiasMatrix);
@@ -51,26 +57,64 @@ void SetEyeToLight()
     glMultMatrixf(lightView);
     glMultMatrixf(camera->InverseViewMatrix());
     glGetFloatv(GL_TEXTURE_MATRIX, eyeToLight);
-    glext::glUniformMatrix4fv(ProgramUniforms().eyeToLight, 1, GL_FALSE, eyeToLight);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
+}
+
+// The frame's uniforms of the variant in use; a uniform the variant lacks
+// (location -1) is skipped by the GL.
+void SetVariantUniforms(const float light[4])
+{
+    const CProgramUniforms& u = ProgramUniforms();
+    glext::glUniform4fARB(u.lightPosition, light[0], light[1], light[2], light[3]);
+    glext::glUniform1iARB(u.diffuseMap, 0);
+    glext::glUniform1iARB(u.normalMap, 1);
+    glext::glUniform1iARB(u.shadowMap, 2);
+    glext::glUniformMatrix4fv(u.eyeToLight, 1, GL_FALSE, eyeToLight);
 }
 } // namespace
 
 void SetUpProgramLight()
 {
-    shaderProgram->Use();
-    SetLightProgramUniforms();
-    glext::glUniform1iARB(ProgramUniforms().diffuseMap, 0);
-    if (settings.shaderMode == NormalMapMode)
-    {
-        glext::glUniform1iARB(ProgramUniforms().normalMap, 1);
-    }
-    // Without shadows the program's variant reads no shadow map.
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, sceneAmbient);
+    float light[4];
+    EyeLightPosition(light);
+    // Without shadows the variants read no shadow map.
     if (settings.shadows)
     {
         BindShadowMap();
-        SetEyeToLight();
+        ComputeEyeToLight();
     }
-    glext::glUniform1iARB(ProgramUniforms().shadow, settings.shadows ? 1 : 0);
+    const int mode = settings.shaderMode;
+    const int frameVariant = shaderProgram->current;
+    const int variants[] = {
+        frameVariant,
+        MeshVariant(mode, settings.shadows, false),
+        settings.reflections ? static_cast<int>(PhongVariant) : frameVariant,
+    };
+    shaderProgram->Use();
+    for (int variant : variants)
+    {
+        shaderProgram->MakeCurrent(variant);
+        SetVariantUniforms(light);
+    }
+    shaderProgram->MakeCurrent(frameVariant);
+}
+
+void SetProgramMaterial(const uint8_t ambient[3], const uint8_t diffuse[3],
+                        const uint8_t specular[3])
+{
+    const CProgramUniforms& u = ProgramUniforms();
+    float a[3];
+    float d[3];
+    float s[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        a[i] = (sceneAmbient[i] + LightAmbient) * ambient[i] * ByteToUnit;
+        d[i] = LightDiffuse * diffuse[i] * ByteToUnit;
+        s[i] = LightSpecular * specular[i] * ByteToUnit;
+    }
+    glext::glUniform3fARB(u.ambientColour, a[0], a[1], a[2]);
+    glext::glUniform3fARB(u.diffuseColour, d[0], d[1], d[2]);
+    glext::glUniform3fARB(u.specularColour, s[0], s[1], s[2]);
 }

@@ -107,7 +107,7 @@ TEST(ShaderMode, WithoutExtensionsNothingChanges)
 
 TEST_F(ShaderProgramGL, GameShadersCompileAndLinkCleanly)
 {
-    // Both variants of both pairs: with and without the shadow filter.
+    // The frame's variant of both modes for both shadow settings.
     for (bool shadows : {true, false})
     {
         settings.shadows = shadows;
@@ -115,43 +115,120 @@ TEST_F(ShaderProgramGL, GameShadersCompileAndLinkCleanly)
         {
             ASSERT_TRUE(SelectShaderMode(mode));
             EXPECT_EQ(settings.shaderMode, mode);
-            EXPECT_EQ(holder.shadowFilter, shadows);
-            GLint linked = 0;
-            glext::glGetObjectParameterivARB(holder.program, GL_OBJECT_LINK_STATUS_ARB, &linked);
-            EXPECT_EQ(linked, 1) << "mode " << mode << " shadows " << shadows;
+            EXPECT_EQ(holder.ShadowFilter(), shadows);
+            EXPECT_EQ(holder.current, FrameVariant(mode, shadows));
         }
     }
+    // By now every variant is built; each links, and only the shadowed ones
+    // compare against the shadow map.
+    for (int variant = 0; variant < ProgramVariantCount; ++variant)
+    {
+        const CProgramVariant& built = holder.variants[variant];
+        GLint linked = 0;
+        glext::glGetObjectParameterivARB(built.program, GL_OBJECT_LINK_STATUS_ARB, &linked);
+        EXPECT_EQ(linked, 1) << "variant " << variant;
+        EXPECT_EQ(built.uniforms.shadowMap >= 0, (variant & ShadowFilterVariantBit) != 0)
+            << "variant " << variant;
+        EXPECT_GE(built.uniforms.diffuseColour, 0) << "variant " << variant;
+    }
     EXPECT_EQ(log.Count(), 3) << *log.begin(); // only the three extension lines
-    // The normal-mapping program declares the tangent frame attributes.
-    EXPECT_GE(holder.tangentLocation, 0);
-    EXPECT_GE(holder.bitangentLocation, 0);
+    // The normal-mapping programs declare the tangent frame attributes.
+    for (int variant : {NormalMapVariant, NormalMapShadowedVariant})
+    {
+        EXPECT_GE(holder.variants[variant].tangentLocation, 0);
+        EXPECT_GE(holder.variants[variant].bitangentLocation, 0);
+        EXPECT_GE(holder.variants[variant].uniforms.normalMap, 0);
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(ShaderProgramGL, SwitchingModesKeepsOneLiveProgram)
+TEST_F(ShaderProgramGL, SwitchingModesKeepsTheProgramsAndFixedFunctionDeletesThem)
 {
     ASSERT_TRUE(SelectShaderMode(1));
-    const GLhandleARB phong = holder.program;
+    const GLhandleARB phong = holder.Program();
     ASSERT_TRUE(SelectShaderMode(2));
-    const GLhandleARB normalMap = holder.program;
+    const GLhandleARB normalMap = holder.Program();
+    EXPECT_NE(normalMap, phong);
+    // Back to Phong: the kept program, not a new link.
     ASSERT_TRUE(SelectShaderMode(1));
-    EXPECT_FALSE(Live(phong) && phong != holder.program);
-    EXPECT_FALSE(Live(normalMap) && normalMap != holder.program);
-    EXPECT_TRUE(Live(holder.program));
-    // Mode 0 deletes the program; choosing a mode again makes a fresh one.
+    EXPECT_EQ(holder.Program(), phong);
+    EXPECT_TRUE(Live(phong));
+    EXPECT_TRUE(Live(normalMap));
+    // Mode 0 deletes every program; choosing a mode again makes a fresh one.
     ASSERT_TRUE(SelectShaderMode(0));
     EXPECT_EQ(settings.shaderMode, 0);
-    EXPECT_EQ(holder.program, 0u);
+    EXPECT_EQ(holder.Program(), 0u);
+    EXPECT_FALSE(Live(phong));
+    EXPECT_FALSE(Live(normalMap));
     ASSERT_TRUE(SelectShaderMode(1));
-    EXPECT_TRUE(Live(holder.program));
+    EXPECT_TRUE(Live(holder.Program()));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShaderProgramGL, VariantSwitchesFollowTheProgramInUse)
+{
+    settings.shadows = true;
+    ASSERT_TRUE(SelectShaderMode(2));
+    holder.Use();
+    const auto inUse = []
+    {
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        return static_cast<GLhandleARB>(program);
+    };
+    EXPECT_EQ(inUse(), holder.variants[NormalMapShadowedVariant].program);
+    UseMeshVariant(false);
+    EXPECT_EQ(inUse(), holder.variants[PhongShadowedVariant].program);
+    // The mirrored pieces keep the cheap variant whatever the mesh.
+    UseMirroredVariant();
+    EXPECT_EQ(inUse(), holder.variants[PhongVariant].program);
+    UseMeshVariant(true);
+    EXPECT_EQ(inUse(), holder.variants[PhongVariant].program);
+    UseFrameVariant();
+    EXPECT_EQ(inUse(), holder.variants[NormalMapShadowedVariant].program);
+    // Out of use, a switch only changes which program the next Use takes.
+    holder.StopUsing();
+    UseMeshVariant(false);
+    EXPECT_EQ(inUse(), 0u);
+    holder.Use();
+    EXPECT_EQ(inUse(), holder.variants[PhongShadowedVariant].program);
+    holder.StopUsing();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShaderProgramGL, ReleasingTheHolderDeletesEveryKeptVariant)
+{
+    shaderProgram = new CShaderProgram();
+    std::vector<GLhandleARB> built;
+    for (bool shadows : {false, true})
+    {
+        settings.shadows = shadows;
+        for (int mode : {1, 2})
+        {
+            ASSERT_TRUE(SelectShaderMode(mode));
+            UseMeshVariant(false);
+            UseMirroredVariant();
+        }
+    }
+    for (const CProgramVariant& variant : shaderProgram->variants)
+    {
+        EXPECT_TRUE(Live(variant.program));
+        built.push_back(variant.program);
+    }
+    ReleaseShaderProgram();
+    EXPECT_EQ(shaderProgram, nullptr);
+    for (GLhandleARB program : built)
+    {
+        EXPECT_FALSE(Live(program));
+    }
+    shaderProgram = &holder;
 }
 
 TEST_F(ShaderProgramGL, BrokenShaderLeavesItsCompileLogInTheLog)
 {
     const std::string broken =
         WriteTemp("broken.frag", "void main()\n{\n    gl_FragColor = vec4(1.0\n}");
-    holder.Load("Shaders/phong.vert", broken.c_str());
+    const CProgramVariant built = CShaderProgram::Build("Shaders/phong.vert", broken.c_str());
     std::vector<std::string> lines(log.begin(), log.end());
     bool heading = false;
     for (const std::string& line : lines)
@@ -160,6 +237,7 @@ TEST_F(ShaderProgramGL, BrokenShaderLeavesItsCompileLogInTheLog)
     }
     EXPECT_TRUE(heading);
     EXPECT_GT(log.Count(), 5); // the heading, the compiler's lines and the link failure
+    glext::glDeleteObjectARB(built.program);
     std::remove(broken.c_str());
 }
 
@@ -185,12 +263,12 @@ TEST_F(ShaderProgramGL, ShadowsCommandBringsPhongAlongAndGlStandardDropsTheProgr
     ExecuteCommand("shadows");
     EXPECT_TRUE(settings.shadows);
     EXPECT_EQ(settings.shaderMode, 1);
-    EXPECT_TRUE(Live(holder.program));
+    EXPECT_TRUE(Live(holder.Program()));
     ExecuteCommand("normalmap");
     EXPECT_EQ(settings.shaderMode, 2);
     ExecuteCommand("shadows"); // already in a program mode: the mode stays
     EXPECT_EQ(settings.shaderMode, 2);
-    const GLhandleARB last = holder.program;
+    const GLhandleARB last = holder.Program();
     ExecuteCommand("glstandard");
     EXPECT_EQ(settings.shaderMode, 0);
     EXPECT_FALSE(Live(last));

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/player.h"
 #include "gpu/shader_program.h"
+#include "platform/sys_window.h"
 #include "render/camera.h"
 #include "render/environment_box.h"
 #include "render/frame.h"
@@ -258,15 +259,68 @@ TEST_F(Effects, ProgramVariantFollowsTheShadowSetting)
 {
     Use(1, false, false);
     RenderPicture("");
-    EXPECT_FALSE(holder.shadowFilter);
-    EXPECT_EQ(holder.uniforms.shadowMap, -1); // no shadow comparison in this variant
-    const GLhandleARB unshadowed = holder.program;
+    EXPECT_FALSE(holder.ShadowFilter());
+    EXPECT_EQ(holder.Current().uniforms.shadowMap, -1); // no shadow comparison in this variant
+    const GLhandleARB unshadowed = holder.Program();
     settings.shadows = true;
     RenderPicture("");
-    EXPECT_TRUE(holder.shadowFilter);
-    EXPECT_GE(holder.uniforms.shadowMap, 0);
-    EXPECT_NE(holder.program, unshadowed);
+    EXPECT_TRUE(holder.ShadowFilter());
+    EXPECT_GE(holder.Current().uniforms.shadowMap, 0);
+    EXPECT_NE(holder.Program(), unshadowed);
+    // Shadows off again: the kept variant, no new link.
+    settings.shadows = false;
+    RenderPicture("");
+    EXPECT_EQ(holder.Program(), unshadowed);
     EXPECT_EQ(settings.shaderMode, 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Every variant a frame can draw with carries that frame's light: the mode's
+// variants for meshes with and without a normal map and, with reflections
+// on, the mirrored pieces' one. A variant left out would light its meshes
+// from the eye.
+TEST_F(Effects, EveryVariantOfTheFrameHoldsTheFramesLight)
+{
+    const auto getUniform =
+        reinterpret_cast<PFNGLGETUNIFORMFVPROC>(SysGetProcAddress("glGetUniformfv"));
+    ASSERT_NE(getUniform, nullptr);
+    const auto lightOf = [&](int variant)
+    {
+        const CProgramVariant& v = holder.variants[variant];
+        std::vector<float> light(4, 0.0f);
+        if (v.program != 0)
+        {
+            getUniform(v.program, v.uniforms.lightPosition, light.data());
+        }
+        return light;
+    };
+    struct Case
+    {
+        int mode;
+        bool shadows;
+        std::vector<int> variants;
+    };
+    const Case cases[] = {
+        {2, true, {NormalMapShadowedVariant, PhongShadowedVariant, PhongVariant}},
+        {2, false, {NormalMapVariant, PhongVariant}},
+        {1, true, {PhongShadowedVariant, PhongVariant}},
+    };
+    const float savedLight = lightPosition[0];
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " shadows " << c.shadows);
+        Use(c.mode, c.shadows, true);
+        // A light the variants have not seen yet.
+        lightPosition[0] += 3.0f;
+        RenderPicture("");
+        const std::vector<float> frameLight = lightOf(c.variants[0]);
+        EXPECT_NE(frameLight, std::vector<float>(4, 0.0f));
+        for (int variant : c.variants)
+        {
+            EXPECT_EQ(lightOf(variant), frameLight) << "variant " << variant;
+        }
+    }
+    lightPosition[0] = savedLight;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
