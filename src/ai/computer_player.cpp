@@ -263,6 +263,11 @@ void ServiceComputerPlayers(float frameSeconds)
     }
 }
 
+bool ComputerPlayerBusy()
+{
+    return state.phase != Phase::Idle || state.abandoned != nullptr;
+}
+
 bool ComputerThinking(int side)
 {
     return state.phase == Phase::Thinking && state.side == side;

@@ -16,6 +16,11 @@ void ServiceComputerPlayers(float frameSeconds);
 // Whether the computer is searching for `side`'s move (the HUD shows it).
 bool ComputerThinking(int side);
 
+// Whether the computer has something under way that only the frame loop's
+// passes carry on: a search to poll, a cancelled one to join, or the pause
+// before its next selection or step. The loop must not sleep long meanwhile.
+bool ComputerPlayerBusy();
+
 // Cancels any search and waits for its thread to end (it ends within a few
 // hundred nodes); drops the move under way. At shutdown, and by tests.
 void StopComputerPlayers();

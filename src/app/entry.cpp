@@ -174,6 +174,10 @@ void CreateFpsFont()
 namespace
 {
 double secondsSinceFrame = 0.0;
+uint64_t framesDrawn = 0;
+// The pass before slept waiting for an event, and the clock when it woke.
+bool waited = false;
+uint32_t wokeAt = 0;
 
 void DrawFrame(FrameKind kind)
 {
@@ -186,6 +190,7 @@ void DrawFrame(FrameKind kind)
     }
     RenderFrame();
     mainWindow->SwapBuffers();
+    ++framesDrawn;
     secondsSinceFrame = 0.0;
 }
 } // namespace
@@ -193,14 +198,24 @@ void DrawFrame(FrameKind kind)
 void RunFrame()
 {
     frameTimer.Update();
-    secondsSinceFrame += frameTimer.frameSeconds;
-    feedback.Advance(frameTimer.frameSeconds);
+    // Timers (a notice, the computer's pause, the ambient motion) run on the
+    // whole time since the pass before. Motion runs on the time since the
+    // loop last woke: nothing moved while it slept, so a roll, a slide or a
+    // camera key started by the event that woke it starts from its start.
+    const float passSeconds = frameTimer.frameSeconds;
+    if (waited)
+    {
+        frameTimer.frameSeconds = static_cast<float>(frameTimer.now - wokeAt) * 0.001f;
+        waited = false;
+    }
+    secondsSinceFrame += passSeconds;
+    feedback.Advance(passSeconds);
     PlayWaitingPresses();
     if (settings.networkGame)
     {
         ServiceConnection();
     }
-    ServiceComputerPlayers(frameTimer.frameSeconds);
+    ServiceComputerPlayers(passSeconds);
     // The camera keys need a captured cursor; with the cursor free the
     // movement keys can only move the light.
     if (!game.cursorFree)
@@ -212,20 +227,32 @@ void RunFrame()
     {
         MovementKeys();
     }
+    const FrameKind kind = NextFrame(passSeconds, secondsSinceFrame);
+    if (kind != NoFrame)
+    {
+        DrawFrame(kind);
+    }
     // Once the menu's first frame is on the screen, each pass loads one slice
     // of a game's models and textures (render/scene.h) until the first start
-    // finds them kept; a pass with a slice to do does not wait.
-    const FrameKind kind = NextFrame(secondsSinceFrame);
-    if (kind == NoFrame)
+    // finds them kept; a pass with a slice to do does not sleep.
+    const bool sliceDone = framesDrawn > 0 && AdvancePreload();
+    if (kind == NoFrame && !sliceDone)
     {
-        if (!AdvancePreload())
-        {
-            SysWaitForMessage(IdleWaitMilliseconds);
-        }
-        return;
+        SysWaitForMessage(IdleWaitMilliseconds(secondsSinceFrame));
+        waited = true;
+        wokeAt = SysMilliseconds();
     }
-    DrawFrame(kind);
-    AdvancePreload();
+}
+
+uint64_t FramesDrawn()
+{
+    return framesDrawn;
+}
+
+void HandleMessage(const SysMessage& message)
+{
+    MainWndProc(message);
+    InvalidateFrame();
 }
 
 int RunFrameLoop()
@@ -239,8 +266,7 @@ int RunFrameLoop()
             {
                 return message.a;
             }
-            MainWndProc(message);
-            InvalidateFrame();
+            HandleMessage(message);
             continue;
         }
         RunFrame();

@@ -1,6 +1,7 @@
 // The spine of the program: start-up, the frame loop, shutdown.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,16 +47,25 @@ void Shutdown();
 void CreateFpsFont();
 
 // Alternates between window messages and passes of the frame until a quit
-// message comes; returns its exit code. Waits for the window system only
-// while nothing is to be drawn (app/frame_pacing.h), at most a few
-// milliseconds at a time.
+// message comes; returns its exit code. Sleeps waiting for the window system
+// while nothing is to be drawn (app/frame_pacing.h), until an event comes or
+// the next timed thing is due.
 int RunFrameLoop();
 
-// Runs one pass: timer, waiting presses, network, camera; then draws and
-// swaps when the picture can have changed, or else waits a moment for the
-// window system. After the first frame in the main menu it reads the
-// game's models and sky box once.
+// One window message as the frame loop takes it: routed to the window
+// procedure, and the next pass draws.
+struct SysMessage;
+void HandleMessage(const SysMessage& message);
+
+// Runs one pass: timer, waiting presses, network, computer player, camera;
+// then draws and swaps when the picture can have changed, or else sleeps
+// until a window-system event or the time app/frame_pacing.h gives. After
+// the first frame in the main menu it reads the game's models and sky box
+// once.
 void RunFrame();
+
+// The frames drawn and swapped by RunFrame since the program started.
+uint64_t FramesDrawn();
 
 // The chat box's place, at start-up and after every size change: its top
 // lies this far above the window's bottom.

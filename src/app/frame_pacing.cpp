@@ -13,8 +13,13 @@
 #include "ui/console.h"
 #include "ui/feedback.h"
 #include "ui/frame_rate.h"
+#include "ui/hud.h"
+#include "ui/hud_lines.h"
+#include "ui/menu.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace
 {
@@ -32,6 +37,9 @@ struct ShownState
     int32_t movesLeft[2] = {};
     int32_t stepCount[2] = {};
     bool thinking[2] = {}; // the HUD's "thinking..." for a computer's side
+    std::string hudText;   // the names, whose turn it is, the status lines
+    const void* hud = nullptr;
+    bool matchPaused = false;
     float light[4] = {};
     float eye[3] = {};
     float target[3] = {};
@@ -50,6 +58,8 @@ struct ShownState
 };
 
 ShownState lastShown;
+// How long the picture has stayed the same, in seconds of passes.
+double quietSeconds = 0.0;
 
 const void* Newest(const CLog* log)
 {
@@ -86,6 +96,23 @@ void ShowView(ShownState& s)
     }
 }
 
+// Everything the HUD writes, in one string: a network notice or its
+// countdown, a name the peer sent, "thinking..." or a notice changes it.
+std::string HudText()
+{
+    std::string text = settings.GetPlayerName(RedSide);
+    text += '\n';
+    text += settings.GetPlayerName(GreenSide);
+    text += '\n';
+    text += CHud::TurnText();
+    for (const std::string& line : HudStatusLines())
+    {
+        text += '\n';
+        text += line;
+    }
+    return text;
+}
+
 ShownState Shown()
 {
     ShownState s;
@@ -98,6 +125,9 @@ ShownState Shown()
     s.netState = game.netState;
     ShowSides(s);
     ShowView(s);
+    s.hudText = HudText();
+    s.hud = hud;
+    s.matchPaused = game.matchPaused;
     s.shaderMode = settings.shaderMode;
     s.shadows = settings.shadows;
     s.reflections = settings.reflections;
@@ -137,36 +167,92 @@ bool Moving()
            Sliding(console) || Sliding(chatBox) || feedback.flashLeft > 0.0f;
 }
 
-// The menu arrow swings in both menus; the selector drifts on a selected
-// piece in play.
-bool AmbientMotion()
+enum class Ambient
+{
+    None,
+    MenuArrow,     // in both menus
+    SelectorDrift, // on a selected piece in play
+};
+
+Ambient AmbientMotion()
 {
     if (game.mode != Playing)
     {
-        return true;
+        return Ambient::MenuArrow;
     }
-    return (game.currentPlayer == RedSide || game.currentPlayer == GreenSide) &&
-           players[game.currentPlayer].selected != nullptr;
+    const bool sideToMove = game.currentPlayer == RedSide || game.currentPlayer == GreenSide;
+    return sideToMove && players[game.currentPlayer].selected != nullptr ? Ambient::SelectorDrift
+                                                                         : Ambient::None;
+}
+
+double AmbientPeriod(Ambient motion)
+{
+    return 1.0 /
+           (motion == Ambient::MenuArrow ? MenuArrowFramesPerSecond : SelectorDriftFramesPerSecond);
+}
+
+// The arrow is where it started, on its way back to its left bound or past
+// it (the bounce's next step turns it there).
+bool ArrowHome()
+{
+    return arrowDirection < 0 && arrowOffset <= 0.0f;
+}
+
+// Whether the ambient motion still goes on: for AmbientRestSeconds after the
+// picture last changed, and for the arrow until it has swung back home, so
+// that a menu left alone rests with its arrow where it starts.
+bool AmbientAwake(Ambient motion)
+{
+    if (motion == Ambient::None)
+    {
+        return false;
+    }
+    return quietSeconds < AmbientRestSeconds || (motion == Ambient::MenuArrow && !ArrowHome());
+}
+
+// Work that goes on only in the loop's passes, not on window-system events:
+// the connection (connecting, the peer's messages, the keep-alive, a
+// countdown, a notice's time) and the computer's play.
+bool ServiceUnderWay()
+{
+    const bool connection =
+        settings.networkGame && (game.netState != Idle || !game.netNotice.empty());
+    return connection || ComputerPlayerBusy();
 }
 } // namespace
 
-FrameKind NextFrame(double secondsSinceFrame)
+FrameKind NextFrame(double passSeconds, double secondsSinceFrame)
 {
     const ShownState now = Shown();
-    FrameKind kind = NoFrame;
     if (Moving() || !(now == lastShown))
     {
-        kind = ChangedFrame;
-    }
-    else if (AmbientMotion() && secondsSinceFrame >= 1.0 / AmbientFramesPerSecond)
-    {
-        kind = AmbientFrame;
-    }
-    if (kind != NoFrame)
-    {
         lastShown = now;
+        quietSeconds = 0.0;
+        return ChangedFrame;
     }
-    return kind;
+    quietSeconds += passSeconds;
+    const Ambient motion = AmbientMotion();
+    if (AmbientAwake(motion) && secondsSinceFrame >= AmbientPeriod(motion))
+    {
+        return AmbientFrame;
+    }
+    return NoFrame;
+}
+
+int IdleWaitMilliseconds(double secondsSinceFrame)
+{
+    double seconds =
+        (ServiceUnderWay() ? ServiceWaitMilliseconds : MaxIdleWaitMilliseconds) / 1000.0;
+    const Ambient motion = AmbientMotion();
+    if (AmbientAwake(motion))
+    {
+        seconds = std::min(seconds, AmbientPeriod(motion) - secondsSinceFrame);
+    }
+    if (feedback.noticeLeft > 0.0f)
+    {
+        seconds = std::min(seconds, static_cast<double>(feedback.noticeLeft));
+    }
+    return std::max(0, static_cast<int>(std::ceil(seconds * 1000.0)));
 }
 
 void InvalidateFrame()

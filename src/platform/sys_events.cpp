@@ -3,6 +3,7 @@
 #include "platform/sys_input.h"
 #include "platform/sys_local.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -152,6 +153,14 @@ void SysWaitForMessage(int milliseconds)
     if (!postedMessages.empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0)
     {
         return;
+    }
+    // A dialog's events come on the toolkit's own connection, which SDL's
+    // wait does not see: while one shows, the wait is kept short so that it
+    // answers at once.
+    constexpr int DialogWaitMilliseconds = 10;
+    if (SysDialogShowing())
+    {
+        milliseconds = std::min(milliseconds, DialogWaitMilliseconds);
     }
     SDL_WaitEventTimeout(nullptr, milliseconds);
 }

@@ -32,8 +32,10 @@ struct SysMessage
 // Takes one waiting message; false when none is waiting. Never blocks.
 bool SysPollMessage(SysMessage* message);
 
-// Waits until the window system has an event, a message has been posted, or
-// `milliseconds` have passed; takes nothing from the queue.
+// Sleeps until the window system has an event, a message has been posted, or
+// `milliseconds` have passed (at most a few while a dialog shows, whose
+// events the window system's wait does not see); takes nothing from the
+// queue.
 void SysWaitForMessage(int milliseconds);
 
 // Counts every window-system event taken so far, also those that make no

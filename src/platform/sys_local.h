@@ -12,3 +12,7 @@ bool SysPumpDialogEvent();
 // Runs every waiting GTK event without blocking (GTK must be up): what a
 // dialog shown, changed or destroyed has queued.
 void SysFlushDialogEvents();
+
+// Whether GTK is up and one of its windows shows (the game settings dialog
+// stays open beside the game).
+bool SysDialogShowing();

@@ -58,6 +58,22 @@ bool SysPumpDialogEvent()
     return true;
 }
 
+bool SysDialogShowing()
+{
+    if (gtkState != GtkState::Up)
+    {
+        return false;
+    }
+    GList* const windows = gtk_window_list_toplevels();
+    bool showing = false;
+    for (GList* w = windows; w != nullptr && !showing; w = w->next)
+    {
+        showing = gtk_widget_get_visible(GTK_WIDGET(w->data)) != FALSE;
+    }
+    g_list_free(windows);
+    return showing;
+}
+
 void SysMessageBox(const std::string& text, const std::string& title, SysIcon icon)
 {
     if (!SysDialogsAvailable())

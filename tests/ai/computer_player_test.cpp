@@ -161,14 +161,17 @@ TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
     endless.maxDepth = 64;
     SetComputerLimits(Strength::Hard, endless);
     game.playedBy[RedSide] = ComputerHard;
-    NextFrame(0.0); // the picture before
+    NextFrame(0.0, 0.0); // the picture before
+    EXPECT_EQ(IdleWaitMilliseconds(0.0), MaxIdleWaitMilliseconds);
     ServiceComputerPlayers(0.0f);
     ASSERT_TRUE(ComputerThinking(RedSide));
     const std::vector<std::string> lines = HudStatusLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "thinking..."), lines.end());
     // Starting to think changes the picture: the idle loop draws it.
-    EXPECT_EQ(NextFrame(0.0), ChangedFrame);
-    EXPECT_EQ(NextFrame(0.0), NoFrame);
+    EXPECT_EQ(NextFrame(0.0, 0.0), ChangedFrame);
+    EXPECT_EQ(NextFrame(0.0, 0.0), NoFrame);
+    // The search is polled by the loop's passes: the loop sleeps only briefly.
+    EXPECT_EQ(IdleWaitMilliseconds(0.0), ServiceWaitMilliseconds);
     game.mode = MainMenu; // the game was closed
     ServiceComputerPlayers(0.0f);
     EXPECT_FALSE(ComputerThinking(RedSide));

@@ -1,4 +1,6 @@
-// Idle frames: a pass draws only when the picture can have changed.
+// Idle frames: a pass draws only when the picture can have changed, the
+// ambient motion comes to rest when nothing changes, and the loop's sleep
+// ends in time for the next timed thing.
 #include "app/frame_pacing.h"
 
 #include "common/settings.h"
@@ -6,6 +8,7 @@
 #include "game/player.h"
 #include "ui/feedback.h"
 #include "ui/frame_rate.h"
+#include "ui/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -18,33 +21,63 @@ class FramePacing : public testing::Test
     void TearDown() override { Reset(); }
     static void Reset()
     {
+        settings = CSettings();
         game.mode = Playing;
         game.boardTurning = false;
         game.currentPlayer = RedSide;
+        game.netState = Idle;
+        game.netNotice.clear();
+        game.matchPaused = false;
+        game.chatLines.RemoveAll();
         for (PickName& square : game.board)
         {
             square = EmptySquare;
         }
         players[RedSide].ResetMoveState();
         players[GreenSide].ResetMoveState();
+        players[RedSide].pieces[3].rollDir = NoStep;
         showFps = false;
-        settings.reflections = false;
         feedback.Clear();
+        arrowOffset = 0.0f;
+        arrowDirection = 1;
         InvalidateFrame();
     }
     // The first pass after a change draws; the pass after it, at once, not.
     static void Settle()
     {
-        NextFrame(0.0);
-        ASSERT_EQ(NextFrame(0.0), NoFrame);
+        NextFrame(0.0, 0.0);
+        ASSERT_EQ(NextFrame(0.0, 0.0), NoFrame);
+    }
+    static void SelectRedPiece() { players[RedSide].selected = &players[RedSide].pieces[2]; }
+
+    // Passes of `seconds` each for `total` seconds, as the loop makes them
+    // while nothing changes: an ambient frame advances the arrow as drawing
+    // does. Returns the frames drawn.
+    static int Passes(double seconds, double total)
+    {
+        int frames = 0;
+        double sinceFrame = 0.0;
+        for (double t = 0.0; t < total; t += seconds)
+        {
+            sinceFrame += seconds;
+            const FrameKind kind = NextFrame(seconds, sinceFrame);
+            EXPECT_NE(kind, ChangedFrame);
+            if (kind == AmbientFrame)
+            {
+                CMenu::AdvanceArrow(static_cast<float>(sinceFrame));
+                sinceFrame = 0.0;
+                ++frames;
+            }
+        }
+        return frames;
     }
 };
 } // namespace
 
 TEST_F(FramePacing, AtRestNothingIsDrawnAndEachChangeDrawsOnce)
 {
-    EXPECT_EQ(NextFrame(0.0), ChangedFrame); // nothing drawn yet
-    EXPECT_EQ(NextFrame(5.0), NoFrame);      // however long it waits
+    EXPECT_EQ(NextFrame(0.0, 0.0), ChangedFrame); // nothing drawn yet
+    EXPECT_EQ(NextFrame(5.0, 5.0), NoFrame);      // however long it waits
     const struct
     {
         const char* what;
@@ -54,18 +87,25 @@ TEST_F(FramePacing, AtRestNothingIsDrawnAndEachChangeDrawsOnce)
         {"the turn", [] { game.currentPlayer = GreenSide; }},
         {"a setting", [] { settings.reflections = true; }},
         {"the screen", [] { game.mode = InGameMenu; }},
+        {"a notice", [] { feedback.Tell("Select a die first"); }},
+        // Network messages and timers change the HUD without any event.
+        {"the peer's name", [] { settings.SetPlayerName(GreenSide, "Bob"); }},
+        {"a lost connection's countdown",
+         [] { game.netNotice = "Connection lost, waiting 59 s for Bob to come back"; }},
+        {"the match paused", [] { game.matchPaused = true; }},
+        {"a chat line", [] { game.chatLines.AddLine("[Bob] hello"); }},
     };
     for (const auto& c : changes)
     {
         SCOPED_TRACE(c.what);
         c.change();
-        EXPECT_EQ(NextFrame(0.0), ChangedFrame);
-        EXPECT_EQ(NextFrame(0.0), NoFrame);
+        EXPECT_EQ(NextFrame(0.0, 0.0), ChangedFrame);
+        EXPECT_EQ(NextFrame(0.0, 0.0), NoFrame);
         Reset();
         Settle();
     }
     InvalidateFrame(); // a message was handled
-    EXPECT_EQ(NextFrame(0.0), ChangedFrame);
+    EXPECT_EQ(NextFrame(0.0, 0.0), ChangedFrame);
 }
 
 TEST_F(FramePacing, MotionAndFpsOnDrawEveryPass)
@@ -87,7 +127,7 @@ TEST_F(FramePacing, MotionAndFpsOnDrawEveryPass)
         m.start();
         for (int pass = 0; pass < 3; ++pass)
         {
-            EXPECT_EQ(NextFrame(0.0), ChangedFrame);
+            EXPECT_EQ(NextFrame(AmbientRestSeconds, 0.0), ChangedFrame);
         }
         Reset();
         Settle();
@@ -96,12 +136,100 @@ TEST_F(FramePacing, MotionAndFpsOnDrawEveryPass)
 
 TEST_F(FramePacing, AmbientMotionIsDrawnAtItsOwnRate)
 {
-    game.mode = MainMenu; // the menu arrow swings
-    Settle();
-    const double period = 1.0 / AmbientFramesPerSecond;
-    EXPECT_EQ(NextFrame(period * 0.5), NoFrame);
-    EXPECT_EQ(NextFrame(period), AmbientFrame);
+    const struct
+    {
+        const char* what;
+        GameMode mode;
+        bool selected;
+        double framesPerSecond;
+    } motions[] = {
+        {"the main menu's arrow", MainMenu, false, MenuArrowFramesPerSecond},
+        {"the in-game menu's arrow", InGameMenu, false, MenuArrowFramesPerSecond},
+        {"the selector's drift", Playing, true, SelectorDriftFramesPerSecond},
+    };
+    for (const auto& m : motions)
+    {
+        SCOPED_TRACE(m.what);
+        Reset();
+        game.mode = m.mode;
+        if (m.selected)
+        {
+            SelectRedPiece();
+        }
+        Settle();
+        const double period = 1.0 / m.framesPerSecond;
+        EXPECT_EQ(NextFrame(period * 0.5, period * 0.5), NoFrame);
+        EXPECT_EQ(NextFrame(period * 0.5, period), AmbientFrame);
+        // The loop sleeps until the next one is due.
+        EXPECT_NEAR(IdleWaitMilliseconds(period * 0.25), period * 750.0, 1.0);
+    }
     Reset();
     Settle();
-    EXPECT_EQ(NextFrame(period), NoFrame); // in play with nothing selected, nothing drifts
+    // In play with nothing selected, nothing drifts.
+    EXPECT_EQ(NextFrame(1.0, 1.0), NoFrame);
+    EXPECT_EQ(IdleWaitMilliseconds(1.0), MaxIdleWaitMilliseconds);
+}
+
+TEST_F(FramePacing, AmbientMotionComesToRestWhenNothingChangesAndAChangeWakesIt)
+{
+    const double period = 1.0 / MenuArrowFramesPerSecond;
+    for (const bool inMenu : {true, false})
+    {
+        SCOPED_TRACE(inMenu ? "the menu arrow" : "the selector's drift");
+        Reset();
+        game.mode = inMenu ? MainMenu : Playing;
+        if (!inMenu)
+        {
+            SelectRedPiece();
+        }
+        // The arrow is mid-swing, on its way out, when the time is up.
+        arrowOffset = 7.0f;
+        Settle();
+        EXPECT_GT(Passes(period, AmbientRestSeconds), 0);
+        const int homeward = Passes(period, 2.0);
+        if (inMenu)
+        {
+            // It swings back to where it starts, and no further.
+            EXPECT_GT(homeward, 0);
+            EXPECT_EQ(arrowDirection, -1);
+            EXPECT_LE(arrowOffset, 0.0f);
+        }
+        else
+        {
+            EXPECT_EQ(homeward, 0);
+        }
+        EXPECT_EQ(Passes(period, 30.0), 0);
+        EXPECT_EQ(IdleWaitMilliseconds(30.0), MaxIdleWaitMilliseconds);
+
+        InvalidateFrame(); // a key press, a click, the pointer moving
+        EXPECT_EQ(NextFrame(0.0, 0.0), ChangedFrame);
+        EXPECT_EQ(NextFrame(1.0, 1.0), AmbientFrame);
+    }
+}
+
+TEST_F(FramePacing, TheSleepEndsInTimeForWhatIsTimed)
+{
+    Settle();
+    EXPECT_EQ(IdleWaitMilliseconds(0.0), MaxIdleWaitMilliseconds);
+
+    // A notice goes away on its own: the frame without it is drawn in time.
+    feedback.Tell("Select a die first");
+    NextFrame(0.0, 0.0);
+    feedback.noticeLeft = 0.125f;
+    EXPECT_EQ(IdleWaitMilliseconds(0.0), 125);
+    feedback.Advance(0.125f);
+    EXPECT_EQ(NextFrame(0.125, 0.125), ChangedFrame);
+    EXPECT_EQ(IdleWaitMilliseconds(0.0), MaxIdleWaitMilliseconds);
+
+    // A live connection moves only in the passes: the sleep stays short.
+    settings.networkGame = true;
+    EXPECT_EQ(IdleWaitMilliseconds(0.0), MaxIdleWaitMilliseconds); // chosen, not started
+    for (const NetState state : {Starting, Connecting, Connected})
+    {
+        game.netState = state;
+        EXPECT_EQ(IdleWaitMilliseconds(0.0), ServiceWaitMilliseconds) << state;
+    }
+    game.netState = Idle;
+    game.netNotice = "Colours settled"; // a notice that runs out
+    EXPECT_EQ(IdleWaitMilliseconds(0.0), ServiceWaitMilliseconds);
 }

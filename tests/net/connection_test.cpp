@@ -2,6 +2,7 @@
 // wire format byte by byte over real loopback sockets.
 #include "connection_fixture.h"
 
+#include "app/frame_pacing.h"
 #include "input/key_dispatch.h"
 #include "net/chat_rate.h"
 #include "render/frame.h"
@@ -128,6 +129,27 @@ TEST_F(Connection, MessagesSplitIntoPiecesAreHandledWhenWhole)
     ASSERT_EQ(game.chatLines.Count(), 1);
     EXPECT_EQ(*game.chatLines.begin(), "[Bob] hello");
     EXPECT_EQ(chatBox->state, Open);
+}
+
+// The frame loop sleeps between passes only briefly while connected, and the
+// pass that takes a message draws what it changed; a keep-alive changes
+// nothing and draws nothing.
+TEST_F(Connection, AWaitingMatchDrawsWhatTheNetworkBrings)
+{
+    StartMatch();
+    Frames(5);
+    NextFrame(0.0, 0.0);
+    ASSERT_EQ(NextFrame(0.0, 0.0), NoFrame);
+    EXPECT_EQ(IdleWaitMilliseconds(0.0), ServiceWaitMilliseconds);
+
+    Send(BuildKeepAliveMessage());
+    Frames(5);
+    EXPECT_EQ(NextFrame(0.0, 0.0), NoFrame);
+
+    Send(BuildTextMessage(ChatTextMessage, "hello"));
+    FramesWhile([] { return game.chatLines.Count() == 0; });
+    ASSERT_EQ(game.chatLines.Count(), 1);
+    EXPECT_EQ(NextFrame(0.0, 0.0), ChangedFrame);
 }
 
 TEST_F(Connection, ChatGoesOutAndUntrustedTextIsCutAndCleaned)

@@ -1,0 +1,120 @@
+// The frame loop's passes on a real window, counted by the frames they draw:
+// with nothing changing a pass draws nothing and sleeps; a key press, a roll
+// and "fpson" make passes draw; a roll started by the event that ended a
+// sleep starts from its start.
+#include "app/console_commands.h"
+#include "app/entry.h"
+#include "input/screens_fixture.h"
+#include "platform/keys.h"
+#include "platform/sys_events.h"
+#include "render/piece_draw.h"
+#include "ui/frame_rate.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int MaxPasses = 2000;
+
+class FrameLoop : public Screens
+{
+  protected:
+    void SetUp() override
+    {
+        Screens::SetUp();
+        settings.networkGame = false;
+        game.StartGame();
+        ASSERT_EQ(game.mode, Playing);
+    }
+
+    // The frames that `passes` passes draw.
+    static uint64_t DrawnBy(int passes)
+    {
+        const uint64_t before = FramesDrawn();
+        for (int i = 0; i < passes; ++i)
+        {
+            RunFrame();
+        }
+        return FramesDrawn() - before;
+    }
+
+    // Passes until one draws nothing; false if none did within MaxPasses.
+    static bool Settle()
+    {
+        for (int i = 0; i < MaxPasses; ++i)
+        {
+            if (DrawnBy(1) == 0)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static SysMessage KeyDown(int key)
+    {
+        SysMessage message;
+        message.type = SysMessageType::KeyDown;
+        message.a = key;
+        return message;
+    }
+
+    // Takes what the window system has queued for the test's window (its
+    // showing, its focus), as the loop would, so that a sleep lasts.
+    static void TakeWindowEvents()
+    {
+        SysMessage message;
+        while (SysPollMessage(&message))
+        {
+        }
+    }
+};
+} // namespace
+
+TEST_F(FrameLoop, NothingChangingDrawsNothingAndAKeyPressDraws)
+{
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(DrawnBy(3), 0u);
+    HandleMessage(KeyDown(Key::Home)); // the camera back to its place, where it is
+    EXPECT_EQ(DrawnBy(1), 1u);
+    EXPECT_EQ(DrawnBy(2), 0u);
+}
+
+TEST_F(FrameLoop, ARollDrawsEveryPassUntilItEnds)
+{
+    ASSERT_TRUE(Settle());
+    players[RedSide].Select(RedPickBase + 3);
+    HandleMessage(KeyDown(Key::Up));
+    const CPiece& piece = players[RedSide].pieces[3];
+    ASSERT_NE(piece.rollDir, NoStep);
+    int passes = 0;
+    for (; passes < MaxPasses && piece.rollDir != NoStep; ++passes)
+    {
+        EXPECT_EQ(DrawnBy(1), 1u) << "pass " << passes;
+    }
+    EXPECT_EQ(piece.rollDir, NoStep);
+    EXPECT_GT(passes, 1);
+}
+
+TEST_F(FrameLoop, FpsOnDrawsEveryPassAndFpsOffLetsItRest)
+{
+    ASSERT_TRUE(Settle());
+    ExecuteCommand("fpson");
+    EXPECT_EQ(DrawnBy(5), 5u);
+    ExecuteCommand("fpsoff");
+    EXPECT_TRUE(Settle());
+    EXPECT_EQ(DrawnBy(2), 0u);
+}
+
+TEST_F(FrameLoop, ARollStartedAfterASleepStartsFromItsStart)
+{
+    TakeWindowEvents();
+    ASSERT_TRUE(Settle()); // its last pass slept, for as long as nothing came
+    players[RedSide].Select(RedPickBase + 3);
+    HandleMessage(KeyDown(Key::Up));
+    ASSERT_EQ(DrawnBy(1), 1u);
+    // The first frame of the roll moved it by the time since the loop woke,
+    // not by the sleep before: far less than a quarter of its 90 degrees.
+    EXPECT_NE(players[RedSide].pieces[3].rollDir, NoStep);
+    EXPECT_LT(rollAngle, 20.0f);
+}
