@@ -70,7 +70,8 @@ class CPiece
     // the selector on it when it is selected (unless `withSelector` is false:
     // the main pass draws the opaque scene first and the selector's glow over
     // it later, through DrawSelectorGlow). Advances the roll (committing it
-    // past 89 degrees) by frameSeconds in every pass that draws it, and the
+    // past 89 degrees) by frameSeconds unless the frame's rolls are held
+    // (render/piece_draw.h: the first pass of a frame advances it), and the
     // selector's scroll in every pass that draws the selector. A captured
     // piece pushes no name; it is drawn only until it has sunk
     // (TakenPieceShows), never in the selection pass. Defined with the

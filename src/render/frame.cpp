@@ -10,6 +10,7 @@
 #include "render/camera.h"
 #include "render/environment_box.h"
 #include "render/move_marks.h"
+#include "render/piece_draw.h"
 #include "render/piece_feedback.h"
 #include "render/placed_model.h"
 #include "render/program_light.h"
@@ -117,14 +118,18 @@ void SetUpFixedFunctionLight()
 // meet at the same depth (a die's foot on the board top, the board top's
 // edge on the frame), the one drawn later used to win: GL_LESS for the
 // surfaces drawn after the pieces keeps it so.
-void DrawOpaqueScene()
+void DrawOpaqueScene(bool rollsAdvanced)
 {
     glPushMatrix();
     glRotatef(BoardAngle(), 0.0f, 1.0f, 0.0f);
-    DrawPiecesFrontToBack();
+    {
+        const CPieceRollHold hold(rollsAdvanced);
+        DrawPiecesFrontToBack();
+    }
     glDepthFunc(GL_LESS);
     if (settings.reflections)
     {
+        const CPieceRollHold hold;
         RenderReflections();
     }
     else
@@ -183,9 +188,11 @@ void CleanUpLighting()
 void DrawScene()
 {
     SelectShaderVariant();
+    // A shadow pass drawn this frame has advanced the roll under way.
+    bool rollsAdvanced = false;
     if (ProgramModeReady() && settings.shadows)
     {
-        RenderShadowMapWhenChanged();
+        rollsAdvanced = RenderShadowMapWhenChanged();
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     LookThroughCamera();
@@ -198,7 +205,7 @@ void DrawScene()
     {
         SetUpFixedFunctionLight();
     }
-    DrawOpaqueScene();
+    DrawOpaqueScene(rollsAdvanced);
     CleanUpLighting();
     if (environmentBox != nullptr)
     {

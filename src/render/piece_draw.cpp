@@ -16,6 +16,7 @@
 
 float rollAngle = 0.0f;
 float selectorScroll = 0.0f;
+bool pieceRollsHeld = false;
 
 namespace
 {
@@ -270,7 +271,7 @@ bool Hidden(const CPiece& piece)
 
 void AdvanceRoll(CPiece& piece)
 {
-    if (piece.rollDir == NoStep)
+    if (pieceRollsHeld || piece.rollDir == NoStep)
     {
         return;
     }

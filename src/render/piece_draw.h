@@ -19,6 +19,31 @@ constexpr float PieceHalfEdge = 2.75f;
 constexpr float SelectorScrollPerSecond = 0.1f;
 constexpr float SelectorScrollWrap = 10.0f;
 
+// While set, drawing a piece leaves its roll where it is. A frame draws the
+// pieces in up to three passes (shadow map, main, mirrored); only the first
+// of them advances the roll, so a roll takes its time whichever passes the
+// settings switch on. (The selection pass of picking is a frame of its own.)
+// Held by a scope, never left set.
+extern bool pieceRollsHeld;
+
+class CPieceRollHold
+{
+  public:
+    CPieceRollHold(bool hold = true) : previous(pieceRollsHeld)
+    {
+        pieceRollsHeld = previous || hold;
+    }
+    ~CPieceRollHold()
+    {
+        pieceRollsHeld = previous;
+    }
+    CPieceRollHold(const CPieceRollHold&) = delete;
+    CPieceRollHold& operator=(const CPieceRollHold&) = delete;
+
+  private:
+    bool previous;
+};
+
 // The tip of a rolling piece by rollAngle over its bottom edge toward its
 // rollDir, applied to the model-view after ApplyOrientation: the pivot and
 // axis are fixed in board coordinates and handed to GL in the die's own

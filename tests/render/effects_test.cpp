@@ -647,3 +647,42 @@ TEST_F(Effects, TheTableTakesTheBoardsShadow)
         EXPECT_LT(shadowed, lit * 3 / 4) << lit << " " << shadowed;
     }
 }
+
+// A frame draws the pieces in one to three passes (shadow map, main,
+// mirrored); the roll under way advances once a frame whichever of them the
+// settings switch on, so it takes the same frames in every configuration.
+TEST_F(Effects, ARollTakesTheSameFramesWithEveryPassOn)
+{
+    struct Case
+    {
+        int mode;
+        bool shadows;
+        bool reflections;
+    };
+    const Case cases[] = {{0, false, false}, {0, false, true}, {1, true, false}, {2, true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " shadows " << c.shadows
+                                        << " reflections " << c.reflections);
+        Use(c.mode, c.shadows, c.reflections);
+        InvalidateShadowMap();
+        CPiece& die = players[RedSide].pieces[3];
+        players[RedSide].Select(die.pickName);
+        const int square = die.square;
+        ASSERT_TRUE(game.Step(NextRow));
+        // Ten tenths of the roll's time: the roll commits in the tenth frame.
+        frameTimer.frameSeconds = die.rollSeconds / 10.0f;
+        int frames = 0;
+        while (die.rollDir != NoStep && frames < 100)
+        {
+            RenderFrame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 10);
+        EXPECT_NE(die.square, square);
+        frameTimer.frameSeconds = 0.0f;
+        game.CloseGame();
+        game.StartGame();
+        ASSERT_EQ(game.mode, Playing);
+    }
+}

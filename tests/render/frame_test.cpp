@@ -143,9 +143,9 @@ TEST_F(Frame, SceneDrawnInPlayOnlyAndTurnedWithTheBoard)
     EXPECT_FALSE(ClearColour(turned.At(greenX, greenY)));
 }
 
-// A rolling die advances once in every pass that draws it, the selection
-// pass of picking included.
-TEST_F(Frame, RollAdvancesInEveryPassThatDrawsThePiece)
+// A rolling die advances once a frame, the selection frame of picking
+// included (the passes within one frame: Effects.ARollTakesTheSameFrames...).
+TEST_F(Frame, RollAdvancesOnceInEveryFrameThatDrawsThePiece)
 {
     CPiece& piece = players[RedSide].pieces[0];
     piece.rollDir = NextRow;
