@@ -13,6 +13,7 @@
 // and after 100.
 // Run under a display, for example Xvfb; `scene_bench SECONDS` sets the
 // time per configuration (default 2).
+#include "bench_clock.h"
 #include "app/layers.h"
 #include "app/speed_test.h"
 #include "app/window_proc.h"
@@ -68,19 +69,6 @@ bool LoadQueries()
         reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(SysGetProcAddress("glGetQueryObjectuiv"));
     deleteQueries = reinterpret_cast<PFNGLDELETEQUERIESPROC>(SysGetProcAddress("glDeleteQueries"));
     return genQueries && beginQuery && endQuery && getQueryObject && deleteQueries;
-}
-
-double CpuSeconds(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double Now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 struct Figures

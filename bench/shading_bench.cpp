@@ -11,6 +11,7 @@
 // uniforms of both the current sources and older ones (light and material
 // structures, the shadow and normal-map switches) are set by name; a name a
 // program lacks is skipped.
+#include "bench_clock.h"
 #include "app/window_proc.h"
 #include "common/error.h"
 #include "common/gl_window.h"
@@ -38,19 +39,6 @@ constexpr int MapSize = 512;
 constexpr float QuadDepth = -20.0f;
 constexpr float HalfWidth = 20.0f; // of the quad at QuadDepth, through the frustum below
 constexpr float HalfHeight = 15.0f;
-
-double CpuSeconds(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double Now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 GLuint MakeTexture(bool normalMap)
 {
