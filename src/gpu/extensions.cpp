@@ -35,6 +35,17 @@ PFNGLDISABLEVERTEXATTRIBARRAYARBPROC glDisableVertexAttribArrayARB = nullptr;
 PFNGLBLENDCOLORPROC glBlendColor = nullptr;
 PFNGLGETINFOLOGARBPROC glGetInfoLogARB = nullptr;
 PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB = nullptr;
+bool framebufferObjects = false;
+PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers = nullptr;
+PFNGLDELETEFRAMEBUFFERSPROC glDeleteFramebuffers = nullptr;
+PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer = nullptr;
+PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus = nullptr;
+PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbuffer = nullptr;
+PFNGLGENRENDERBUFFERSPROC glGenRenderbuffers = nullptr;
+PFNGLDELETERENDERBUFFERSPROC glDeleteRenderbuffers = nullptr;
+PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer = nullptr;
+PFNGLRENDERBUFFERSTORAGEPROC glRenderbufferStorage = nullptr;
+PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer = nullptr;
 } // namespace glext
 
 namespace
@@ -90,6 +101,21 @@ bool FetchShadingLanguage()
     all = Fetch(glext::glGetObjectParameterivARB, "glGetObjectParameterivARB") && all;
     return all;
 }
+
+bool FetchFramebufferObjects()
+{
+    bool all = Fetch(glext::glGenFramebuffers, "glGenFramebuffers");
+    all = Fetch(glext::glDeleteFramebuffers, "glDeleteFramebuffers") && all;
+    all = Fetch(glext::glBindFramebuffer, "glBindFramebuffer") && all;
+    all = Fetch(glext::glCheckFramebufferStatus, "glCheckFramebufferStatus") && all;
+    all = Fetch(glext::glFramebufferRenderbuffer, "glFramebufferRenderbuffer") && all;
+    all = Fetch(glext::glGenRenderbuffers, "glGenRenderbuffers") && all;
+    all = Fetch(glext::glDeleteRenderbuffers, "glDeleteRenderbuffers") && all;
+    all = Fetch(glext::glBindRenderbuffer, "glBindRenderbuffer") && all;
+    all = Fetch(glext::glRenderbufferStorage, "glRenderbufferStorage") && all;
+    all = Fetch(glext::glBlitFramebuffer, "glBlitFramebuffer") && all;
+    return all;
+}
 } // namespace
 
 ExtensionCheck CheckExtensions(const std::string& extensions)
@@ -116,10 +142,29 @@ ExtensionCheck CheckExtensions(const std::string& extensions)
     return check;
 }
 
+bool OffersFramebufferObjects(const std::string& extensions)
+{
+    const std::string name = "GL_ARB_framebuffer_object";
+    for (size_t at = extensions.find(name); at != std::string::npos;
+         at = extensions.find(name, at + 1))
+    {
+        const size_t end = at + name.size();
+        if ((at == 0 || extensions[at - 1] == ' ') &&
+            (end == extensions.size() || extensions[end] == ' '))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CSettings::LoadExtensions()
 {
     const GLubyte* raw = glGetString(GL_EXTENSIONS);
     const std::string extensions = raw != nullptr ? reinterpret_cast<const char*>(raw) : "";
+    // Framebuffer objects serve the kept scene image only; without them
+    // every frame draws the whole scene, so they need no word to the player.
+    glext::framebufferObjects = OffersFramebufferObjects(extensions) && FetchFramebufferObjects();
     const ExtensionCheck check = CheckExtensions(extensions);
 
     // Log and fetch in the order of the checks: the multitexture line and

@@ -46,6 +46,22 @@ extern PFNGLBLENDCOLORPROC glBlendColor;
 extern PFNGLGETINFOLOGARBPROC glGetInfoLogARB;
 // Beyond the table the game was designed with: reads compile and link status.
 extern PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB;
+
+// Framebuffer objects (ARB_framebuffer_object), beyond the table too: the
+// kept scene image (render/scene_cache.h). Fetched quietly, whatever
+// settings.glExtensions says; call them only while framebufferObjects is
+// true.
+extern bool framebufferObjects;
+extern PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers;
+extern PFNGLDELETEFRAMEBUFFERSPROC glDeleteFramebuffers;
+extern PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer;
+extern PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus;
+extern PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbuffer;
+extern PFNGLGENRENDERBUFFERSPROC glGenRenderbuffers;
+extern PFNGLDELETERENDERBUFFERSPROC glDeleteRenderbuffers;
+extern PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer;
+extern PFNGLRENDERBUFFERSTORAGEPROC glRenderbufferStorage;
+extern PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer;
 } // namespace glext
 
 // What the three nested checks make of one extension string. The checks are
@@ -61,3 +77,8 @@ struct ExtensionCheck
 };
 
 ExtensionCheck CheckExtensions(const std::string& extensions);
+
+// Whether an extension string offers framebuffer objects with blitting and
+// packed depth-stencil storage in one (ARB_framebuffer_object names all
+// three). A whole-word search: no other extension's name counts.
+bool OffersFramebufferObjects(const std::string& extensions);

@@ -15,6 +15,7 @@
 #include "render/placed_model.h"
 #include "render/program_light.h"
 #include "render/reflections.h"
+#include "render/scene_cache.h"
 #include "render/shadow_map.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
@@ -118,18 +119,14 @@ void SetUpFixedFunctionLight()
 // meet at the same depth (a die's foot on the board top, the board top's
 // edge on the frame), the one drawn later used to win: GL_LESS for the
 // surfaces drawn after the pieces keeps it so.
-void DrawOpaqueScene(bool rollsAdvanced)
+void DrawOpaqueScene()
 {
     glPushMatrix();
     glRotatef(BoardAngle(), 0.0f, 1.0f, 0.0f);
-    {
-        const CPieceRollHold hold(rollsAdvanced);
-        DrawPiecesFrontToBack();
-    }
+    DrawPiecesFrontToBack();
     glDepthFunc(GL_LESS);
     if (settings.reflections)
     {
-        const CPieceRollHold hold;
         RenderReflections();
     }
     else
@@ -178,40 +175,52 @@ void CleanUpLighting()
     glext::glActiveTextureARB(GL_TEXTURE0_ARB);
 }
 
-// The scene in render mode. The program variant for the shadow setting is
-// chosen first; the shadow depth pass comes next when a program lights the
-// scene with shadows on and the map is out of date (it draws in the frame
-// buffer, so the frame's one clear follows it). The opaque scene is lit;
-// the environment box follows it unlit at the far plane, so it fills only
-// the pixels nothing covers; the glows come last, over everything behind
-// them.
+// The scene in render mode, into the kept scene image where there is one.
+// The frame's roll step comes first, and every pass after it draws that
+// state. The program variant for the shadow setting is chosen next; the
+// shadow depth pass follows when a program lights the scene with shadows on
+// and the map is out of date (it draws in the back buffer, before the
+// image's clear). What the image lacks is then drawn: the opaque scene lit;
+// the environment box unlit at the far plane, so it fills only the pixels
+// nothing covers; the glows over everything behind them; in play the move
+// marks. Time moves on for the sinks and the board's turn whatever was
+// drawn.
 void DrawScene()
 {
     SelectShaderVariant();
-    // A shadow pass drawn this frame has advanced the roll under way.
-    bool rollsAdvanced = false;
+    AdvancePieceRolls();
+    const CPieceRollHold hold;
     if (ProgramModeReady() && settings.shadows)
     {
-        rollsAdvanced = RenderShadowMapWhenChanged();
+        RenderShadowMapWhenChanged();
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    LookThroughCamera();
-    glEnable(GL_DEPTH_TEST);
-    if (ProgramModeReady())
+    if (BeginSceneImage() != SceneRedraw::Nothing)
     {
-        SetUpProgramLight();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        LookThroughCamera();
+        glEnable(GL_DEPTH_TEST);
+        if (ProgramModeReady())
+        {
+            SetUpProgramLight();
+        }
+        else
+        {
+            SetUpFixedFunctionLight();
+        }
+        DrawOpaqueScene();
+        CleanUpLighting();
+        if (environmentBox != nullptr)
+        {
+            environmentBox->Draw();
+        }
+        DrawGlows();
+        // The marks lie over the finished scene, outside any shader program.
+        if (game.mode == Playing)
+        {
+            DrawMoveMarks();
+        }
     }
-    else
-    {
-        SetUpFixedFunctionLight();
-    }
-    DrawOpaqueScene(rollsAdvanced);
-    CleanUpLighting();
-    if (environmentBox != nullptr)
-    {
-        environmentBox->Draw();
-    }
-    DrawGlows();
+    EndSceneImage();
     AdvanceCaptureSinks(frameTimer.frameSeconds);
     // The board turns once the last roll has ended and a taken piece has
     // sunk, so that the player sees the move finished.
@@ -325,11 +334,8 @@ void RenderFrame()
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         LookThroughCamera();
         CleanUpLighting();
-    }
-    // The marks lie over the finished scene, outside any shader program.
-    if (game.mode == Playing)
-    {
-        DrawMoveMarks();
+        // The next game's scene starts with new models: nothing kept holds.
+        InvalidateSceneCache();
     }
     DrawOverlay();
 }

@@ -285,6 +285,35 @@ void AdvanceRoll(CPiece& piece)
 }
 } // namespace
 
+void AdvancePieceRolls()
+{
+    for (CPlayer& player : players)
+    {
+        for (CPiece& piece : player.pieces)
+        {
+            if (!Hidden(piece))
+            {
+                AdvanceRoll(piece);
+            }
+        }
+    }
+}
+
+bool PieceHidden(const CPiece& piece)
+{
+    return Hidden(piece);
+}
+
+void PiecePlacement(CPiece& piece, float (&matrix)[16])
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    ApplyPlacement(piece);
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
+    glPopMatrix();
+}
+
 void CPiece::Draw(bool withSelector)
 {
     if (Hidden(*this))

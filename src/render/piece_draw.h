@@ -44,6 +44,21 @@ class CPieceRollHold
     bool previous;
 };
 
+// The frame's step of the roll under way, made once before the frame's
+// passes, which then draw under a CPieceRollHold: every pass shows the same
+// state, and what the kept scene image compares before drawing is what is
+// drawn. A piece out of sight does not roll, as when drawing it.
+void AdvancePieceRolls();
+
+// Whether a piece is out of sight: a taken piece that no piece is taking or
+// whose sink is over, and every taken piece in a selection pass.
+bool PieceHidden(const CPiece& piece);
+
+// The matrix that takes the piece's model to board coordinates as drawn
+// now: sunk when taken, in its orientation, tipped by the roll under way;
+// column-major. Uses the model-view stack and leaves it as it was.
+void PiecePlacement(CPiece& piece, float (&matrix)[16]);
+
 // The tip of a rolling piece by rollAngle over its bottom edge toward its
 // rollDir, applied to the model-view after ApplyOrientation: the pivot and
 // axis are fixed in board coordinates and handed to GL in the die's own

@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr float FlashHalfSize = PieceHalfEdge + 0.4f; // a little larger than the die
 constexpr float FlashAlpha = 0.6f;
 
 bool IsOnBoard(SquareIndex s)
@@ -103,7 +102,7 @@ void DrawRefusalFlash(float strength)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glColor4f(1.0f, 0.1f, 0.1f, FlashAlpha * std::min(strength, 1.0f));
-    DrawBox(piece->x, piece->y, piece->z, FlashHalfSize);
+    DrawBox(piece->x, piece->y, piece->z, RefusalFlashHalfSize);
     glPopAttrib();
     if (settings.glExtensions)
     {

@@ -4,7 +4,13 @@
 // and then sinks into the board.
 #pragma once
 
+#include "render/piece_draw.h"
+
 class CPiece;
+
+// Half the edge of the flash's box about the die's centre: a little larger
+// than the die.
+constexpr float RefusalFlashHalfSize = PieceHalfEdge + 0.4f;
 
 // Seconds a taken piece takes to sink out of sight.
 constexpr float CaptureSinkSeconds = 0.6f;

@@ -13,10 +13,9 @@ std::vector<ReflectionEntry> reflectionList;
 
 namespace
 {
-// The mirror plane lies a hair above the board top (y = 2.5), at 2.52:
-// y' = 5.04 - y.
-const GLfloat MirrorMatrix[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 5.04f, 0, 1};
-const GLdouble ClipPlane[4] = {0.0, 1.0, 0.0, 2.52};
+// y' = MirrorImageY(y) = 5.04 - y.
+const GLfloat MirrorMatrix[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, MirrorImageY(0.0f), 0, 1};
+const GLdouble ClipPlane[4] = {0.0, 1.0, 0.0, 2.52}; // MirrorPlaneY, in double
 constexpr GLint StencilMark = 1;
 constexpr GLuint AllBits = ~0u;
 

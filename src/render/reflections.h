@@ -9,6 +9,14 @@
 
 #include <vector>
 
+// The mirror plane lies a hair above the board top (y = 2.5), at 2.52; a
+// board point's mirror image has the height given by MirrorImageY.
+constexpr float MirrorPlaneY = 2.52f;
+constexpr float MirrorImageY(float y)
+{
+    return 2.0f * MirrorPlaneY - y;
+}
+
 struct ReflectionEntry
 {
     PickName pickName = 0;

@@ -6,6 +6,7 @@
 #include "render/program_light.h"
 #include "render/reflections.h"
 #include "render/scene.h"
+#include "render/scene_cache.h"
 #include "render/shadow_map.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ void ResetRenderState()
     delete camera;
     camera = nullptr;
     DeleteShadowMapTexture();
+    ReleaseSceneImage();
     InvalidateShadowMap();
     std::copy(std::begin(StartLightPosition), std::end(StartLightPosition), lightPosition);
     PutSceneAtRest();

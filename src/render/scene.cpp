@@ -8,10 +8,12 @@
 #include "render/frame.h"
 #include "render/piece_draw.h"
 #include "render/placed_model.h"
+#include "render/scene_cache.h"
 #include "render/scene_preload.h"
 
 void LoadSceneModels()
 {
+    InvalidateSceneCache();
     ForgetModel(boardModel.model);
     boardModel.model.ShareFrom(CachedModel(BoardModelFile));
     boardModel.position = {0.0f, 0.0f, 0.0f};
@@ -24,6 +26,7 @@ void LoadSceneModels()
 
 void ReleaseSceneModels()
 {
+    InvalidateSceneCache();
     ForgetModel(boardModel.model);
     ForgetModel(boardTopModel.model);
     ForgetModel(selectorModel.model);

@@ -1,0 +1,202 @@
+#include "render/scene_cache.h"
+
+#include "common/gl_window.h"
+#include "gpu/extensions.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace
+{
+struct KeptImage
+{
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depthStencil = 0;
+    int width = 0;
+    int height = 0;
+    uint32_t context = 0;
+    bool refused = false; // this context and size cannot have one
+    bool bound = false;   // between BeginSceneImage and EndSceneImage
+};
+
+KeptImage image;
+CSceneSnapshot shown; // what the image holds; invalid when nothing usable
+SceneRedraw lastRedraw = SceneRedraw::Whole;
+SceneRect lastRect;
+
+void DeleteImageObjects()
+{
+    if (image.context == glContextGeneration && glext::framebufferObjects)
+    {
+        if (image.framebuffer != 0)
+        {
+            glext::glDeleteFramebuffers(1, &image.framebuffer);
+        }
+        const GLuint buffers[2] = {image.colour, image.depthStencil};
+        for (const GLuint buffer : buffers)
+        {
+            if (buffer != 0)
+            {
+                glext::glDeleteRenderbuffers(1, &buffer);
+            }
+        }
+    }
+    image = KeptImage();
+    shown = CSceneSnapshot();
+}
+
+// The image's colour storage for the window's own: the same bits per
+// channel, so that blending (the mirror pass reads the destination's alpha)
+// and rounding come out as in the window. 0 when no format matches.
+GLenum MatchingColourFormat()
+{
+    GLint red = 0, green = 0, blue = 0, alpha = 0, depth = 0, stencil = 0;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    if (red != 8 || green != 8 || blue != 8 || depth != 24 || stencil != 8)
+    {
+        return 0;
+    }
+    return alpha == 8 ? GL_RGBA8 : alpha == 0 ? GL_RGB8 : 0;
+}
+
+GLuint MakeRenderbuffer(GLenum format, int width, int height)
+{
+    GLuint buffer = 0;
+    glext::glGenRenderbuffers(1, &buffer);
+    glext::glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    glext::glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    glext::glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return buffer;
+}
+
+// Makes the image for the window's size in the current context; false, and
+// remembered for this context and size, when it cannot be made complete.
+bool MakeImage(int width, int height)
+{
+    const GLenum colourFormat = MatchingColourFormat();
+    image.context = glContextGeneration;
+    image.width = width;
+    image.height = height;
+    if (colourFormat == 0)
+    {
+        image.refused = true;
+        return false;
+    }
+    image.colour = MakeRenderbuffer(colourFormat, width, height);
+    image.depthStencil = MakeRenderbuffer(GL_DEPTH24_STENCIL8, width, height);
+    glext::glGenFramebuffers(1, &image.framebuffer);
+    glext::glBindFramebuffer(GL_FRAMEBUFFER, image.framebuffer);
+    glext::glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                     image.colour);
+    glext::glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                     image.depthStencil);
+    const bool complete =
+        glext::glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glext::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete)
+    {
+        DeleteImageObjects();
+        image.context = glContextGeneration;
+        image.width = width;
+        image.height = height;
+        image.refused = true;
+    }
+    return complete;
+}
+
+// An image of the window's size in the current context, made when needed.
+bool ImageReady()
+{
+    if (!glext::framebufferObjects || mainWindow == nullptr)
+    {
+        return false;
+    }
+    const int width = mainWindow->width;
+    const int height = mainWindow->height;
+    if (image.context != glContextGeneration || image.width != width || image.height != height)
+    {
+        DeleteImageObjects();
+        return MakeImage(width, height);
+    }
+    return !image.refused;
+}
+} // namespace
+
+SceneRedraw BeginSceneImage()
+{
+    lastRect = SceneRect{};
+    if (!ImageReady())
+    {
+        shown = CSceneSnapshot();
+        lastRedraw = SceneRedraw::Whole;
+        return lastRedraw;
+    }
+    const CSceneSnapshot now = TakeSceneSnapshot();
+    SceneRect rect;
+    if (!ChangedRect(shown, now, rect))
+    {
+        lastRedraw = SceneRedraw::Whole;
+    }
+    else if (rect.Empty())
+    {
+        lastRedraw = SceneRedraw::Nothing;
+    }
+    else
+    {
+        lastRedraw = SceneRedraw::Region;
+        lastRect = rect;
+    }
+    glext::glBindFramebuffer(GL_FRAMEBUFFER, image.framebuffer);
+    image.bound = true;
+    if (lastRedraw == SceneRedraw::Region)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rect.x, rect.y, rect.width, rect.height);
+    }
+    // Drawn from here on, the image shows `now`.
+    shown = now;
+    return lastRedraw;
+}
+
+void EndSceneImage()
+{
+    if (!image.bound)
+    {
+        return;
+    }
+    image.bound = false;
+    glDisable(GL_SCISSOR_TEST);
+    glext::glBindFramebuffer(GL_READ_FRAMEBUFFER, image.framebuffer);
+    glext::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glext::glBlitFramebuffer(0, 0, image.width, image.height, 0, 0, image.width, image.height,
+                             GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glext::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void InvalidateSceneCache()
+{
+    shown = CSceneSnapshot();
+}
+
+void ReleaseSceneImage()
+{
+    DeleteImageObjects();
+    lastRedraw = SceneRedraw::Whole;
+    lastRect = SceneRect{};
+}
+
+SceneRedraw LastSceneRedraw()
+{
+    return lastRedraw;
+}
+
+SceneRect LastSceneRect()
+{
+    return lastRect;
+}

@@ -1,0 +1,49 @@
+// The kept scene image: the scene of a frame is drawn into a framebuffer
+// object that outlives the frame, and a frame draws into it only what
+// changed since the image was last drawn: nothing when nothing did, the
+// window rectangle round the pieces that moved (their shadows and mirror
+// images with them, render/scene_damage.h) while only pieces change, the
+// whole scene when anything else does (the view, the light, the board's
+// turn, a setting, the window's size, the move marks). The image is then
+// copied to the back buffer, and the interface is drawn over it there. A
+// roll thus costs the pixels round the rolling die, not the window's.
+//
+// Without framebuffer objects, or with a window whose colour, depth or
+// stencil storage an image could not match bit for bit, every frame draws
+// the whole scene into the back buffer as it did before the image.
+#pragma once
+
+#include "render/scene_damage.h"
+
+// What the frame's scene pass is to draw.
+enum class SceneRedraw
+{
+    Whole,  // clear and draw everything
+    Region, // the scissor test is on round the changed rectangle: clear and
+            // draw everything, GL keeps the pixels outside it
+    Nothing // the image already shows this frame's scene: draw nothing
+};
+
+// Begins the scene of a render-mode frame, after the frame's roll step and
+// the shadow pass (which draws in the back buffer): binds the kept image when
+// there is one and says what to draw into it. Needs `camera`; loads the
+// camera's view into the model-view matrix.
+SceneRedraw BeginSceneImage();
+
+// Ends it: the scissor test off, the image copied over the whole back buffer
+// and the window's framebuffer bound again. Nothing without an image.
+void EndSceneImage();
+
+// The next frame draws the whole scene: for whatever changes the picture
+// that the comparison does not see (new models or textures at a game's
+// start, the main menu shown in between).
+void InvalidateSceneCache();
+
+// Deletes the image's framebuffer and storage; needs the GL context they
+// were made in (one made in an earlier context is forgotten, not deleted).
+void ReleaseSceneImage();
+
+// What the last BeginSceneImage decided, and the rectangle of a Region; for
+// tests and benchmarks.
+SceneRedraw LastSceneRedraw();
+SceneRect LastSceneRect();
