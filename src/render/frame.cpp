@@ -188,8 +188,8 @@ void CleanUpLighting()
 void DrawScene()
 {
     SelectShaderVariant();
-    AdvancePieceRolls();
-    const CPieceRollHold hold;
+    AdvancePieceMotion();
+    const CPieceMotionHold hold;
     if (ProgramModeReady() && settings.shadows)
     {
         RenderShadowMapWhenChanged();

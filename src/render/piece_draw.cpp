@@ -16,7 +16,7 @@
 
 float rollAngle = 0.0f;
 float selectorScroll = 0.0f;
-bool pieceRollsHeld = false;
+bool pieceMotionHeld = false;
 
 namespace
 {
@@ -145,6 +145,15 @@ Vec3 Row(const Rotation3& m, int row)
             static_cast<float>(m.r[row][2])};
 }
 
+void AdvanceSelectorScroll(float seconds)
+{
+    selectorScroll += seconds * SelectorScrollPerSecond;
+    if (selectorScroll > SelectorScrollWrap)
+    {
+        selectorScroll = 0.0f;
+    }
+}
+
 // The selector, drawn with the piece's model-view so that it follows the
 // piece's place, orientation and tilt, its texture shifted by the scroll. It
 // is a glow: unlit (no light, no program), added to what lies behind it by its
@@ -179,10 +188,9 @@ void DrawSelector()
     {
         shaderProgram->Use();
     }
-    selectorScroll += frameTimer.frameSeconds * SelectorScrollPerSecond;
-    if (selectorScroll > SelectorScrollWrap)
+    if (!pieceMotionHeld)
     {
-        selectorScroll = 0.0f;
+        AdvanceSelectorScroll(frameTimer.frameSeconds);
     }
 }
 } // namespace
@@ -271,7 +279,7 @@ bool Hidden(const CPiece& piece)
 
 void AdvanceRoll(CPiece& piece)
 {
-    if (pieceRollsHeld || piece.rollDir == NoStep)
+    if (pieceMotionHeld || piece.rollDir == NoStep)
     {
         return;
     }
@@ -285,8 +293,9 @@ void AdvanceRoll(CPiece& piece)
 }
 } // namespace
 
-void AdvancePieceRolls()
+void AdvancePieceMotion()
 {
+    bool selectorShown = false;
     for (CPlayer& player : players)
     {
         for (CPiece& piece : player.pieces)
@@ -294,8 +303,13 @@ void AdvancePieceRolls()
             if (!Hidden(piece))
             {
                 AdvanceRoll(piece);
+                selectorShown = selectorShown || piece.selected;
             }
         }
+    }
+    if (selectorShown && !pieceMotionHeld)
+    {
+        AdvanceSelectorScroll(frameTimer.frameSeconds);
     }
 }
 

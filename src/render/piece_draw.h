@@ -19,36 +19,39 @@ constexpr float PieceHalfEdge = 2.75f;
 constexpr float SelectorScrollPerSecond = 0.1f;
 constexpr float SelectorScrollWrap = 10.0f;
 
-// While set, drawing a piece leaves its roll where it is. A frame draws the
-// pieces in up to three passes (shadow map, main, mirrored); only the first
-// of them advances the roll, so a roll takes its time whichever passes the
-// settings switch on. (The selection pass of picking is a frame of its own.)
-// Held by a scope, never left set.
-extern bool pieceRollsHeld;
+// While set, drawing a piece leaves its roll and the selector's scroll where
+// they are. A frame draws the pieces in up to three passes (shadow map, main,
+// mirrored) and the selector in two; the frame's own step (AdvancePieceMotion)
+// moves both on once, and the passes draw under a hold, so a roll and the
+// glow's drift take their time whichever passes the settings switch on.
+// (The selection pass of picking is a frame of its own.) Held by a scope,
+// never left set.
+extern bool pieceMotionHeld;
 
-class CPieceRollHold
+class CPieceMotionHold
 {
   public:
-    CPieceRollHold(bool hold = true) : previous(pieceRollsHeld)
+    CPieceMotionHold(bool hold = true) : previous(pieceMotionHeld)
     {
-        pieceRollsHeld = previous || hold;
+        pieceMotionHeld = previous || hold;
     }
-    ~CPieceRollHold()
+    ~CPieceMotionHold()
     {
-        pieceRollsHeld = previous;
+        pieceMotionHeld = previous;
     }
-    CPieceRollHold(const CPieceRollHold&) = delete;
-    CPieceRollHold& operator=(const CPieceRollHold&) = delete;
+    CPieceMotionHold(const CPieceMotionHold&) = delete;
+    CPieceMotionHold& operator=(const CPieceMotionHold&) = delete;
 
   private:
     bool previous;
 };
 
-// The frame's step of the roll under way, made once before the frame's
-// passes, which then draw under a CPieceRollHold: every pass shows the same
-// state, and what the kept scene image compares before drawing is what is
-// drawn. A piece out of sight does not roll, as when drawing it.
-void AdvancePieceRolls();
+// The frame's step of the roll under way and of the selector's scroll (when
+// a piece shown is selected), made once before the frame's passes, which
+// then draw under a CPieceMotionHold: every pass shows the same state, and
+// what the kept scene image compares before drawing is what is drawn. A
+// piece out of sight does not roll, as when drawing it.
+void AdvancePieceMotion();
 
 // Whether a piece is out of sight: a taken piece that no piece is taking or
 // whose sink is over, and every taken piece in a selection pass.
