@@ -11,6 +11,7 @@
 #include "gpu/shader_program.h"
 #include "render/piece_feedback.h"
 #include "render/placed_model.h"
+#include "render/scene_cache.h"
 
 #include <GL/gl.h>
 
@@ -330,7 +331,7 @@ void PiecePlacement(CPiece& piece, float (&matrix)[16])
 
 void CPiece::Draw(bool withSelector)
 {
-    if (Hidden(*this))
+    if (Hidden(*this) || PieceOutsideRedraw(*this))
     {
         return;
     }
@@ -349,7 +350,7 @@ void CPiece::Draw(bool withSelector)
 
 void CPiece::DrawSelectorGlow()
 {
-    if (!selected || Hidden(*this))
+    if (!selected || Hidden(*this) || PieceOutsideRedraw(*this))
     {
         return;
     }

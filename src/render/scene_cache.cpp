@@ -1,6 +1,7 @@
 #include "render/scene_cache.h"
 
 #include "common/gl_window.h"
+#include "game/player.h"
 #include "gpu/extensions.h"
 
 #include <GL/gl.h>
@@ -177,6 +178,28 @@ void EndSceneImage()
     glext::glBlitFramebuffer(0, 0, image.width, image.height, 0, 0, image.width, image.height,
                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glext::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool PieceOutsideRedraw(const CPiece& piece)
+{
+    if (!image.bound || lastRedraw != SceneRedraw::Region)
+    {
+        return false;
+    }
+    for (int side = 0; side < 2; ++side)
+    {
+        const CPiece* first = players[side].pieces;
+        if (&piece >= first && &piece < first + PiecesPerSide)
+        {
+            const CPieceLook& look = shown.pieces[side * PiecesPerSide + (&piece - first)];
+            const SceneRect& a = look.reach;
+            const SceneRect& b = lastRect;
+            const bool overlaps = a.x < b.x + b.width && b.x < a.x + a.width &&
+                                  a.y < b.y + b.height && b.y < a.y + a.height;
+            return !look.hidden && !look.reachesEverywhere && !overlaps;
+        }
+    }
+    return false;
 }
 
 void InvalidateSceneCache()

@@ -15,6 +15,8 @@
 
 #include "render/scene_damage.h"
 
+class CPiece;
+
 // What the frame's scene pass is to draw.
 enum class SceneRedraw
 {
@@ -29,6 +31,13 @@ enum class SceneRedraw
 // there is one and says what to draw into it. Needs `camera`; loads the
 // camera's view into the model-view matrix.
 SceneRedraw BeginSceneImage();
+
+// Whether drawing the piece now would change nothing: the frame redraws a
+// rectangle that neither the piece, its glow nor its mirror image reaches.
+// The piece drawing skips such a piece (its shadow comes from the map, whose
+// pass draws every piece before the image is bound). False outside a
+// region's redraw and for a piece not on a side.
+bool PieceOutsideRedraw(const CPiece& piece);
 
 // Ends it: the scissor test off, the image copied over the whole back buffer
 // and the window's framebuffer bound again. Nothing without an image.
