@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "gpu/shader_program.h"
 #include "render/frame.h"
+#include "render/scene_cache.h"
 #include "render/shadow_map.h"
 
 #include <chrono>
@@ -47,7 +48,10 @@ double MeasureFps(double seconds)
     double elapsed = 0.0;
     while (elapsed < seconds)
     {
+        // The dearest frame a player meets: the view turning while a piece
+        // moves, so the whole scene and the shadow map are drawn anew.
         InvalidateShadowMap();
+        InvalidateSceneCache();
         RenderFrame();
         mainWindow->SwapBuffers();
         ++frames;
