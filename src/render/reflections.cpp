@@ -48,8 +48,11 @@ void DrawMirroredPieces()
     glEnable(GL_CLIP_PLANE0);
     glMultMatrixf(MirrorMatrix);
     // The mirror reverses every triangle's winding; back faces stay culled.
+    // (The kept scene image is drawn with the winding reversed already.)
     glPushAttrib(GL_POLYGON_BIT);
-    glFrontFace(GL_CW);
+    GLint front = GL_CCW;
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    glFrontFace(front == GL_CCW ? GL_CW : GL_CCW);
     for (const ReflectionEntry& entry : reflectionList)
     {
         if (CPiece* piece = PieceFor(entry.pickName))

@@ -111,6 +111,33 @@ bool MakeImage(int width, int height)
     return complete;
 }
 
+// The image is drawn upside down and copied back the right way up. The
+// window's own buffers keep their rows from the top down, so GL draws into
+// them through a flipped viewport with the winding reversed; drawn the same
+// way, the image's pixels are the window's bit for bit, down to which edge
+// pixels a triangle covers. The window's projection is flipped about y
+// (exactly: a change of sign) and front faces wind clockwise until FlipBack.
+void FlipIntoImage()
+{
+    constexpr GLfloat Flip[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadMatrixf(Flip);
+    glMultMatrixf(projection);
+    glMatrixMode(GL_MODELVIEW);
+    glFrontFace(GL_CW);
+}
+
+void FlipBack()
+{
+    glFrontFace(GL_CCW);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
 // An image of the window's size in the current context, made when needed.
 bool ImageReady()
 {
@@ -155,10 +182,11 @@ SceneRedraw BeginSceneImage()
     }
     glext::glBindFramebuffer(GL_FRAMEBUFFER, image.framebuffer);
     image.bound = true;
+    FlipIntoImage();
     if (lastRedraw == SceneRedraw::Region)
     {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(rect.x, rect.y, rect.width, rect.height);
+        glScissor(rect.x, image.height - rect.y - rect.height, rect.width, rect.height);
     }
     // Drawn from here on, the image shows `now`.
     shown = now;
@@ -173,9 +201,10 @@ void EndSceneImage()
     }
     image.bound = false;
     glDisable(GL_SCISSOR_TEST);
+    FlipBack();
     glext::glBindFramebuffer(GL_READ_FRAMEBUFFER, image.framebuffer);
     glext::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glext::glBlitFramebuffer(0, 0, image.width, image.height, 0, 0, image.width, image.height,
+    glext::glBlitFramebuffer(0, 0, image.width, image.height, 0, image.height, image.width, 0,
                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glext::glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -212,6 +241,11 @@ void ReleaseSceneImage()
     DeleteImageObjects();
     lastRedraw = SceneRedraw::Whole;
     lastRect = SceneRect{};
+}
+
+GLuint SceneImageFramebuffer()
+{
+    return image.context == glContextGeneration && !image.refused ? image.framebuffer : 0;
 }
 
 SceneRedraw LastSceneRedraw()

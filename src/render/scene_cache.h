@@ -15,6 +15,8 @@
 
 #include "render/scene_damage.h"
 
+#include <GL/gl.h>
+
 class CPiece;
 
 // What the frame's scene pass is to draw.
@@ -51,6 +53,10 @@ void InvalidateSceneCache();
 // Deletes the image's framebuffer and storage; needs the GL context they
 // were made in (one made in an earlier context is forgotten, not deleted).
 void ReleaseSceneImage();
+
+// The kept image's framebuffer object, 0 when there is none; for tests that
+// read what the scene left in its depth or stencil buffer.
+GLuint SceneImageFramebuffer();
 
 // What the last BeginSceneImage decided, and the rectangle of a Region; for
 // tests and benchmarks.

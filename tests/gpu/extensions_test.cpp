@@ -62,6 +62,28 @@ TEST(Extensions, NestedChecks)
     }
 }
 
+// Framebuffer objects are looked for by their whole name, unlike the three
+// checks above: a longer name holding it does not count.
+TEST(Extensions, FramebufferObjectsByWholeName)
+{
+    const struct
+    {
+        const char* extensions;
+        bool offered;
+    } cases[] = {
+        {"GL_ARB_framebuffer_object", true},
+        {"GL_ARB_multitexture GL_ARB_framebuffer_object GL_EXT_foo", true},
+        {"GL_ARB_framebuffer_object_sRGB", false},
+        {"XGL_ARB_framebuffer_object GL_ARB_framebuffer_objectX", false},
+        {"GL_EXT_framebuffer_object GL_EXT_framebuffer_blit", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(OffersFramebufferObjects(c.extensions), c.offered) << c.extensions;
+    }
+}
+
 using ExtensionsGL = GLTest;
 
 TEST_F(ExtensionsGL, MesaOffersAllThree)
@@ -74,6 +96,8 @@ TEST_F(ExtensionsGL, MesaOffersAllThree)
     EXPECT_NE(glext::glActiveTextureARB, nullptr);
     EXPECT_NE(glext::glGetInfoLogARB, nullptr);
     EXPECT_NE(glext::glUniformMatrix4fv, nullptr);
+    EXPECT_TRUE(glext::framebufferObjects);
+    EXPECT_NE(glext::glBlitFramebuffer, nullptr);
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.end()),
               (std::vector<std::string>{"GL_ARB_shading_language_100 extension supported",
                                         "GL_ARB_shader_objects extension supported",

@@ -6,12 +6,14 @@
 #include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "gpu/extensions.h"
 #include "gpu/shader_program.h"
 #include "platform/sys_window.h"
 #include "render/camera.h"
 #include "render/environment_box.h"
 #include "render/frame.h"
 #include "render/placed_model.h"
+#include "render/scene_cache.h"
 #include "render/shadow_map.h"
 #include "support/art_fixture.h"
 #include "support/picture.h"
@@ -74,11 +76,22 @@ class Effects : public ArtGLTest
 
 };
 
+// The stencil the scene was drawn with: the kept scene image's when there is
+// one, else the back buffer's.
 bool StencilAllZero()
 {
     std::vector<GLubyte> stencil(800 * 600, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const GLuint image = SceneImageFramebuffer();
+    if (image != 0)
+    {
+        glext::glBindFramebuffer(GL_READ_FRAMEBUFFER, image);
+    }
     glReadPixels(0, 0, 800, 600, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
+    if (image != 0)
+    {
+        glext::glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    }
     for (GLubyte value : stencil)
     {
         if (value != 0)

@@ -19,6 +19,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace
 {
 class KeptImage : public ArtGLTest
@@ -124,6 +127,19 @@ class KeptImage : public ArtGLTest
         return redraw;
     }
 
+    static int LargestDifference(const Picture& a, const Picture& b)
+    {
+        if (a.rgb.size() != b.rgb.size())
+        {
+            return 256;
+        }
+        int largest = 0;
+        for (size_t i = 0; i < a.rgb.size(); ++i)
+        {
+            largest = std::max(largest, std::abs(a.rgb[i] - b.rgb[i]));
+        }
+        return largest;
+    }
     static int CountDifferences(const Picture& a, const Picture& b)
     {
         int count = 0;
@@ -210,6 +226,26 @@ TEST_F(KeptImage, PieceChangesRedrawARegionAndAQuietFrameNothing)
         feedback.Advance(CFeedback::FlashSeconds / 4.0f);
     }
     settings.showMoves = true;
+}
+
+// Without framebuffer objects every frame draws the whole scene straight
+// into the back buffer, and the picture is the kept image's: the image is
+// drawn the way GL draws into the window (rows flipped, winding reversed),
+// so only a triangle's edge lying exactly on a row of pixel centres may fall
+// the other way, by the faintest shade.
+TEST_F(KeptImage, WithoutFramebufferObjectsTheWholeSceneIsDrawnAlike)
+{
+    Use(2, true, true);
+    players[RedSide].Select(players[RedSide].pieces[3].pickName);
+    RenderPicture("");
+    const Picture kept = RenderPicture("");
+    ASSERT_EQ(LastSceneRedraw(), SceneRedraw::Nothing);
+    glext::framebufferObjects = false;
+    const Picture direct = RenderPicture("");
+    const SceneRedraw redraw = LastSceneRedraw();
+    glext::framebufferObjects = true;
+    EXPECT_EQ(redraw, SceneRedraw::Whole);
+    EXPECT_LE(LargestDifference(kept, direct), 1);
 }
 
 // Whatever changes more than pieces draws the whole scene: the camera, the
