@@ -21,7 +21,10 @@ constexpr double BoardTurnEnd = 180.0;
 // Draws one whole frame with the current GL context; the caller has set the
 // projection (the window's perspective, or a pick matrix) and swaps the
 // buffers afterwards. In GL_SELECT render mode it draws only the eighteen
-// pieces under their pick names, turned by restAngle, and returns.
+// pieces under their pick names, turned by restAngle, and returns. In render
+// mode the scene goes through the kept scene image (render/scene_cache.h):
+// only what changed since the last frame is drawn again, and the image is
+// copied to the back buffer before the interface is drawn over it.
 // Needs `camera`.
 //
 // Drawing is also where time moves on, by frameTimer.frameSeconds, in every
@@ -29,10 +32,11 @@ constexpr double BoardTurnEnd = 180.0;
 // (AdvanceBoardTurn, which ends it by setting restAngle and clearing
 // game.boardTurning), each roll under way (a roll past 89 degrees is
 // committed: the die's orientation, square and position change, and its
-// rollDir is cleared, which lets the next queued step through), the
-// selector's scroll and the sinking of taken pieces; and, in the overlay,
-// the console's and the chat box's slides and the menu arrow. A selection
-// pass advances the rolls of the pieces it draws too.
+// rollDir is cleared, which lets the next queued step through) and the
+// selector's scroll, both once before the frame's passes, and the sinking
+// of taken pieces; and, in the overlay, the console's and the chat box's
+// slides and the menu arrow. A selection pass advances the rolls of the
+// pieces it draws too.
 void RenderFrame();
 
 // One frame of the board's half turn (only while game.boardTurning is set):
