@@ -152,18 +152,9 @@ struct TexelRect
     int x1 = 0;
     int y1 = 0;
 
-    bool Empty() const
-    {
-        return x1 <= x0 || y1 <= y0;
-    }
-    int Width() const
-    {
-        return Empty() ? 0 : x1 - x0;
-    }
-    int Height() const
-    {
-        return Empty() ? 0 : y1 - y0;
-    }
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    int Width() const { return Empty() ? 0 : x1 - x0; }
+    int Height() const { return Empty() ? 0 : y1 - y0; }
     void Add(const TexelRect& other)
     {
         if (other.Empty())
@@ -226,7 +217,8 @@ RollOffset CentreOffset(float degrees)
     constexpr float Pi = 3.14159265f;
     const float h = PieceHalfEdge;
     const float radians = (135.0f - degrees) * Pi / 180.0f;
-    return {h + h * std::sqrt(2.0f) * std::cos(radians), h * std::sqrt(2.0f) * std::sin(radians) - h};
+    return {h + h * std::sqrt(2.0f) * std::cos(radians),
+            h * std::sqrt(2.0f) * std::sin(radians) - h};
 }
 
 // The board direction a roll moves toward, by StepDir.
