@@ -400,7 +400,7 @@ bool OnlyPiecesDiffer(const ShadowSceneState& drawn, const ShadowSceneState& now
 // than the state taken before it.
 bool DrawingAdvancesRolls()
 {
-    return !pieceRollsHeld;
+    return !pieceMotionHeld;
 }
 
 bool ARollIsUnderWay(const ShadowSceneState& state)

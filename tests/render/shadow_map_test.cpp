@@ -118,7 +118,7 @@ std::vector<GLuint> WholeMapOfTheSceneSeen(const AfterPassState& seen)
     const AfterPassState now = AfterPassState::Now();
     seen.Apply();
     {
-        const CPieceRollHold hold;
+        const CPieceMotionHold hold;
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         camera->Apply();
