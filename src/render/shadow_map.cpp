@@ -5,6 +5,7 @@
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/piece_draw.h"
+#include "render/piece_feedback.h"
 #include "render/placed_model.h"
 
 #include <GL/gl.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -39,8 +41,11 @@ struct PieceShadowState
     const int32_t* rings[3] = {};
     int32_t faceIndices[3] = {};
     StepDir rollDir = NoStep;
+    float rollAngle = 0.0f; // the roll's progress while this piece rolls, 0 otherwise
     bool selected = false;
     bool captured = false;
+    bool shows = true; // drawn at all: not taken, or taken and still in sight
+    float sinkProgress = 0.0f;
     size_t meshCount = 0;
     bool operator==(const PieceShadowState&) const = default;
 };
@@ -52,7 +57,6 @@ struct ShadowSceneState
     GLuint texture = 0;
     float light[3] = {};
     float boardAngle = 0.0f;
-    float rollAngle = 0.0f;
     size_t boardMeshCount = 0;
     uint32_t boardCasters = 0;
     std::array<PieceShadowState, ShadowPieces> pieces{};
@@ -139,6 +143,186 @@ void DrawBoardCasters(uint32_t casters)
     glPopMatrix();
 }
 
+// A rectangle of map texels, x0 and y0 in it, x1 and y1 past it; the same
+// numbers address the frame buffer's corner.
+struct TexelRect
+{
+    int x0 = ShadowMapSize;
+    int y0 = ShadowMapSize;
+    int x1 = 0;
+    int y1 = 0;
+
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    int Width() const { return Empty() ? 0 : x1 - x0; }
+    int Height() const { return Empty() ? 0 : y1 - y0; }
+    void Add(const TexelRect& other)
+    {
+        if (other.Empty())
+        {
+            return;
+        }
+        x0 = std::min(x0, other.x0);
+        y0 = std::min(y0, other.y0);
+        x1 = std::max(x1, other.x1);
+        y1 = std::max(y1, other.y1);
+    }
+};
+
+TexelRect WholeMap()
+{
+    return {0, 0, ShadowMapSize, ShadowMapSize};
+}
+
+// Texels added round a piece's projected bounds: the projection is rounded
+// outward once more for the rasteriser's own rounding of the vertices.
+constexpr int TexelMargin = 2;
+
+// An axis-aligned box in board coordinates; empty holds nothing.
+struct BoardBox
+{
+    Vec3 low;
+    Vec3 high;
+    bool empty = true;
+};
+
+// The farthest vertex of the model from its origin: the centre the piece
+// drawing turns it about, so any orientation keeps it within this distance.
+float ModelRadius(const CModel& model)
+{
+    float farthest = 0.0f;
+    for (const CMesh& mesh : model.meshes)
+    {
+        for (size_t i = 0; i + 2 < mesh.positions.size(); i += 3)
+        {
+            const Vec3 p = {mesh.positions[i], mesh.positions[i + 1], mesh.positions[i + 2]};
+            farthest = std::max(farthest, Dot(p, p));
+        }
+    }
+    return std::sqrt(farthest);
+}
+
+// How far a rolling die's centre has moved from its place at rest after
+// `degrees` of the roll, along the roll's direction and up: it turns about
+// its bottom edge on the side it moves to, half an edge out and half an edge
+// down, so the centre runs on a circle of PieceHalfEdge * sqrt(2) round that
+// edge from (-h, h) to (h, h), highest at 45 degrees.
+struct RollOffset
+{
+    float along;
+    float up;
+};
+
+RollOffset CentreOffset(float degrees)
+{
+    constexpr float Pi = 3.14159265f;
+    const float h = PieceHalfEdge;
+    const float radians = (135.0f - degrees) * Pi / 180.0f;
+    return {h + h * std::sqrt(2.0f) * std::cos(radians),
+            h * std::sqrt(2.0f) * std::sin(radians) - h};
+}
+
+// The board direction a roll moves toward, by StepDir.
+Vec3 RollDirection(StepDir dir)
+{
+    switch (dir)
+    {
+    case NextRow:
+        return {1.0f, 0.0f, 0.0f};
+    case PrevRow:
+        return {-1.0f, 0.0f, 0.0f};
+    case NextColumn:
+        return {0.0f, 0.0f, -1.0f};
+    case PrevColumn:
+        return {0.0f, 0.0f, 1.0f};
+    default:
+        return {};
+    }
+}
+
+// A box holding every point of the piece drawn as `state` says, its model
+// within `radius` of its centre, at any point of its roll from `fromDegrees`
+// to `toDegrees` (one placement when they are equal): sunk while taken,
+// tipped by the roll. Empty for a piece that is not drawn.
+BoardBox PieceBounds(const PieceShadowState& state, float radius, float fromDegrees,
+                     float toDegrees)
+{
+    BoardBox box;
+    if (!state.shows || state.meshCount == 0)
+    {
+        return box;
+    }
+    const Vec3 centre = {state.x, state.y - state.sinkProgress * 2.0f * PieceHalfEdge, state.z};
+    const Vec3 direction = RollDirection(state.rollDir);
+    const float first = std::clamp(fromDegrees, 0.0f, RollDegrees);
+    const float last = std::clamp(toDegrees, first, RollDegrees);
+    const RollOffset from = CentreOffset(first);
+    const RollOffset to = CentreOffset(last);
+    float highest = std::max(from.up, to.up);
+    if (first <= RollDegrees / 2.0f && last >= RollDegrees / 2.0f)
+    {
+        highest = CentreOffset(RollDegrees / 2.0f).up;
+    }
+    const Vec3 start = centre + direction * from.along;
+    const Vec3 end = centre + direction * to.along;
+    box.low = {std::min(start.x, end.x) - radius, centre.y + std::min(from.up, to.up) - radius,
+               std::min(start.z, end.z) - radius};
+    box.high = {std::max(start.x, end.x) + radius, centre.y + highest + radius,
+                std::max(start.z, end.z) + radius};
+    box.empty = false;
+    return box;
+}
+
+BoardBox PieceBounds(const PieceShadowState& state, float radius, float degrees)
+{
+    return PieceBounds(state, radius, degrees, degrees);
+}
+
+// The map texels a board box covers, seen through `toClip` (board to the
+// light's clip space, column-major), widened by TexelMargin and clamped to
+// the map. A box reaching to the light's plane or behind it covers the map.
+TexelRect MapTexelsOf(const BoardBox& box, const std::array<float, 16>& toClip)
+{
+    TexelRect rect;
+    if (box.empty)
+    {
+        return rect;
+    }
+    constexpr float NearestW = 1e-3f;
+    float low[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    float high[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const float p[4] = {(corner & 1) != 0 ? box.high.x : box.low.x,
+                            (corner & 2) != 0 ? box.high.y : box.low.y,
+                            (corner & 4) != 0 ? box.high.z : box.low.z, 1.0f};
+        float clip[4] = {};
+        for (int row = 0; row < 4; ++row)
+        {
+            for (int k = 0; k < 4; ++k)
+            {
+                clip[row] += toClip[k * 4 + row] * p[k];
+            }
+        }
+        if (clip[3] < NearestW)
+        {
+            return WholeMap();
+        }
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            const float texel = (clip[axis] / clip[3] * 0.5f + 0.5f) * ShadowMapSize;
+            low[axis] = std::min(low[axis], texel);
+            high[axis] = std::max(high[axis], texel);
+        }
+    }
+    const auto clampToMap = [](float texel)
+    { return static_cast<int>(std::clamp(texel, 0.0f, static_cast<float>(ShadowMapSize))); };
+    rect.x0 = clampToMap(std::floor(low[0]) - TexelMargin);
+    rect.y0 = clampToMap(std::floor(low[1]) - TexelMargin);
+    rect.x1 = clampToMap(std::ceil(high[0]) + TexelMargin);
+    rect.y1 = clampToMap(std::ceil(high[1]) + TexelMargin);
+    return rect;
+}
+
 PieceShadowState StateOf(const CPiece& piece)
 {
     PieceShadowState state;
@@ -152,10 +336,26 @@ PieceShadowState StateOf(const CPiece& piece)
     state.faceIndices[1] = piece.posZIndex;
     state.faceIndices[2] = piece.negXIndex;
     state.rollDir = piece.rollDir;
+    state.rollAngle = piece.rollDir != NoStep ? rollAngle : 0.0f;
     state.selected = piece.selected;
     state.captured = piece.captured;
+    state.shows = !piece.captured || TakenPieceShows(piece);
+    state.sinkProgress = piece.captured ? piece.sinkProgress : 0.0f;
     state.meshCount = piece.model.meshes.size();
     return state;
+}
+
+CPiece& PieceAt(int index)
+{
+    return players[index / PiecesPerSide].pieces[index % PiecesPerSide];
+}
+
+void TakePieceStates(ShadowSceneState* state)
+{
+    for (int i = 0; i < ShadowPieces; ++i)
+    {
+        state->pieces[i] = StateOf(PieceAt(i));
+    }
 }
 
 ShadowSceneState CurrentState()
@@ -168,39 +368,50 @@ ShadowSceneState CurrentState()
         state.light[i] = lightPosition[i];
     }
     state.boardAngle = BoardAngle();
-    state.rollAngle = rollAngle;
     state.boardMeshCount = boardModel.model.meshes.size();
     state.boardCasters = BoardCasters();
-    for (int side = 0; side < 2; ++side)
-    {
-        for (int i = 0; i < PiecesPerSide; ++i)
-        {
-            state.pieces[side * PiecesPerSide + i] = StateOf(players[side].pieces[i]);
-        }
-    }
+    TakePieceStates(&state);
     return state;
 }
-} // namespace
 
-bool RenderShadowMapWhenChanged()
+// Whether the two states differ in their pieces' places alone: the light,
+// the board, the texture and every piece's model are the same, and the map
+// drawn from `drawn` is valid.
+bool OnlyPiecesDiffer(const ShadowSceneState& drawn, const ShadowSceneState& now)
 {
-    const ShadowSceneState now = CurrentState();
-    if (now == mapState)
+    if (!drawn.valid || drawn.texture != now.texture || drawn.boardAngle != now.boardAngle ||
+        drawn.boardMeshCount != now.boardMeshCount || drawn.boardCasters != now.boardCasters ||
+        !std::equal(std::begin(drawn.light), std::end(drawn.light), std::begin(now.light)))
     {
         return false;
     }
-    RenderShadowMap();
-    // Drawing advances a roll; the map shows the state it was drawn from.
-    mapState = now;
+    for (int i = 0; i < ShadowPieces; ++i)
+    {
+        if (drawn.pieces[i].meshCount != now.pieces[i].meshCount)
+        {
+            return false;
+        }
+    }
     return true;
 }
 
-void InvalidateShadowMap()
+// CPiece::Draw advances the roll under way unless the frame's rolls are held
+// (piece_draw.h): a pass that draws a rolling piece then shows it further on
+// than the state taken before it.
+bool DrawingAdvancesRolls()
 {
-    mapState = ShadowSceneState();
+    return !pieceRollsHeld;
 }
 
-void RenderShadowMap()
+bool ARollIsUnderWay(const ShadowSceneState& state)
+{
+    return std::any_of(state.pieces.begin(), state.pieces.end(),
+                       [](const PieceShadowState& piece) { return piece.rollDir != NoStep; });
+}
+
+// Sets up the light's view of the turned board in the map's corner of the
+// frame buffer, depth only, with the depth bias; EndLightPass undoes it.
+void BeginLightPass()
 {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -213,7 +424,6 @@ void RenderShadowMap()
     gluLookAt(lightPosition[0], lightPosition[1], lightPosition[2], 0, 0, 0, 0, 1, 0);
     glGetFloatv(GL_MODELVIEW_MATRIX, lightView);
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, ShadowMapSize, ShadowMapSize);
     glEnable(GL_DEPTH_TEST);
     glPolygonOffset(DepthBiasFactor, DepthBiasUnits);
@@ -221,22 +431,128 @@ void RenderShadowMap()
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
 
     glRotatef(BoardAngle(), 0, 1, 0);
-    players[0].Draw();
-    players[1].Draw();
-    DrawBoardCasters(BoardCasters());
+}
 
+void EndLightPass()
+{
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_DEPTH_TEST);
-
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, ShadowMapSize, ShadowMapSize);
-
     glViewport(0, 0, mainWindow->width, mainWindow->height);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+}
+
+// Draws the map inside `rect` alone: clears the depth there, draws every
+// caster (the scissor drops what falls outside before it is rasterised) and
+// copies the rectangle into the same texels of the texture. The texels
+// outside keep what they held. Inside a light pass.
+void DrawMapTexels(const TexelRect& rect, uint32_t boardCasters)
+{
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x0, rect.y0, rect.Width(), rect.Height());
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Drawn even when the rectangle is empty: the pass may be what advances
+    // the roll under way.
+    players[0].Draw();
+    players[1].Draw();
+    DrawBoardCasters(boardCasters);
+    glDisable(GL_SCISSOR_TEST);
+    if (!rect.Empty())
+    {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, rect.x0, rect.y0, rect.x0, rect.y0, rect.Width(),
+                            rect.Height());
+    }
+}
+
+// lightProjection x the model-view of the light pass under way: board
+// coordinates to the light's clip space.
+std::array<float, 16> BoardToLightClip()
+{
+    float modelView[16] = {};
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    std::array<float, 16> product{};
+    for (int column = 0; column < 4; ++column)
+    {
+        for (int row = 0; row < 4; ++row)
+        {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+            {
+                sum += lightProjection[k * 4 + row] * modelView[column * 4 + k];
+            }
+            product[column * 4 + row] = sum;
+        }
+    }
+    return product;
+}
+
+// The texels that the pieces changed between the map drawn from `drawn` and
+// the one about to be drawn from `now` can differ in: each changed piece's
+// old and new placement. A piece that the pass is to advance counts as
+// changed and may end anywhere on the rest of its roll.
+TexelRect ChangedTexels(const ShadowSceneState& drawn, const ShadowSceneState& now,
+                        bool rollsAdvance)
+{
+    const std::array<float, 16> toClip = BoardToLightClip();
+    TexelRect changed;
+    for (int i = 0; i < ShadowPieces; ++i)
+    {
+        const PieceShadowState& before = drawn.pieces[i];
+        const PieceShadowState& after = now.pieces[i];
+        const bool advances = rollsAdvance && after.rollDir != NoStep;
+        if (before == after && !advances)
+        {
+            continue;
+        }
+        const float radius = ModelRadius(PieceAt(i).model);
+        changed.Add(MapTexelsOf(PieceBounds(before, radius, before.rollAngle), toClip));
+        changed.Add(MapTexelsOf(
+            PieceBounds(after, radius, after.rollAngle, advances ? RollDegrees : after.rollAngle),
+            toClip));
+    }
+    return changed;
+}
+} // namespace
+
+bool RenderShadowMapWhenChanged()
+{
+    const ShadowSceneState now = CurrentState();
+    const bool rollsAdvance = DrawingAdvancesRolls() && ARollIsUnderWay(now);
+    if (now == mapState && !rollsAdvance)
+    {
+        return false;
+    }
+    if (OnlyPiecesDiffer(mapState, now))
+    {
+        BeginLightPass();
+        DrawMapTexels(ChangedTexels(mapState, now, rollsAdvance), now.boardCasters);
+        EndLightPass();
+    }
+    else
+    {
+        RenderShadowMap();
+    }
+    // The map shows the pieces as they were drawn, a roll the pass advanced
+    // included; nothing else changes while they are drawn.
+    mapState = now;
+    TakePieceStates(&mapState);
+    return true;
+}
+
+void InvalidateShadowMap()
+{
+    mapState = ShadowSceneState();
+}
+
+void RenderShadowMap()
+{
+    BeginLightPass();
+    DrawMapTexels(WholeMap(), BoardCasters());
+    EndLightPass();
 }
 
 void CreateShadowMapTexture()

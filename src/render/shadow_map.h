@@ -3,8 +3,11 @@
 // with colour writes off, and the depths are copied into the shadow texture
 // (shadowMapTexture). The frame then compares against it through
 // EyeToLight. The map is made again only when what it shows has changed: the
-// light, the board's angle, a piece's place, orientation, roll, selection or
-// capture, or the texture itself.
+// light, the board's angle, a piece's place, orientation, roll, selection,
+// capture or sinking, or the texture itself. When only pieces changed, only
+// the texels their old and new placements cover are drawn and copied; the
+// rest of the map is kept. The pass writes nothing but the depth of the
+// ShadowMapSize square in the buffer's lower left corner.
 #pragma once
 
 #include <GL/gl.h>
@@ -29,11 +32,15 @@ void DeleteShadowMapTexture();
 extern float lightProjection[16];
 extern float lightView[16];
 
-// Needs the camera's view applied; leaves the model-view matrix holding the
-// light's view and the board turn (the frame loads its own right after).
+// The whole map. Needs the camera's view applied; leaves the model-view
+// matrix holding the light's view and the board turn (the frame loads its
+// own right after).
 void RenderShadowMap();
 
-// RenderShadowMap when the map is out of date (see above); true when it ran.
+// Brings the map up to date (see above), redrawing what changed, or all of
+// it; true when a pass ran. A pass runs too while a roll is under way that
+// drawing the pieces advances, so that the map shows the roll where the
+// frame's other passes draw it.
 bool RenderShadowMapWhenChanged();
 
 // Forgets what the map shows, so the next RenderShadowMapWhenChanged makes

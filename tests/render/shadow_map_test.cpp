@@ -1,0 +1,254 @@
+// The shadow depth map with the program's own art on the real GL: a frame in
+// which only pieces moved redraws the texels they cover, and the map it
+// leaves is the one a whole redraw makes.
+#include "common/frame_timer.h"
+#include "common/settings.h"
+#include "game/game.h"
+#include "game/player.h"
+#include "gpu/shader_program.h"
+#include "render/camera.h"
+#include "render/frame.h"
+#include "render/piece_draw.h"
+#include "render/piece_feedback.h"
+#include "render/shadow_map.h"
+#include "support/art_fixture.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace
+{
+constexpr size_t MapTexels = static_cast<size_t>(ShadowMapSize) * ShadowMapSize;
+
+class ShadowMap : public ArtGLTest
+{
+  protected:
+    void SetUp() override
+    {
+        ArtGLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+        {
+            return;
+        }
+        settings.firstPlayer = RedSide;
+        game.StartGame();
+        ASSERT_EQ(game.mode, Playing);
+        ASSERT_TRUE(SelectShaderMode(1));
+        settings.shadows = true;
+        frameTimer.frameSeconds = 0.0f;
+    }
+    void TearDown() override
+    {
+        if (camera != nullptr)
+        {
+            game.CloseGame();
+        }
+        ArtGLTest::TearDown();
+    }
+};
+
+std::vector<GLuint> MapDepths()
+{
+    std::vector<GLuint> depths(MapTexels, 0u);
+    glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depths.data());
+    return depths;
+}
+
+// Writes depth 0, which no drawn texel holds (it lies on the near plane and
+// the clear gives 1), into the map texels from (0, 0), `width` x `height`.
+void MarkTexels(int width, int height)
+{
+    const std::vector<GLuint> zeros(static_cast<size_t>(width) * height, 0u);
+    glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                    zeros.data());
+}
+
+// What a frame moves on after its shadow pass: the sinking of taken pieces
+// and the board's turn. Taken before a frame, it gives back the scene its
+// shadow pass saw.
+struct AfterPassState
+{
+    float sinks[2][PiecesPerSide] = {};
+    double turn = 0.0;
+    double rest = 0.0;
+    bool turning = false;
+
+    static AfterPassState Now()
+    {
+        AfterPassState state;
+        for (int side = 0; side < 2; ++side)
+        {
+            for (int i = 0; i < PiecesPerSide; ++i)
+            {
+                state.sinks[side][i] = players[side].pieces[i].sinkProgress;
+            }
+        }
+        state.turn = turnAngle;
+        state.rest = restAngle;
+        state.turning = game.boardTurning;
+        return state;
+    }
+    void Apply() const
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            for (int i = 0; i < PiecesPerSide; ++i)
+            {
+                players[side].pieces[i].sinkProgress = sinks[side][i];
+            }
+        }
+        turnAngle = turn;
+        restAngle = rest;
+        game.boardTurning = turning;
+    }
+};
+
+// The whole map drawn anew from the scene the last frame's pass saw (`seen`,
+// taken before that frame), the roll under way left where it is; the scene
+// as it stands afterwards.
+std::vector<GLuint> WholeMapOfTheSceneSeen(const AfterPassState& seen)
+{
+    const AfterPassState now = AfterPassState::Now();
+    seen.Apply();
+    {
+        const CPieceRollHold hold;
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        camera->Apply();
+        RenderShadowMap();
+    }
+    now.Apply();
+    return MapDepths();
+}
+
+size_t Differing(const std::vector<GLuint>& a, const std::vector<GLuint>& b)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        count += a[i] != b[i] ? 1 : 0;
+    }
+    return count;
+}
+
+// One frame, then the map against a whole redraw of the scene its pass saw,
+// texel for texel. True when the frame redrew part of the map only: the mark
+// in the map's corner, far from every piece that moves here, outlived it.
+bool FrameLeavesTheWholeMap(float seconds)
+{
+    frameTimer.frameSeconds = seconds;
+    const AfterPassState seen = AfterPassState::Now();
+    MarkTexels(1, 1);
+    RenderFrame();
+    std::vector<GLuint> drawn = MapDepths();
+    const bool partial = drawn[0] == 0u;
+    const std::vector<GLuint> whole = WholeMapOfTheSceneSeen(seen);
+    drawn[0] = whole[0];
+    EXPECT_EQ(Differing(drawn, whole), 0u);
+    return partial;
+}
+} // namespace
+
+// Red's die 3 rolls a row on and two columns across to empty squares and
+// onto a green die, which it takes; the taken die stays until the roll
+// arrives, then sinks, then the board turns. The first frame of each roll comes late and takes
+// most of the roll at once. After every frame the map is the one a whole
+// redraw makes; the frames of the rolls and the sink redraw part of it.
+TEST_F(ShadowMap, EveryFrameOfRollsAndASinkLeavesTheWholeMapsDepths)
+{
+    CPlayer& red = players[RedSide];
+    CPiece& attacker = red.pieces[3];
+    CPiece& taken = players[GreenSide].pieces[0];
+    constexpr StepDir Steps[3] = {NextRow, NextColumn, NextColumn};
+    constexpr SquareIndex Target = 3 + 9 + 2;
+    game.board[taken.square] = EmptySquare;
+    taken.square = Target;
+    taken.x = attacker.x + 5.5f;
+    taken.z = attacker.z - 2.0f * 5.5f;
+    game.board[Target] = taken.pickName;
+    red.Select(attacker.pickName);
+    red.movesLeft = 3;
+    RenderFrame();
+
+    int frames = 0;
+    int partial = 0;
+    for (int step = 0; step < 3; ++step)
+    {
+        ASSERT_TRUE(game.Step(Steps[step]));
+        for (int frame = 0; frame < 60 && (frame == 0 || PiecesAnimating()); ++frame, ++frames)
+        {
+            SCOPED_TRACE(testing::Message() << "step " << step << " frame " << frame << " roll "
+                                            << rollAngle << " sink " << taken.sinkProgress);
+            partial += FrameLeavesTheWholeMap(frame == 0 ? 0.45f : 0.05f) ? 1 : 0;
+            if (HasFailure())
+            {
+                return;
+            }
+        }
+    }
+    EXPECT_EQ(attacker.square, Target);
+    EXPECT_TRUE(taken.captured);
+    EXPECT_FALSE(TakenPieceShows(taken));
+    // Each roll 4 frames, the sink 12; the board starts turning in the last.
+    EXPECT_GE(partial, 23) << "of " << frames;
+    EXPECT_TRUE(game.boardTurning);
+    EXPECT_FALSE(FrameLeavesTheWholeMap(0.05f)) << "the board turns: the whole map";
+}
+
+// What a frame redraws of the map by what changed since the last one: a
+// piece that moved, only texels near it; anything else, every texel.
+TEST_F(ShadowMap, OnlyAChangeOfPiecesRedrawsPartOfTheMap)
+{
+    CPiece& die = players[RedSide].pieces[3];
+    struct Case
+    {
+        const char* change;
+        bool whole;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"a die moved", false, [&] { die.x += 5.5f; }},
+        {"a die turned", false, [&] { die.topIndex = (die.topIndex + 1) % 4; }},
+        {"a die taken from sight", false,
+         [&]
+         {
+             die.captured = true;
+             game.board[die.square] = EmptySquare;
+         }},
+        {"the light moved", true, [] { lightPosition[0] += 1.0f; }},
+        {"the board turned", true, [] { turnAngle = restAngle = 10.0; }},
+        {"the texture made anew", true,
+         []
+         {
+             DeleteShadowMapTexture();
+             CreateShadowMapTexture();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        RenderFrame();
+        MarkTexels(ShadowMapSize, ShadowMapSize);
+        c.apply();
+        RenderFrame();
+        const std::vector<GLuint> depths = MapDepths();
+        const size_t redrawn = MapTexels - std::count(depths.begin(), depths.end(), 0u);
+        if (c.whole)
+        {
+            EXPECT_EQ(redrawn, MapTexels);
+        }
+        else
+        {
+            EXPECT_GT(redrawn, 0u);
+            EXPECT_LT(redrawn, MapTexels / 16);
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
