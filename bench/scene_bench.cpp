@@ -1,23 +1,33 @@
 // The game scene at 800 x 600 (the starting position with a die selected and
 // the sky box), in each shading configuration of the speed test, beside an
-// empty frame (clear and swap only) in the same run. Per configuration:
-// frames per second, the main thread's and all threads' CPU time per frame
-// (the driver's rasteriser threads are in this process), triangles and
-// shaded pixels per frame (the GL's query objects), and the heap allocations
-// a running frame makes (none expected). Every frame makes the shadow map
-// anew, as while a piece moves; one more line shows everything at rest.
+// empty frame (clear and swap only) in the same run. Per configuration three
+// kinds of frame, each as a player sees it:
+//   full redraw     everything drawn anew every frame, the shadow map too:
+//                   the worst case, whatever a frame could keep;
+//   die rolling     the selected die of the side to move rolls one square
+//                   forward and back again, frame after frame, through the
+//                   rules' own Step and UndoStep, at its real speed (the
+//                   frame clock advances as in the game); the shadow map is
+//                   made anew only because the die moves;
+//   camera turning  the view swings left and right by mouse look, a few
+//                   pixels a frame; nothing on the board moves.
+// For each: frames per second, the main thread's and all threads' CPU time
+// per frame (the driver's rasteriser threads are in this process), triangles
+// and shaded pixels of one frame (the GL's query objects), and the heap
+// allocations a running frame makes (none expected). One more line shows
+// everything at rest.
 // Then the game start: the first as a player meets it (the main menu shown
 // until it has preloaded the game, the longest menu pass beside the longest
 // without preloading), a cold one with nothing preloaded or kept, the median
 // of the later ones, and the resident memory in the menu after the first game
 // and after 100.
-// Run under a display, for example Xvfb; `scene_bench SECONDS` sets the
-// time per configuration (default 2).
-#include "bench_clock.h"
+// Run under a display, for example Xvfb, from the build folder; `scene_bench
+// SECONDS` sets the time per configuration and kind (default 2).
 #include "app/layers.h"
 #include "app/speed_test.h"
 #include "app/window_proc.h"
 #include "assets/model_cache.h"
+#include "bench_clock.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
@@ -25,6 +35,7 @@
 #include "game/game.h"
 #include "game/player.h"
 #include "gpu/shader_program.h"
+#include "input/camera_input.h"
 #include "platform/sys_memory.h"
 #include "platform/sys_window.h"
 #include "render/camera.h"
@@ -138,9 +149,17 @@ void EmptyFrame()
     mainWindow->SwapBuffers();
 }
 
-void MovingSceneFrame()
+// Everything a frame could keep from the frame before, thrown away: the
+// one place where a kept drawing is forgotten, so that the full-redraw rows
+// stay the worst case whatever the frame learns to keep.
+void ForceFullRedraw()
 {
     InvalidateShadowMap();
+}
+
+void FullRedrawFrame()
+{
+    ForceFullRedraw();
     RenderFrame();
     mainWindow->SwapBuffers();
 }
@@ -151,11 +170,130 @@ void RestingSceneFrame()
     mainWindow->SwapBuffers();
 }
 
-void PrintRow(const char* name, const Figures& f, double emptyFps)
+// The die that rolls: the side to move's selected die, one square forward
+// (red's next row, empty at the start) and back by taking the step back.
+// It needs two steps left, so that the step forward never ends the turn.
+CPiece* rollingDie = nullptr;
+SquareIndex rollingDieStart = 0;
+int rollingDieFaces[3] = {}; // top, +z, -x at the start
+constexpr StepDir RollingStep = NextRow;
+
+CPiece* SelectedDie()
 {
-    std::printf("%-48s %7.1f fps (empty %6.1f)  cpu/frame main %6.2f ms, all %6.2f ms  "
+    CPlayer& mover = players[game.currentPlayer];
+    CPiece* const piece = mover.selected;
+    if (piece == nullptr || piece->pickName == RedKeyName || piece->pickName == GreenKeyName ||
+        mover.movesLeft < 2)
+    {
+        return nullptr;
+    }
+    return piece;
+}
+
+// As the frame loop between frames: once the roll before has ended, the next
+// one starts, forward from the start square, back from the square ahead.
+void StartNextRoll()
+{
+    if (rollingDie->rollDir != NoStep)
+    {
+        return;
+    }
+    if (rollingDie->square == rollingDieStart)
+    {
+        game.Step(RollingStep);
+    }
+    else
+    {
+        game.UndoStep(false);
+    }
+}
+
+// A frame of the game loop while the die rolls: the frame clock first, then
+// the next roll when the one before has ended, then the frame.
+void RollingFrame()
+{
+    frameTimer.Update();
+    StartNextRoll();
+    RenderFrame();
+    mainWindow->SwapBuffers();
+}
+
+void RememberDieStart()
+{
+    rollingDieStart = rollingDie->square;
+    rollingDieFaces[0] = rollingDie->TopFace();
+    rollingDieFaces[1] = rollingDie->PosZFace();
+    rollingDieFaces[2] = rollingDie->NegXFace();
+}
+
+// Draws frames until the die is at rest on its start square again, which
+// it must reach in the orientation it started in.
+void BringDieHome()
+{
+    while (rollingDie->rollDir != NoStep || rollingDie->square != rollingDieStart)
+    {
+        RollingFrame();
+    }
+    frameTimer.frameSeconds = 0.0f;
+    if (rollingDie->TopFace() != rollingDieFaces[0] ||
+        rollingDie->PosZFace() != rollingDieFaces[1] ||
+        rollingDie->NegXFace() != rollingDieFaces[2])
+    {
+        std::fprintf(stderr, "the die came home turned: later rows draw another scene\n");
+    }
+}
+
+// Mouse look swings the view: TurnPixelsPerFrame to one side a frame until
+// TurnSwingPixels from the start, then to the other side, so the board stays
+// in sight (0.15 radians either way) and every frame turns the view.
+constexpr int TurnPixelsPerFrame = 3;
+constexpr int TurnSwingPixels = 150;
+int turnedPixels = 0;
+int turnSign = 1;
+
+void TurningFrame()
+{
+    frameTimer.Update();
+    if (turnedPixels * turnSign >= TurnSwingPixels)
+    {
+        turnSign = -turnSign;
+    }
+    const int step = TurnPixelsPerFrame * turnSign;
+    TurnByCursor(Width / 2, Height / 2, Width / 2 - step, Height / 2);
+    turnedPixels += step;
+    RenderFrame();
+    mainWindow->SwapBuffers();
+}
+
+Figures MeasureTurning(double seconds)
+{
+    const CCamera saved = *camera;
+    const float savedPitch = pitch;
+    turnedPixels = 0;
+    turnSign = 1;
+    frameTimer.Reset();
+    const Figures figures = Measure(TurningFrame, seconds);
+    camera->Set(saved.eye, saved.target, saved.up);
+    pitch = savedPitch;
+    frameTimer.frameSeconds = 0.0f;
+    return figures;
+}
+
+Figures MeasureRolling(double seconds)
+{
+    frameTimer.Reset();
+    const Figures figures = Measure(RollingFrame, seconds);
+    BringDieHome();
+    return figures;
+}
+
+void PrintRow(const char* configuration, const char* kind, const Figures& f)
+{
+    char name[80];
+    std::snprintf(name, sizeof name, "%s: %s", configuration, kind);
+    std::printf("%-64s %7.1f fps  cpu/frame main %6.2f ms, all %6.2f ms  "
                 "%7.0f triangles  %4.2f px/px  %.1f allocs\n",
-                name, f.fps, emptyFps, f.mainCpuMs, f.allCpuMs, f.triangles, f.pixelsPerScreenPixel,
+                name, f.fps, f.mainCpuMs, f.allCpuMs, f.triangles, f.pixelsPerScreenPixel,
                 f.allocationsPerFrame);
 }
 
@@ -265,19 +403,33 @@ void MeasureGameStarts()
 
 void MeasureConfigurations(double seconds)
 {
-    const Figures empty = Measure(EmptyFrame, seconds);
-    PrintRow("empty frame", empty, empty.fps);
+    PrintRow("empty frame", "clear and swap", Measure(EmptyFrame, seconds));
+    rollingDie = SelectedDie();
+    if (rollingDie == nullptr)
+    {
+        std::fprintf(stderr, "no die with two steps selected: nothing rolls\n");
+    }
+    else
+    {
+        RememberDieStart();
+    }
     for (const ShadingConfiguration& configuration : ShadingConfigurations)
     {
-        if (ApplyConfiguration(configuration))
+        if (!ApplyConfiguration(configuration))
         {
-            PrintRow(configuration.name, Measure(MovingSceneFrame, seconds), empty.fps);
+            continue;
         }
+        PrintRow(configuration.name, "full redraw", Measure(FullRedrawFrame, seconds));
+        if (rollingDie != nullptr)
+        {
+            PrintRow(configuration.name, "die rolling", MeasureRolling(seconds));
+        }
+        PrintRow(configuration.name, "camera turning", MeasureTurning(seconds));
     }
     const ShadingConfiguration& everything = ShadingConfigurations[ShadingConfigurationCount - 1];
     if (ApplyConfiguration(everything))
     {
-        PrintRow("everything, nothing moving", Measure(RestingSceneFrame, seconds), empty.fps);
+        PrintRow("everything", "nothing moving", Measure(RestingSceneFrame, seconds));
     }
 }
 } // namespace
