@@ -41,6 +41,7 @@
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/scene.h"
+#include "render/scene_cache.h"
 #include "render/shadow_map.h"
 #include "ui/menu.h"
 
@@ -155,6 +156,7 @@ void EmptyFrame()
 void ForceFullRedraw()
 {
     InvalidateShadowMap();
+    InvalidateSceneCache();
 }
 
 void FullRedrawFrame()
