@@ -86,18 +86,22 @@ int32_t Scaled(int32_t pixels, float scale)
     return static_cast<int32_t>(static_cast<float>(pixels) * scale);
 }
 
-// `text` cut to fit `width` pixels of `font`, ".." marking the cut.
-std::string Fitted(const CBitmapFont& font, std::string text, int32_t width)
+// `text` itself when it fits `width` pixels of `font`; else a copy cut to
+// fit, ".." marking the cut, which holds until the next cut: print it first.
+const std::string& Fitted(const CBitmapFont& font, const std::string& text, int32_t width)
 {
     if (font.TextWidth(text) <= width)
     {
         return text;
     }
-    while (!text.empty() && font.TextWidth(text + "..") > width)
+    static std::string cut; // kept, so that a cut reuses the last one's storage
+    cut.assign(text);
+    cut += "..";
+    while (cut.size() > 2 && font.TextWidth(cut) > width)
     {
-        text.pop_back();
+        cut.erase(cut.size() - 3, 1);
     }
-    return text + "..";
+    return cut;
 }
 
 void DrawBand(const HudRect& r, const uint8_t (&colour)[4])

@@ -7,16 +7,20 @@
 #include "ui/hud.h"
 #include "ui/hud_layout.h"
 
+#include <string>
+#include <string_view>
+
 namespace
 {
 const char* const ThinkingText = "thinking...";
 
-// The selected die's steps left and whether it may still turn.
-std::string MoveLine()
+// The selected die's steps left and whether it may still turn; built in a
+// kept string, so that a frame makes no allocation for it.
+std::string_view MoveLine()
 {
     if (game.currentPlayer != RedSide && game.currentPlayer != GreenSide)
     {
-        return std::string();
+        return {};
     }
     const CPlayer& mover = players[game.currentPlayer];
     if (mover.selected == nullptr)
@@ -25,9 +29,10 @@ std::string MoveLine()
         {
             return ThinkingText;
         }
-        return PersonPlaysSide(game.currentPlayer) ? "Click a die to select it" : std::string();
+        return PersonPlaysSide(game.currentPlayer) ? "Click a die to select it" : "";
     }
-    std::string line = CHud::MovesLeftText(mover.movesLeft);
+    static std::string line;
+    line.assign(CHud::MovesLeftText(mover.movesLeft)); // short: no allocation of its own
     if (mover.stepCount > 0 && mover.movesLeft > 0)
     {
         line += mover.segmentCount >= 2 ? ", no turn left" : ", may turn once";
@@ -42,7 +47,7 @@ const std::vector<std::string>& HudStatusLines()
     // an unchanged count of lines reuses both the vector and the strings.
     static std::vector<std::string> lines;
     size_t count = 0;
-    const auto add = [&count](const std::string& text)
+    const auto add = [&count](std::string_view text)
     {
         if (text.empty() || count == static_cast<size_t>(MaxStatusLines))
         {
