@@ -12,6 +12,8 @@
 // board before its first move, as a garbled message would, so that the two
 // boards disagree until the heal. The driver reports how many disagreements
 // its log showed.
+// The first line it prints, "playing", says that the match is under way on
+// its side (connected, the game started), for a test that waits for it.
 // The colour is the one chosen in the settings; a handshake may change it,
 // and the driver then plays the side it was given.
 // The script: each side's first move takes a die forward, with one step
@@ -341,9 +343,16 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + (slow ? SlowDeadline : Deadline);
     bool over = false;
+    bool playing = false;
     while (!over)
     {
         Frame();
+        if (!playing && game.mode == Playing)
+        {
+            playing = true;
+            std::printf("playing\n");
+            std::fflush(stdout);
+        }
         NoteDisagreements();
         PlayLocalTurn();
         over = MatchOver();

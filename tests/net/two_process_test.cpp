@@ -71,6 +71,20 @@ Driver Launch(const char* role, uint16_t port, const char* colour, const char* n
     return driver;
 }
 
+// Reads the driver's report up to its "playing" line, or to its end when the
+// driver stops first; Collect reads the rest.
+void WaitUntilPlaying(const Driver& driver)
+{
+    char line[256];
+    while (std::fgets(line, sizeof line, driver.output) != nullptr)
+    {
+        if (std::string(line) == "playing\n")
+        {
+            return;
+        }
+    }
+}
+
 // Reads the driver's report to its end; the driver bounds its own run time.
 Outcome Collect(const Driver& driver)
 {
@@ -271,6 +285,11 @@ TEST(TwoProcesses, PeerStoppedForTwentySecondsComesBackAndTheMatchEnds)
         Play("red", "green", &host, &joiner, {{"slow"}, {"slow"}},
              [stopJoiner](const Driver& hostDriver, const Driver& joinDriver)
              {
+                 // Stopped only once the match is under way on both sides: a
+                 // process stopped while it still starts (slow on a busy
+                 // machine) is a peer lost before the match, which falls back.
+                 WaitUntilPlaying(hostDriver);
+                 WaitUntilPlaying(joinDriver);
                  const pid_t stopped = stopJoiner ? joinDriver.pid : hostDriver.pid;
                  std::this_thread::sleep_for(std::chrono::seconds(1));
                  kill(stopped, SIGSTOP);
