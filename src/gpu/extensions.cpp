@@ -46,6 +46,7 @@ PFNGLDELETERENDERBUFFERSPROC glDeleteRenderbuffers = nullptr;
 PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer = nullptr;
 PFNGLRENDERBUFFERSTORAGEPROC glRenderbufferStorage = nullptr;
 PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer = nullptr;
+PFNGLCLIPCONTROLPROC glClipControl = nullptr;
 } // namespace glext
 
 namespace
@@ -165,6 +166,11 @@ void CSettings::LoadExtensions()
     // Framebuffer objects serve the kept scene image only; without them
     // every frame draws the whole scene, so they need no word to the player.
     glext::framebufferObjects = OffersFramebufferObjects(extensions) && FetchFramebufferObjects();
+    glext::glClipControl = nullptr;
+    if (extensions.find("GL_ARB_clip_control") != std::string::npos)
+    {
+        Fetch(glext::glClipControl, "glClipControl");
+    }
     const ExtensionCheck check = CheckExtensions(extensions);
 
     // Log and fetch in the order of the checks: the multitexture line and

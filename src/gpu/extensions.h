@@ -62,6 +62,9 @@ extern PFNGLDELETERENDERBUFFERSPROC glDeleteRenderbuffers;
 extern PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer;
 extern PFNGLRENDERBUFFERSTORAGEPROC glRenderbufferStorage;
 extern PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer;
+// ARB_clip_control, null when not offered: the kept image is drawn with the
+// window's own orientation through it, and is not used without it.
+extern PFNGLCLIPCONTROLPROC glClipControl;
 } // namespace glext
 
 // What the three nested checks make of one extension string. The checks are

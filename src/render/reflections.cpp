@@ -48,11 +48,8 @@ void DrawMirroredPieces()
     glEnable(GL_CLIP_PLANE0);
     glMultMatrixf(MirrorMatrix);
     // The mirror reverses every triangle's winding; back faces stay culled.
-    // (The kept scene image is drawn with the winding reversed already.)
     glPushAttrib(GL_POLYGON_BIT);
-    GLint front = GL_CCW;
-    glGetIntegerv(GL_FRONT_FACE, &front);
-    glFrontFace(front == GL_CCW ? GL_CW : GL_CCW);
+    glFrontFace(GL_CW);
     for (const ReflectionEntry& entry : reflectionList)
     {
         if (CPiece* piece = PieceFor(entry.pickName))

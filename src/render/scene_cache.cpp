@@ -111,37 +111,25 @@ bool MakeImage(int width, int height)
     return complete;
 }
 
-// The image is drawn upside down and copied back the right way up. The
-// window's own buffers keep their rows from the top down, so GL draws into
-// them through a flipped viewport with the winding reversed; drawn the same
-// way, the image's pixels are the window's bit for bit, down to which edge
-// pixels a triangle covers. The window's projection is flipped about y
-// (exactly: a change of sign) and front faces wind clockwise until FlipBack.
+// The image is drawn with the window's orientation, rows from the top down
+// (clip control's upper-left origin), and copied with its rows turned: GL
+// draws into it exactly as into the window's own buffers, down to which
+// edge pixels a triangle covers, so a rectangle drawn into it meets the
+// pixels around it drawn into the window.
 void FlipIntoImage()
 {
-    constexpr GLfloat Flip[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    GLfloat projection[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadMatrixf(Flip);
-    glMultMatrixf(projection);
-    glMatrixMode(GL_MODELVIEW);
-    glFrontFace(GL_CW);
+    glext::glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 }
 
 void FlipBack()
 {
-    glFrontFace(GL_CCW);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    glext::glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 }
 
 // An image of the window's size in the current context, made when needed.
 bool ImageReady()
 {
-    if (!glext::framebufferObjects || mainWindow == nullptr)
+    if (!glext::framebufferObjects || glext::glClipControl == nullptr || mainWindow == nullptr)
     {
         return false;
     }
@@ -180,11 +168,14 @@ SceneRedraw BeginSceneImage()
         lastRedraw = SceneRedraw::Region;
         lastRect = rect;
     }
-    glext::glBindFramebuffer(GL_FRAMEBUFFER, image.framebuffer);
     image.bound = true;
-    FlipIntoImage();
+    // A region is drawn into the image; the whole scene straight into the
+    // back buffer (GL draws into the window faster than into an image of its
+    // own), to be copied into the image afterwards.
     if (lastRedraw == SceneRedraw::Region)
     {
+        glext::glBindFramebuffer(GL_FRAMEBUFFER, image.framebuffer);
+        FlipIntoImage();
         glEnable(GL_SCISSOR_TEST);
         glScissor(rect.x, image.height - rect.y - rect.height, rect.width, rect.height);
     }
@@ -200,12 +191,26 @@ void EndSceneImage()
         return;
     }
     image.bound = false;
-    glDisable(GL_SCISSOR_TEST);
-    FlipBack();
-    glext::glBindFramebuffer(GL_READ_FRAMEBUFFER, image.framebuffer);
-    glext::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glext::glBlitFramebuffer(0, 0, image.width, image.height, 0, image.height, image.width, 0,
-                             GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Rows run the other way in the image: every copy flips them.
+    const GLint w = image.width;
+    const GLint h = image.height;
+    if (lastRedraw == SceneRedraw::Whole)
+    {
+        glext::glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glext::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, image.framebuffer);
+        glext::glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    else
+    {
+        if (lastRedraw == SceneRedraw::Region)
+        {
+            glDisable(GL_SCISSOR_TEST);
+            FlipBack();
+        }
+        glext::glBindFramebuffer(GL_READ_FRAMEBUFFER, image.framebuffer);
+        glext::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glext::glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glext::glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -1,12 +1,14 @@
-// The kept scene image: the scene of a frame is drawn into a framebuffer
-// object that outlives the frame, and a frame draws into it only what
-// changed since the image was last drawn: nothing when nothing did, the
-// window rectangle round the pieces that moved (their shadows and mirror
-// images with them, render/scene_damage.h) while only pieces change, the
-// whole scene when anything else does (the view, the light, the board's
-// turn, a setting, the window's size, the move marks). The image is then
-// copied to the back buffer, and the interface is drawn over it there. A
-// roll thus costs the pixels round the rolling die, not the window's.
+// The kept scene image: a framebuffer object that outlives the frame holds
+// the last scene drawn, and a frame draws again only what changed since:
+// nothing when nothing did, the window rectangle round the pieces that moved
+// (their shadows and mirror images with them, render/scene_damage.h) while
+// only pieces change, the whole scene when anything else does (the view, the
+// light, the board's turn, a setting, the window's size, the move marks).
+// A rectangle is drawn into the image, which is then copied to the back
+// buffer; the whole scene is drawn straight into the back buffer (GL draws
+// into the window faster than into an image of its own) and copied into the
+// image. The interface is drawn over the back buffer afterwards. A roll thus
+// costs the pixels round the rolling die, not the window's.
 //
 // Without framebuffer objects, or with a window whose colour, depth or
 // stencil storage an image could not match bit for bit, every frame draws
@@ -29,8 +31,8 @@ enum class SceneRedraw
 };
 
 // Begins the scene of a render-mode frame, after the frame's roll step and
-// the shadow pass (which draws in the back buffer): binds the kept image when
-// there is one and says what to draw into it. Needs `camera`; loads the
+// the shadow pass (which draws in the back buffer): says what to draw, and
+// for a Region binds the kept image to draw it into. Needs `camera`; loads the
 // camera's view into the model-view matrix.
 SceneRedraw BeginSceneImage();
 
@@ -41,8 +43,9 @@ SceneRedraw BeginSceneImage();
 // region's redraw and for a piece not on a side.
 bool PieceOutsideRedraw(const CPiece& piece);
 
-// Ends it: the scissor test off, the image copied over the whole back buffer
-// and the window's framebuffer bound again. Nothing without an image.
+// Ends it: after a whole scene the back buffer copied into the image, else
+// the scissor test off and the image copied over the whole back buffer; the
+// window's framebuffer bound again. Nothing without an image.
 void EndSceneImage();
 
 // The next frame draws the whole scene: for whatever changes the picture

@@ -98,6 +98,7 @@ TEST_F(ExtensionsGL, MesaOffersAllThree)
     EXPECT_NE(glext::glUniformMatrix4fv, nullptr);
     EXPECT_TRUE(glext::framebufferObjects);
     EXPECT_NE(glext::glBlitFramebuffer, nullptr);
+    EXPECT_NE(glext::glClipControl, nullptr);
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.end()),
               (std::vector<std::string>{"GL_ARB_shading_language_100 extension supported",
                                         "GL_ARB_shader_objects extension supported",

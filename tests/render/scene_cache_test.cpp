@@ -19,9 +19,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-
 namespace
 {
 class KeptImage : public ArtGLTest
@@ -105,7 +102,7 @@ class KeptImage : public ArtGLTest
     };
 
     // The frame as the kept image draws it now, then the same moment drawn
-    // whole: what the first frame moved on after drawing put back, the roll
+    // whole (into the back buffer): what the first frame moved on after drawing put back, the roll
     // and the scroll held where the first frame's step left them. Expects the two pictures equal and returns
     // how the first was drawn.
     SceneRedraw ExpectSameAsWholeRedraw()
@@ -127,19 +124,6 @@ class KeptImage : public ArtGLTest
         return redraw;
     }
 
-    static int LargestDifference(const Picture& a, const Picture& b)
-    {
-        if (a.rgb.size() != b.rgb.size())
-        {
-            return 256;
-        }
-        int largest = 0;
-        for (size_t i = 0; i < a.rgb.size(); ++i)
-        {
-            largest = std::max(largest, std::abs(a.rgb[i] - b.rgb[i]));
-        }
-        return largest;
-    }
     static int CountDifferences(const Picture& a, const Picture& b)
     {
         int count = 0;
@@ -229,10 +213,7 @@ TEST_F(KeptImage, PieceChangesRedrawARegionAndAQuietFrameNothing)
 }
 
 // Without framebuffer objects every frame draws the whole scene straight
-// into the back buffer, and the picture is the kept image's: the image is
-// drawn the way GL draws into the window (rows flipped, winding reversed),
-// so only a triangle's edge lying exactly on a row of pixel centres may fall
-// the other way, by the faintest shade.
+// into the back buffer, and the picture is the kept image's to the pixel.
 TEST_F(KeptImage, WithoutFramebufferObjectsTheWholeSceneIsDrawnAlike)
 {
     Use(2, true, true);
@@ -245,7 +226,7 @@ TEST_F(KeptImage, WithoutFramebufferObjectsTheWholeSceneIsDrawnAlike)
     const SceneRedraw redraw = LastSceneRedraw();
     glext::framebufferObjects = true;
     EXPECT_EQ(redraw, SceneRedraw::Whole);
-    EXPECT_LE(LargestDifference(kept, direct), 1);
+    EXPECT_EQ(CountDifferences(kept, direct), 0);
 }
 
 // Whatever changes more than pieces draws the whole scene: the camera, the
