@@ -25,6 +25,13 @@ KeptImage image;
 CSceneSnapshot shown; // what the image holds; invalid when nothing usable
 SceneRedraw lastRedraw = SceneRedraw::Whole;
 SceneRect lastRect;
+// The view of the frame drawn last, whether or not the image kept it: a
+// whole frame is copied into the image only when its view is the same, so
+// that a view changing from frame to frame (the camera or the board
+// turning) costs no copy that the next frame would throw away.
+CSceneView drawnView;
+bool drawnViewKnown = false;
+bool copyWhole = false; // this frame's whole scene goes into the image
 
 void DeleteImageObjects()
 {
@@ -45,6 +52,7 @@ void DeleteImageObjects()
     }
     image = KeptImage();
     shown = CSceneSnapshot();
+    drawnViewKnown = false;
 }
 
 // The image's colour storage for the window's own: the same bits per
@@ -154,6 +162,9 @@ SceneRedraw BeginSceneImage()
         return lastRedraw;
     }
     const CSceneSnapshot now = TakeSceneSnapshot();
+    const bool viewRests = drawnViewKnown && now.view == drawnView;
+    drawnView = now.view;
+    drawnViewKnown = true;
     SceneRect rect;
     if (!ChangedRect(shown, now, rect))
     {
@@ -179,8 +190,10 @@ SceneRedraw BeginSceneImage()
         glEnable(GL_SCISSOR_TEST);
         glScissor(rect.x, image.height - rect.y - rect.height, rect.width, rect.height);
     }
-    // Drawn from here on, the image shows `now`.
-    shown = now;
+    // Drawn from here on, the image shows `now`; a whole frame not copied
+    // leaves it showing nothing usable.
+    copyWhole = lastRedraw == SceneRedraw::Whole && viewRests;
+    shown = lastRedraw != SceneRedraw::Whole || copyWhole ? now : CSceneSnapshot();
     return lastRedraw;
 }
 
@@ -196,6 +209,10 @@ void EndSceneImage()
     const GLint h = image.height;
     if (lastRedraw == SceneRedraw::Whole)
     {
+        if (!copyWhole)
+        {
+            return;
+        }
         glext::glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glext::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, image.framebuffer);
         glext::glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);

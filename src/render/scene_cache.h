@@ -7,8 +7,10 @@
 // A rectangle is drawn into the image, which is then copied to the back
 // buffer; the whole scene is drawn straight into the back buffer (GL draws
 // into the window faster than into an image of its own) and copied into the
-// image. The interface is drawn over the back buffer afterwards. A roll thus
-// costs the pixels round the rolling die, not the window's.
+// image once the view rests, that is when the frame before had the same
+// view: while the camera or the board turns, every frame is whole and none
+// is copied. The interface is drawn over the back buffer afterwards. A roll
+// thus costs the pixels round the rolling die, not the window's.
 //
 // Without framebuffer objects, or with a window whose colour, depth or
 // stencil storage an image could not match bit for bit, every frame draws
@@ -43,7 +45,8 @@ SceneRedraw BeginSceneImage();
 // region's redraw and for a piece not on a side.
 bool PieceOutsideRedraw(const CPiece& piece);
 
-// Ends it: after a whole scene the back buffer copied into the image, else
+// Ends it: after a whole scene whose view rests the back buffer copied into
+// the image (one whose view moved leaves the image unusable), else
 // the scissor test off and the image copied over the whole back buffer; the
 // window's framebuffer bound again. Nothing without an image.
 void EndSceneImage();

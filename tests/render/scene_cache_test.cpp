@@ -120,22 +120,18 @@ class KeptImage : public ArtGLTest
         }
         EXPECT_EQ(LastSceneRedraw(), SceneRedraw::Whole);
         after.Restore();
-        EXPECT_EQ(CountDifferences(kept, whole), 0);
+        EXPECT_EQ(CountDifferentPixels(kept, whole), 0);
         return redraw;
     }
 
-    static int CountDifferences(const Picture& a, const Picture& b)
+    // A view is kept from its second frame on: the first frame after a
+    // change cannot tell a view at rest from one that moves on.
+    static void SettleView()
     {
-        int count = 0;
-        for (size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); i += 3)
-        {
-            count += (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] ||
-                      a.rgb[i + 2] != b.rgb[i + 2])
-                         ? 1
-                         : 0;
-        }
-        return count + static_cast<int>(a.rgb.size() != b.rgb.size());
+        RenderPicture("");
+        RenderPicture("");
     }
+
 };
 
 struct Shading
@@ -191,7 +187,7 @@ TEST_F(KeptImage, PieceChangesRedrawARegionAndAQuietFrameNothing)
 {
     Use(2, true, true);
     settings.showMoves = false;
-    RenderPicture("");
+    SettleView();
     frameTimer.frameSeconds = 0.0f;
     EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Nothing);
 
@@ -218,7 +214,7 @@ TEST_F(KeptImage, WithoutFramebufferObjectsTheWholeSceneIsDrawnAlike)
 {
     Use(2, true, true);
     players[RedSide].Select(players[RedSide].pieces[3].pickName);
-    RenderPicture("");
+    SettleView();
     const Picture kept = RenderPicture("");
     ASSERT_EQ(LastSceneRedraw(), SceneRedraw::Nothing);
     glext::framebufferObjects = false;
@@ -226,7 +222,7 @@ TEST_F(KeptImage, WithoutFramebufferObjectsTheWholeSceneIsDrawnAlike)
     const SceneRedraw redraw = LastSceneRedraw();
     glext::framebufferObjects = true;
     EXPECT_EQ(redraw, SceneRedraw::Whole);
-    EXPECT_EQ(CountDifferences(kept, direct), 0);
+    EXPECT_EQ(CountDifferentPixels(kept, direct), 0);
 }
 
 // Whatever changes more than pieces draws the whole scene: the camera, the
@@ -250,10 +246,29 @@ TEST_F(KeptImage, ViewChangesRedrawTheWholeScene)
     for (const Change& change : changes)
     {
         SCOPED_TRACE(change.name);
-        RenderPicture("");
+        SettleView();
         EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Nothing);
         change.apply();
         EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Whole);
     }
+}
+// A view that moves from frame to frame is not kept: each of its frames
+// draws whole and none is copied, so the first frame after the view comes to
+// rest draws whole too (and is kept), and only the one after draws nothing.
+// Each shows what a whole redraw shows.
+TEST_F(KeptImage, AMovingViewIsKeptOnlyOnceItRests)
+{
+    Use(2, true, true);
+    SettleView();
+    for (int i = 0; i < 3; ++i)
+    {
+        camera->Set(camera->eye + Vec3{0.3f, 0.0f, 0.0f}, camera->target, camera->up);
+        RenderPicture("");
+        EXPECT_EQ(LastSceneRedraw(), SceneRedraw::Whole);
+    }
+    EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Whole);
+    EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Nothing);
+    players[GreenSide].pieces[2].captured = true;
+    EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Region);
 }
 } // namespace

@@ -143,3 +143,16 @@ Picture RenderPicture(const std::string& path)
     }
     return picture;
 }
+
+int CountDifferentPixels(const Picture& a, const Picture& b)
+{
+    int count = 0;
+    for (size_t i = 0; i + 2 < a.rgb.size() && i + 2 < b.rgb.size(); i += 3)
+    {
+        count += (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] ||
+                  a.rgb[i + 2] != b.rgb[i + 2])
+                     ? 1
+                     : 0;
+    }
+    return count + static_cast<int>(a.rgb.size() != b.rgb.size());
+}

@@ -28,3 +28,7 @@ bool WritePng(const std::string& path, const Picture& picture);
 // window's back buffer, reads it and, when `path` is not empty, writes it
 // as a PNG. Needs `mainWindow` and `camera`.
 Picture RenderPicture(const std::string& path);
+
+// How many pixels of two pictures differ in any channel; a picture of
+// another size differs in one more.
+int CountDifferentPixels(const Picture& a, const Picture& b);
