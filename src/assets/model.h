@@ -155,4 +155,8 @@ class CModel
     void Draw();
     // Draws one of its meshes as Draw does.
     void DrawMesh(const CMesh& mesh);
+    // Draws some faces of one of its meshes as DrawMesh does: `faceCount`
+    // triangles, three entries each of `indices`, into the mesh's draw
+    // arrays. No face, with the mesh's state still set, when faceCount is 0.
+    void DrawMeshFaces(const CMesh& mesh, const uint32_t* indices, size_t faceCount);
 };

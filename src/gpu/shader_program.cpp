@@ -262,7 +262,8 @@ void UseMeshVariant(bool normalMapped)
     {
         return;
     }
-    shaderProgram->MakeCurrent(MeshVariant(settings.shaderMode, settings.shadows, normalMapped));
+    shaderProgram->MakeCurrent(MeshVariant(
+        settings.shaderMode, settings.shadows && !shaderProgram->unshadowed, normalMapped));
 }
 
 void UseMirroredVariant()

@@ -60,6 +60,9 @@ class CShaderProgram
     int current = -1;     // index of the current variant, -1 for none
     bool inUse = false;   // the current variant is the GL's program now
     bool mirrored = false; // the mirrored pieces are drawing (UseMirroredVariant)
+    // A surface no shadow reaches is drawing (the table round the board's
+    // shadow): meshes take the variants without the shadow filter.
+    bool unshadowed = false;
 
     // The current variant's program, 0 when there is none.
     GLhandleARB Program() const { return current >= 0 ? variants[current].program : 0; }

@@ -17,6 +17,7 @@
 #include "render/reflections.h"
 #include "render/scene_cache.h"
 #include "render/shadow_map.h"
+#include "render/shadow_reach.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
 #include "ui/frame_rate.h"
@@ -115,7 +116,9 @@ void SetUpFixedFunctionLight()
 // nearest first so that hidden pixels fail the depth test before they are
 // shaded: the pieces, the board top (with reflections on, the reflection
 // pass draws it with the pieces' mirror images on it), then the board with
-// the table under it, most of which the board top hides. Where two surfaces
+// the table under it, most of which the board top hides (the table round
+// the board's shadow without the shadow filter, render/shadow_reach.h).
+// Where two surfaces
 // meet at the same depth (a die's foot on the board top, the board top's
 // edge on the frame), the one drawn later used to win: GL_LESS for the
 // surfaces drawn after the pieces keeps it so.
@@ -133,7 +136,7 @@ void DrawOpaqueScene()
     {
         boardTopModel.Draw();
     }
-    boardModel.Draw();
+    DrawBoardModel();
     glDepthFunc(GL_LEQUAL);
     glPopMatrix();
 }

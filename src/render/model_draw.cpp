@@ -127,7 +127,7 @@ void UnbindTextureMap(bool normalMapped)
     }
 }
 
-void DrawMesh(const CModel& model, const CMesh& mesh)
+void DrawMesh(const CModel& model, const CMesh& mesh, const uint32_t* indices, size_t faceCount)
 {
     const bool textured = Textured(model, mesh);
     const bool normalMapped = textured && NormalMapped(model, mesh);
@@ -143,8 +143,7 @@ void DrawMesh(const CModel& model, const CMesh& mesh)
     glVertexPointer(3, GL_FLOAT, 0, mesh.positions.data());
     glEnableClientState(GL_NORMAL_ARRAY);
     glNormalPointer(GL_FLOAT, 0, mesh.normals.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.faceCount) * 3, GL_UNSIGNED_INT,
-                   mesh.indices);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(faceCount) * 3, GL_UNSIGNED_INT, indices);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     if (textured)
@@ -166,7 +165,15 @@ void CModel::DrawMesh(const CMesh& mesh)
 {
     if (Drawable(mesh))
     {
-        ::DrawMesh(*this, mesh);
+        ::DrawMesh(*this, mesh, mesh.indices, mesh.faceCount);
+    }
+}
+
+void CModel::DrawMeshFaces(const CMesh& mesh, const uint32_t* indices, size_t faceCount)
+{
+    if (Drawable(mesh) && faceCount <= mesh.faceCount)
+    {
+        ::DrawMesh(*this, mesh, indices, faceCount);
     }
 }
 

@@ -85,12 +85,17 @@ void SetUpProgramLight()
         BindShadowMap();
         ComputeEyeToLight();
     }
+    // Every variant the frame may draw with: its own, its meshes' without a
+    // normal map, the mirrored pieces' and, with shadows, the ones without
+    // the filter for the table round the board's shadow.
     const int mode = settings.shaderMode;
     const int frameVariant = shaderProgram->current;
     const int variants[] = {
         frameVariant,
         MeshVariant(mode, settings.shadows, false),
         settings.reflections ? static_cast<int>(PhongVariant) : frameVariant,
+        settings.shadows ? MeshVariant(mode, false, true) : frameVariant,
+        settings.shadows ? MeshVariant(mode, false, false) : frameVariant,
     };
     shaderProgram->Use();
     for (int variant : variants)

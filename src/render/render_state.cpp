@@ -8,6 +8,7 @@
 #include "render/scene.h"
 #include "render/scene_cache.h"
 #include "render/shadow_map.h"
+#include "render/shadow_reach.h"
 
 #include <algorithm>
 #include <iterator>
@@ -29,4 +30,5 @@ void ResetRenderState()
     std::fill(std::begin(lightProjection), std::end(lightProjection), 0.0f);
     std::fill(std::begin(lightView), std::end(lightView), 0.0f);
     reflectionList.clear();
+    tableShadowSplit = true;
 }

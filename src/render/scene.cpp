@@ -10,10 +10,12 @@
 #include "render/placed_model.h"
 #include "render/scene_cache.h"
 #include "render/scene_preload.h"
+#include "render/shadow_reach.h"
 
 void LoadSceneModels()
 {
     InvalidateSceneCache();
+    ForgetShadowReachCells();
     ForgetModel(boardModel.model);
     boardModel.model.ShareFrom(CachedModel(BoardModelFile));
     boardModel.position = {0.0f, 0.0f, 0.0f};
@@ -27,6 +29,7 @@ void LoadSceneModels()
 void ReleaseSceneModels()
 {
     InvalidateSceneCache();
+    ForgetShadowReachCells();
     ForgetModel(boardModel.model);
     ForgetModel(boardTopModel.model);
     ForgetModel(selectorModel.model);

@@ -106,10 +106,6 @@ bool CastsNoShadow(const CModel& model, const CMesh& mesh, float lightY, float e
     return true;
 }
 
-// Bit i set: mesh i of the board can shadow something and goes into the
-// map. Meshes past the mask's width always do.
-constexpr size_t CasterMaskBits = 32;
-
 uint32_t BoardCasters()
 {
     const float lightY = lightPosition[1] - boardModel.position.y;
@@ -118,7 +114,7 @@ uint32_t BoardCasters()
     size_t i = 0;
     for (const CMesh& mesh : boardModel.model.meshes)
     {
-        if (i < CasterMaskBits && !CastsNoShadow(boardModel.model, mesh, lightY, eyeY))
+        if (i < BoardCasterMaskBits && !CastsNoShadow(boardModel.model, mesh, lightY, eyeY))
         {
             mask |= 1u << i;
         }
@@ -134,7 +130,7 @@ void DrawBoardCasters(uint32_t casters)
     size_t i = 0;
     for (const CMesh& mesh : boardModel.model.meshes)
     {
-        if (i >= CasterMaskBits || (casters & (1u << i)) != 0)
+        if (i >= BoardCasterMaskBits || (casters & (1u << i)) != 0)
         {
             boardModel.model.DrawMesh(mesh);
         }
@@ -543,6 +539,11 @@ bool RenderShadowMapWhenChanged()
     return true;
 }
 
+uint32_t BoardShadowCasters()
+{
+    return BoardCasters();
+}
+
 void InvalidateShadowMap()
 {
     mapState = ShadowSceneState();
@@ -564,8 +565,8 @@ void CreateShadowMapTexture()
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, zeros.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     InvalidateShadowMap();
 }
 

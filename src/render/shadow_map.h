@@ -12,6 +12,9 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
+#include <cstdint>
+
 // The shadow depth texture's width and height, in texels and in pixels of
 // the back-buffer corner that the pass draws into.
 constexpr int ShadowMapSize = 512;
@@ -21,7 +24,10 @@ constexpr int ShadowMapSize = 512;
 extern GLuint shadowMapTexture;
 
 // Creates the ShadowMapSize x ShadowMapSize depth texture, zero-filled,
-// linear filtering, clamped. Needs a current GL context.
+// linear filtering, clamped to its edge texels: a filtered comparison near
+// the map's edge must not weigh the border's zero depth, which darkened a
+// band of the table along the edge of the light's view. Needs a current GL
+// context.
 void CreateShadowMapTexture();
 
 // Deletes it when it exists; needs the GL context it was made in.
@@ -42,6 +48,13 @@ void RenderShadowMap();
 // drawing the pieces advances, so that the map shows the roll where the
 // frame's other passes draw it.
 bool RenderShadowMapWhenChanged();
+
+// Bit i set: mesh i of boardModel goes into the map, since it can shadow
+// something seen lit. A mesh lying wholly below the board's others (the
+// table) goes in only when the light or the eye is not above it. Meshes
+// past the mask's width always go in.
+constexpr size_t BoardCasterMaskBits = 32;
+uint32_t BoardShadowCasters();
 
 // Forgets what the map shows, so the next RenderShadowMapWhenChanged makes
 // it; for a newly created shadow texture.

@@ -1,0 +1,479 @@
+#include "render/shadow_reach.h"
+
+#include "assets/model.h"
+#include "common/settings.h"
+#include "game/player.h"
+#include "gpu/shader_program.h"
+#include "render/frame.h"
+#include "render/piece_draw.h"
+#include "render/placed_model.h"
+#include "render/shadow_map.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+bool tableShadowSplit = true;
+
+namespace
+{
+// Map texels round the casters' rectangle that the filter still reads from:
+// its four comparisons lie a texel off the point, each weighing the 2 x 2
+// texels round its own, so a caster two texels away reaches the point; one
+// more for the rasteriser's rounding of the casters' edges.
+constexpr float FilterReachTexels = 3.0f;
+// A caster's corner this close to the light's plane, or behind it, has no
+// place in the map.
+constexpr float NearestW = 1e-3f;
+
+using Matrix = std::array<float, 16>; // column-major, as GL keeps them
+
+struct Point
+{
+    float x, y, z;
+};
+
+Matrix Multiply(const Matrix& a, const Matrix& b)
+{
+    Matrix out{};
+    for (int column = 0; column < 4; ++column)
+    {
+        for (int row = 0; row < 4; ++row)
+        {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+            {
+                sum += a[k * 4 + row] * b[column * 4 + k];
+            }
+            out[column * 4 + row] = sum;
+        }
+    }
+    return out;
+}
+
+Matrix FromArray(const float (&m)[16])
+{
+    Matrix out{};
+    std::copy(std::begin(m), std::end(m), out.begin());
+    return out;
+}
+
+// glRotatef(degrees, 0, 1, 0): the board's turn, board to world.
+Matrix TurnAboutY(float degrees)
+{
+    const float radians = degrees * 3.14159265f / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
+}
+
+// m x (p, 1): clip coordinates.
+std::array<float, 4> Apply(const Matrix& m, Point p)
+{
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14],
+            m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15]};
+}
+
+// An axis-aligned box in board coordinates.
+struct Box
+{
+    Point low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+              std::numeric_limits<float>::max()};
+    Point high{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(),
+               std::numeric_limits<float>::lowest()};
+
+    bool Empty() const { return high.x < low.x; }
+    void Add(Point p)
+    {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    Point Corner(int i) const
+    {
+        return {(i & 1) != 0 ? high.x : low.x, (i & 2) != 0 ? high.y : low.y,
+                (i & 4) != 0 ? high.z : low.z};
+    }
+};
+
+bool Casts(uint32_t casters, size_t mesh)
+{
+    return mesh >= BoardCasterMaskBits || (casters & (1u << mesh)) != 0;
+}
+
+void AddMesh(Box& box, const CMesh& mesh)
+{
+    const Vec3 offset = boardModel.position;
+    for (size_t i = 0; i + 2 < mesh.positions.size(); i += 3)
+    {
+        box.Add({mesh.positions[i] + offset.x, mesh.positions[i + 1] + offset.y,
+                 mesh.positions[i + 2] + offset.z});
+    }
+}
+
+// The largest distance of any vertex from a model's origin along any axis:
+// the cube of that half size holds the model in any orientation about it.
+float Extent(const CModel& model)
+{
+    float extent = 0.0f;
+    for (const CMesh& mesh : model.meshes)
+    {
+        for (const float v : mesh.positions)
+        {
+            extent = std::max(extent, std::fabs(v));
+        }
+    }
+    return extent;
+}
+
+// What the map's pass draws besides the non-casting meshes: the board's
+// casting meshes and every piece in sight, each as the cube of its half
+// size (the selector's, when larger) under its placement, sunk or rolling.
+Box CasterBox(uint32_t casters)
+{
+    Box box;
+    size_t index = 0;
+    for (const CMesh& mesh : boardModel.model.meshes)
+    {
+        if (Casts(casters, index++))
+        {
+            AddMesh(box, mesh);
+        }
+    }
+    const float glow = Extent(selectorModel.model);
+    for (CPlayer& player : players)
+    {
+        for (CPiece& piece : player.pieces)
+        {
+            if (PieceHidden(piece))
+            {
+                continue;
+            }
+            float placement[16];
+            PiecePlacement(piece, placement);
+            const Matrix m = FromArray(placement);
+            const float half = std::max({Extent(piece.model), glow, PieceHalfEdge});
+            for (int corner = 0; corner < 8; ++corner)
+            {
+                const Point local{(corner & 1) != 0 ? half : -half,
+                                  (corner & 2) != 0 ? half : -half,
+                                  (corner & 4) != 0 ? half : -half};
+                const std::array<float, 4> p = Apply(m, local);
+                box.Add({p[0], p[1], p[2]});
+            }
+        }
+    }
+    return box;
+}
+
+// A plane of board coordinates: a point p is on its inner side when
+// a x + b y + c z + d >= 0.
+struct Plane
+{
+    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+    float At(Point p) const { return a * p.x + b * p.y + c * p.z + d; }
+};
+
+// The points of board space that the shadow map's casters can darken: in
+// front of the light, and seen by it within the convex hull of the casters'
+// box corners on the map, grown by the filter's footprint. Each side of
+// that polygon is a plane through the light.
+struct Reach
+{
+    static constexpr int MaxPlanes = 9; // the light's own plane and 8 sides
+    Plane planes[MaxPlanes];
+    int count = 0;
+
+    // Whether every point of the box lies on the outer side of one plane:
+    // all of it is lit.
+    bool Misses(const Box& box) const
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            bool allOutside = true;
+            for (int corner = 0; corner < 8 && allOutside; ++corner)
+            {
+                allOutside = planes[i].At(box.Corner(corner)) < 0.0f;
+            }
+            if (allOutside)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+struct MapPoint
+{
+    float u, v;
+};
+
+float Turn(const MapPoint& o, const MapPoint& a, const MapPoint& b)
+{
+    return (a.u - o.u) * (b.v - o.v) - (a.v - o.v) * (b.u - o.u);
+}
+
+// The convex hull of the points, counter-clockwise (the monotone chain);
+// returns the number of hull points written to `hull`.
+int ConvexHull(std::array<MapPoint, 8> points, std::array<MapPoint, 16>& hull)
+{
+    std::sort(points.begin(), points.end(),
+              [](const MapPoint& a, const MapPoint& b)
+              { return a.u < b.u || (a.u == b.u && a.v < b.v); });
+    int k = 0;
+    for (const MapPoint& p : points)
+    {
+        while (k >= 2 && Turn(hull[k - 2], hull[k - 1], p) <= 0.0f)
+        {
+            --k;
+        }
+        hull[k++] = p;
+    }
+    const int lower = k + 1;
+    for (int i = static_cast<int>(points.size()) - 2; i >= 0; --i)
+    {
+        while (k >= lower && Turn(hull[k - 2], hull[k - 1], points[i]) <= 0.0f)
+        {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    return k - 1; // the last point repeats the first
+}
+
+// The region the casters can darken; false when it cannot be bounded (a
+// corner of their box behind the light, a light at infinity). `empty`
+// when the map holds no caster at all.
+bool ReachOfTheMap(Reach& reach, bool& empty)
+{
+    empty = false;
+    reach.count = 0;
+    if (lightPosition[3] == 0.0f)
+    {
+        return false;
+    }
+    const Box casters = CasterBox(BoardShadowCasters());
+    if (casters.Empty())
+    {
+        empty = true;
+        return true;
+    }
+    // Board coordinates to the light's clip space: the light pass draws the
+    // board turned by BoardAngle under the light's view.
+    const Matrix toLight = Multiply(FromArray(lightProjection),
+                                    Multiply(FromArray(lightView), TurnAboutY(BoardAngle())));
+    std::array<MapPoint, 8> corners{};
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const std::array<float, 4> c = Apply(toLight, casters.Corner(corner));
+        if (!(c[3] > NearestW))
+        {
+            return false;
+        }
+        corners[corner] = {c[0] / c[3] * 0.5f + 0.5f, c[1] / c[3] * 0.5f + 0.5f};
+    }
+    std::array<MapPoint, 16> hull{};
+    const int sides = ConvexHull(corners, hull);
+    if (sides < 3 || sides > Reach::MaxPlanes - 1)
+    {
+        return false;
+    }
+    // The rows of the light's clip transform: x, y and w as planes.
+    const auto row = [&](int r) {
+        return Plane{toLight[r], toLight[4 + r], toLight[8 + r], toLight[12 + r]};
+    };
+    const Plane x = row(0);
+    const Plane y = row(1);
+    const Plane w = row(3);
+    reach.planes[reach.count++] = w; // in front of the light
+    const float margin = FilterReachTexels / static_cast<float>(ShadowMapSize);
+    for (int i = 0; i < sides; ++i)
+    {
+        const MapPoint& a = hull[i];
+        const MapPoint& b = hull[(i + 1) % sides];
+        // Inward normal of the counter-clockwise side, and its line moved
+        // out by the footprint: the farthest a square of half size `margin`
+        // reaches along the normal.
+        float nu = -(b.v - a.v);
+        float nv = b.u - a.u;
+        const float length = std::sqrt(nu * nu + nv * nv);
+        if (!(length > 0.0f))
+        {
+            continue;
+        }
+        nu /= length;
+        nv /= length;
+        const float offset = -(nu * a.u + nv * a.v) + margin * (std::fabs(nu) + std::fabs(nv));
+        // nu u + nv v + offset >= 0 with u = (x / w + 1) / 2, times 2 w (> 0).
+        const float cw = nu + nv + 2.0f * offset;
+        reach.planes[reach.count++] = {
+            nu * x.a + nv * y.a + cw * w.a, nu * x.b + nv * y.b + cw * w.b,
+            nu * x.c + nv * y.c + cw * w.c, nu * x.d + nv * y.d + cw * w.d};
+    }
+    return true;
+}
+
+// A mesh's faces grouped by the cell of the board's plane that holds their
+// centre, each cell with the box of its faces in board coordinates.
+struct Cell
+{
+    size_t first = 0; // index of its first face's first entry in `grouped`
+    size_t faces = 0;
+    Box box;
+};
+
+struct MeshCells
+{
+    const uint32_t* indices = nullptr;
+    const float* positions = nullptr;
+    size_t faceCount = 0;
+    std::vector<uint32_t> grouped;
+    std::vector<Cell> cells;
+    std::vector<uint32_t> lit; // this frame's split, kept for its storage
+    std::vector<uint32_t> reached;
+};
+
+// Cells along each side of the mesh's extent in the board's plane.
+constexpr int CellsPerSide = 24;
+
+std::vector<MeshCells> keptCells;
+
+Point Vertex(const CMesh& mesh, uint32_t index)
+{
+    const Vec3 offset = boardModel.position;
+    const size_t i = static_cast<size_t>(index) * 3;
+    return {mesh.positions[i] + offset.x, mesh.positions[i + 1] + offset.y,
+            mesh.positions[i + 2] + offset.z};
+}
+
+MeshCells MakeCells(const CMesh& mesh)
+{
+    MeshCells made;
+    made.indices = mesh.indices;
+    made.positions = mesh.positions.data();
+    made.faceCount = mesh.faceCount;
+    Box extent;
+    for (size_t i = 0; i < static_cast<size_t>(mesh.faceCount) * 3; ++i)
+    {
+        extent.Add(Vertex(mesh, mesh.indices[i]));
+    }
+    const float sizeX = std::max(extent.high.x - extent.low.x, 1e-3f);
+    const float sizeZ = std::max(extent.high.z - extent.low.z, 1e-3f);
+    std::vector<std::vector<uint32_t>> byCell(CellsPerSide * CellsPerSide);
+    std::vector<Box> boxes(byCell.size());
+    for (size_t face = 0; face < mesh.faceCount; ++face)
+    {
+        const uint32_t* v = mesh.indices + face * 3;
+        const Point a = Vertex(mesh, v[0]);
+        const Point b = Vertex(mesh, v[1]);
+        const Point c = Vertex(mesh, v[2]);
+        const float cx = (a.x + b.x + c.x) / 3.0f;
+        const float cz = (a.z + b.z + c.z) / 3.0f;
+        const int column = std::clamp(static_cast<int>((cx - extent.low.x) / sizeX * CellsPerSide),
+                                      0, CellsPerSide - 1);
+        const int row = std::clamp(static_cast<int>((cz - extent.low.z) / sizeZ * CellsPerSide), 0,
+                                   CellsPerSide - 1);
+        const size_t cell = static_cast<size_t>(row) * CellsPerSide + column;
+        byCell[cell].insert(byCell[cell].end(), v, v + 3);
+        boxes[cell].Add(a);
+        boxes[cell].Add(b);
+        boxes[cell].Add(c);
+    }
+    for (size_t cell = 0; cell < byCell.size(); ++cell)
+    {
+        if (byCell[cell].empty())
+        {
+            continue;
+        }
+        made.cells.push_back({made.grouped.size(), byCell[cell].size() / 3, boxes[cell]});
+        made.grouped.insert(made.grouped.end(), byCell[cell].begin(), byCell[cell].end());
+    }
+    made.lit.reserve(made.grouped.size());
+    made.reached.reserve(made.grouped.size());
+    return made;
+}
+
+MeshCells& CellsOf(const CMesh& mesh)
+{
+    for (MeshCells& kept : keptCells)
+    {
+        if (kept.indices == mesh.indices && kept.positions == mesh.positions.data() &&
+            kept.faceCount == mesh.faceCount)
+        {
+            return kept;
+        }
+    }
+    keptCells.push_back(MakeCells(mesh));
+    return keptCells.back();
+}
+} // namespace
+
+bool SplitByShadowReach(const CMesh& mesh, CShadowSplit& split)
+{
+    split = CShadowSplit{};
+    if (mesh.indices == nullptr || mesh.positions.empty())
+    {
+        return false;
+    }
+    MeshCells& cells = CellsOf(mesh);
+    Reach reach;
+    bool empty = false;
+    const bool bounded = ReachOfTheMap(reach, empty);
+    cells.lit.clear();
+    cells.reached.clear();
+    for (const Cell& cell : cells.cells)
+    {
+        const bool lit = bounded && (empty || reach.Misses(cell.box));
+        std::vector<uint32_t>& list = lit ? cells.lit : cells.reached;
+        const auto from = cells.grouped.begin() + static_cast<std::ptrdiff_t>(cell.first);
+        list.insert(list.end(), from, from + static_cast<std::ptrdiff_t>(cell.faces * 3));
+    }
+    split.litIndices = cells.lit.data();
+    split.litFaces = cells.lit.size() / 3;
+    split.reachedIndices = cells.reached.data();
+    split.reachedFaces = cells.reached.size() / 3;
+    return bounded;
+}
+
+void ForgetShadowReachCells()
+{
+    keptCells.clear();
+}
+
+void DrawBoardModel()
+{
+    const bool split =
+        tableShadowSplit && settings.shadows && ProgramInUse() && !shaderProgram->mirrored;
+    if (!split)
+    {
+        boardModel.Draw();
+        return;
+    }
+    const uint32_t casters = BoardShadowCasters();
+    glPushMatrix();
+    glTranslatef(boardModel.position.x, boardModel.position.y, boardModel.position.z);
+    size_t index = 0;
+    for (const CMesh& mesh : boardModel.model.meshes)
+    {
+        CShadowSplit faces;
+        if (Casts(casters, index++) || !SplitByShadowReach(mesh, faces) || faces.litFaces == 0)
+        {
+            boardModel.model.DrawMesh(mesh);
+            continue;
+        }
+        // The filtered faces go last, drawn even when there are none, so that
+        // they leave the program current with the mesh's material, as one
+        // draw of the mesh does.
+        shaderProgram->unshadowed = true;
+        boardModel.model.DrawMeshFaces(mesh, faces.litIndices, faces.litFaces);
+        shaderProgram->unshadowed = false;
+        boardModel.model.DrawMeshFaces(mesh, faces.reachedIndices, faces.reachedFaces);
+    }
+    glPopMatrix();
+}

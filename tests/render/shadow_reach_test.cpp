@@ -1,0 +1,142 @@
+// The table round the board's shadow, drawn without the shadow filter, on
+// the real GL with the program's own art: the picture is the one with the
+// filter everywhere, pixel for pixel.
+#include "common/settings.h"
+#include "game/game.h"
+#include "game/player.h"
+#include "gpu/shader_program.h"
+#include "render/camera.h"
+#include "render/frame.h"
+#include "render/piece_draw.h"
+#include "render/placed_model.h"
+#include "render/scene_cache.h"
+#include "render/shadow_reach.h"
+#include "support/art_fixture.h"
+#include "support/picture.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace
+{
+class TableShadow : public ArtGLTest
+{
+  protected:
+    void SetUp() override
+    {
+        ArtGLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+        {
+            return;
+        }
+        settings.firstPlayer = RedSide;
+        game.StartGame();
+        ASSERT_EQ(game.mode, Playing);
+    }
+    void TearDown() override
+    {
+        tableShadowSplit = true;
+        std::copy(std::begin(StartLightPosition), std::end(StartLightPosition), lightPosition);
+        turnAngle = restAngle = 0.0;
+        if (camera != nullptr)
+        {
+            game.CloseGame();
+        }
+        ArtGLTest::TearDown();
+    }
+
+    // The table's faces as the last frame's board model split them.
+    static CShadowSplit SplitOfTheTable()
+    {
+        CShadowSplit split;
+        EXPECT_FALSE(boardModel.model.meshes.empty());
+        if (!boardModel.model.meshes.empty())
+        {
+            EXPECT_TRUE(SplitByShadowReach(boardModel.model.meshes.back(), split));
+        }
+        return split;
+    }
+
+    // A whole frame with the split, then one with the filter everywhere.
+    static int DifferencesFromTheFilterEverywhere()
+    {
+        InvalidateSceneCache();
+        const Picture split = RenderPicture("");
+        tableShadowSplit = false;
+        InvalidateSceneCache();
+        const Picture filtered = RenderPicture("");
+        tableShadowSplit = true;
+        return CountDifferentPixels(split, filtered);
+    }
+};
+
+// From the start's view a good part of the table lies out of every
+// shadow's reach, and the frame still shows what the filter everywhere
+// shows; so it does with the board turned, from the side, from low down,
+// under a low light that throws the board's shadow far over the table, and
+// with a die standing up on its roll. In both shadowed shading modes, with
+// and without reflections.
+TEST_F(TableShadow, TheTableRoundTheShadowLooksAsWithTheFilterEverywhere)
+{
+    const Vec3 startEye = camera->eye;
+    const Vec3 target = camera->target;
+    const Vec3 up = camera->up;
+    struct View
+    {
+        const char* name;
+        Vec3 eye;
+        float light[3];
+        double turn;
+        bool partLit; // a fifth of the table's faces or more need no filter
+    };
+    const View views[] = {
+        {"start", startEye, {40, 50, 40}, 0.0, true},
+        {"board turned", startEye, {40, 50, 40}, 100.0, true},
+        {"from the side", {-55, 30, 20}, {40, 50, 40}, 180.0, true},
+        {"from low down", {0, 8, 70}, {40, 50, 40}, 0.0, true},
+        {"low light", startEye, {70, 14, 10}, 0.0, false},
+    };
+    const struct
+    {
+        int mode;
+        bool reflections;
+    } shadings[] = {{1, false}, {2, true}};
+    for (const auto& shading : shadings)
+    {
+        ASSERT_TRUE(SelectShaderMode(shading.mode));
+        settings.shadows = true;
+        settings.reflections = shading.reflections;
+        for (const View& view : views)
+        {
+            SCOPED_TRACE(testing::Message() << view.name << ", mode " << shading.mode);
+            camera->Set(view.eye, target, up);
+            std::copy(std::begin(view.light), std::end(view.light), lightPosition);
+            turnAngle = restAngle = view.turn;
+            EXPECT_EQ(DifferencesFromTheFilterEverywhere(), 0);
+            const CShadowSplit split = SplitOfTheTable();
+            EXPECT_GT(split.reachedFaces, 0u);
+            if (view.partLit)
+            {
+                EXPECT_GE(split.litFaces * 5, split.litFaces + split.reachedFaces)
+                    << split.litFaces << " of " << split.litFaces + split.reachedFaces;
+            }
+        }
+    }
+    // A die half way over its edge, at the board's near side.
+    camera->Set(startEye, target, up);
+    std::copy(std::begin(StartLightPosition), std::end(StartLightPosition), lightPosition);
+    turnAngle = restAngle = 0.0;
+    CPiece& die = players[RedSide].pieces[0];
+    players[RedSide].Select(die.pickName);
+    RenderPicture("");
+    ASSERT_TRUE(game.Step(NextRow));
+    rollAngle = 45.0f;
+    {
+        const CPieceMotionHold hold;
+        EXPECT_EQ(DifferencesFromTheFilterEverywhere(), 0);
+    }
+}
+} // namespace
