@@ -199,7 +199,11 @@ void DrawScene()
     }
     if (BeginSceneImage() != SceneRedraw::Nothing)
     {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The stencil goes with the depth: every pass leaves it zero (the
+        // reflection pass clears its marks), so this changes no value, but
+        // the GL fills depth and stencil together rather than the depth
+        // round the stencil bits of every pixel.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         LookThroughCamera();
         glEnable(GL_DEPTH_TEST);
         if (ProgramModeReady())
