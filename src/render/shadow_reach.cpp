@@ -133,7 +133,8 @@ float Extent(const CModel& model)
 
 // What the map's pass draws besides the non-casting meshes: the board's
 // casting meshes and every piece in sight, each as the cube of its half
-// size (the selector's, when larger) under its placement, sunk or rolling.
+// size under its placement, sunk or rolling. The selector's glow writes no
+// depth, so it is not in the map.
 Box CasterBox(uint32_t casters)
 {
     Box box;
@@ -145,7 +146,6 @@ Box CasterBox(uint32_t casters)
             AddMesh(box, mesh);
         }
     }
-    const float glow = Extent(selectorModel.model);
     for (CPlayer& player : players)
     {
         for (CPiece& piece : player.pieces)
@@ -157,7 +157,7 @@ Box CasterBox(uint32_t casters)
             float placement[16];
             PiecePlacement(piece, placement);
             const Matrix m = FromArray(placement);
-            const float half = std::max({Extent(piece.model), glow, PieceHalfEdge});
+            const float half = std::max(Extent(piece.model), PieceHalfEdge);
             for (int corner = 0; corner < 8; ++corner)
             {
                 const Point local{(corner & 1) != 0 ? half : -half,
