@@ -15,7 +15,7 @@
 void LoadSceneModels()
 {
     InvalidateSceneCache();
-    ForgetShadowReachCells();
+    ForgetShadowReachMeshes();
     ForgetModel(boardModel.model);
     boardModel.model.ShareFrom(CachedModel(BoardModelFile));
     boardModel.position = {0.0f, 0.0f, 0.0f};
@@ -29,7 +29,7 @@ void LoadSceneModels()
 void ReleaseSceneModels()
 {
     InvalidateSceneCache();
-    ForgetShadowReachCells();
+    ForgetShadowReachMeshes();
     ForgetModel(boardModel.model);
     ForgetModel(boardTopModel.model);
     ForgetModel(selectorModel.model);

@@ -131,20 +131,66 @@ float Extent(const CModel& model)
     return extent;
 }
 
-// What the map's pass draws besides the non-casting meshes: the board's
-// casting meshes and every piece in sight, each as the cube of its half
-// size under its placement, sunk or rolling. The selector's glow writes no
-// depth, so it is not in the map.
-Box CasterBox(uint32_t casters)
+// A plane of board coordinates: a point p is on its inner side when
+// a x + b y + c z + d >= 0.
+struct Plane
 {
-    Box box;
+    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+    float At(Point p) const { return a * p.x + b * p.y + c * p.z + d; }
+};
+
+struct MapPoint
+{
+    float u, v;
+};
+
+// The points of board space that one caster's box can darken: in front of
+// the light, and seen by it within the convex hull of the box's corners on
+// the map, grown by the filter's footprint; each side of that polygon is a
+// plane through the light. With the polygon's bounds on the map.
+struct Reach
+{
+    static constexpr int MaxPlanes = 9; // the light's own plane and 8 sides
+    Plane planes[MaxPlanes];
+    int count = 0;
+    float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
+
+    // Whether the triangle lies wholly on the outer side of one plane.
+    bool Misses(const Point (&triangle)[3]) const
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (planes[i].At(triangle[0]) < 0.0f && planes[i].At(triangle[1]) < 0.0f &&
+                planes[i].At(triangle[2]) < 0.0f)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// What the map's pass draws besides the non-casting meshes, box by box:
+// one round the board's casting meshes, and one for each piece in sight
+// (the cube of its half size under its placement, sunk or rolling). The
+// selector's glow writes no depth, so it is not in the map.
+constexpr int MaxCasterBoxes = 1 + 2 * PiecesPerSide;
+
+int CasterBoxes(uint32_t casters, std::array<Box, MaxCasterBoxes>& boxes)
+{
+    int count = 0;
+    Box board;
     size_t index = 0;
     for (const CMesh& mesh : boardModel.model.meshes)
     {
         if (Casts(casters, index++))
         {
-            AddMesh(box, mesh);
+            AddMesh(board, mesh);
         }
+    }
+    if (!board.Empty())
+    {
+        boxes[count++] = board;
     }
     for (CPlayer& player : players)
     {
@@ -158,6 +204,7 @@ Box CasterBox(uint32_t casters)
             PiecePlacement(piece, placement);
             const Matrix m = FromArray(placement);
             const float half = std::max(Extent(piece.model), PieceHalfEdge);
+            Box box;
             for (int corner = 0; corner < 8; ++corner)
             {
                 const Point local{(corner & 1) != 0 ? half : -half,
@@ -166,53 +213,11 @@ Box CasterBox(uint32_t casters)
                 const std::array<float, 4> p = Apply(m, local);
                 box.Add({p[0], p[1], p[2]});
             }
+            boxes[count++] = box;
         }
     }
-    return box;
+    return count;
 }
-
-// A plane of board coordinates: a point p is on its inner side when
-// a x + b y + c z + d >= 0.
-struct Plane
-{
-    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
-    float At(Point p) const { return a * p.x + b * p.y + c * p.z + d; }
-};
-
-// The points of board space that the shadow map's casters can darken: in
-// front of the light, and seen by it within the convex hull of the casters'
-// box corners on the map, grown by the filter's footprint. Each side of
-// that polygon is a plane through the light.
-struct Reach
-{
-    static constexpr int MaxPlanes = 9; // the light's own plane and 8 sides
-    Plane planes[MaxPlanes];
-    int count = 0;
-
-    // Whether every point of the box lies on the outer side of one plane:
-    // all of it is lit.
-    bool Misses(const Box& box) const
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            bool allOutside = true;
-            for (int corner = 0; corner < 8 && allOutside; ++corner)
-            {
-                allOutside = planes[i].At(box.Corner(corner)) < 0.0f;
-            }
-            if (allOutside)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
-struct MapPoint
-{
-    float u, v;
-};
 
 float Turn(const MapPoint& o, const MapPoint& a, const MapPoint& b)
 {
@@ -247,31 +252,15 @@ int ConvexHull(std::array<MapPoint, 8> points, std::array<MapPoint, 16>& hull)
     return k - 1; // the last point repeats the first
 }
 
-// The region the casters can darken; false when it cannot be bounded (a
-// corner of their box behind the light, a light at infinity). `empty`
-// when the map holds no caster at all.
-bool ReachOfTheMap(Reach& reach, bool& empty)
+// The reach of one box under `toLight` (board coordinates to the light's
+// clip space); false when it cannot be bounded (a corner behind the light).
+bool ReachOfBox(const Matrix& toLight, const Box& box, Reach& reach)
 {
-    empty = false;
     reach.count = 0;
-    if (lightPosition[3] == 0.0f)
-    {
-        return false;
-    }
-    const Box casters = CasterBox(BoardShadowCasters());
-    if (casters.Empty())
-    {
-        empty = true;
-        return true;
-    }
-    // Board coordinates to the light's clip space: the light pass draws the
-    // board turned by BoardAngle under the light's view.
-    const Matrix toLight = Multiply(FromArray(lightProjection),
-                                    Multiply(FromArray(lightView), TurnAboutY(BoardAngle())));
     std::array<MapPoint, 8> corners{};
     for (int corner = 0; corner < 8; ++corner)
     {
-        const std::array<float, 4> c = Apply(toLight, casters.Corner(corner));
+        const std::array<float, 4> c = Apply(toLight, box.Corner(corner));
         if (!(c[3] > NearestW))
         {
             return false;
@@ -284,6 +273,16 @@ bool ReachOfTheMap(Reach& reach, bool& empty)
     {
         return false;
     }
+    const float margin = FilterReachTexels / static_cast<float>(ShadowMapSize);
+    reach.u0 = reach.v0 = std::numeric_limits<float>::max();
+    reach.u1 = reach.v1 = std::numeric_limits<float>::lowest();
+    for (int i = 0; i < sides; ++i)
+    {
+        reach.u0 = std::min(reach.u0, hull[i].u - margin);
+        reach.v0 = std::min(reach.v0, hull[i].v - margin);
+        reach.u1 = std::max(reach.u1, hull[i].u + margin);
+        reach.v1 = std::max(reach.v1, hull[i].v + margin);
+    }
     // The rows of the light's clip transform: x, y and w as planes.
     const auto row = [&](int r) {
         return Plane{toLight[r], toLight[4 + r], toLight[8 + r], toLight[12 + r]};
@@ -292,7 +291,6 @@ bool ReachOfTheMap(Reach& reach, bool& empty)
     const Plane y = row(1);
     const Plane w = row(3);
     reach.planes[reach.count++] = w; // in front of the light
-    const float margin = FilterReachTexels / static_cast<float>(ShadowMapSize);
     for (int i = 0; i < sides; ++i)
     {
         const MapPoint& a = hull[i];
@@ -319,30 +317,51 @@ bool ReachOfTheMap(Reach& reach, bool& empty)
     return true;
 }
 
-// A mesh's faces grouped by the cell of the board's plane that holds their
-// centre, each cell with the box of its faces in board coordinates.
-struct Cell
+// The reach of every caster the map holds, with the transform it was found
+// under; false when one cannot be bounded (or the light is at infinity).
+struct MapReach
 {
-    size_t first = 0; // index of its first face's first entry in `grouped`
-    size_t faces = 0;
-    Box box;
+    Matrix toLight{};
+    std::array<Reach, MaxCasterBoxes> reaches{};
+    int count = 0;
 };
 
-struct MeshCells
+bool ReachOfTheMap(MapReach& map)
+{
+    map.count = 0;
+    if (lightPosition[3] == 0.0f)
+    {
+        return false;
+    }
+    // The light pass draws the board turned by BoardAngle under the light's
+    // view.
+    map.toLight = Multiply(FromArray(lightProjection),
+                           Multiply(FromArray(lightView), TurnAboutY(BoardAngle())));
+    std::array<Box, MaxCasterBoxes> boxes{};
+    const int count = CasterBoxes(BoardShadowCasters(), boxes);
+    for (int i = 0; i < count; ++i)
+    {
+        if (!ReachOfBox(map.toLight, boxes[i], map.reaches[map.count++]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A mesh's kept storage for the split: its vertices' places on the map this
+// frame and the two face lists.
+struct MeshFaces
 {
     const uint32_t* indices = nullptr;
     const float* positions = nullptr;
     size_t faceCount = 0;
-    std::vector<uint32_t> grouped;
-    std::vector<Cell> cells;
-    std::vector<uint32_t> lit; // this frame's split, kept for its storage
+    std::vector<MapPoint> mapped; // per vertex; u is NaN behind the light
+    std::vector<uint32_t> lit;
     std::vector<uint32_t> reached;
 };
 
-// Cells along each side of the mesh's extent in the board's plane.
-constexpr int CellsPerSide = 24;
-
-std::vector<MeshCells> keptCells;
+std::vector<MeshFaces> keptFaces;
 
 Point Vertex(const CMesh& mesh, uint32_t index)
 {
@@ -352,56 +371,9 @@ Point Vertex(const CMesh& mesh, uint32_t index)
             mesh.positions[i + 2] + offset.z};
 }
 
-MeshCells MakeCells(const CMesh& mesh)
+MeshFaces& FacesOf(const CMesh& mesh)
 {
-    MeshCells made;
-    made.indices = mesh.indices;
-    made.positions = mesh.positions.data();
-    made.faceCount = mesh.faceCount;
-    Box extent;
-    for (size_t i = 0; i < static_cast<size_t>(mesh.faceCount) * 3; ++i)
-    {
-        extent.Add(Vertex(mesh, mesh.indices[i]));
-    }
-    const float sizeX = std::max(extent.high.x - extent.low.x, 1e-3f);
-    const float sizeZ = std::max(extent.high.z - extent.low.z, 1e-3f);
-    std::vector<std::vector<uint32_t>> byCell(CellsPerSide * CellsPerSide);
-    std::vector<Box> boxes(byCell.size());
-    for (size_t face = 0; face < mesh.faceCount; ++face)
-    {
-        const uint32_t* v = mesh.indices + face * 3;
-        const Point a = Vertex(mesh, v[0]);
-        const Point b = Vertex(mesh, v[1]);
-        const Point c = Vertex(mesh, v[2]);
-        const float cx = (a.x + b.x + c.x) / 3.0f;
-        const float cz = (a.z + b.z + c.z) / 3.0f;
-        const int column = std::clamp(static_cast<int>((cx - extent.low.x) / sizeX * CellsPerSide),
-                                      0, CellsPerSide - 1);
-        const int row = std::clamp(static_cast<int>((cz - extent.low.z) / sizeZ * CellsPerSide), 0,
-                                   CellsPerSide - 1);
-        const size_t cell = static_cast<size_t>(row) * CellsPerSide + column;
-        byCell[cell].insert(byCell[cell].end(), v, v + 3);
-        boxes[cell].Add(a);
-        boxes[cell].Add(b);
-        boxes[cell].Add(c);
-    }
-    for (size_t cell = 0; cell < byCell.size(); ++cell)
-    {
-        if (byCell[cell].empty())
-        {
-            continue;
-        }
-        made.cells.push_back({made.grouped.size(), byCell[cell].size() / 3, boxes[cell]});
-        made.grouped.insert(made.grouped.end(), byCell[cell].begin(), byCell[cell].end());
-    }
-    made.lit.reserve(made.grouped.size());
-    made.reached.reserve(made.grouped.size());
-    return made;
-}
-
-MeshCells& CellsOf(const CMesh& mesh)
-{
-    for (MeshCells& kept : keptCells)
+    for (MeshFaces& kept : keptFaces)
     {
         if (kept.indices == mesh.indices && kept.positions == mesh.positions.data() &&
             kept.faceCount == mesh.faceCount)
@@ -409,8 +381,34 @@ MeshCells& CellsOf(const CMesh& mesh)
             return kept;
         }
     }
-    keptCells.push_back(MakeCells(mesh));
-    return keptCells.back();
+    MeshFaces made;
+    made.indices = mesh.indices;
+    made.positions = mesh.positions.data();
+    made.faceCount = mesh.faceCount;
+    made.mapped.resize(mesh.positions.size() / 3);
+    made.lit.reserve(static_cast<size_t>(mesh.faceCount) * 3);
+    made.reached.reserve(static_cast<size_t>(mesh.faceCount) * 3);
+    keptFaces.push_back(std::move(made));
+    return keptFaces.back();
+}
+
+// Whether the face can be darkened by the caster whose reach is `reach`:
+// first by the bounds on the map when the face lies wholly in front of the
+// light, then by the planes.
+bool Reaches(const Reach& reach, const MapPoint (&mapped)[3], const Point (&triangle)[3])
+{
+    if (!std::isnan(mapped[0].u) && !std::isnan(mapped[1].u) && !std::isnan(mapped[2].u))
+    {
+        const float u0 = std::min({mapped[0].u, mapped[1].u, mapped[2].u});
+        const float u1 = std::max({mapped[0].u, mapped[1].u, mapped[2].u});
+        const float v0 = std::min({mapped[0].v, mapped[1].v, mapped[2].v});
+        const float v1 = std::max({mapped[0].v, mapped[1].v, mapped[2].v});
+        if (u1 < reach.u0 || u0 > reach.u1 || v1 < reach.v0 || v0 > reach.v1)
+        {
+            return false;
+        }
+    }
+    return !reach.Misses(triangle);
 }
 } // namespace
 
@@ -421,29 +419,49 @@ bool SplitByShadowReach(const CMesh& mesh, CShadowSplit& split)
     {
         return false;
     }
-    MeshCells& cells = CellsOf(mesh);
-    Reach reach;
-    bool empty = false;
-    const bool bounded = ReachOfTheMap(reach, empty);
-    cells.lit.clear();
-    cells.reached.clear();
-    for (const Cell& cell : cells.cells)
+    MeshFaces& faces = FacesOf(mesh);
+    MapReach map;
+    const bool bounded = ReachOfTheMap(map);
+    faces.lit.clear();
+    faces.reached.clear();
+    if (bounded)
     {
-        const bool lit = bounded && (empty || reach.Misses(cell.box));
-        std::vector<uint32_t>& list = lit ? cells.lit : cells.reached;
-        const auto from = cells.grouped.begin() + static_cast<std::ptrdiff_t>(cell.first);
-        list.insert(list.end(), from, from + static_cast<std::ptrdiff_t>(cell.faces * 3));
+        for (size_t v = 0; v < faces.mapped.size(); ++v)
+        {
+            const std::array<float, 4> c =
+                Apply(map.toLight, Vertex(mesh, static_cast<uint32_t>(v)));
+            faces.mapped[v] = c[3] > NearestW
+                                  ? MapPoint{c[0] / c[3] * 0.5f + 0.5f, c[1] / c[3] * 0.5f + 0.5f}
+                                  : MapPoint{std::numeric_limits<float>::quiet_NaN(), 0.0f};
+        }
     }
-    split.litIndices = cells.lit.data();
-    split.litFaces = cells.lit.size() / 3;
-    split.reachedIndices = cells.reached.data();
-    split.reachedFaces = cells.reached.size() / 3;
+    const size_t vertexCount = faces.mapped.size();
+    for (size_t face = 0; face < mesh.faceCount; ++face)
+    {
+        const uint32_t* v = mesh.indices + face * 3;
+        bool lit = bounded && v[0] < vertexCount && v[1] < vertexCount && v[2] < vertexCount;
+        if (lit)
+        {
+            const MapPoint mapped[3] = {faces.mapped[v[0]], faces.mapped[v[1]], faces.mapped[v[2]]};
+            const Point triangle[3] = {Vertex(mesh, v[0]), Vertex(mesh, v[1]), Vertex(mesh, v[2])};
+            for (int i = 0; i < map.count && lit; ++i)
+            {
+                lit = !Reaches(map.reaches[i], mapped, triangle);
+            }
+        }
+        std::vector<uint32_t>& list = lit ? faces.lit : faces.reached;
+        list.insert(list.end(), v, v + 3);
+    }
+    split.litIndices = faces.lit.data();
+    split.litFaces = faces.lit.size() / 3;
+    split.reachedIndices = faces.reached.data();
+    split.reachedFaces = faces.reached.size() / 3;
     return bounded;
 }
 
-void ForgetShadowReachCells()
+void ForgetShadowReachMeshes()
 {
-    keptCells.clear();
+    keptFaces.clear();
 }
 
 void DrawBoardModel()
