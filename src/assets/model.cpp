@@ -5,6 +5,8 @@
 #include "common/log.h"
 #include "common/settings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 CModel::~CModel()
@@ -175,4 +177,17 @@ void CModel::ShareFrom(const CModel& other)
         materials = other.materials;
     }
     shared = true;
+}
+
+float CModel::Extent() const
+{
+    float extent = 0.0f;
+    for (const CMesh& mesh : meshes)
+    {
+        for (const float v : mesh.positions)
+        {
+            extent = std::max(extent, std::fabs(v));
+        }
+    }
+    return extent;
 }

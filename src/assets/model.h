@@ -150,6 +150,11 @@ class CModel
     // Shows `other`'s data without loading it (the dice of a side share one model).
     void ShareFrom(const CModel& other);
 
+    // The largest distance of any vertex from the model's origin along any
+    // axis: the cube of that half size holds the model in any orientation
+    // about its origin. 0 for a model without vertices.
+    float Extent() const;
+
     // Draws every mesh in list order with the current model-view matrix
     // (render/model_draw.cpp).
     void Draw();

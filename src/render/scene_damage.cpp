@@ -2,6 +2,7 @@
 
 #include "ai/hints.h"
 #include "common/gl_window.h"
+#include "common/matrix.h"
 #include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
@@ -40,20 +41,6 @@ struct Point
     float x, y, z;
 };
 
-// The largest distance of any vertex from a model's origin along any axis.
-float Extent(const CModel& model)
-{
-    float extent = 0.0f;
-    for (const CMesh& mesh : model.meshes)
-    {
-        for (const float v : mesh.positions)
-        {
-            extent = std::max(extent, std::fabs(v));
-        }
-    }
-    return extent;
-}
-
 // The lowest height of the board's meshes (the table's rim under it): no
 // shadow falls lower.
 float FloorHeight()
@@ -74,23 +61,6 @@ Point Transform(const float (&m)[16], Point p)
     return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
             m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
-
-// a x b, column-major 4 x 4.
-void Multiply(const float (&a)[16], const float (&b)[16], float (&out)[16])
-{
-    for (int column = 0; column < 4; ++column)
-    {
-        for (int row = 0; row < 4; ++row)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-            {
-                sum += a[k * 4 + row] * b[column * 4 + k];
-            }
-            out[column * 4 + row] = sum;
-        }
-    }
 }
 
 // What the window rectangle of a piece is built from: board coordinates to
@@ -195,10 +165,10 @@ ReachFrame CurrentReachFrame(const CSceneView& view)
     const float radians = view.boardAngle * 3.14159265f / 180.0f;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
-    const float turn[16] = {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
-    float viewTurn[16];
-    Multiply(view.view, turn, viewTurn);
-    Multiply(view.projection, viewTurn, frame.boardToClip);
+    const Matrix4 turn = TurnAboutY(view.boardAngle);
+    const Matrix4 viewTurn = MultiplyMatrices(view.view, turn.data());
+    const Matrix4 boardToClip = MultiplyMatrices(view.projection, viewTurn.data());
+    std::copy(boardToClip.begin(), boardToClip.end(), frame.boardToClip);
     frame.light[0] = c * view.light[0] - s * view.light[2];
     frame.light[1] = view.light[1];
     frame.light[2] = s * view.light[0] + c * view.light[2];
@@ -260,7 +230,7 @@ CSceneSnapshot TakeSceneSnapshot()
     snapshot.valid = true;
     snapshot.view = CurrentView();
     const ReachFrame frame = CurrentReachFrame(snapshot.view);
-    const float glowSize = std::max(Extent(selectorModel.model), RefusalFlashHalfSize);
+    const float glowSize = std::max(selectorModel.model.Extent(), RefusalFlashHalfSize);
     const CPiece* flashed = FlashedPiece();
     const float flash = feedback.FlashStrength();
     int index = 0;
@@ -279,7 +249,7 @@ CSceneSnapshot TakeSceneSnapshot()
             look.selectorScroll = piece.selected ? selectorScroll : 0.0f;
             look.flash = &piece == flashed ? std::max(flash, 0.0f) : 0.0f;
             const float halfSize =
-                std::max({Extent(piece.model), glowSize, PieceHalfEdge}) + ReachMargin;
+                std::max({piece.model.Extent(), glowSize, PieceHalfEdge}) + ReachMargin;
             FindReach(frame, halfSize, look);
         }
     }

@@ -1,6 +1,7 @@
 #include "render/shadow_map.h"
 
 #include "common/gl_window.h"
+#include "common/matrix.h"
 #include "game/player.h"
 #include "render/camera.h"
 #include "render/frame.h"
@@ -470,20 +471,7 @@ std::array<float, 16> BoardToLightClip()
 {
     float modelView[16] = {};
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
-    std::array<float, 16> product{};
-    for (int column = 0; column < 4; ++column)
-    {
-        for (int row = 0; row < 4; ++row)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-            {
-                sum += lightProjection[k * 4 + row] * modelView[column * 4 + k];
-            }
-            product[column * 4 + row] = sum;
-        }
-    }
-    return product;
+    return MultiplyMatrices(lightProjection, modelView);
 }
 
 // The texels that the pieces changed between the map drawn from `drawn` and

@@ -1,6 +1,7 @@
 #include "render/shadow_reach.h"
 
 #include "assets/model.h"
+#include "common/matrix.h"
 #include "common/settings.h"
 #include "game/player.h"
 #include "gpu/shader_program.h"
@@ -30,49 +31,13 @@ constexpr float FilterReachTexels = 3.0f;
 // place in the map.
 constexpr float NearestW = 1e-3f;
 
-using Matrix = std::array<float, 16>; // column-major, as GL keeps them
-
 struct Point
 {
     float x, y, z;
 };
 
-Matrix Multiply(const Matrix& a, const Matrix& b)
-{
-    Matrix out{};
-    for (int column = 0; column < 4; ++column)
-    {
-        for (int row = 0; row < 4; ++row)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-            {
-                sum += a[k * 4 + row] * b[column * 4 + k];
-            }
-            out[column * 4 + row] = sum;
-        }
-    }
-    return out;
-}
-
-Matrix FromArray(const float (&m)[16])
-{
-    Matrix out{};
-    std::copy(std::begin(m), std::end(m), out.begin());
-    return out;
-}
-
-// glRotatef(degrees, 0, 1, 0): the board's turn, board to world.
-Matrix TurnAboutY(float degrees)
-{
-    const float radians = degrees * 3.14159265f / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    return {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
-}
-
 // m x (p, 1): clip coordinates.
-std::array<float, 4> Apply(const Matrix& m, Point p)
+std::array<float, 4> Apply(const float* m, Point p)
 {
     return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
             m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
@@ -114,21 +79,6 @@ void AddMesh(Box& box, const CMesh& mesh)
         box.Add({mesh.positions[i] + offset.x, mesh.positions[i + 1] + offset.y,
                  mesh.positions[i + 2] + offset.z});
     }
-}
-
-// The largest distance of any vertex from a model's origin along any axis:
-// the cube of that half size holds the model in any orientation about it.
-float Extent(const CModel& model)
-{
-    float extent = 0.0f;
-    for (const CMesh& mesh : model.meshes)
-    {
-        for (const float v : mesh.positions)
-        {
-            extent = std::max(extent, std::fabs(v));
-        }
-    }
-    return extent;
 }
 
 // A plane of board coordinates: a point p is on its inner side when
@@ -202,15 +152,15 @@ int CasterBoxes(uint32_t casters, std::array<Box, MaxCasterBoxes>& boxes)
             }
             float placement[16];
             PiecePlacement(piece, placement);
-            const Matrix m = FromArray(placement);
-            const float half = std::max(Extent(piece.model), PieceHalfEdge);
+
+            const float half = std::max(piece.model.Extent(), PieceHalfEdge);
             Box box;
             for (int corner = 0; corner < 8; ++corner)
             {
                 const Point local{(corner & 1) != 0 ? half : -half,
                                   (corner & 2) != 0 ? half : -half,
                                   (corner & 4) != 0 ? half : -half};
-                const std::array<float, 4> p = Apply(m, local);
+                const std::array<float, 4> p = Apply(placement, local);
                 box.Add({p[0], p[1], p[2]});
             }
             boxes[count++] = box;
@@ -254,13 +204,13 @@ int ConvexHull(std::array<MapPoint, 8> points, std::array<MapPoint, 16>& hull)
 
 // The reach of one box under `toLight` (board coordinates to the light's
 // clip space); false when it cannot be bounded (a corner behind the light).
-bool ReachOfBox(const Matrix& toLight, const Box& box, Reach& reach)
+bool ReachOfBox(const Matrix4& toLight, const Box& box, Reach& reach)
 {
     reach.count = 0;
     std::array<MapPoint, 8> corners{};
     for (int corner = 0; corner < 8; ++corner)
     {
-        const std::array<float, 4> c = Apply(toLight, box.Corner(corner));
+        const std::array<float, 4> c = Apply(toLight.data(), box.Corner(corner));
         if (!(c[3] > NearestW))
         {
             return false;
@@ -321,7 +271,7 @@ bool ReachOfBox(const Matrix& toLight, const Box& box, Reach& reach)
 // under; false when one cannot be bounded (or the light is at infinity).
 struct MapReach
 {
-    Matrix toLight{};
+    Matrix4 toLight{};
     std::array<Reach, MaxCasterBoxes> reaches{};
     int count = 0;
 };
@@ -335,8 +285,8 @@ bool ReachOfTheMap(MapReach& map)
     }
     // The light pass draws the board turned by BoardAngle under the light's
     // view.
-    map.toLight = Multiply(FromArray(lightProjection),
-                           Multiply(FromArray(lightView), TurnAboutY(BoardAngle())));
+    const Matrix4 viewTurn = MultiplyMatrices(lightView, TurnAboutY(BoardAngle()).data());
+    map.toLight = MultiplyMatrices(lightProjection, viewTurn.data());
     std::array<Box, MaxCasterBoxes> boxes{};
     const int count = CasterBoxes(BoardShadowCasters(), boxes);
     for (int i = 0; i < count; ++i)
@@ -429,7 +379,7 @@ bool SplitByShadowReach(const CMesh& mesh, CShadowSplit& split)
         for (size_t v = 0; v < faces.mapped.size(); ++v)
         {
             const std::array<float, 4> c =
-                Apply(map.toLight, Vertex(mesh, static_cast<uint32_t>(v)));
+                Apply(map.toLight.data(), Vertex(mesh, static_cast<uint32_t>(v)));
             faces.mapped[v] = c[3] > NearestW
                                   ? MapPoint{c[0] / c[3] * 0.5f + 0.5f, c[1] / c[3] * 0.5f + 0.5f}
                                   : MapPoint{std::numeric_limits<float>::quiet_NaN(), 0.0f};

@@ -31,29 +31,17 @@
 
 namespace
 {
-class Effects : public ArtGLTest
+class Effects : public ArtMatchTest
 {
   protected:
     void SetUp() override
     {
-        ArtGLTest::SetUp();
+        ArtMatchTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
         {
             return;
         }
-        settings.firstPlayer = RedSide;
-        game.StartGame();
-        ASSERT_EQ(game.mode, Playing);
         ASSERT_NE(environmentBox, nullptr);
-        frameTimer.frameSeconds = 0.0f;
-    }
-    void TearDown() override
-    {
-        if (camera != nullptr)
-        {
-            game.CloseGame();
-        }
-        ArtGLTest::TearDown();
     }
 
     void Use(int mode, bool shadows, bool reflections)

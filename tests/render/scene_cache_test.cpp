@@ -21,12 +21,12 @@
 
 namespace
 {
-class KeptImage : public ArtGLTest
+class KeptImage : public ArtMatchTest
 {
   protected:
     void SetUp() override
     {
-        ArtGLTest::SetUp();
+        ArtMatchTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
         {
             return;
@@ -35,20 +35,11 @@ class KeptImage : public ArtGLTest
         {
             GTEST_SKIP() << "no framebuffer objects";
         }
-        settings.firstPlayer = RedSide;
-        game.StartGame();
-        ASSERT_EQ(game.mode, Playing);
-        frameTimer.frameSeconds = 0.0f;
     }
     void TearDown() override
     {
-        frameTimer.frameSeconds = 0.0f;
         feedback.Clear();
-        if (camera != nullptr)
-        {
-            game.CloseGame();
-        }
-        ArtGLTest::TearDown();
+        ArtMatchTest::TearDown();
     }
 
     void Use(int mode, bool shadows, bool reflections)

@@ -25,30 +25,18 @@ namespace
 {
 constexpr size_t MapTexels = static_cast<size_t>(ShadowMapSize) * ShadowMapSize;
 
-class ShadowMap : public ArtGLTest
+class ShadowMap : public ArtMatchTest
 {
   protected:
     void SetUp() override
     {
-        ArtGLTest::SetUp();
+        ArtMatchTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
         {
             return;
         }
-        settings.firstPlayer = RedSide;
-        game.StartGame();
-        ASSERT_EQ(game.mode, Playing);
         ASSERT_TRUE(SelectShaderMode(1));
         settings.shadows = true;
-        frameTimer.frameSeconds = 0.0f;
-    }
-    void TearDown() override
-    {
-        if (camera != nullptr)
-        {
-            game.CloseGame();
-        }
-        ArtGLTest::TearDown();
     }
 };
 

@@ -22,30 +22,15 @@
 
 namespace
 {
-class TableShadow : public ArtGLTest
+class TableShadow : public ArtMatchTest
 {
   protected:
-    void SetUp() override
-    {
-        ArtGLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-        {
-            return;
-        }
-        settings.firstPlayer = RedSide;
-        game.StartGame();
-        ASSERT_EQ(game.mode, Playing);
-    }
     void TearDown() override
     {
         tableShadowSplit = true;
         std::copy(std::begin(StartLightPosition), std::end(StartLightPosition), lightPosition);
         turnAngle = restAngle = 0.0;
-        if (camera != nullptr)
-        {
-            game.CloseGame();
-        }
-        ArtGLTest::TearDown();
+        ArtMatchTest::TearDown();
     }
 
     // The table's faces as the last frame's board model split them.

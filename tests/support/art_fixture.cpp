@@ -1,11 +1,15 @@
 #include "support/art_fixture.h"
 
+#include "common/frame_timer.h"
 #include "common/settings.h"
+#include "game/game.h"
+#include "game/player.h"
 #include "render/camera.h"
 #include "render/placed_model.h"
 #include "render/shadow_map.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 
 void ArtGLTest::SetUp()
 {
@@ -36,4 +40,27 @@ void ArtGLTest::TearDown()
     messageLog = nullptr;
     DeleteShadowMapTexture();
     GLTest::TearDown();
+}
+
+void ArtMatchTest::SetUp()
+{
+    ArtGLTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+    {
+        return;
+    }
+    settings.firstPlayer = RedSide;
+    game.StartGame();
+    ASSERT_EQ(game.mode, Playing);
+    frameTimer.frameSeconds = 0.0f;
+}
+
+void ArtMatchTest::TearDown()
+{
+    frameTimer.frameSeconds = 0.0f;
+    if (camera != nullptr)
+    {
+        game.CloseGame();
+    }
+    ArtGLTest::TearDown();
 }

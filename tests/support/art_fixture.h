@@ -22,3 +22,13 @@ class ArtGLTest : public GLTest
     CShaderProgram holder;
     CMenu menuState{800, 600};
 };
+
+// A local match started on the art, red to move first, the frame clock
+// still; TearDown closes it when it is still open. A fixture built on it
+// returns from its own SetUp when IsSkipped() or HasFatalFailure().
+class ArtMatchTest : public ArtGLTest
+{
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+};
