@@ -124,12 +124,12 @@ bool MakeImage(int width, int height)
 // draws into it exactly as into the window's own buffers, down to which
 // edge pixels a triangle covers, so a rectangle drawn into it meets the
 // pixels around it drawn into the window.
-void FlipIntoImage()
+void UseImageOrientation()
 {
     glext::glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 }
 
-void FlipBack()
+void UseWindowOrientation()
 {
     glext::glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 }
@@ -186,7 +186,7 @@ SceneRedraw BeginSceneImage()
     if (lastRedraw == SceneRedraw::Region)
     {
         glext::glBindFramebuffer(GL_FRAMEBUFFER, image.framebuffer);
-        FlipIntoImage();
+        UseImageOrientation();
         glEnable(GL_SCISSOR_TEST);
         glScissor(rect.x, image.height - rect.y - rect.height, rect.width, rect.height);
     }
@@ -222,7 +222,7 @@ void EndSceneImage()
         if (lastRedraw == SceneRedraw::Region)
         {
             glDisable(GL_SCISSOR_TEST);
-            FlipBack();
+            UseWindowOrientation();
         }
         glext::glBindFramebuffer(GL_READ_FRAMEBUFFER, image.framebuffer);
         glext::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
