@@ -89,7 +89,8 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
                     : std::string();
     program.Terminate();
     const ProgramRun run = program.Finish();
-    ASSERT_TRUE(windowShown) << "no display dialog, or Enter did not open the window";
+    ASSERT_TRUE(windowShown) << "no display dialog, or Enter did not open the window; "
+                             << run.Describe();
     EXPECT_FALSE(byClass.empty()) << "no window of the desktop entry's StartupWMClass";
     EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
     const std::string log = ReadText(scratch.Path("elsewhere/run.log"));

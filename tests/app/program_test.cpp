@@ -45,7 +45,8 @@ TEST(Program, EscapeInTheDisplayDialogEndsWithExitCodeZeroBeforeAnyWindow)
         program.Terminate();
     }
     const ProgramRun run = program.Finish();
-    ASSERT_TRUE(ended) << "no display dialog, or Escape did not end the program";
+    ASSERT_TRUE(ended) << "no display dialog, or Escape did not end the program; "
+                       << run.Describe();
     EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
 }
 
@@ -60,7 +61,8 @@ TEST(Program, EnterInTheDisplayDialogOpensTheWindowAndACloseRequestEndsWithZero)
     const bool windowShown = program.ConfirmDisplayDialog();
     program.Terminate();
     const ProgramRun run = program.Finish();
-    ASSERT_TRUE(windowShown) << "no display dialog, or Enter did not open the window";
+    ASSERT_TRUE(windowShown) << "no display dialog, or Enter did not open the window; "
+                             << run.Describe();
     EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
 }
 
@@ -111,7 +113,7 @@ TEST(Program, DontAskAgainSkipsTheDisplayDialogAndSettingsBringsItBack)
         const bool dialogShown = !program.FindWindow("Valdoran", 1).empty();
         program.Terminate();
         const ProgramRun run = program.Finish();
-        ASSERT_FALSE(window.empty()) << "the main window did not open";
+        ASSERT_FALSE(window.empty()) << "the main window did not open; " << run.Describe();
         EXPECT_FALSE(dialogShown);
         EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
     }
@@ -126,7 +128,7 @@ TEST(Program, DontAskAgainSkipsTheDisplayDialogAndSettingsBringsItBack)
             program.Terminate();
         }
         const ProgramRun run = program.Finish();
-        ASSERT_TRUE(ended) << "--settings did not show the display dialog";
+        ASSERT_TRUE(ended) << "--settings did not show the display dialog; " << run.Describe();
         EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
     }
     // Both runs kept what the file held.
@@ -151,7 +153,7 @@ TEST(Program, ChoicesAreRememberedFromOneStartToTheNext)
         const bool windowShown = program.ConfirmDisplayDialog();
         program.Terminate();
         const ProgramRun run = program.Finish();
-        ASSERT_TRUE(windowShown);
+        ASSERT_TRUE(windowShown) << run.Describe();
         EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
     }
     // The second start offers the remembered resolution, and OK opens it.
@@ -162,7 +164,7 @@ TEST(Program, ChoicesAreRememberedFromOneStartToTheNext)
                     : std::string();
     program.Terminate();
     const ProgramRun run = program.Finish();
-    ASSERT_TRUE(windowShown);
+    ASSERT_TRUE(windowShown) << run.Describe();
     EXPECT_NE(geometry.find("1024x768"), std::string::npos) << geometry;
     EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
     std::ifstream in(scratch.Path("config/valdoran3d/settings.ini"));

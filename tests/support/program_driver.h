@@ -17,8 +17,15 @@
 
 struct ProgramRun
 {
-    int exitCode = -1;
+    int exitCode = -1; // the negated signal when a signal ended it
     std::string errorOutput;
+
+    // For a failed check: how the run ended and what it printed.
+    std::string Describe() const
+    {
+        return "exit code " + std::to_string(exitCode) + ", standard error: \"" + errorOutput +
+               "\"";
+    }
 };
 
 struct ProgramOptions
@@ -35,35 +42,44 @@ class Program
   public:
     // Starts `options.program` with DISPLAY set or removed, in the working
     // folder asked for, with XDG_CONFIG_HOME pointing at `options.configHome`
-    // so that no run reads or writes the user's own settings.
+    // so that no run reads or writes the user's own settings, and with GTK's
+    // accessibility bridge off: a test display has no desktop session, and
+    // the bridge's D-Bus calls at start-up can each wait D-Bus's 25 s timeout
+    // before the first dialog shows. The environment and arguments are made
+    // before fork, since the test process has driver threads by then and the
+    // child may only make async-signal-safe calls until exec.
     explicit Program(const ProgramOptions& options)
     {
         int errPipe[2];
-        EXPECT_EQ(pipe(errPipe), 0);
+        EXPECT_EQ(pipe2(errPipe, O_CLOEXEC), 0);
         std::vector<const char*> argv = {options.program.c_str()};
         for (const std::string& argument : options.arguments)
         {
             argv.push_back(argument.c_str());
         }
         argv.push_back(nullptr);
+        const std::vector<std::string> environment = ChildEnvironment(options);
+        std::vector<const char*> envp;
+        for (const std::string& variable : environment)
+        {
+            envp.push_back(variable.c_str());
+        }
+        envp.push_back(nullptr);
+        const char* const directory =
+            options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str();
         child = fork();
         if (child == 0)
         {
-            dup2(errPipe[1], 2);
-            close(errPipe[0]);
-            if (!options.withDisplay)
-            {
-                unsetenv("DISPLAY");
-                unsetenv("WAYLAND_DISPLAY");
-            }
-            setenv("XDG_CONFIG_HOME", options.configHome.c_str(), 1);
-            if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
+            dup2(errPipe[1], 2); // the duplicate is kept across exec
+            if (directory != nullptr && chdir(directory) != 0)
             {
                 _exit(126);
             }
-            execv(argv[0], const_cast<char* const*>(argv.data()));
+            execve(argv[0], const_cast<char* const*>(argv.data()),
+                   const_cast<char* const*>(envp.data()));
             _exit(127);
         }
+        EXPECT_GT(child, 0) << "fork failed";
         close(errPipe[1]);
         errorPipe = errPipe[0];
     }
@@ -178,7 +194,13 @@ class Program
     }
 
     // Sends SIGTERM (which the window system turns into a close request).
-    void Terminate() const { kill(child, SIGTERM); }
+    void Terminate() const
+    {
+        if (child > 0)
+        {
+            kill(child, SIGTERM);
+        }
+    }
 
     ProgramRun Finish()
     {
@@ -190,7 +212,7 @@ class Program
             run.errorOutput.append(buffer, static_cast<size_t>(got));
         }
         close(errorPipe);
-        if (!reaped)
+        if (!reaped && child > 0)
         {
             waitpid(child, &status, 0);
         }
@@ -225,6 +247,28 @@ class Program
     }
 
   private:
+    // The test process's environment with the run's own display, settings
+    // folder and accessibility switch in place of its.
+    static std::vector<std::string> ChildEnvironment(const ProgramOptions& options)
+    {
+        const auto replaced = [&](const std::string& variable) {
+            const std::string name = variable.substr(0, variable.find('='));
+            return name == "XDG_CONFIG_HOME" || name == "NO_AT_BRIDGE" ||
+                   (!options.withDisplay && (name == "DISPLAY" || name == "WAYLAND_DISPLAY"));
+        };
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+        {
+            if (!replaced(*variable))
+            {
+                environment.emplace_back(*variable);
+            }
+        }
+        environment.push_back("XDG_CONFIG_HOME=" + options.configHome);
+        environment.push_back("NO_AT_BRIDGE=1");
+        return environment;
+    }
+
     pid_t child = -1;
     int errorPipe = -1;
     bool reaped = false;
