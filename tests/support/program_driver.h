@@ -186,6 +186,10 @@ class Program
     // Whether the program has ended; reaps it if so.
     bool Exited()
     {
+        if (child <= 0)
+        {
+            return true; // it never started
+        }
         if (!reaped)
         {
             reaped = waitpid(child, &status, WNOHANG) == child;
@@ -194,6 +198,8 @@ class Program
     }
 
     // Sends SIGTERM (which the window system turns into a close request).
+    // Never to a pid of -1 or 0, which would signal every process of the
+    // user or the test's own group.
     void Terminate() const
     {
         if (child > 0)
