@@ -41,6 +41,7 @@ PFNGLDELETEFRAMEBUFFERSPROC glDeleteFramebuffers = nullptr;
 PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer = nullptr;
 PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus = nullptr;
 PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbuffer = nullptr;
+PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D = nullptr;
 PFNGLGENRENDERBUFFERSPROC glGenRenderbuffers = nullptr;
 PFNGLDELETERENDERBUFFERSPROC glDeleteRenderbuffers = nullptr;
 PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer = nullptr;
@@ -110,6 +111,7 @@ bool FetchFramebufferObjects()
     all = Fetch(glext::glBindFramebuffer, "glBindFramebuffer") && all;
     all = Fetch(glext::glCheckFramebufferStatus, "glCheckFramebufferStatus") && all;
     all = Fetch(glext::glFramebufferRenderbuffer, "glFramebufferRenderbuffer") && all;
+    all = Fetch(glext::glFramebufferTexture2D, "glFramebufferTexture2D") && all;
     all = Fetch(glext::glGenRenderbuffers, "glGenRenderbuffers") && all;
     all = Fetch(glext::glDeleteRenderbuffers, "glDeleteRenderbuffers") && all;
     all = Fetch(glext::glBindRenderbuffer, "glBindRenderbuffer") && all;
@@ -163,8 +165,9 @@ void CSettings::LoadExtensions()
 {
     const GLubyte* raw = glGetString(GL_EXTENSIONS);
     const std::string extensions = raw != nullptr ? reinterpret_cast<const char*>(raw) : "";
-    // Framebuffer objects serve the kept scene image only; without them
-    // every frame draws the whole scene, so they need no word to the player.
+    // Framebuffer objects serve the kept scene image and the shadow pass;
+    // without them every frame draws the whole scene and the pass copies
+    // its depths, so they need no word to the player.
     glext::framebufferObjects = OffersFramebufferObjects(extensions) && FetchFramebufferObjects();
     glext::glClipControl = nullptr;
     if (extensions.find("GL_ARB_clip_control") != std::string::npos)

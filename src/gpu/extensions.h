@@ -48,7 +48,8 @@ extern PFNGLGETINFOLOGARBPROC glGetInfoLogARB;
 extern PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB;
 
 // Framebuffer objects (ARB_framebuffer_object), beyond the table too: the
-// kept scene image (render/scene_cache.h). Fetched quietly, whatever
+// kept scene image (render/scene_cache.h) and the shadow pass drawing into
+// its depth texture (render/shadow_map.h). Fetched quietly, whatever
 // settings.glExtensions says; call them only while framebufferObjects is
 // true.
 extern bool framebufferObjects;
@@ -57,6 +58,7 @@ extern PFNGLDELETEFRAMEBUFFERSPROC glDeleteFramebuffers;
 extern PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer;
 extern PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus;
 extern PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbuffer;
+extern PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D;
 extern PFNGLGENRENDERBUFFERSPROC glGenRenderbuffers;
 extern PFNGLDELETERENDERBUFFERSPROC glDeleteRenderbuffers;
 extern PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer;

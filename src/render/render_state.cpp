@@ -31,4 +31,5 @@ void ResetRenderState()
     std::fill(std::begin(lightView), std::end(lightView), 0.0f);
     reflectionList.clear();
     tableShadowSplit = true;
+    shadowMapFramebuffer = true;
 }

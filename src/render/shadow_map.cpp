@@ -3,6 +3,7 @@
 #include "common/gl_window.h"
 #include "common/matrix.h"
 #include "game/player.h"
+#include "gpu/extensions.h"
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/piece_draw.h"
@@ -10,6 +11,7 @@
 #include "render/placed_model.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <vector>
 
 GLuint shadowMapTexture = 0;
+bool shadowMapFramebuffer = true;
 float lightProjection[16] = {};
 float lightView[16] = {};
 
@@ -65,6 +68,60 @@ struct ShadowSceneState
 };
 
 ShadowSceneState mapState;
+
+// The framebuffer whose depth attachment is shadowMapTexture itself, made at
+// the first pass after the texture; `refused` when this context cannot make
+// it complete, and the pass then draws into the back buffer and copies.
+struct MapFramebuffer
+{
+    GLuint framebuffer = 0;
+    GLuint texture = 0; // the texture it was made for
+    uint32_t context = 0;
+    bool refused = false;
+};
+
+MapFramebuffer mapTarget;
+
+void DeleteMapFramebuffer()
+{
+    if (mapTarget.framebuffer != 0 && mapTarget.context == glContextGeneration &&
+        glext::framebufferObjects)
+    {
+        glext::glDeleteFramebuffers(1, &mapTarget.framebuffer);
+    }
+    mapTarget = MapFramebuffer();
+}
+
+// Whether the pass can draw into the texture through its framebuffer, made
+// here when needed. The texture has the window's depth format, 24 bits with
+// stencil, so that the depth bias means the same step of depth either way.
+bool MapFramebufferReady()
+{
+    if (!shadowMapFramebuffer || !glext::framebufferObjects || shadowMapTexture == 0)
+    {
+        return false;
+    }
+    if (mapTarget.context == glContextGeneration && mapTarget.texture == shadowMapTexture)
+    {
+        return !mapTarget.refused;
+    }
+    DeleteMapFramebuffer();
+    mapTarget.context = glContextGeneration;
+    mapTarget.texture = shadowMapTexture;
+    glext::glGenFramebuffers(1, &mapTarget.framebuffer);
+    glext::glBindFramebuffer(GL_FRAMEBUFFER, mapTarget.framebuffer);
+    glext::glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
+                                  shadowMapTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    mapTarget.refused =
+        glext::glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
+    glext::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return !mapTarget.refused;
+}
+
+// Whether the light pass under way draws into the texture itself.
+bool drawingIntoTexture = false;
 
 // The lowest and highest y of a mesh's draw arrays.
 struct HeightRange
@@ -421,6 +478,11 @@ void BeginLightPass()
     gluLookAt(lightPosition[0], lightPosition[1], lightPosition[2], 0, 0, 0, 0, 1, 0);
     glGetFloatv(GL_MODELVIEW_MATRIX, lightView);
 
+    drawingIntoTexture = MapFramebufferReady();
+    if (drawingIntoTexture)
+    {
+        glext::glBindFramebuffer(GL_FRAMEBUFFER, mapTarget.framebuffer);
+    }
     glViewport(0, 0, ShadowMapSize, ShadowMapSize);
     glEnable(GL_DEPTH_TEST);
     glPolygonOffset(DepthBiasFactor, DepthBiasUnits);
@@ -432,6 +494,14 @@ void BeginLightPass()
 
 void EndLightPass()
 {
+    if (drawingIntoTexture)
+    {
+        // The depths go to the rasteriser now, to be drawn while the
+        // scene is made ready; they were otherwise drawn after it.
+        glFlush();
+        glext::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawingIntoTexture = false;
+    }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_DEPTH_TEST);
@@ -441,10 +511,11 @@ void EndLightPass()
     glMatrixMode(GL_MODELVIEW);
 }
 
-// Draws the map inside `rect` alone: clears the depth there, draws every
-// caster (the scissor drops what falls outside before it is rasterised) and
-// copies the rectangle into the same texels of the texture. The texels
-// outside keep what they held. Inside a light pass.
+// Draws the map inside `rect` alone: clears the depth there and draws every
+// caster (the scissor drops what falls outside before it is rasterised),
+// into the texture itself or into the back buffer, whose rectangle is then
+// copied into the same texels. The texels outside keep what they held.
+// Inside a light pass.
 void DrawMapTexels(const TexelRect& rect, uint32_t boardCasters)
 {
     glEnable(GL_SCISSOR_TEST);
@@ -456,7 +527,7 @@ void DrawMapTexels(const TexelRect& rect, uint32_t boardCasters)
     players[1].Draw();
     DrawBoardCasters(boardCasters);
     glDisable(GL_SCISSOR_TEST);
-    if (!rect.Empty())
+    if (!rect.Empty() && !drawingIntoTexture)
     {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
@@ -546,11 +617,12 @@ void RenderShadowMap()
 
 void CreateShadowMapTexture()
 {
+    DeleteMapFramebuffer(); // made again for the new texture
     const std::vector<GLuint> zeros(static_cast<size_t>(ShadowMapSize) * ShadowMapSize, 0u);
     glGenTextures(1, &shadowMapTexture);
     glBindTexture(GL_TEXTURE_2D, shadowMapTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, ShadowMapSize, ShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, zeros.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, ShadowMapSize, ShadowMapSize, 0,
+                 GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, zeros.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -560,6 +632,7 @@ void CreateShadowMapTexture()
 
 void DeleteShadowMapTexture()
 {
+    DeleteMapFramebuffer();
     if (shadowMapTexture != 0)
     {
         glDeleteTextures(1, &shadowMapTexture);

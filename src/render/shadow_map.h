@@ -1,13 +1,14 @@
 // Shadow mapping: in the program lighting modes with shadows on, the pieces
-// and the board are drawn from the light into the corner of the back buffer
-// with colour writes off, and the depths are copied into the shadow texture
-// (shadowMapTexture). The frame then compares against it through
+// and the board are drawn from the light, depth only, into the shadow
+// texture (shadowMapTexture) through a framebuffer of its own, or where
+// framebuffer objects are missing into the corner of the back buffer with
+// colour writes off, the depths then copied into the texture. The frame then compares against it through
 // EyeToLight. The map is made again only when what it shows has changed: the
 // light, the board's angle, a piece's place, orientation, roll, selection,
 // capture or sinking, or the texture itself. When only pieces changed, only
 // the texels their old and new placements cover are drawn and copied; the
-// rest of the map is kept. The pass writes nothing but the depth of the
-// ShadowMapSize square in the buffer's lower left corner.
+// rest of the map is kept. Through the back buffer, the pass writes nothing
+// but the depth of the ShadowMapSize square in its lower left corner.
 #pragma once
 
 #include <GL/gl.h>
@@ -23,14 +24,21 @@ constexpr int ShadowMapSize = 512;
 // deleted at shutdown while the window's GL context lives; 0 outside.
 extern GLuint shadowMapTexture;
 
-// Creates the ShadowMapSize x ShadowMapSize depth texture, zero-filled,
-// linear filtering, clamped to its edge texels: a filtered comparison near
-// the map's edge must not weigh the border's zero depth, which darkened a
-// band of the table along the edge of the light's view. Needs a current GL
-// context.
+// Whether the pass draws into the texture through its own framebuffer when
+// the GL offers one (the default); false, through the back buffer and a
+// copy. Both give the same depths.
+extern bool shadowMapFramebuffer;
+
+// Creates the ShadowMapSize x ShadowMapSize depth texture, zero-filled, with
+// 24 bits of depth and 8 of stencil like the window's buffer (the pass draws
+// into either), linear filtering, clamped to its edge texels: a filtered
+// comparison near the map's edge must not weigh the border's zero depth,
+// which darkened a band of the table along the edge of the light's view.
+// Needs a current GL context.
 void CreateShadowMapTexture();
 
-// Deletes it when it exists; needs the GL context it was made in.
+// Deletes it and its framebuffer when they exist; needs the GL context they
+// were made in.
 void DeleteShadowMapTexture();
 
 // The light's frustum and view of the last pass, column-major as GL returns

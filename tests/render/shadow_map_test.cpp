@@ -5,19 +5,23 @@
 #include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
+#include "gpu/extensions.h"
 #include "gpu/shader_program.h"
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/piece_draw.h"
 #include "render/piece_feedback.h"
 #include "render/shadow_map.h"
+#include "render/scene_cache.h"
 #include "support/art_fixture.h"
+#include "support/picture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -239,4 +243,72 @@ TEST_F(ShadowMap, OnlyAChangeOfPiecesRedrawsPartOfTheMap)
         }
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The pass draws into the texture through its own framebuffer and leaves
+// the back buffer alone. Its depths are the rasteriser's own, mostly one or
+// two steps of 24 bits nearer the light than the copy through the back
+// buffer made them, and the frame is the one the copied map gives but for
+// a few pixels at the edges of shadows. Scenes:
+// the start, a selected die half over its edge, the board turned and the
+// light moved.
+TEST_F(ShadowMap, TheMapDrawnIntoTheTextureIsTheCopiedOneButForRounding)
+{
+    ASSERT_TRUE(glext::framebufferObjects) << "Mesa offers framebuffer objects";
+    CPlayer& red = players[RedSide];
+    const auto frameWithTheMap = [](bool intoTexture, std::vector<GLuint>* depths)
+    {
+        shadowMapFramebuffer = intoTexture;
+        InvalidateShadowMap();
+        InvalidateSceneCache();
+        const Picture frame = RenderPicture("");
+        *depths = MapDepths();
+        shadowMapFramebuffer = true;
+        return frame;
+    };
+    struct Case
+    {
+        const char* scene;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"the start", [] {}},
+        {"a die half over its edge",
+         [&]
+         {
+             red.Select(red.pieces[3].pickName);
+             ASSERT_TRUE(game.Step(NextRow));
+             rollAngle = 45.0f;
+         }},
+        {"the board turned", [] { turnAngle = restAngle = 100.0; }},
+        {"the light moved", [] { lightPosition[0] += 25.0f; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.scene);
+        c.apply();
+        const CPieceMotionHold hold;
+        std::vector<GLuint> copied;
+        std::vector<GLuint> drawn;
+        const Picture throughCopy = frameWithTheMap(false, &copied);
+        const Picture intoTexture = frameWithTheMap(true, &drawn);
+        const size_t cast = MapTexels - std::count(drawn.begin(), drawn.end(), 0xffffffffu);
+        EXPECT_GT(cast, MapTexels / 8) << "the casters cover part of the map";
+        EXPECT_LT(CountDifferentPixels(throughCopy, intoTexture), 100);
+    }
+    // The last pass went into the texture: the back buffer's corner holds
+    // the frame's own depths, not the light's.
+    std::vector<GLuint> corner(MapTexels, 0u);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    InvalidateShadowMap();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    camera->Apply();
+    RenderShadowMap();
+    glReadPixels(0, 0, ShadowMapSize, ShadowMapSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 corner.data());
+    EXPECT_EQ(std::count(corner.begin(), corner.end(), 0xffffffffu),
+              static_cast<ptrdiff_t>(MapTexels))
+        << "the back buffer's depth is left as cleared";
 }
