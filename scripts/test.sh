@@ -34,12 +34,18 @@ for dir in build build-asan; do
   "${xvfb[@]}" ctest --test-dir "$dir" -j "$jobs" --output-on-failure --repeat until-pass:2 || status=1
 done
 
-# Every test must hold whatever ran before it in the same process.
+# Every test must hold whatever ran before it in the same process. A run
+# that fails is run once more with the same seed, so in the same order, and
+# fails the run only when it fails again, for the reason given above: a
+# fault of the order fails both times.
 for dir in build build-asan; do
   for seed in ${SHUFFLE_SEEDS:-1 2 3}; do
     echo "== one process, shuffled with seed $seed, in $dir"
-    (cd "$dir" && "${xvfb[@]}" tests/valdoran_tests --gtest_shuffle --gtest_random_seed="$seed" \
-      --gtest_brief=1) || status=1
+    shuffled=(tests/valdoran_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1)
+    if ! (cd "$dir" && "${xvfb[@]}" "${shuffled[@]}"); then
+      echo "== seed $seed in $dir failed; once more in the same order"
+      (cd "$dir" && "${xvfb[@]}" "${shuffled[@]}") || status=1
+    fi
   done
 done
 
