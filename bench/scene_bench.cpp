@@ -1,6 +1,6 @@
 // The game scene at 800 x 600 (the starting position with a die selected and
 // the sky box), in each shading configuration of the speed test, beside an
-// empty frame (clear and swap only) in the same run. Per configuration three
+// empty frame (clear and swap only) in the same run. Per configuration four
 // kinds of frame, each as a player sees it:
 //   full redraw     everything drawn anew every frame, the shadow map too:
 //                   the worst case, whatever a frame could keep;
@@ -10,7 +10,10 @@
 //                   frame clock advances as in the game); the shadow map is
 //                   made anew only because the die moves;
 //   camera turning  the view swings left and right by mouse look, a few
-//                   pixels a frame; nothing on the board moves.
+//                   pixels a frame; nothing on the board moves;
+//   board turning   the board's half turn between two players' turns, and
+//                   back, at its real speed: the view of the board and the
+//                   whole shadow map change every frame.
 // For each: frames per second, the main thread's and all threads' CPU time
 // per frame (the driver's rasteriser threads are in this process), triangles
 // and shaded pixels of one frame (the GL's query objects), and the heap
@@ -281,6 +284,30 @@ Figures MeasureTurning(double seconds)
     return figures;
 }
 
+// A frame of the board's half turn: each one keeps the turn going, so that
+// a turn that has ended starts the next one back.
+void BoardTurningFrame()
+{
+    frameTimer.Update();
+    game.boardTurning = true;
+    RenderFrame();
+    mainWindow->SwapBuffers();
+}
+
+Figures MeasureBoardTurning(double seconds)
+{
+    frameTimer.Reset();
+    const Figures figures = Measure(BoardTurningFrame, seconds);
+    // On to the end of the turn under way, and back to the start's angle.
+    while (turnAngle != 0.0 || game.boardTurning)
+    {
+        BoardTurningFrame();
+        game.boardTurning = game.boardTurning && turnAngle != 0.0;
+    }
+    frameTimer.frameSeconds = 0.0f;
+    return figures;
+}
+
 Figures MeasureRolling(double seconds)
 {
     frameTimer.Reset();
@@ -427,6 +454,7 @@ void MeasureConfigurations(double seconds)
             PrintRow(configuration.name, "die rolling", MeasureRolling(seconds));
         }
         PrintRow(configuration.name, "camera turning", MeasureTurning(seconds));
+        PrintRow(configuration.name, "board turning", MeasureBoardTurning(seconds));
     }
     const ShadingConfiguration& everything = ShadingConfigurations[ShadingConfigurationCount - 1];
     if (ApplyConfiguration(everything))
