@@ -25,7 +25,9 @@
 // of the later ones, and the resident memory in the menu after the first game
 // and after 100.
 // Run under a display, for example Xvfb, from the build folder; `scene_bench
-// SECONDS` sets the time per configuration and kind (default 2).
+// SECONDS` sets the time per configuration and kind (default 2), and
+// `scene_bench SECONDS WORDS` measures only the configurations whose name
+// holds WORDS (`scene_bench 2 everything`), without the game starts.
 #include "app/layers.h"
 #include "app/speed_test.h"
 #include "app/window_proc.h"
@@ -59,6 +61,7 @@
 #include <ctime>
 #include <fstream>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace
@@ -430,6 +433,9 @@ void MeasureGameStarts()
                 100.0 * static_cast<double>(afterAll - afterFirst) / afterFirst);
 }
 
+// The configurations measured: those whose name holds this; all when empty.
+std::string onlyConfigurations;
+
 void MeasureConfigurations(double seconds)
 {
     PrintRow("empty frame", "clear and swap", Measure(EmptyFrame, seconds));
@@ -444,7 +450,8 @@ void MeasureConfigurations(double seconds)
     }
     for (const ShadingConfiguration& configuration : ShadingConfigurations)
     {
-        if (!ApplyConfiguration(configuration))
+        if (std::string(configuration.name).find(onlyConfigurations) == std::string::npos ||
+            !ApplyConfiguration(configuration))
         {
             continue;
         }
@@ -491,6 +498,7 @@ void operator delete(void* p, std::size_t) noexcept
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
+    onlyConfigurations = argc > 2 ? argv[2] : "";
     CGLWindow window("Valdoran3D", Width, Height, 32, 0.1, 600.0, false, MainWndProc);
     try
     {
@@ -515,7 +523,10 @@ int main(int argc, char** argv)
     menu = new CMenu(Width, Height);
     menu->LoadPictures();
 
-    MeasureGameStarts();
+    if (onlyConfigurations.empty())
+    {
+        MeasureGameStarts();
+    }
     game.StartGame();
     if (game.mode != Playing)
     {
