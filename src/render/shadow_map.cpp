@@ -114,8 +114,7 @@ bool MapFramebufferReady()
                                   shadowMapTexture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    mapTarget.refused =
-        glext::glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
+    mapTarget.refused = glext::glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
     glext::glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return !mapTarget.refused;
 }

@@ -2,13 +2,14 @@
 // and the board are drawn from the light, depth only, into the shadow
 // texture (shadowMapTexture) through a framebuffer of its own, or where
 // framebuffer objects are missing into the corner of the back buffer with
-// colour writes off, the depths then copied into the texture. The frame then compares against it through
-// EyeToLight. The map is made again only when what it shows has changed: the
-// light, the board's angle, a piece's place, orientation, roll, selection,
-// capture or sinking, or the texture itself. When only pieces changed, only
-// the texels their old and new placements cover are drawn and copied; the
-// rest of the map is kept. Through the back buffer, the pass writes nothing
-// but the depth of the ShadowMapSize square in its lower left corner.
+// colour writes off, the depths then copied into the texture. The frame
+// then compares against it through EyeToLight. The map is made again only
+// when what it shows has changed: the light, the board's angle, a piece's
+// place, orientation, roll, selection, capture or sinking, or the texture
+// itself. When only pieces changed, only the texels their old and new
+// placements cover are drawn; the rest of the map is kept. Through the back
+// buffer, the pass writes nothing but the depth of the ShadowMapSize square
+// in its lower left corner.
 #pragma once
 
 #include <GL/gl.h>

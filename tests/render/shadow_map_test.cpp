@@ -11,8 +11,8 @@
 #include "render/frame.h"
 #include "render/piece_draw.h"
 #include "render/piece_feedback.h"
-#include "render/shadow_map.h"
 #include "render/scene_cache.h"
+#include "render/shadow_map.h"
 #include "support/art_fixture.h"
 #include "support/picture.h"
 

@@ -257,7 +257,8 @@ class Program
     // folder and accessibility switch in place of its.
     static std::vector<std::string> ChildEnvironment(const ProgramOptions& options)
     {
-        const auto replaced = [&](const std::string& variable) {
+        const auto replaced = [&](const std::string& variable)
+        {
             const std::string name = variable.substr(0, variable.find('='));
             return name == "XDG_CONFIG_HOME" || name == "NO_AT_BRIDGE" ||
                    (!options.withDisplay && (name == "DISPLAY" || name == "WAYLAND_DISPLAY"));
