@@ -116,12 +116,12 @@ void SetUpFixedFunctionLight()
 // nearest first so that hidden pixels fail the depth test before they are
 // shaded: the pieces, the board top (with reflections on, the reflection
 // pass draws it with the pieces' mirror images on it), then the board with
-// the table under it, most of which the board top hides (the table round
-// the board's shadow without the shadow filter, render/shadow_reach.h).
-// Where two surfaces
-// meet at the same depth (a die's foot on the board top, the board top's
-// edge on the frame), the one drawn later used to win: GL_LESS for the
-// surfaces drawn after the pieces keeps it so.
+// the table under it, most of which the board top hides (the table and the
+// board top where no shadow reaches without the shadow filter,
+// render/shadow_reach.h). Where two surfaces meet at the same depth (a die's
+// foot on the board top, the board top's edge on the frame), the one drawn
+// later used to win: GL_LESS for the surfaces drawn after the pieces keeps
+// it so.
 void DrawOpaqueScene()
 {
     glPushMatrix();
@@ -134,7 +134,7 @@ void DrawOpaqueScene()
     }
     else
     {
-        boardTopModel.Draw();
+        DrawBoardTop();
     }
     DrawBoardModel();
     glDepthFunc(GL_LEQUAL);

@@ -4,6 +4,7 @@
 #include "gpu/shader_program.h"
 #include "render/camera.h"
 #include "render/placed_model.h"
+#include "render/shadow_reach.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -89,7 +90,7 @@ void RenderReflections()
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glStencilFunc(GL_ALWAYS, StencilMark, AllBits);
     glDepthMask(GL_FALSE);
-    boardTopModel.Draw();
+    DrawBoardTop();
     glDepthMask(GL_TRUE);
 
     // The mirror images only on the marked pixels, hiding each other by the

@@ -30,6 +30,6 @@ void ResetRenderState()
     std::fill(std::begin(lightProjection), std::end(lightProjection), 0.0f);
     std::fill(std::begin(lightView), std::end(lightView), 0.0f);
     reflectionList.clear();
-    tableShadowSplit = true;
+    boardShadowSplit = true;
     shadowMapFramebuffer = true;
 }

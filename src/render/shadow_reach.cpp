@@ -18,7 +18,7 @@
 #include <limits>
 #include <vector>
 
-bool tableShadowSplit = true;
+bool boardShadowSplit = true;
 
 namespace
 {
@@ -120,28 +120,127 @@ struct Reach
     }
 };
 
-// What the map's pass draws besides the non-casting meshes, box by box:
-// one round the board's casting meshes, and one for each piece in sight
-// (the cube of its half size under its placement, sunk or rolling). The
-// selector's glow writes no depth, so it is not in the map.
-constexpr int MaxCasterBoxes = 1 + 2 * PiecesPerSide;
+// What the map's pass draws besides the non-casting meshes, box by box: the
+// board's casting meshes in cells of a grid across the board, and each piece
+// in sight (the cube of its half size under its placement, sunk or rolling).
+// A cell's box holds the triangles whose centre lies in it, but only those
+// the light pass draws: it culls the triangles facing away from the light
+// (the window's back-face culling, on for good), such as the underside of
+// the board, which would otherwise reach over all of it. The selector's glow
+// writes no depth, so it is not in the map.
+constexpr int BoardCellsAcross = 6;
+constexpr int BoardCells = BoardCellsAcross * BoardCellsAcross;
+constexpr int MaxCasterBoxes = BoardCells + 2 * PiecesPerSide;
 
-int CasterBoxes(uint32_t casters, std::array<Box, MaxCasterBoxes>& boxes)
+// The light in board coordinates: the light pass draws the board turned by
+// BoardAngle.
+Point LightInBoard()
 {
-    int count = 0;
-    Box board;
+    const Matrix4 back = TurnAboutY(-BoardAngle());
+    const std::array<float, 4> p =
+        Apply(back.data(), {lightPosition[0], lightPosition[1], lightPosition[2]});
+    return {p[0], p[1], p[2]};
+}
+
+Point Minus(Point a, Point b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+// Whether the GL culls the triangle when the light draws it: it winds
+// clockwise as the light sees it, that is, the light lies behind its plane.
+// A triangle edge-on to the light counts as drawn.
+bool FacesAwayFromLight(const Point (&t)[3], Point light)
+{
+    const Point u = Minus(t[1], t[0]);
+    const Point v = Minus(t[2], t[0]);
+    const Point n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    const Point toLight = Minus(light, t[0]);
+    const float facing = n.x * toLight.x + n.y * toLight.y + n.z * toLight.z;
+    const float scale =
+        std::sqrt((n.x * n.x + n.y * n.y + n.z * n.z) *
+                  (toLight.x * toLight.x + toLight.y * toLight.y + toLight.z * toLight.z));
+    return facing < -1e-4f * scale;
+}
+
+Point MeshVertex(const CMesh& mesh, uint32_t index, Vec3 offset)
+{
+    const size_t i = static_cast<size_t>(index) * 3;
+    return {mesh.positions[i] + offset.x, mesh.positions[i + 1] + offset.y,
+            mesh.positions[i + 2] + offset.z};
+}
+
+// The casting meshes' drawn triangles, cell by cell; returns the boxes
+// written.
+int BoardCellBoxes(uint32_t casters, Box* boxes)
+{
+    const Vec3 offset = boardModel.position;
+    Box whole;
     size_t index = 0;
     for (const CMesh& mesh : boardModel.model.meshes)
     {
         if (Casts(casters, index++))
         {
-            AddMesh(board, mesh);
+            AddMesh(whole, mesh);
         }
     }
-    if (!board.Empty())
+    if (whole.Empty())
     {
-        boxes[count++] = board;
+        return 0;
     }
+    std::array<Box, BoardCells> cells{};
+    const Point light = LightInBoard();
+    const float cellX = (whole.high.x - whole.low.x) / BoardCellsAcross;
+    const float cellZ = (whole.high.z - whole.low.z) / BoardCellsAcross;
+    const auto column = [](float at, float low, float size)
+    {
+        const int i = size > 0.0f ? static_cast<int>((at - low) / size) : 0;
+        return std::clamp(i, 0, BoardCellsAcross - 1);
+    };
+    index = 0;
+    for (const CMesh& mesh : boardModel.model.meshes)
+    {
+        if (!Casts(casters, index++))
+        {
+            continue;
+        }
+        const size_t vertexCount = mesh.positions.size() / 3;
+        for (size_t face = 0; mesh.indices != nullptr && face < mesh.faceCount; ++face)
+        {
+            const uint32_t* v = mesh.indices + face * 3;
+            if (v[0] >= vertexCount || v[1] >= vertexCount || v[2] >= vertexCount)
+            {
+                continue; // the GL draws nothing of it
+            }
+            const Point t[3] = {MeshVertex(mesh, v[0], offset), MeshVertex(mesh, v[1], offset),
+                                MeshVertex(mesh, v[2], offset)};
+            if (FacesAwayFromLight(t, light))
+            {
+                continue;
+            }
+            const float cx = (t[0].x + t[1].x + t[2].x) / 3.0f;
+            const float cz = (t[0].z + t[1].z + t[2].z) / 3.0f;
+            Box& cell = cells[column(cx, whole.low.x, cellX) * BoardCellsAcross +
+                              column(cz, whole.low.z, cellZ)];
+            cell.Add(t[0]);
+            cell.Add(t[1]);
+            cell.Add(t[2]);
+        }
+    }
+    int count = 0;
+    for (const Box& cell : cells)
+    {
+        if (!cell.Empty())
+        {
+            boxes[count++] = cell;
+        }
+    }
+    return count;
+}
+
+int CasterBoxes(uint32_t casters, std::array<Box, MaxCasterBoxes>& boxes)
+{
+    int count = BoardCellBoxes(casters, boxes.data());
     for (CPlayer& player : players)
     {
         for (CPiece& piece : player.pieces)
@@ -313,14 +412,6 @@ struct MeshFaces
 
 std::vector<MeshFaces> keptFaces;
 
-Point Vertex(const CMesh& mesh, uint32_t index)
-{
-    const Vec3 offset = boardModel.position;
-    const size_t i = static_cast<size_t>(index) * 3;
-    return {mesh.positions[i] + offset.x, mesh.positions[i + 1] + offset.y,
-            mesh.positions[i + 2] + offset.z};
-}
-
 MeshFaces& FacesOf(const CMesh& mesh)
 {
     for (MeshFaces& kept : keptFaces)
@@ -362,8 +453,9 @@ bool Reaches(const Reach& reach, const MapPoint (&mapped)[3], const Point (&tria
 }
 } // namespace
 
-bool SplitByShadowReach(const CMesh& mesh, CShadowSplit& split)
+bool SplitByShadowReach(const CPlacedModel& placed, const CMesh& mesh, CShadowSplit& split)
 {
+    const Vec3 offset = placed.position;
     split = CShadowSplit{};
     if (mesh.indices == nullptr || mesh.positions.empty())
     {
@@ -379,7 +471,7 @@ bool SplitByShadowReach(const CMesh& mesh, CShadowSplit& split)
         for (size_t v = 0; v < faces.mapped.size(); ++v)
         {
             const std::array<float, 4> c =
-                Apply(map.toLight.data(), Vertex(mesh, static_cast<uint32_t>(v)));
+                Apply(map.toLight.data(), MeshVertex(mesh, static_cast<uint32_t>(v), offset));
             faces.mapped[v] = c[3] > NearestW
                                   ? MapPoint{c[0] / c[3] * 0.5f + 0.5f, c[1] / c[3] * 0.5f + 0.5f}
                                   : MapPoint{std::numeric_limits<float>::quiet_NaN(), 0.0f};
@@ -393,7 +485,9 @@ bool SplitByShadowReach(const CMesh& mesh, CShadowSplit& split)
         if (lit)
         {
             const MapPoint mapped[3] = {faces.mapped[v[0]], faces.mapped[v[1]], faces.mapped[v[2]]};
-            const Point triangle[3] = {Vertex(mesh, v[0]), Vertex(mesh, v[1]), Vertex(mesh, v[2])};
+            const Point triangle[3] = {MeshVertex(mesh, v[0], offset),
+                                       MeshVertex(mesh, v[1], offset),
+                                       MeshVertex(mesh, v[2], offset)};
             for (int i = 0; i < map.count && lit; ++i)
             {
                 lit = !Reaches(map.reaches[i], mapped, triangle);
@@ -414,11 +508,38 @@ void ForgetShadowReachMeshes()
     keptFaces.clear();
 }
 
+namespace
+{
+// Whether the main pass draws a lighting program's shadow filter now, so
+// that a split pays.
+bool SplitPays()
+{
+    return boardShadowSplit && settings.shadows && ProgramInUse() && !shaderProgram->mirrored;
+}
+
+// One mesh of `placed` (its translation applied) in two draws: its lit faces
+// with the variant without the filter, then the rest with it. The filtered
+// faces go last, drawn even when there are none, so that they leave the
+// program current with the mesh's material, as one draw of the mesh does.
+// False, having drawn nothing, when the split lights no face.
+bool DrawMeshSplit(CPlacedModel& placed, const CMesh& mesh)
+{
+    CShadowSplit faces;
+    if (!SplitByShadowReach(placed, mesh, faces) || faces.litFaces == 0)
+    {
+        return false;
+    }
+    shaderProgram->unshadowed = true;
+    placed.model.DrawMeshFaces(mesh, faces.litIndices, faces.litFaces);
+    shaderProgram->unshadowed = false;
+    placed.model.DrawMeshFaces(mesh, faces.reachedIndices, faces.reachedFaces);
+    return true;
+}
+} // namespace
+
 void DrawBoardModel()
 {
-    const bool split =
-        tableShadowSplit && settings.shadows && ProgramInUse() && !shaderProgram->mirrored;
-    if (!split)
+    if (!SplitPays())
     {
         boardModel.Draw();
         return;
@@ -429,19 +550,29 @@ void DrawBoardModel()
     size_t index = 0;
     for (const CMesh& mesh : boardModel.model.meshes)
     {
-        CShadowSplit faces;
-        if (Casts(casters, index++) || !SplitByShadowReach(mesh, faces) || faces.litFaces == 0)
+        if (Casts(casters, index++) || !DrawMeshSplit(boardModel, mesh))
         {
             boardModel.model.DrawMesh(mesh);
-            continue;
         }
-        // The filtered faces go last, drawn even when there are none, so that
-        // they leave the program current with the mesh's material, as one
-        // draw of the mesh does.
-        shaderProgram->unshadowed = true;
-        boardModel.model.DrawMeshFaces(mesh, faces.litIndices, faces.litFaces);
-        shaderProgram->unshadowed = false;
-        boardModel.model.DrawMeshFaces(mesh, faces.reachedIndices, faces.reachedFaces);
+    }
+    glPopMatrix();
+}
+
+void DrawBoardTop()
+{
+    if (!SplitPays())
+    {
+        boardTopModel.Draw();
+        return;
+    }
+    glPushMatrix();
+    glTranslatef(boardTopModel.position.x, boardTopModel.position.y, boardTopModel.position.z);
+    for (const CMesh& mesh : boardTopModel.model.meshes)
+    {
+        if (!DrawMeshSplit(boardTopModel, mesh))
+        {
+            boardTopModel.model.DrawMesh(mesh);
+        }
     }
     glPopMatrix();
 }

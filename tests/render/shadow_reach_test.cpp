@@ -1,6 +1,6 @@
-// The table round the board's shadow, drawn without the shadow filter, on
-// the real GL with the program's own art: the picture is the one with the
-// filter everywhere, pixel for pixel.
+// The table and the board top where no shadow reaches, drawn without the
+// shadow filter, on the real GL with the program's own art: the picture is
+// the one with the filter everywhere, pixel for pixel.
 #include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
@@ -22,25 +22,26 @@
 
 namespace
 {
-class TableShadow : public ArtMatchTest
+class ShadowReach : public ArtMatchTest
 {
   protected:
     void TearDown() override
     {
-        tableShadowSplit = true;
+        boardShadowSplit = true;
         std::copy(std::begin(StartLightPosition), std::end(StartLightPosition), lightPosition);
         turnAngle = restAngle = 0.0;
         ArtMatchTest::TearDown();
     }
 
-    // The table's faces as the last frame's board model split them.
-    static CShadowSplit SplitOfTheTable()
+    // The faces of the table (the board model's last mesh) or of the board
+    // top as the last frame split them.
+    static CShadowSplit SplitOf(const CPlacedModel& placed)
     {
         CShadowSplit split;
-        EXPECT_FALSE(boardModel.model.meshes.empty());
-        if (!boardModel.model.meshes.empty())
+        EXPECT_FALSE(placed.model.meshes.empty());
+        if (!placed.model.meshes.empty())
         {
-            EXPECT_TRUE(SplitByShadowReach(boardModel.model.meshes.back(), split));
+            EXPECT_TRUE(SplitByShadowReach(placed, placed.model.meshes.back(), split));
         }
         return split;
     }
@@ -50,21 +51,21 @@ class TableShadow : public ArtMatchTest
     {
         InvalidateSceneCache();
         const Picture split = RenderPicture("");
-        tableShadowSplit = false;
+        boardShadowSplit = false;
         InvalidateSceneCache();
         const Picture filtered = RenderPicture("");
-        tableShadowSplit = true;
+        boardShadowSplit = true;
         return CountDifferentPixels(split, filtered);
     }
 };
 
-// From the start's view a good part of the table lies out of every
-// shadow's reach, and the frame still shows what the filter everywhere
-// shows; so it does with the board turned, from the side, from low down,
+// From the start's view a good part of the table and of the board top lies
+// out of every shadow's reach, and the frame still shows what the filter
+// everywhere shows; so it does with the board turned, from the side, from low down,
 // under a low light that throws the board's shadow far over the table, and
 // with a die standing up on its roll. In both shadowed shading modes, with
 // and without reflections.
-TEST_F(TableShadow, TheTableRoundTheShadowLooksAsWithTheFilterEverywhere)
+TEST_F(ShadowReach, TheTableAndTheBoardTopLookAsWithTheFilterEverywhere)
 {
     const Vec3 startEye = camera->eye;
     const Vec3 target = camera->target;
@@ -75,7 +76,7 @@ TEST_F(TableShadow, TheTableRoundTheShadowLooksAsWithTheFilterEverywhere)
         Vec3 eye;
         float light[3];
         double turn;
-        bool partLit; // a fifth of the table's faces or more need no filter
+        bool partLit; // half the table's faces, a third of the top's, need no filter
     };
     const View views[] = {
         {"start", startEye, {40, 50, 40}, 0.0, true},
@@ -101,12 +102,16 @@ TEST_F(TableShadow, TheTableRoundTheShadowLooksAsWithTheFilterEverywhere)
             std::copy(std::begin(view.light), std::end(view.light), lightPosition);
             turnAngle = restAngle = view.turn;
             EXPECT_EQ(DifferencesFromTheFilterEverywhere(), 0);
-            const CShadowSplit split = SplitOfTheTable();
-            EXPECT_GT(split.reachedFaces, 0u);
+            const CShadowSplit table = SplitOf(boardModel);
+            const CShadowSplit top = SplitOf(boardTopModel);
+            EXPECT_GT(table.reachedFaces, 0u);
+            EXPECT_GT(top.reachedFaces, 0u);
             if (view.partLit)
             {
-                EXPECT_GE(split.litFaces * 5, split.litFaces + split.reachedFaces)
-                    << split.litFaces << " of " << split.litFaces + split.reachedFaces;
+                EXPECT_GE(table.litFaces * 2, table.litFaces + table.reachedFaces)
+                    << table.litFaces << " of " << table.litFaces + table.reachedFaces;
+                EXPECT_GE(top.litFaces * 3, top.litFaces + top.reachedFaces)
+                    << top.litFaces << " of " << top.litFaces + top.reachedFaces;
             }
         }
     }
