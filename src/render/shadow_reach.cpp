@@ -210,7 +210,7 @@ int BoardCellBoxes(uint32_t casters, Box* boxes)
             const uint32_t* v = mesh.indices + face * 3;
             if (v[0] >= vertexCount || v[1] >= vertexCount || v[2] >= vertexCount)
             {
-                continue; // the GL draws nothing of it
+                continue; // not in the arrays: the loader makes no such face
             }
             const Point t[3] = {MeshVertex(mesh, v[0], offset), MeshVertex(mesh, v[1], offset),
                                 MeshVertex(mesh, v[2], offset)};
