@@ -71,13 +71,21 @@ bool Casts(uint32_t casters, size_t mesh)
     return mesh >= BoardCasterMaskBits || (casters & (1u << mesh)) != 0;
 }
 
+// Vertex `index` of a mesh's draw arrays, moved by its model's place.
+Point MeshVertex(const CMesh& mesh, uint32_t index, Vec3 offset)
+{
+    const size_t i = static_cast<size_t>(index) * 3;
+    return {mesh.positions[i] + offset.x, mesh.positions[i + 1] + offset.y,
+            mesh.positions[i + 2] + offset.z};
+}
+
+// Every vertex of a board mesh, in board coordinates.
 void AddMesh(Box& box, const CMesh& mesh)
 {
-    const Vec3 offset = boardModel.position;
-    for (size_t i = 0; i + 2 < mesh.positions.size(); i += 3)
+    const size_t vertexCount = mesh.positions.size() / 3;
+    for (size_t v = 0; v < vertexCount; ++v)
     {
-        box.Add({mesh.positions[i] + offset.x, mesh.positions[i + 1] + offset.y,
-                 mesh.positions[i + 2] + offset.z});
+        box.Add(MeshVertex(mesh, static_cast<uint32_t>(v), boardModel.position));
     }
 }
 
@@ -161,13 +169,6 @@ bool FacesAwayFromLight(const Point (&t)[3], Point light)
         std::sqrt((n.x * n.x + n.y * n.y + n.z * n.z) *
                   (toLight.x * toLight.x + toLight.y * toLight.y + toLight.z * toLight.z));
     return facing < -1e-4f * scale;
-}
-
-Point MeshVertex(const CMesh& mesh, uint32_t index, Vec3 offset)
-{
-    const size_t i = static_cast<size_t>(index) * 3;
-    return {mesh.positions[i] + offset.x, mesh.positions[i + 1] + offset.y,
-            mesh.positions[i + 2] + offset.z};
 }
 
 // The casting meshes' drawn triangles, cell by cell; returns the boxes
