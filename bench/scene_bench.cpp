@@ -28,6 +28,11 @@
 // SECONDS` sets the time per configuration and kind (default 2), and
 // `scene_bench SECONDS WORDS` measures only the configurations whose name
 // holds WORDS (`scene_bench 2 everything`), without the game starts.
+// `scene_bench SECONDS WORDS ROUNDS` measures every row ROUNDS times, all
+// rows in turn each round, and prints each row's median and its range of
+// frame rates: on a shared machine the figures of one pass can drift by a
+// tenth or more from one minute to the next (`scene_bench 2 "" 5` for all
+// of them, the game starts once).
 #include "app/layers.h"
 #include "app/speed_test.h"
 #include "app/window_proc.h"
@@ -319,14 +324,85 @@ Figures MeasureRolling(double seconds)
     return figures;
 }
 
-void PrintRow(const char* configuration, const char* kind, const Figures& f)
+void PrintFigures(const char* configuration, const char* kind, const Figures& f, const char* spread)
 {
     char name[80];
     std::snprintf(name, sizeof name, "%s: %s", configuration, kind);
     std::printf("%-64s %7.1f fps  cpu/frame main %6.2f ms, all %6.2f ms  "
-                "%7.0f triangles  %4.2f px/px  %.1f allocs\n",
+                "%7.0f triangles  %4.2f px/px  %.1f allocs%s\n",
                 name, f.fps, f.mainCpuMs, f.allCpuMs, f.triangles, f.pixelsPerScreenPixel,
-                f.allocationsPerFrame);
+                f.allocationsPerFrame, spread);
+}
+
+// With more than one round every row is measured once a round, all rows in
+// turn, so that a slow spell of a shared machine falls on all of them; each
+// row then prints the median of its rounds, field by field, and the range
+// of its frame rate.
+int rounds = 1;
+int currentRound = 0;
+
+struct Row
+{
+    std::string configuration;
+    std::string kind;
+    std::vector<Figures> measured;
+};
+std::vector<Row> rows;
+size_t nextRow = 0; // the row the next PrintRow of this round fills
+
+void PrintRow(const char* configuration, const char* kind, const Figures& f)
+{
+    if (rounds <= 1)
+    {
+        PrintFigures(configuration, kind, f, "");
+        return;
+    }
+    if (nextRow == rows.size())
+    {
+        rows.push_back({configuration, kind, {}});
+    }
+    rows[nextRow++].measured.push_back(f);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+void PrintMedianRows()
+{
+    for (const Row& row : rows)
+    {
+        auto median = [&row](double Figures::*field)
+        {
+            std::vector<double> values;
+            for (const Figures& f : row.measured)
+            {
+                values.push_back(f.*field);
+            }
+            return Median(values);
+        };
+        Figures f;
+        f.fps = median(&Figures::fps);
+        f.mainCpuMs = median(&Figures::mainCpuMs);
+        f.allCpuMs = median(&Figures::allCpuMs);
+        f.triangles = median(&Figures::triangles);
+        f.pixelsPerScreenPixel = median(&Figures::pixelsPerScreenPixel);
+        f.allocationsPerFrame = median(&Figures::allocationsPerFrame);
+        double lowest = row.measured.empty() ? 0.0 : row.measured.front().fps;
+        double highest = lowest;
+        for (const Figures& m : row.measured)
+        {
+            lowest = std::min(lowest, m.fps);
+            highest = std::max(highest, m.fps);
+        }
+        char spread[64];
+        std::snprintf(spread, sizeof spread, "  (%zu rounds, %.1f-%.1f fps)", row.measured.size(),
+                      lowest, highest);
+        PrintFigures(row.configuration.c_str(), row.kind.c_str(), f, spread);
+    }
 }
 
 long ResidentKilobytes()
@@ -499,6 +575,7 @@ int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
     onlyConfigurations = argc > 2 ? argv[2] : "";
+    rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
     CGLWindow window("Valdoran3D", Width, Height, 32, 0.1, 600.0, false, MainWndProc);
     try
     {
@@ -535,7 +612,19 @@ int main(int argc, char** argv)
     }
     players[RedSide].Select(RedPickBase + 3); // the selector is drawn too
     frameTimer.frameSeconds = 0.0f;
-    MeasureConfigurations(seconds);
+    for (currentRound = 0; currentRound < rounds; ++currentRound)
+    {
+        nextRow = 0;
+        if (rounds > 1)
+        {
+            std::fprintf(stderr, "round %d of %d\n", currentRound + 1, rounds);
+        }
+        MeasureConfigurations(seconds);
+    }
+    if (rounds > 1)
+    {
+        PrintMedianRows();
+    }
 
     game.CloseGame();
     shaderProgram->DeleteProgram();
