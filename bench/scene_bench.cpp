@@ -339,7 +339,6 @@ void PrintFigures(const char* configuration, const char* kind, const Figures& f,
 // row then prints the median of its rounds, field by field, and the range
 // of its frame rate.
 int rounds = 1;
-int currentRound = 0;
 
 struct Row
 {
@@ -612,12 +611,12 @@ int main(int argc, char** argv)
     }
     players[RedSide].Select(RedPickBase + 3); // the selector is drawn too
     frameTimer.frameSeconds = 0.0f;
-    for (currentRound = 0; currentRound < rounds; ++currentRound)
+    for (int round = 0; round < rounds; ++round)
     {
         nextRow = 0;
         if (rounds > 1)
         {
-            std::fprintf(stderr, "round %d of %d\n", currentRound + 1, rounds);
+            std::fprintf(stderr, "round %d of %d\n", round + 1, rounds);
         }
         MeasureConfigurations(seconds);
     }
