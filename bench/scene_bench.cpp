@@ -497,12 +497,11 @@ void MeasureGameStarts()
     DropKeptAssets();
     const double cold = TimedStart();
     game.CloseGame();
-    std::sort(later.begin(), later.end());
     std::printf("game start: first %.1f ms (after the menu preloaded in %d passes, %.0f ms; "
                 "longest menu pass %.1f ms, %.1f ms without preloading), cold first %.1f ms "
                 "(nothing preloaded), later median %.1f ms (of %d)\n",
                 first, menuFigures.passes, menuFigures.seconds * 1000.0, menuFigures.longestMs,
-                menuOnlyLongest, cold, later[later.size() / 2], GameCycles - 1);
+                menuOnlyLongest, cold, Median(later), GameCycles - 1);
     std::printf("menu resident memory: after 1 game %.1f MB, after %d games %.1f MB (%+.1f %%)\n",
                 afterFirst / 1024.0, GameCycles, afterAll / 1024.0,
                 100.0 * static_cast<double>(afterAll - afterFirst) / afterFirst);
