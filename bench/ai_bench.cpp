@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the computer player, printed: the legal moves from the starting
 // position and after a few fixed moves; moves generated per second over a
 // table of random positions; search nodes per second; the depths Medium and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asset loading beside stb_image (TGA, BMP) and lib3ds (3DS), each reading the
 // same file in the same run. The inputs are generated at start into a
 // temporary directory: a 2048 x 2048 run-length TGA and a 2048 x 2048 BMP of

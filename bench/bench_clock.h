@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clocks the benchmark programs read: processor time of a clock (the
 // calling thread's or the whole process's, all threads) and wall time, both
 // in seconds.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's processor time while it waits. Starts the built program in an
 # 800 x 600 window (its own settings file: no display dialog, fixed-function
 # shading), works it with xdotool as a player would, and samples the

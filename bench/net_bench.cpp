@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for the network path: building and reading a message, gathering
 // messages from a stream, one message there and back over loopback, and a
 // step made in a hosted match until its message has arrived at the peer.

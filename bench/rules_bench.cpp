@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the step rules: one step with its roll's end and the undo that
 // takes it back, and a full move of a six-step die ending the turn.
 #include "game/match_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game scene at 800 x 600 (the starting position with a die selected and
 // the sky box), in each shading configuration of the speed test, beside an
 // empty frame (clear and swap only) in the same run. Per configuration four

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one shaded pixel costs in each lighting program variant: a quad
 // filling the 800 x 600 window, drawn by one variant with no depth test, so
 // every pixel is shaded exactly once; half of it lies in the shadow map's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ways to give a texture its mipmap levels, on the textures a game loads
 // (the models' maps and the sky box, read from Assets/) in the same run:
 //   method 0: gluBuild2DMipmaps (GLU scales the levels on the CPU),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the interface costs: making the program's four fonts, and one frame
 // of the open console with a full log, of the main menu and of the HUD,
 // each beside a cleared frame (glFinish after each, so the GL work counts).

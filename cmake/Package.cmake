@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in the build folder (scripts/test.sh
 # does it) writes valdoran3d_<version>_<arch>.deb with the installed tree
 # under /usr. Its library dependencies are computed by dpkg-shlibdeps.

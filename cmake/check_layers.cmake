@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Refuses an include of src/ that runs upward: a file of one folder may
 # include headers of its own folder and of the folders below it only.
 # Run with -DSRC=<src folder> "-DLAYERS=platform;common;..." (lowest first).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes given to the 3DS walk (what CModel::Load3DS hands the whole file
 // to) either load or raise CERROR. A model read without an error holds at
 // least one mesh with faces; its draw arrays must hold only numbers and their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the BMP reader: the decoder that CImage::LoadBMP hands the
 // whole file to, so what is fuzzed is what the game reads.
 #include "image_fuzz.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for what the other instance sends: arbitrary bytes, cut into
 // receives of arbitrary sizes, go through the message framing the connection
 // uses (CMessageReader) and CGame::HandleMessage into a game in each of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the settings file's reader: any bytes read into a record,
 // and what the writer then makes of the record reads back without a single
 // complaint into the same record.

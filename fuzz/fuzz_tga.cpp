@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the TGA reader: the decoder that CImage::LoadTGA hands the
 // whole file to.
 #include "image_fuzz.h"

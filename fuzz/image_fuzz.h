@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The body of the image fuzz targets: any bytes given to a decoder either
 // decode or raise CERROR; the sanitizers catch every read or write outside
 // the buffers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes seed inputs for the fuzz targets into <dir>/tga, <dir>/bmp,
 // <dir>/3ds and <dir>/message: small well-formed files of every kind the
 // readers accept, and for each mode of the game a stream of sound messages

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The long fuzzing campaign beside the bounded run of scripts/fuzz.sh:
 #
 #   scripts/fuzz-campaign.sh SECONDS CORES [TARGET...]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/fuzz.sh and scripts/fuzz-campaign.sh (sourced, not run):
 # the list of fuzz targets, the clang build of fuzz/, and the seed corpus.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets the machine up, builds, and starts the game; arguments go to the game
 # (valdoran3d --help lists them).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing and builds the program into
 # build/. Run as root or as a user who may use sudo.
 set -euo pipefail

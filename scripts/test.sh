@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets the machine up, builds, packs the Debian package, and runs every test:
 # the ordinary build and a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, each under its own Xvfb display with Mesa's GL,

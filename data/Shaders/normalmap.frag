@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Phong lighting of the one light with normals from NormalMap (tangent-space,
 // in the frame of Tangent, Bitangent and the vertex normal), otherwise as the
 // Phong fragment shader, shadowed the same way in the variant built with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-pixel lighting with normal maps: as the Phong vertex shader, and the
 // tangent frame in eye space.
 #version 110

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Phong lighting of the one light, textured by DiffuseMap. The variant built
 // with SHADOW_FILTER (the program holder keeps one beside the plain one)
 // shadows through ShadowMap; its test covers 4 x 4 texels of the map around

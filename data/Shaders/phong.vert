@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-pixel lighting: hands the eye-space position and normal and the
 // texture coordinates on to the fragment shader, and in the variant built
 // with SHADOW_FILTER the shadow map's coordinates too.

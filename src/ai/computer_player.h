@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer at the board: plays the sides that the settings give to the
 // computer in a game at one computer. Its search runs on a worker thread over
 // its own copy of the position, so frames never wait for it; its move is then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ai/evaluation.h"
 
 #include "ai/move_gen.h"

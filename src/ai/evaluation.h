@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation of a position for the search: what it is worth to the side
 // to move, in hundredths of a die. A win is worth WinScore less the plies it
 // takes, a loss the negative.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hints for a person: the squares on which the move of the selected piece
 // can end, from the legal-move generator, for the board to mark.
 #pragma once

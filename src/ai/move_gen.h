@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The legal-move generator: every complete move the side to move may make,
 // by the rules the match enforces (game/move_rules.cpp): a die makes exactly
 // as many steps as its top face showed at selection, a key one; at most two

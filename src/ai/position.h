@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AiPosition: a compact copy of a match for the computer player, small
 // enough to copy at every node of a search and owned by whoever made it, so a
 // worker thread can search it while the match goes on. It holds what decides

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for the computer's move: alpha-beta over the legal moves with
 // iterative deepening, move ordering (wins, the best move of the last
 // iteration and of the transposition table, captures, then the history of

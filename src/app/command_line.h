@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, read into a plain record before anything else runs.
 // Options change the settings record as the dialogs would (and so are
 // remembered like a choice made there); --settings and --log-file concern

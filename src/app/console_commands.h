@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two panels' enter handlers: the console runs a command, the chat box
 // sends a chat line. Free functions that reach their panel through its
 // global pointer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display dialog, shown before the window exists: resolution, texture
 // filtering and full screen. Its rules work on the plain record of the
 // controls' states, so they run without a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frame_pacing.h"
 
 #include "ai/computer_player.h"

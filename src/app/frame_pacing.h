@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Idle frames: the frame loop draws only when the picture can have changed,
 // and otherwise sleeps until the window system has an event or the next
 // timed thing is due. A pass of the loop always runs the clock, the waiting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game settings dialog, opened modelessly from both menus: local or
 // network game, the players' names and avatars, who plays first, host or
 // join with address and port, and the graphics options. Its rules work on the

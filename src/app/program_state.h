@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's objects and state as a whole: the one builder of what
 // start-up makes after the window, shared by Initialise and the tests'
 // fixtures, and the one reset of everything back to a new run.

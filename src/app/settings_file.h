@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remembered settings: $XDG_CONFIG_HOME/valdoran3d/settings.ini (by
 // default ~/.config/valdoran3d/settings.ini), plain "key = value" lines that a
 // person can edit. Reading distrusts the file: a missing, unreadable or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the remembered settings live, and reading and writing them there.
 #include "app/settings_file.h"
 

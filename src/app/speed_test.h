@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in speed test: the scene drawn for a moment in each shading
 // configuration, the frames per second of each written to the message log,
 // and the richest configuration that keeps above 30 frames a second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texture filterings a player can choose, by their position in the
 // display dialog's list: the text and the GL minification and magnification
 // filters. The settings file names them by the same texts.

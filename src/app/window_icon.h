@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon: a 32 x 32 24-bit picture beside the program.
 #pragma once
 

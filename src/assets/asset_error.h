@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The asset loaders' error codes and their one failure path: log the bare
 // text, then throw it with ": " and the file path appended.
 #pragma once

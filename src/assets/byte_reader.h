@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CByteReader: little-endian reads over a block of bytes with a sticky error
 // flag. A read that the remaining bytes cannot satisfy reads nothing, yields
 // zero and sets `failed`, which stays set; so a decoder can read a whole header

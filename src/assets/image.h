@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CImage: one decoded picture, ready for the texture upload (assets/texture.h).
 // The pixel bytes are the file's own: rows in file order (bottom-up for BMP and
 // for TGA whatever its descriptor says), colour bytes in the file's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CModel, CMesh, CMaterial: one 3D object as read from a 3DS file, with
 // draw-ready vertex arrays (per-vertex normal, tangent and bitangent) and the
 // GL textures of its materials.

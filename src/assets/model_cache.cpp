@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/model_cache.h"
 
 #include "common/gl_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Models read once and kept for later games: the first game start reads each
 // model file with its textures; every later start shares what was read
 // (CModel::ShareFrom), so a start uploads no texture again. The kept models

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 3DS walk. The file is read whole into memory and walked as one flat
 // sequence of chunk headers: a container chunk is entered by reading only its
 // header, a leaf chunk that the reader uses is read and then left at its end,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texture upload: an image decoded by CImage becomes a mipmapped GL 2D texture.
 // The filters and wrap mode are the owner's choice:
 //   model materials and sky box: settings.minFilter / settings.magFilter,

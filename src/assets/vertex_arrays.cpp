@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BuildVertexArrays: every file vertex becomes one output vertex per smoothing
 // group that meets at it, carrying the averaged tangent frame (normal, tangent,
 // bitangent) of that group's triangles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared records' start-of-run values, for resetting the program's state
 // (app/program_state.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CERROR: the program's one exception type, thrown by value. Asset loaders log
 // the bare text first and throw it followed by ": " and the file path; window,
 // context and font failures throw the bare text without logging it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CFrameTimer: the frame clock every animation reads. `frameSeconds` is the
 // time between the previous frame and this one; `fps` the frames counted in
 // the last completed second.

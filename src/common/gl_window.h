@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CGLWindow: the program's one top-level window with its GL rendering
 // context and, in full screen, its display mode. Create throws CERROR
 // (codes 51..57) after Destroy has released what was made; Destroy is safe

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CLog: at most MaxLogLines text lines, newest first. Two live for the whole
 // run: the message log (every subsystem writes to it through `messageLog`)
 // and the chat log, a member of the match.

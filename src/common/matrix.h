@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 4 x 4 matrices of floats, column-major as GL keeps them: the element of
 // row r and column c is at [c * 4 + r].
 #pragma once

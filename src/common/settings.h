@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSettings: the one settings record. Every run starts from the defaults,
 // then takes what the settings file remembers and the command line asks for
 // (app/settings_file.h, app/command_line.h); the dialogs and the console

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared types of the game: how pieces, squares, steps, the game mode and the
 // connection state are numbered everywhere (board, GL selection, wire).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Float 3-vectors, single precision throughout.
 #pragma once
 

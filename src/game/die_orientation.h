@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The faces of a die and the geometry of one roll: the three constant face
 // rings an orientation points into, and where a step takes a piece on the
 // board and in the world. The orientation itself lives in CPiece (piece.h);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CGame: the match. The board, whose turn it is, the winner, the screen the
 // program shows, the camera eyes, and the network state and buffers. One
 // static object, `game`, for the whole run. The step rules act on the side

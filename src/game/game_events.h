@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GameEvents: what the rules report to the layers above them, which they do
 // not call themselves: the connection (net/), the scene and its displays
 // (render/, ui/). app/ connects every hook at start-up (ConnectLayers); a

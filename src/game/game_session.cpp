@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and closing a game: the steps in their fixed order, and the
 // catch that turns a loading failure into a return to the main menu with
 // the log in view.

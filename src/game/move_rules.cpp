@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step rules: where the selected piece may go, when it takes, and how a
 // step is taken back. Every refusal changes nothing.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPiece: one die or key, with its place on the board, its orientation and
 // the state of the roll under way. The rules (game.h) decide and start rolls;
 // the piece drawing animates them and calls CommitRoll when one ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlayer: one side, its nine pieces and the move it is making. The two sides
 // are the static `players` array, red (side 0) first.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a move, victory, the passing of the turn, and the camera and
 // light placed behind a side.
 #include "game/game.h"

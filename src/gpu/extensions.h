@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The optional GL extensions: ARB multitexture, ARB shader objects and the
 // ARB shading language 1.00. Their entry points are fetched at run time into
 // the pointer table below, named as the GL functions (in namespace glext, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CShaderProgram: the GLSL programs of the per-pixel lighting modes, built
 // from vertex and fragment shader files through the ARB shader objects.
 // Each pair of files is built as variants: with "#define SHADOW_FILTER" for

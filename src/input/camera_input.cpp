@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/camera_input.h"
 
 #include "common/frame_timer.h"

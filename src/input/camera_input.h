@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera's per-frame input: mouse look while the cursor is captured, and
 // the held movement keys, which fly the camera (captured cursor only) and,
 // with the light keys on, move the light. The frame loop calls them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/input_state.h"
 
 #include "input/camera_input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/key_dispatch.h"
 
 #include "ai/computer_player.h"

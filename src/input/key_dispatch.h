@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Routing of key presses and mouse clicks by what is on screen: the console
 // when it is open, the menus in the two menu modes, and in play the game
 // keys and, before them, the chat box when it is open; clicks choose menu

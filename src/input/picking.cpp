@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/picking.h"
 
 #include "common/gl_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the piece to move by clicking on it: GL selection with a pick
 // matrix of one pixel around the click; the nearest piece hit is selected
 // for the side to move.

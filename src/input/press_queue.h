@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arrow presses made while the selected die still rolls. The rules take a
 // step only from a die at rest, so a press during a roll waits here and is
 // played when the roll has ended, one after another, up to the steps the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the entries of the two menus and the two choices after a match do,
 // whether chosen by key or by click: one place, so that a click on an entry
 // does exactly what Enter does on it. Each menu opens on its first entry.

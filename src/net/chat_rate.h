@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the other player's chat may arrive: as fast as a person types and
 // submits lines, with a short burst allowed. Lines beyond that are dropped on
 // arrival, so a flood of chat cannot fill the chat log or hold the frame.

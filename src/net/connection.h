@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TCP connection between two instances of a network game: opening it
 // (host listens, joiner connects), driving it once per frame without ever
 // blocking for more than the joiner's 1 ms connect wait, feeding the other

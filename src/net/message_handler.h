@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an instance does with each message from the other one. The handler
 // itself is CGame::HandleMessage (game/game.h), defined in message_handler.cpp
 // beside the helpers below; it reads the match's recvBuffer, which holds one

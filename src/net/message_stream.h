@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Framing of the 72-byte messages over a TCP byte stream. A receive may bring
 // part of a message or the start of several; CMessageReader gathers exact
 // messages and never hands out a fragment. Outgoing messages wait in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole position of the match, as two instances compare and exchange it:
 // every piece's square, orientation and captured flag, the side to move and
 // its move in progress, and the winner. The checksum of a position rides in

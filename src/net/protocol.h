@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wire format between two instances: every message is exactly 72 bytes,
 // 18 unsigned 32-bit words in network byte order. Four types: a piece step, a
 // chat line, a player name and an undo. Text goes from offset 8, each group

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What two instances that both send the session marker add to the plain
 // protocol: the handshake that settles colours, the check carried by every
 // step and undo, and the heal that puts the host's position on the joiner's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of a dialog's controls as plain data: what each control shows
 // and whether it can be used, keyed by control id. The dialog rules fill and
 // read this record without any widget; the platform layer copies it to and

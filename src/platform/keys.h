@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's key codes: the Windows virtual-key numbers the game was
 // designed around. The platform layer translates the keyboard to them; key
 // 192 is the key left of 1 by position, whatever the layout.

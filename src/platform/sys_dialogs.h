@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs built from a template of controls, on GTK 3. The program keeps its
 // rules in a dialog procedure that works on the plain record of the controls'
 // states (common/dialog_controls.h); this layer only builds the widgets, copies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one road for input: the window system's events become the program's
 // own messages, polled one at a time without blocking. The window procedure
 // (app/window_proc) routes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small whole files: read one, write one atomically, append lines to one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // System fonts rasterised into 1-bit glyph bitmaps, on fontconfig and
 // FreeType. A face name, cell height, weight and slant are matched to the
 // closest installed font; faces the system lacks ("Impact", "Courier",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key state and the mouse cursor. Window coordinates stand in for screen
 // coordinates.
 #pragma once

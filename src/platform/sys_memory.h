@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The C library's heap: handing freed memory back to the system.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal message boxes with no owner window, a title, one icon and an OK
 // button, on GTK 3. With no display to show them on, the text goes to
 // standard error instead.

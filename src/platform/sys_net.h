@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TCP sockets for the network game: non-blocking IPv4 and IPv6 stream
 // sockets in the program's own terms. The only file that sees the system's
 // socket headers is sys_net.cpp. No call here blocks for longer than the wait

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program, its data and the user's folders are.
 #pragma once
 

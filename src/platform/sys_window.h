@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window with its GL context, on SDL 2. Each call is one step of
 // CGLWindow::Create or Destroy, so that the caller can report the step that
 // failed; every call is safe on null handles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CCamera: the one free camera, an eye, a target and an up vector turned
 // into the view matrix once per frame. Movements shift eye and target by the
 // same vector, so they never change the view direction; `up` never changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CEnvironmentBox: the box of six sky images around the scene. Drawn after the
 // opaque scene, unlit, at the far plane and without writing depth, so it is a
 // background that fills only the pixels nothing covers (the depth test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame: everything drawn in one pass of the frame loop, and the state
 // it keeps between frames (the light, the board's half turn).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a loaded model: every mesh from client-side vertex arrays with one
 // indexed triangle call, textured on unit 0 or coloured by its material; with
 // a shader program lighting the scene, each textured mesh picks the

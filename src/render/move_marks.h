@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hint marks on the board: with the setting "Show moves" on, the squares
 // on which the selected piece's legal moves can end, each marked by what a
 // move ending there does (a plain move, a capture, a win).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A piece where it stands, turned to its logical orientation, tipping over
 // its bottom edge while a roll is under way, under its pick name; and the
 // selector on the selected piece.

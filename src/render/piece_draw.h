@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Piece drawing: the state that the roll animation and the selector share
 // across all pieces and all passes. CPiece::Draw, CPiece::ApplyOrientation
 // and CPlayer::Draw are defined in piece_draw.cpp.

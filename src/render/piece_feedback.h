@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the scene shows of a press that did nothing and of a capture: a red
 // box flashing around the selected die when the rules refuse a step, and a
 // taken piece that stays until the attacker's roll arrives on its square

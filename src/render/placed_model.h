@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPlacedModel: a model with a position, for the three scene models that a
 // game loads at its start (the board, the board top, the selector) and
 // releases at its close.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/program_light.h"
 
 #include "common/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The light for the per-pixel programs (shading modes 1 and 2): the
 // programs' light uniforms, the texture units of the maps, the shadow
 // comparison through EyeToLight, and the material's colours multiplied by

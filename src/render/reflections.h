@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Planar reflections: the board top as a mirror. The pieces are drawn a second
 // time, mirrored in the board top's plane, blended onto it and confined to its
 // visible pixels by the stencil buffer; afterwards the board top's own depth

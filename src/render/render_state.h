@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer's start-of-run state, for resetting the program's state
 // (app/program_state.h).
 #pragma once

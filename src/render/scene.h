@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene a game shows beyond its pieces: the three scene models, the
 // environment box, the view behind a side and the motion of the board's half
 // turn and of a roll. A game's start and close reach these through the rules'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kept scene image: a framebuffer object that outlives the frame holds
 // the last scene drawn, and a frame draws again only what changed since:
 // nothing when nothing did, the window rectangle round the pieces that moved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the scene shows, taken apart so that two frames can be compared: the
 // view (everything that, changed, changes the whole picture) and the look of
 // each of the eighteen pieces (what, changed, changes only the pixels round

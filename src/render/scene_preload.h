@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sky box's faces loaded one at a time, shared by the game start
 // (CreateEnvironmentBox) and the preloading in the main menu.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shadow mapping: in the program lighting modes with shadows on, the pieces
 // and the board are drawn from the light, depth only, into the shadow
 // texture (shadowMapTexture) through a framebuffer of its own, or where

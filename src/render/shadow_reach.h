@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How far the shadows reach on the table and the board top, which cast none
 // (the depth map leaves them out): only what the map holds can darken them,
 // the board's other meshes and the pieces. The light sees each caster's box

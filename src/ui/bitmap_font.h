@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CBitmapFont: a system font rasterised once into 96 consecutive GL display
 // lists, one glBitmap per character 32..127, with its text colour and the
 // metrics that layout needs. Created while the window's GL context is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CConsole: a text panel over the scene, a list of lines (newest at the
 // bottom) and below them an input line ":> " + typed text + "_". Two live
 // for the whole run: the console, which drops down over the top half of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's drawing: its slide, background, wrapped lines and input line.
 #include "common/frame_timer.h"
 #include "ui/console.h"

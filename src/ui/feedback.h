@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program says back when a press does nothing: a notice line that
 // the HUD shows for a few seconds, and a short red flash of the selector
 // when the rules refuse a step. One record for the whole run.

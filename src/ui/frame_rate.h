@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frames-per-second text that the commands "fpson" and "fpsoff" switch.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CHud: the head-up display of a running match, drawn over the scene in the
 // overlay: for each side a framed avatar picture with the player's name and
 // the count of pieces it has taken in the top corners (red left, green

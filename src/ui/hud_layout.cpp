@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/hud_layout.h"
 
 #include "game/die_orientation.h"

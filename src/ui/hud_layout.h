@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the HUD's parts lie in a window of a given size, so that none of
 // them covers the board: the board's outline on screen is worked out from
 // the camera's view behind a side's home row (both sides' views show the

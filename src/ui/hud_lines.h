@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HUD's status lines, bottom middle, newest concern last: the one place
 // where every part of the program that has something to tell the player
 // during a match adds its line (steps left, why a press did nothing, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CMenu: the main menu and the in-game menu, a 300 x 300 panel centred in
 // the window with three entries and an arrow beside the selected one. One
 // lives for the whole run. This file holds the menu's state: its size, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu's pictures and drawing.
 #include "assets/image.h"
 #include "assets/texture.h"

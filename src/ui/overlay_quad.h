@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The textured quads of the HUD and the menus: one picture stretched over a
 // rectangle of overlay pixels, drawn from vertex arrays on texture unit 0.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer at the board, without a window: its moves go through Select
 // and Step like a person's, one step per finished roll; it plays whole
 // matches against itself; its search is dropped when the match closes or

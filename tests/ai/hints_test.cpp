@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hint squares of the selected piece: the ends of its complete legal
 // moves from where it stands, also with a move under way, kinds included.
 #include "ai/hints.h"

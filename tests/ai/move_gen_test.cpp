@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator against the game's own rules: from each position, every
 // generated move is accepted step by step through Select and Step, ends the
 // move, and leaves the position the generator says; and the game accepts no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strengths in seeded matches played to the end without a window, and in
 // a table of positions where one move decides. The searches run on fixed
 // depths and node budgets standing for the play budgets, so the figures are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the avatar buttons start: the program's own Avatars/ when a player
 // may add pictures there, the user's pictures folder when not (an installed
 // game, whose data folders belong to the system).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two dialogs as real GTK widgets on the test display, worked the way a
 // user works them: fields typed, entries chosen, buttons clicked.
 #include "app/console_commands.h"

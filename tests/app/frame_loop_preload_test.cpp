@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame loop preloads a game while the main menu shows, one slice a
 // pass, whether the pass draws or not.
 #include "app/entry.h"

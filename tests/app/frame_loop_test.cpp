@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame loop's passes on a real window, counted by the frames they draw:
 // with nothing changing a pass draws nothing and sleeps; a key press, a roll
 // and "fpson" make passes draw; a roll started by the event that ended a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Idle frames: a pass draws only when the picture can have changed, the
 // ambient motion comes to rest when nothing changes, and the loop's sleep
 // ends in time for the next timed thing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed program: `cmake --install` into a scratch prefix, the prefix
 // moved elsewhere, and the program started from an unrelated folder.
 #include "support/program_driver.h"

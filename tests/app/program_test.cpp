@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a user starts it: a separate process.
 #include "support/free_port.h"
 #include "support/program_driver.h"

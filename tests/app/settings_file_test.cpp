@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/settings_file.h"
 #include "platform/sys_files.h"
 #include "support/temp_dir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quitting in the middle of a game: shutdown releases the running game's
 // models, its HUD and its environment box, with everything start-up made,
 // while the window's GL context still lives. What is left for static

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in speed test: which configuration it suggests, and a short run
 // on the real GL with the program's own art (figures are not checked here:
 // speed belongs to the benchmarks).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game window on the real X server: a click that arrives together with
 // the window's focus is still delivered (the settings dialog stays open
 // beside the game, so the first click back on the board often brings the

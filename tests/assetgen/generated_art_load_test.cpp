@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every generated file loads through the game's own loaders: the pictures
 // through CImage::Load, the models through CModel::Load with their textures
 // uploaded to the real GL, and the draw arrays hold only finite unit vectors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated art, read back with the writers' own conventions: every file
 // the game loads exists in the subset its readers accept, with the sizes the
 // drawing code assumes, and the pictures and models have the layout the

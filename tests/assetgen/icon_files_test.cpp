@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's icons the art generator writes into icons/: PNG files of the
 // theme's sizes, 8-bit RGBA, transparent at the corners, opaque at the centre.
 #include "assetgen/art_files.h"

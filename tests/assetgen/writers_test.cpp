@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The art generator's writers, which also build test fixtures: TGA packets
 // and the 3DS chunk tree.
 #include "assetgen/art_files.h"

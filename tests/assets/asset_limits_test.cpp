@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a loader may ask of the machine: no file above MaxAssetBytes is read,
 // no pixel block above it is allocated, and an allocation that fails all the
 // same (a machine short of memory) is the loader's ordinary error with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The models kept from one game to the next: read once, read again when the
 // file changed or went, nothing kept of a file that failed.
 #include "assets/model_cache.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window_proc.h"
 #include "common/frame_timer.h"
 #include "platform/sys_events.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh match for the rules tests, without a window: both sides placed on
 // their home rows, the board filled, nobody moving, red to move.
 #pragma once

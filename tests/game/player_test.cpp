@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/asset_error.h"
 #include "assets/model_cache.h"
 #include "common/error.h"

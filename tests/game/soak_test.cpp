@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random matches played only through Select, Step, UndoStep and the end of
 // each roll, checking after every accepted step that the board and the
 // pieces agree and that the winner is the one the victory rules give.

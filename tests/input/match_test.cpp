@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole match at one computer, played the way a player plays it: the menu
 // keys start it, a piece is chosen (picking's Select), the arrow keys and
 // Delete move it, and the end of each roll is committed as the piece drawing

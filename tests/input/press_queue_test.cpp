@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arrow presses during a roll wait and are played as each roll ends; a
 // refused press says why and flashes the selector.
 #include "input/press_queue.h"

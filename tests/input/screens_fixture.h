@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The objects that key handling reaches, made as start-up makes them, on a
 // real GL window (starting a game makes the HUD's textures and fonts): the
 // message log, the camera, the console running commands, the chat box on the

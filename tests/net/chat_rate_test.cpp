@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The other player's chat rate: a burst, then as fast as a person types.
 #include "net/chat_rate.h"
 

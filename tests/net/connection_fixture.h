@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // This instance's connection code against a test peer that speaks the wire
 // format byte by byte over real loopback sockets: the fixture starts every
 // test from default settings and timings, the main menu and fresh panels,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection code of this instance against a test peer that speaks the
 // wire format byte by byte over real loopback sockets.
 #include "connection_fixture.h"

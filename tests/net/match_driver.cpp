@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One instance of a network game in its own process, without a window: it
 // hosts or joins on loopback, runs the frame loop's network service, plays
 // its side of a scripted match to the end with a chat line each way, and

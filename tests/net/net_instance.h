@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One instance of the program without a window, for the network tests: the
 // message log and the two panels exist as the start-up makes them, and one
 // frame is the network service followed by the end of every roll that has

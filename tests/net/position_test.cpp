@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole position two instances compare and exchange: what it captures
 // of a match in the middle of a roll, how it travels in one message, what a
 // receiver refuses, and what taking one over does to the board.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What two instances that both send the session marker add to the plain
 // protocol, against a test peer on real loopback sockets: the handshake and
 // the colours it settles, the checks and the heal, keep-alives and the

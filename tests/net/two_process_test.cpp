@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two instances of a network game as separate processes on loopback: the
 // joiner starts first, the host after it; they play a scripted match to its
 // end with chat lines both ways and must agree on the outcome, also when one

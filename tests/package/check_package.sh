@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists the newest valdoran3d .deb in the folder $1 with dpkg-deb and checks
 # that it holds the program, its data, the desktop entry, the icons and the
 # software-centre entry for the application id $2, and that its dependencies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own die model, drawn in orientations reached by rolling,
 // shows on each side the face the orientation names: the pips are counted
 // on screen, seen from above, from -x and from +z.

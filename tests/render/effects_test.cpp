@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GPU effects with the program's own art on the real GL: the shading
 // modes, shadows from the depth map, reflections in the board top.
 #include "app/entry.h"

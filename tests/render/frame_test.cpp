@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/frame_timer.h"
 #include "common/settings.h"
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hint marks as drawn by the real GL: a translucent square of the plain
 // colour where a move ends on an empty square, of the capture colour on top
 // of a piece a move would take, nothing elsewhere or with "Show moves" off.

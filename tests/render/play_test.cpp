@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game as a person plays it, with the program's own art: Enter in the
 // main menu starts a game, a click selects a die, an arrow key rolls it to
 // the next square. Writes pictures of the way for a person to look at

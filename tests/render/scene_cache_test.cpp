@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kept scene image on the real GL with the program's own art: a frame
 // redraws only what changed, and what it shows is, pixel for pixel, what a
 // frame drawing the whole scene shows.

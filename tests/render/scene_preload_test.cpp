@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloading a game's models, textures and sky box while the main menu shows:
 // in bounded slices, found kept by the first start, finished (not repeated)
 // by a start made halfway, a missing file still reported by the start, and

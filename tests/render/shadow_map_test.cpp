@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shadow depth map with the program's own art on the real GL: a frame in
 // which only pieces moved redraws the texels they cover, and the map it
 // leaves is the one a whole redraw makes.

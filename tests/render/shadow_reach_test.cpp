@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table and the board top where no shadow reaches, drawn without the
 // shadow filter, on the real GL with the program's own art: the picture is
 // the one with the filter everywhere, pixel for pixel.

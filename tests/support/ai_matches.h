@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole matches between computer players on the compact position, without a
 // window: each side a function that picks a move, played until a side wins
 // or a ply limit, for the strength tests and the benchmark.

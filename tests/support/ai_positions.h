@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions for the computer player's tests: loading a compact position into
 // the match (the game's own records), random and hand-made positions, and
 // every complete move the game itself accepts from a position, found by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own art on the real GL, for tests that draw or time the real
 // scene: the extensions loaded, a shader program holder, the shadow map, a
 // camera, the menu and a log to read. Skips when the generated art is not

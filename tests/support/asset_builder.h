@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small builders of 3DS, BMP and TGA files in memory, for tests, benchmarks and
 // the fuzz corpus. Header-only so that every one of those can include it.
 #pragma once

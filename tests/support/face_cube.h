@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A die without pictures for drawing tests: a cube of edge 5.5 centred on
 // its origin whose six faces are flat colours, laid out as the die models
 // rest (5 on top, 2 below, 4 toward -x, 3 toward +x, 1 toward +z, 6 toward

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A loopback TCP port that was free a moment ago, for tests that start a
 // host: chosen at run time, never fixed.
 #pragma once

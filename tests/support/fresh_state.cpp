@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every test starts from the program's state as a new run has it, whatever
 // ran before it in the same process and in whatever order.
 #include "app/program_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real window with a GL context on the display the tests run under (Mesa's
 // llvmpipe on Xvfb), for tests that draw or upload to GL.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message log of the test's own for the scope's life, so the lines the
 // program logs can be checked; the program's pointer goes back to null when
 // the scope ends, also when an assertion ends the test early.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/model_files.h"
 
 #include "support/asset_builder.h"

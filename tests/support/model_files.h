@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scratch data directory for tests that start a game without the real
 // data files: a fresh temporary folder holding Assets/ with the model files a
 // game start loads, each the smallest model the reader accepts (one triangle

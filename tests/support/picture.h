@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of what the program draws, for a person to look at and for tests
 // to inspect: the back buffer read into RGB rows and written as a PNG.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a user starts it: a separate process, its dialogs and window
 // worked through the X server with xdotool.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game at its starting position for drawing tests: both sides placed on
 // their home rows, every piece drawn as the coloured face cube, the camera
 // behind red, play on. Needs no art files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every test of this binary runs with XDG_CONFIG_HOME pointing at a scratch
 // folder of its own, so that nothing a test does (a dialog's OK, the program's
 // start and exit) reads or writes the settings file of the user running the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts on the real GL: the program's four fonts, the lists they make, and
 // what Print draws.
 #include "ui/bitmap_font.h"

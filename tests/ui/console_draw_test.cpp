@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's drawing on the real GL: where its rows of text land, how the
 // slide shortens it, and what is left out.
 #include "common/frame_timer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HUD's geometry without GL: the overlap test it lays out by, and the
 // status lines it shows.
 #include "ui/hud_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface as start-up makes it, drawn by the frame renderer on the
 // real GL with the program's own pictures: the menus, the HUD, the console
 // and the frame rate. Writes pictures for a person to look at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the game's data files: models, their textures, the sky, the HUD and
 // menu pictures, the default avatars and the program icon. Usage:
 //   valdoran_assetgen <output directory>
