@@ -14,6 +14,7 @@
 #include "app/window_icon.h"
 #include "app/window_proc.h"
 #include "assets/model_cache.h"
+#include "audio/sound_player.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
@@ -68,8 +69,8 @@ void EnterDataDirectory(std::vector<std::string>& report)
     const std::string data = FindDataDirectory(SysProgramDirectory());
     if (!SysChangeDirectory(data))
     {
-        report.push_back("The data folders Assets/, Shaders/ and Avatars/ were not found beside "
-                         "the program nor in its share/valdoran3d/.");
+        report.push_back("The data folders Assets/, Shaders/, Avatars/ and Sounds/ were not "
+                         "found beside the program nor in its share/valdoran3d/.");
     }
 }
 
@@ -142,6 +143,7 @@ void Initialise()
 void Shutdown()
 {
     StopComputerPlayers();
+    StopSound();
     if (messageLog != nullptr)
     {
         messageLog->RemoveAll();
@@ -217,6 +219,7 @@ void RunFrame()
         ServiceConnection();
     }
     ServiceComputerPlayers(passSeconds);
+    ServiceSound();
     // The camera keys need a captured cursor; with the cursor free the
     // movement keys can only move the light.
     if (!game.cursorFree)
@@ -322,6 +325,8 @@ int RunProgram(int argc, const char* const* argv)
     }
     StartMessageLogFile(logPath, startReport);
     ApplyRememberedShading();
+    // 10. The sound, once the log (and its file) can say what was found.
+    StartSound();
 
     CreateFpsFont();
     CreateShadowMapTexture();

@@ -2,6 +2,7 @@
 #include "app/layers.h"
 
 #include "app/game_dialog.h"
+#include "audio/sound_player.h"
 #include "common/gl_window.h"
 #include "game/game_events.h"
 #include "input/key_dispatch.h"
@@ -9,6 +10,7 @@
 #include "input/screen_actions.h"
 #include "net/connection.h"
 #include "platform/sys_memory.h"
+#include "render/piece_feedback.h"
 #include "render/scene.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
@@ -22,6 +24,17 @@ void ForgetPressesAndNotices()
 {
     ClearWaitingPresses();
     feedback.Clear();
+    ForgetWaitingSounds();
+}
+
+// The match's end as the player here hears it: a loss when a person here
+// played the losing side against the computer or the other player of a
+// network game; a win otherwise (also between two people at one computer,
+// and when the computer plays itself). It sounds as the winning piece lands.
+void HearMatchEnd(int winner)
+{
+    const bool lost = PersonPlaysSide(1 - winner) && !PersonPlaysSide(winner);
+    PlayMatchEnd(lost ? SoundEvent::Loss : SoundEvent::Win, PiecesAnimating());
 }
 
 void OpenScene()
@@ -92,7 +105,9 @@ void ConnectLayers()
     // start fails, so that the log shows the loader's reason.
     gameEvents.networkGameStarting = ToggleConsoleInstant;
     gameEvents.loadFailed = ToggleConsoleInstant;
+    gameEvents.matchDecided = HearMatchEnd;
     gameEvents.connectionClosing = CloseConnection;
     gameEvents.sceneClosed = CloseScene;
     openGameSettings = OpenGameSettings;
+    gameSettingsChanged = RefreshGameSettingsDialog;
 }

@@ -9,6 +9,7 @@
 #include "app/layers.h"
 #include "app/settings_file.h"
 #include "assets/model_cache.h"
+#include "audio/sound_player.h"
 #include "common/common_state.h"
 #include "common/gl_window.h"
 #include "common/log.h"
@@ -96,6 +97,7 @@ void ResetProgramState()
     CloseGameSettingsDialog();
     ForgetExitQuestion();
     ResetComputerPlayers();
+    StopSound();
     ReleaseProgramObjects();
     delete messageLog;
     messageLog = nullptr;

@@ -20,9 +20,10 @@ void BuildProgramObjects();
 void ReleaseProgramObjects();
 
 // Everything back to a new run's values: the game settings dialog closed,
-// the computer players' search stopped, ReleaseProgramObjects, the message log deleted, the connection closed, the
-// rules, input, renderer, interface, shared records and remembered
-// settings at their start values, posted messages dropped, and the layers' hooks connected. The main
-// window is left to its owner (Shutdown, or a test's window fixture), which
-// destroys it after this.
+// the computer players' search stopped, the sound device closed,
+// ReleaseProgramObjects, the message log deleted, the connection closed,
+// the rules, input, renderer, interface, shared records and remembered
+// settings at their start values, posted messages dropped, and the layers'
+// hooks connected. The main window is left to its owner (Shutdown, or a
+// test's window fixture), which destroys it after this.
 void ResetProgramState();

@@ -48,6 +48,9 @@ struct CGameChoice
     SidePlayer playedBy[2] = {Person, Person};
 };
 
+// The loudest a volume of the settings goes, in percent.
+constexpr int32_t MaxVolume = 100;
+
 class CSettings
 {
   public:
@@ -73,6 +76,13 @@ class CSettings
     uint16_t port = 7777;
     SidePlayer playedBy[2] = {Person, Person}; // a game at one computer; index 0 red
     bool showMoves = true; // mark the squares the selected piece's moves can end on
+    // Sound, in percent of full (0 to MaxVolume): everything, the game's
+    // effects and the interface's sounds; muted silences all of them. The
+    // sound player applies them at once (audio/sound_player.h).
+    int32_t masterVolume = 80;
+    int32_t effectsVolume = 100;
+    int32_t interfaceVolume = 80;
+    bool soundMuted = false;
     // The display dialog is shown at start; its "Don't ask again" box clears
     // this, the --settings option shows the dialog all the same.
     bool askDisplaySettings = true;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // GameEvents: what the rules report to the layers above them, which they do
 // not call themselves: the connection (net/), the scene and its displays
-// (render/, ui/). app/ connects every hook at start-up (ConnectLayers); a
+// (render/, ui/), the sound (audio/). app/ connects every hook at start-up (ConnectLayers); a
 // hook left null does nothing, so the rules also run on their own.
 //
 // Each hook runs at once, inside the rule that reports it, so the order of
@@ -37,6 +37,10 @@ struct GameEvents
 
     // A network game is starting (once the other player's name came).
     void (*networkGameStarting)() = nullptr;
+
+    // The move just accepted has won the match for `winner` (its last roll
+    // is still under way): the sound of the match's end.
+    void (*matchDecided)(int winner) = nullptr;
 
     // Starting the game failed; the loader has logged the reason.
     void (*loadFailed)() = nullptr;

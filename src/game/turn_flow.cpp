@@ -41,6 +41,7 @@ void CGame::EndTurn()
     if (HasWon(*this, currentPlayer))
     {
         winner = currentPlayer;
+        Report(gameEvents.matchDecided, winner);
         return;
     }
     currentPlayer = 1 - currentPlayer;

@@ -3,6 +3,7 @@
 
 #include "ai/computer_player.h"
 
+#include "audio/sound_player.h"
 #include "common/gl_window.h"
 #include "common/settings.h"
 #include "game/game.h"
@@ -297,7 +298,12 @@ void OnMouseMove(int x, int y)
     pointerY = y;
     if (moved && menu != nullptr && game.mode != Playing && !ConsoleOpen())
     {
+        const int32_t before = menu->selected;
         menu->Select(menu->EntryAt(x, y));
+        if (menu->selected != before)
+        {
+            PlaySound(SoundEvent::MenuMove);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/screen_actions.h"
 
+#include "audio/sound_player.h"
+
 #include "common/settings.h"
 #include "game/game.h"
 #include "net/connection.h"
@@ -9,6 +11,7 @@
 #include "ui/menu.h"
 
 void (*openGameSettings)(GameMode mode) = nullptr;
+void (*gameSettingsChanged)() = nullptr;
 
 namespace
 {
@@ -86,9 +89,11 @@ void ChooseMenuEntry(int entry)
     switch (game.mode)
     {
     case MainMenu:
+        PlaySound(SoundEvent::MenuChoose);
         MainMenuEntry(entry);
         break;
     case InGameMenu:
+        PlaySound(SoundEvent::MenuChoose);
         InGameMenuEntry(entry);
         break;
     case Playing:

@@ -25,3 +25,8 @@ void LeaveToMainMenu();
 // Opens the game settings dialog for the menu `mode` it was chosen from: the
 // dialog belongs to app/, which sets this at start-up; null opens nothing.
 extern void (*openGameSettings)(GameMode mode);
+
+// A key changed what the game settings dialog shows (the mute key): the
+// dialog on screen, if any, is brought in line. Set by app/; null does
+// nothing.
+extern void (*gameSettingsChanged)();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/connection.h"
 
+#include "audio/sound_player.h"
 #include "common/log.h"
 #include "common/settings.h"
 #include "game/game.h"
@@ -191,6 +192,7 @@ void ConnectionEstablished()
 {
     game.netState = Connected;
     LogLine("connection established");
+    PlaySound(SoundEvent::Connected);
     if (!resuming)
     {
         LogLine("loading...");
@@ -359,6 +361,7 @@ void BeginReconnect()
 
 void LoseConnection()
 {
+    PlaySound(SoundEvent::ConnectionLost);
     if (CanResume())
     {
         BeginReconnect();

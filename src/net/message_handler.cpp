@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/message_handler.h"
 
+#include "audio/sound_player.h"
 #include "common/log.h"
 #include "common/settings.h"
 #include "game/game.h"
@@ -33,6 +34,7 @@ void ReceiveChatText(const MessageBuffer& message)
         return;
     }
     game.chatLines.AddLine("[" + RemotePlayerName() + "] " + ReadMessageText(message));
+    PlaySound(SoundEvent::ChatLine);
     if (chatBox != nullptr && chatBox->state == Closed)
     {
         chatBox->ToggleInstant();

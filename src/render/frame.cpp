@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/frame.h"
 
+#include "audio/sound_player.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/settings.h"
@@ -307,6 +308,10 @@ void DrawOverlay()
 
 void AdvanceBoardTurn(float seconds)
 {
+    if (turnAngle == restAngle && seconds > 0.0f)
+    {
+        PlaySound(SoundEvent::BoardTurn);
+    }
     turnAngle += seconds * BoardTurnDegreesPerSecond * turnSign;
     if (turnAngle > BoardTurnEnd)
     {

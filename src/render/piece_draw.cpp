@@ -4,6 +4,7 @@
 // selector on the selected piece.
 #include "render/piece_draw.h"
 
+#include "audio/sound_player.h"
 #include "common/frame_timer.h"
 #include "common/settings.h"
 #include "game/piece.h"
@@ -291,6 +292,7 @@ void AdvanceRoll(CPiece& piece)
         piece.CommitRoll();
         rollAngle = 0.0f;
         piece.rollDir = NoStep;
+        PlayRollLanded(piece.pickName, piece.square);
     }
 }
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/piece_feedback.h"
 
+#include "audio/sound_player.h"
 #include "common/settings.h"
 #include "game/game.h"
 #include "game/player.h"
@@ -129,8 +130,13 @@ void AdvanceCaptureSinks(float seconds)
         {
             if (piece.captured && piece.sinkProgress < 1.0f && AttackerArrived(piece))
             {
+                const bool starting = piece.sinkProgress == 0.0f;
                 piece.sinkProgress =
                     std::min(1.0f, piece.sinkProgress + seconds / CaptureSinkSeconds);
+                if (starting && piece.sinkProgress > 0.0f)
+                {
+                    PlaySound(SoundEvent::Capture);
+                }
             }
         }
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/feedback.h"
 
+#include "audio/sound_player.h"
+
 #include <algorithm>
 
 CFeedback feedback;
@@ -13,6 +15,7 @@ void CFeedback::Refuse(StepRefusal why)
     }
     Tell(StepRefusalText(why));
     flashLeft = FlashSeconds;
+    PlaySound(SoundEvent::Refused);
 }
 
 void CFeedback::Tell(const std::string& text)

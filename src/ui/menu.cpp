@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/menu.h"
 
+#include "audio/sound_player.h"
+
 CMenu* menu = nullptr;
 float arrowOffset = 0.0f;
 int32_t arrowDirection = 1;
@@ -18,6 +20,7 @@ void CMenu::MoveUp()
         selected = EntryCount - 1;
         arrowY = FirstArrowY + ArrowStep * (EntryCount - 1);
     }
+    PlaySound(SoundEvent::MenuMove);
 }
 
 void CMenu::MoveDown()
@@ -29,6 +32,7 @@ void CMenu::MoveDown()
         selected = 0;
         arrowY = FirstArrowY;
     }
+    PlaySound(SoundEvent::MenuMove);
 }
 
 void CMenu::Select(int32_t entry)
