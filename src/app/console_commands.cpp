@@ -2,7 +2,9 @@
 #include "app/console_commands.h"
 
 #include "app/game_dialog.h"
+#include "app/settings_file.h"
 #include "app/speed_test.h"
+#include "audio/sound_player.h"
 #include "common/log.h"
 #include "common/settings.h"
 #include "game/game.h"
@@ -168,11 +170,49 @@ void SpeedTest()
     }
 }
 
+// "sound": the sound's state; "sound on", "sound off", or "sound VOLUME"
+// (the master volume, 0 to 100, which also turns the sound on).
+void Sound()
+{
+    LogLine(SoundStatusText());
+}
+
+void SoundWith(const std::string& argument)
+{
+    int64_t volume = 0;
+    if (argument == "on")
+    {
+        SetSoundMuted(false);
+        if (!SoundDeviceOpen())
+        {
+            // A device may have come since the start, or come back.
+            StartSound();
+        }
+    }
+    else if (argument == "off")
+    {
+        SetSoundMuted(true);
+    }
+    else if (ReadSettingNumber(argument, 0, MaxVolume, &volume))
+    {
+        settings.masterVolume = static_cast<int32_t>(volume);
+        SetSoundMuted(false);
+    }
+    else
+    {
+        LogLine("sound takes on, off or a volume from 0 to 100");
+        return;
+    }
+    LogLine(SoundStatusText());
+}
+
 struct ConsoleCommand
 {
     const char* name;
     const char* help; // one line for "help"
     void (*run)();
+    // When set, "name ARGUMENT" runs this with the argument in lower case.
+    void (*runWith)(const std::string& argument) = nullptr;
 };
 
 // One line per command.
@@ -191,6 +231,8 @@ constexpr ConsoleCommand Commands[] = {
     {"showmoves", "mark where the selected die can go", ShowMoves},
     {"hidemoves", "no marks of where the selected die can go", HideMoves},
     {"speedtest", "each shading a moment, its frames a second, and a suggestion", SpeedTest},
+    {"sound", "on, off or a volume 0-100 (alone: the sound's state; key M mutes)", Sound,
+     SoundWith},
 };
 
 // The log shows its newest line at the bottom: the list is added in order.
@@ -222,13 +264,26 @@ std::string LowerCase(std::string text)
     return text;
 }
 
-const ConsoleCommand* FindCommand(const std::string& command)
+// The command named by the whole text, or one that takes an argument and
+// is named by the text before its first space; `argument` is then the rest.
+const ConsoleCommand* FindCommand(const std::string& command, std::string* argument)
 {
     const std::string wanted = LowerCase(command);
     for (const ConsoleCommand& entry : Commands)
     {
         if (wanted == entry.name)
         {
+            return &entry;
+        }
+    }
+    const size_t space = wanted.find(' ');
+    for (const ConsoleCommand& entry : Commands)
+    {
+        if (entry.runWith != nullptr && space != std::string::npos &&
+            wanted.compare(0, space, entry.name) == 0)
+        {
+            const size_t start = wanted.find_first_not_of(' ', space);
+            *argument = start == std::string::npos ? std::string() : wanted.substr(start);
             return &entry;
         }
     }
@@ -239,11 +294,16 @@ const ConsoleCommand* FindCommand(const std::string& command)
 void ExecuteCommand(std::string text)
 {
     LogLine(std::string(CConsole::Prompt) + text);
-    const ConsoleCommand* const command = FindCommand(CommandWord(text));
+    std::string argument;
+    const ConsoleCommand* const command = FindCommand(CommandWord(text), &argument);
     const bool answeringExit = exitAsked;
     if (command == nullptr)
     {
         LogLine("Unrecognized command: " + text + " (type help for the list)");
+    }
+    else if (command->runWith != nullptr && !argument.empty())
+    {
+        command->runWith(argument);
     }
     else
     {

@@ -5,10 +5,12 @@
 
 #include "app/display_dialog.h"
 #include "app/settings_file.h"
+#include "audio/sound_player.h"
 #include "common/settings.h"
 #include "game/game.h"
 #include "platform/sys_paths.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
@@ -113,6 +115,30 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
     settings.reflections = Get(controls, Id::Reflections).checked;
     settings.showMoves = Get(controls, Id::ShowMoves).checked;
     return true;
+}
+
+// A slider's volume into `volume`; a slider the record lacks leaves it.
+void StoreVolume(const DialogControls& controls, int32_t id, int32_t* volume)
+{
+    const auto found = controls.find(id);
+    if (found != controls.end())
+    {
+        *volume = std::clamp(found->second.value, 0, MaxVolume);
+    }
+}
+
+// The sound's controls, into the settings and into use at once.
+void ApplySoundControls(const DialogControls& controls)
+{
+    StoreVolume(controls, Id::MasterVolume, &settings.masterVolume);
+    StoreVolume(controls, Id::EffectsVolume, &settings.effectsVolume);
+    StoreVolume(controls, Id::InterfaceVolume, &settings.interfaceVolume);
+    const auto mute = controls.find(Id::Mute);
+    if (mute != controls.end())
+    {
+        settings.soundMuted = mute->second.checked;
+    }
+    ApplySoundSettings();
 }
 
 // Who plays a side: one of the list's entries, else false.
@@ -260,6 +286,14 @@ void FillGraphicsControls(DialogControls& controls)
     controls[Id::Reflections].checked = settings.reflections;
     controls[Id::ShowMoves].checked = settings.showMoves;
 }
+
+void FillSoundControls(DialogControls& controls)
+{
+    controls[Id::MasterVolume].value = settings.masterVolume;
+    controls[Id::EffectsVolume].value = settings.effectsVolume;
+    controls[Id::InterfaceVolume].value = settings.interfaceVolume;
+    controls[Id::Mute].checked = settings.soundMuted;
+}
 } // namespace
 
 void FillGameDialog(DialogControls& controls)
@@ -290,6 +324,7 @@ void FillGameDialog(DialogControls& controls)
     controls[Id::RedFirst].checked = !greenFirst;
 
     FillGraphicsControls(controls);
+    FillSoundControls(controls);
     controls[Id::RedPlayedBy].selection = settings.playedBy[RedIndex];
     controls[Id::GreenPlayedBy].selection = settings.playedBy[GreenIndex];
 }
@@ -303,6 +338,7 @@ void RefreshGameSettingsDialog()
     }
     DialogControls controls = SysDialogReadControls(dialog);
     FillGraphicsControls(controls);
+    FillSoundControls(controls);
     SysDialogWriteControls(dialog, controls);
 }
 
@@ -339,6 +375,7 @@ GameDialogContext WithMatchState(GameDialogContext context)
 bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& context)
 {
     invalidField = -1;
+    ApplySoundControls(controls);
     if (!ApplyGraphics(controls, context))
     {
         return false;
@@ -415,6 +452,12 @@ int32_t GameDialogCommand(int32_t command, DialogControls& controls,
         break;
     case Id::SpeedTest:
         ShowSuggestedShading(controls, context);
+        break;
+    case Id::MasterVolume:
+    case Id::EffectsVolume:
+    case Id::InterfaceVolume:
+    case Id::Mute:
+        ApplySoundControls(controls);
         break;
     case Id::Ok:
     {

@@ -43,6 +43,12 @@ constexpr int32_t RedPlayedBy = 1033; // "Person" or "Computer (...)" for each s
 constexpr int32_t GreenPlayedBy = 1034;
 constexpr int32_t ShowMoves = 1035;
 constexpr int32_t SpeedTest = 1036; // runs the speed test and shows its suggestion
+// The sound, in use at once whenever they change (also during a match, and
+// whichever button closes the dialog).
+constexpr int32_t MasterVolume = 1037; // sliders, 0 to 100
+constexpr int32_t EffectsVolume = 1038;
+constexpr int32_t InterfaceVolume = 1039;
+constexpr int32_t Mute = 1040;
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes
@@ -94,7 +100,7 @@ DialogControls OpenGameDialogControls(bool inGameMenu);
 
 // Stores the controls into the settings field by field; false at the first
 // invalid field, those before it already stored (and a shader choice already
-// applied). During a match only the graphics options change.
+// applied). During a match only the graphics options and the sound change.
 bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& context);
 
 // What the player calls the field that the latest ApplyGameDialog found
@@ -116,8 +122,8 @@ SysDialogTemplate GameDialogTemplate();
 SysDialogHandle OpenGameSettingsDialog(GameMode mode);
 
 // Shows the graphics settings (shading, shadows, reflections, and the other
-// options the console can change) in the dialog on screen, if any, so that
-// it agrees with what a console command has just set.
+// options the console can change) and the sound in the dialog on screen, if
+// any, so that it agrees with what a console command or a key has just set.
 void RefreshGameSettingsDialog();
 
 // The game settings dialog on screen, 0 when none is.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/game_dialog.h"
 
+#include "common/settings.h"
+
 #include <iterator>
 
 namespace
@@ -14,6 +16,7 @@ enum Frame : int32_t
     ConnectionFrame = 3,
     LocalFrame = 4,
     GraphicsFrame = 5,
+    SoundFrame = 6,
 };
 
 using Kind = SysControlKind;
@@ -61,6 +64,16 @@ void AddPlayedBy(std::vector<SysControlTemplate>& controls, int32_t frame, int32
     SysControlTemplate list = Control(Kind::DropDownList, id, "", frame, 1, 3);
     list.items.assign(std::begin(PlayedByEntries), std::end(PlayedByEntries));
     controls.push_back(list);
+}
+// A volume's label and slider, side by side from `column` in the sound box's
+// one row.
+void AddVolume(std::vector<SysControlTemplate>& controls, const char* label, int32_t id,
+               int32_t column)
+{
+    controls.push_back(Label(label, SoundFrame, column, 0));
+    SysControlTemplate slider = Control(Kind::Slider, id, "", SoundFrame, column + 1, 0);
+    slider.maxValue = MaxVolume;
+    controls.push_back(slider);
 }
 } // namespace
 
@@ -111,7 +124,13 @@ SysDialogTemplate GameDialogTemplate()
     c.push_back(Control(Kind::CheckBox, Id::ShowMoves, "Show moves", GraphicsFrame, 3, 1));
     c.push_back(Control(Kind::PushButton, Id::SpeedTest, "Speed Test", GraphicsFrame, 4, 1));
 
-    c.push_back(Control(Kind::DefaultButton, Id::Ok, "OK", TopGrid, 0, 5));
-    c.push_back(Control(Kind::PushButton, Id::Cancel, "Cancel", TopGrid, 1, 5));
+    c.push_back(Group("Sound", SoundFrame, 0, 5, 2));
+    AddVolume(c, "Master:", Id::MasterVolume, 0);
+    AddVolume(c, "Effects:", Id::EffectsVolume, 2);
+    AddVolume(c, "Interface:", Id::InterfaceVolume, 4);
+    c.push_back(Control(Kind::CheckBox, Id::Mute, "Mute (M)", SoundFrame, 6, 0));
+
+    c.push_back(Control(Kind::DefaultButton, Id::Ok, "OK", TopGrid, 0, 6));
+    c.push_back(Control(Kind::PushButton, Id::Cancel, "Cancel", TopGrid, 1, 6));
     return dialog;
 }

@@ -100,6 +100,17 @@ bool ParseDimension(const std::string& value, int32_t low, int32_t* out)
     return true;
 }
 
+bool ParseVolume(const std::string& value, int32_t* out)
+{
+    int64_t number = 0;
+    if (!ReadSettingNumber(value, 0, MaxVolume, &number))
+    {
+        return false;
+    }
+    *out = static_cast<int32_t>(number);
+    return true;
+}
+
 bool ParseFilter(const std::string& value, CSettings& record)
 {
     for (const FilterChoice& filter : FilterChoices)
@@ -217,6 +228,14 @@ const SettingsField Fields[] = {
      [](const std::string& v, CSettings& r) { return ParsePlayedBy(v, &r.playedBy[1]); }},
     {"show_moves", [](const CSettings& r) { return Bool(r.showMoves); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.showMoves); }},
+    {"master_volume", [](const CSettings& r) { return std::to_string(r.masterVolume); },
+     [](const std::string& v, CSettings& r) { return ParseVolume(v, &r.masterVolume); }},
+    {"effects_volume", [](const CSettings& r) { return std::to_string(r.effectsVolume); },
+     [](const std::string& v, CSettings& r) { return ParseVolume(v, &r.effectsVolume); }},
+    {"interface_volume", [](const CSettings& r) { return std::to_string(r.interfaceVolume); },
+     [](const std::string& v, CSettings& r) { return ParseVolume(v, &r.interfaceVolume); }},
+    {"sound_muted", [](const CSettings& r) { return Bool(r.soundMuted); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.soundMuted); }},
 };
 
 const SettingsField* FindField(const std::string& key)

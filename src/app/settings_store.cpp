@@ -88,5 +88,9 @@ bool RememberGraphicsSettings(const CSettings& record)
     }
     remembered.reflections = record.reflections;
     remembered.showMoves = record.showMoves;
+    remembered.masterVolume = record.masterVolume;
+    remembered.effectsVolume = record.effectsVolume;
+    remembered.interfaceVolume = record.interfaceVolume;
+    remembered.soundMuted = record.soundMuted;
     return SaveSettingsFile(remembered);
 }

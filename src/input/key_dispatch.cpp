@@ -21,6 +21,8 @@
 bool lightKeysOn = false;
 const char* const ChatNeedsNetworkText = "Chat needs a network game";
 const char* const ChatLineFullText = "A chat line holds at most 51 characters";
+const char* const SoundOffText = "Sound off (M turns it on again)";
+const char* const SoundOnText = "Sound on";
 
 namespace
 {
@@ -40,6 +42,22 @@ void ToggleConsole()
     if (console != nullptr)
     {
         console->Toggle();
+    }
+}
+
+// M, in the menus and in play: the sound off, or on again (with a tick to
+// hear it by).
+void ToggleMute()
+{
+    SetSoundMuted(!settings.soundMuted);
+    if (!settings.soundMuted)
+    {
+        PlaySound(SoundEvent::MenuMove);
+    }
+    feedback.Tell(settings.soundMuted ? SoundOffText : SoundOnText);
+    if (gameSettingsChanged != nullptr)
+    {
+        gameSettingsChanged();
     }
 }
 
@@ -129,6 +147,9 @@ void MenuKey(int vk)
         break;
     case Key::Console:
         ToggleConsole();
+        break;
+    case MuteKey:
+        ToggleMute();
         break;
     default:
         break;
@@ -239,6 +260,9 @@ void GameKey(int vk)
     case Key::Console:
         ToggleConsole();
         break;
+    case MuteKey:
+        ToggleMute();
+        break;
     default:
         break;
     }
@@ -277,6 +301,11 @@ void OnKeyDown(int vk, TypedCharacter typed)
         if (chatBox != nullptr && chatBox->state == Open)
         {
             ChatKey(vk, typed);
+            // A letter typed into the chat box is only a letter.
+            if (vk == MuteKey)
+            {
+                break;
+            }
         }
         else if (MatchOverKey(vk))
         {

@@ -40,3 +40,10 @@ void OnLeftClick(int x, int y);
 // computer) and when a chat line is full.
 extern const char* const ChatNeedsNetworkText;
 extern const char* const ChatLineFullText;
+
+// The mute key, M, in the menus and in play (not while the console or the
+// chat box takes the typing), and what the player is told when it turns
+// the sound off and on.
+constexpr int MuteKey = Key::A + ('M' - 'A');
+extern const char* const SoundOffText;
+extern const char* const SoundOnText;
