@@ -177,17 +177,23 @@ void Sound()
     LogLine(SoundStatusText());
 }
 
+// Unmutes; without a device, tries to open one again: one may have come
+// since the start, or come back.
+void TurnSoundOn()
+{
+    SetSoundMuted(false);
+    if (!SoundDeviceOpen())
+    {
+        StartSound();
+    }
+}
+
 void SoundWith(const std::string& argument)
 {
     int64_t volume = 0;
     if (argument == "on")
     {
-        SetSoundMuted(false);
-        if (!SoundDeviceOpen())
-        {
-            // A device may have come since the start, or come back.
-            StartSound();
-        }
+        TurnSoundOn();
     }
     else if (argument == "off")
     {
@@ -196,7 +202,7 @@ void SoundWith(const std::string& argument)
     else if (ReadSettingNumber(argument, 0, MaxVolume, &volume))
     {
         settings.masterVolume = static_cast<int32_t>(volume);
-        SetSoundMuted(false);
+        TurnSoundOn();
     }
     else
     {

@@ -110,6 +110,7 @@ bool GroupChannels(const SysAudioRequest& request)
 SysAudioDevice SysOpenAudio(const SysAudioRequest& request)
 {
     SysCloseAudio();
+    framesMixed = 0;
     SysAudioDevice found;
     if (!GroupChannels(request))
     {
@@ -119,8 +120,6 @@ SysAudioDevice SysOpenAudio(const SysAudioRequest& request)
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
-        const char* asked = SDL_getenv("SDL_AUDIODRIVER");
-        found.driver = asked != nullptr ? asked : "";
         found.problem = SDL_GetError();
         audio = AudioState();
         return found;
@@ -152,6 +151,7 @@ SysAudioDevice SysOpenAudio(const SysAudioRequest& request)
         ApplyChannelVolume(c);
     }
     audio.device = FindOpenDevice();
+    // Counted from here on: the passes before were silent.
     framesMixed = 0;
     Mix_SetPostMix(CountMixedFrames, nullptr);
     found.open = true;
@@ -165,17 +165,17 @@ void SysCloseAudio()
     if (audio.open)
     {
         Mix_HaltChannel(-1);
-        Mix_SetPostMix(nullptr, nullptr);
         for (int32_t i = 0; i < audio.soundCount; ++i)
         {
             Mix_FreeChunk(audio.sounds[i]);
         }
+        // The clock counts every pass up to the last one the device takes.
         Mix_CloseAudio();
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     audio = AudioState();
-    framesMixed = 0;
 }
 
 bool SysAudioOpen()
@@ -279,5 +279,5 @@ int32_t SysSoundsPlaying(int32_t group)
 
 uint64_t SysAudioFramesMixed()
 {
-    return audio.open ? framesMixed.load(std::memory_order_relaxed) : 0;
+    return framesMixed.load(std::memory_order_relaxed);
 }

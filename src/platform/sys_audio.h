@@ -30,7 +30,7 @@ struct SysAudioRequest
 
 // What opening found. `driver` is the audio driver SDL started, empty when
 // none would start; `problem` says why no device is open (empty when one
-// is). Rate and buffer are the device's own, 0 when none is open.
+// is), in SDL's words, which name the driver asked for when none started. Rate and buffer are the device's own, 0 when none is open.
 struct SysAudioDevice
 {
     bool open = false;
@@ -88,5 +88,8 @@ int32_t SysSoundsPlaying(int32_t group);
 
 // Stream frames mixed since the device opened: the mixer's clock, one
 // mixing pass at a time. A sound started now is in the stream from this
-// frame or from the next pass's first. 0 when none is open.
+// frame or from the next pass's first. Counted from the first pass after
+// opening to the last one the device took before it closed (the device may
+// have taken a few silent passes before: they are not counted); a closed
+// device keeps its count until the next opening, 0 when none opened.
 uint64_t SysAudioFramesMixed();

@@ -170,7 +170,7 @@ Signal BoardTurn()
         const float t = static_cast<float>(i) / kSoundRate;
         const float turn = std::sin(kPi * t / length);
         band.Tune(250.0f + 650.0f * turn);
-        const float fadeIn = std::min(1.0f, 0.05f + t / 0.25f);
+        const float fadeIn = std::min(1.0f, 0.25f + t / 0.3f);
         const float fadeOut = t < 1.4f ? 1.0f : 0.5f + 0.5f * std::cos(kPi * (t - 1.4f) / 0.6f);
         const float n = noise.Next();
         out[i] = fadeIn * fadeOut * (band.Process(n) * 2.0f + air.Process(n) * 0.6f);
