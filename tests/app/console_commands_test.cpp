@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "game/game.h"
 #include "platform/sys_events.h"
+#include "support/sound_fixture.h"
 #include "ui/console.h"
 
 #include <gtest/gtest.h>
@@ -163,9 +164,12 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
 {
     ExecuteCommand("help");
     const char* const names[] = {
-        "help",        "exit", "glstandard",       "phong", "normalmap", "shadows",
-        "reflections", "home", "close connection", "fpson", "fpsoff",    "showmoves",
-        "hidemoves",   "speedtest"};
+        "help",        "exit",      "glstandard",
+        "phong",       "normalmap", "shadows",
+        "reflections", "home",      "close connection",
+        "fpson",       "fpsoff",    "showmoves",
+        "hidemoves",   "speedtest", "sound",
+    };
     for (const char* name : names)
     {
         const std::string prefix = std::string("  ") + name + " - ";
@@ -177,6 +181,50 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         EXPECT_EQ(lines, 1) << name;
     }
     EXPECT_EQ(log.Count(), 2 + static_cast<int>(std::size(names))); // the echo and the title
+}
+
+// "sound" with on, off or a volume, in any letter case, answers with the
+// sound's state; anything else is refused and changes nothing. Without a
+// device, "sound on" tries to open one again.
+TEST_F(ConsoleCommands, SoundOnOffAndAVolume)
+{
+    const CScopedVariable driver("SDL_AUDIODRIVER", "valdoran_no_such_driver");
+    struct Case
+    {
+        const char* typed;
+        bool muted;
+        int32_t master;
+        const char* answer; // the start of the last line
+    };
+    const Case cases[] = {
+        {"sound off", true, 80, "Sound off: master 80, effects 100, interface 80; "},
+        {"sound 35", false, 35, "Sound on: master 35, "},
+        {"SOUND OFF", true, 35, "Sound off: master 35, "},
+        {"sound   on", false, 35, "Sound on: master 35, "},
+        {"sound 0", false, 0, "Sound on: master 0, "},
+        {"sound 100", false, 100, "Sound on: master 100, "},
+        {"sound 101", false, 100, "sound takes on, off or a volume from 0 to 100"},
+        {"sound loud", false, 100, "sound takes on, off or a volume from 0 to 100"},
+        {"sound -5", false, 100, "sound takes on, off or a volume from 0 to 100"},
+        {"sound", false, 100, "Sound on: master 100, effects 100, interface 80; no device ("},
+        {"sound off", true, 100, "Sound off: master 100, "},
+    };
+    for (const Case& c : cases)
+    {
+        ExecuteCommand(c.typed);
+        EXPECT_EQ(settings.soundMuted, c.muted) << c.typed;
+        EXPECT_EQ(settings.masterVolume, c.master) << c.typed;
+        EXPECT_EQ(log.begin()->rfind(c.answer, 0), 0u) << c.typed << ": " << *log.begin();
+    }
+    // "sound on" and each volume tried a device, and the log says why there
+    // is none.
+    int tries = 0;
+    for (const std::string& line : log)
+    {
+        tries += line.rfind("No sound: no audio driver would start", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(tries, 4);
+    settings = CSettings();
 }
 
 // During a match "exit" asks first; only an "exit" right after leaves.

@@ -10,6 +10,7 @@
 #include "input/screens_fixture.h"
 #include "platform/sys_events.h"
 #include "platform/sys_message_box.h"
+#include "support/sound_fixture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -229,6 +230,41 @@ TEST_F(DialogWidgets, ConsoleCommandsShowInAnOpenGameDialog)
     EXPECT_TRUE(shown.at(Id::Reflections).checked);
     EXPECT_FALSE(shown.at(Id::ShowMoves).checked);
     EXPECT_EQ(shown.at(Id::RedName).text, "Ann"); // what the player typed stays
+    SysDestroyDialog(dialog);
+    messageLog = nullptr;
+}
+
+// The sound's sliders and Mute act as soon as they are moved, also in the
+// dialog of the in-game menu and whichever button closes it; the console's
+// sound commands show in the open dialog.
+TEST_F(DialogWidgets, TheSoundSlidersActAtOnceAndShowTheConsolesSoundCommands)
+{
+    namespace Id = GameDialogId;
+    CLog log;
+    messageLog = &log;
+    const CScopedVariable driver("SDL_AUDIODRIVER", "valdoran_no_such_driver");
+    SysDialogHandle dialog = OpenGameSettingsDialog(InGameMenu);
+    ASSERT_NE(dialog, 0);
+    SysDialogSlide(dialog, Id::MasterVolume, 30);
+    EXPECT_EQ(settings.masterVolume, 30);
+    SysDialogSlide(dialog, Id::InterfaceVolume, 5);
+    EXPECT_EQ(settings.interfaceVolume, 5);
+    SysDialogClick(dialog, Id::Mute);
+    EXPECT_TRUE(settings.soundMuted);
+    SysDialogClick(dialog, Id::Cancel);
+    EXPECT_FALSE(SysDialogIsOpen(dialog));
+    EXPECT_EQ(settings.masterVolume, 30);
+    EXPECT_TRUE(settings.soundMuted);
+
+    dialog = OpenGameSettingsDialog(MainMenu);
+    ASSERT_NE(dialog, 0);
+    EXPECT_EQ(SysDialogReadControls(dialog).at(Id::MasterVolume).value, 30);
+    ExecuteCommand("sound 65");
+    DialogControls shown = SysDialogReadControls(dialog);
+    EXPECT_EQ(shown.at(Id::MasterVolume).value, 65);
+    EXPECT_FALSE(shown.at(Id::Mute).checked);
+    ExecuteCommand("sound off");
+    EXPECT_TRUE(SysDialogReadControls(dialog).at(Id::Mute).checked);
     SysDestroyDialog(dialog);
     messageLog = nullptr;
 }

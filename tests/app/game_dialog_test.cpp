@@ -553,3 +553,51 @@ TEST_F(GameDialog, SpeedTestButtonShowsTheSuggestionForOk)
     EXPECT_EQ(c[Id::Shader].selection, shown.at(Id::Shader).selection);
     EXPECT_EQ(c[Id::Shadows].checked, shown.at(Id::Shadows).checked);
 }
+
+// The sound's controls show the settings, stay enabled during a match, and
+// act at once when moved: Cancel keeps what they set. A slider's value is
+// held to 0 to 100.
+TEST_F(GameDialog, TheSoundControlsActAtOnceAlsoDuringAMatch)
+{
+    settings.masterVolume = 55;
+    settings.effectsVolume = 65;
+    settings.interfaceVolume = 75;
+    settings.soundMuted = true;
+    DialogControls c = OpenGameDialogControls(true);
+    EXPECT_EQ(c.at(Id::MasterVolume).value, 55);
+    EXPECT_EQ(c.at(Id::EffectsVolume).value, 65);
+    EXPECT_EQ(c.at(Id::InterfaceVolume).value, 75);
+    EXPECT_TRUE(c.at(Id::Mute).checked);
+    for (const int32_t id : {Id::MasterVolume, Id::EffectsVolume, Id::InterfaceVolume, Id::Mute})
+    {
+        EXPECT_TRUE(c.at(id).enabled) << id;
+    }
+
+    struct Case
+    {
+        int32_t id;
+        int32_t value;
+        int32_t CSettings::*field;
+        int32_t stored;
+    };
+    const Case cases[] = {
+        {Id::MasterVolume, 20, &CSettings::masterVolume, 20},
+        {Id::EffectsVolume, 0, &CSettings::effectsVolume, 0},
+        {Id::InterfaceVolume, 100, &CSettings::interfaceVolume, 100},
+        {Id::MasterVolume, 150, &CSettings::masterVolume, 100},
+        {Id::EffectsVolume, -3, &CSettings::effectsVolume, 0},
+    };
+    for (const Case& k : cases)
+    {
+        c[k.id].value = k.value;
+        EXPECT_EQ(GameDialogCommand(k.id, c, Context(true)), DialogStaysOpen);
+        EXPECT_EQ(settings.*k.field, k.stored) << k.id << " " << k.value;
+    }
+    c[Id::Mute].checked = false;
+    GameDialogCommand(Id::Mute, c, Context(true));
+    EXPECT_FALSE(settings.soundMuted);
+    EXPECT_NE(GameDialogCommand(Id::Cancel, c, Context(true)), DialogStaysOpen);
+    EXPECT_EQ(settings.masterVolume, 100);
+    EXPECT_FALSE(settings.soundMuted);
+    EXPECT_TRUE(shaderCalls.empty());
+}

@@ -88,6 +88,10 @@ CSettings EveryFieldChanged()
     record.playedBy[0] = ComputerHard;
     record.playedBy[1] = ComputerEasy;
     record.showMoves = false;
+    record.masterVolume = 0;
+    record.effectsVolume = 35;
+    record.interfaceVolume = 100;
+    record.soundMuted = true;
     return record;
 }
 
@@ -129,6 +133,10 @@ TEST_F(SettingsFileTest, EveryFieldRoundTripsThroughTheFile)
     EXPECT_EQ(read.playedBy[0], chosen.playedBy[0]);
     EXPECT_EQ(read.playedBy[1], chosen.playedBy[1]);
     EXPECT_EQ(read.showMoves, chosen.showMoves);
+    EXPECT_EQ(read.masterVolume, chosen.masterVolume);
+    EXPECT_EQ(read.effectsVolume, chosen.effectsVolume);
+    EXPECT_EQ(read.interfaceVolume, chosen.interfaceVolume);
+    EXPECT_EQ(read.soundMuted, chosen.soundMuted);
     EXPECT_EQ(FormatSettingsFile(read), FormatSettingsFile(chosen));
     EXPECT_EQ(std::filesystem::status(FilePath()).permissions() &
                   std::filesystem::perms::others_read,
@@ -224,6 +232,13 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeAndUnknownKeysAreIgnoredOneByOne)
         {"local_colour = GREEN", true},
         {"red_played_by = Medium", true},
         {"green_played_by = 4", false},
+        {"master_volume = 0", true},
+        {"master_volume = 100", true},
+        {"master_volume = 101", false},
+        {"effects_volume = -5", false},
+        {"interface_volume = 50%", false},
+        {"sound_muted = yes", true},
+        {"sound_muted = loud", false},
         {"colour_depth = 16", false},
         {"  PORT  =  8000  ", true},
         {"# port = 1", true},
@@ -239,6 +254,8 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeAndUnknownKeysAreIgnoredOneByOne)
     EXPECT_EQ(Parsed("port = 8000\nport = 8001\n").port, 8001);
     EXPECT_EQ(Parsed("port = 8000\r\nshading = normalmap\r\n").shaderMode, 2);
     EXPECT_EQ(Parsed("screen_width = 799").screenWidth, 800);
+    EXPECT_EQ(Parsed("master_volume = 101").masterVolume, CSettings().masterVolume);
+    EXPECT_EQ(Parsed("interface_volume = 7").interfaceVolume, 7);
 }
 
 TEST_F(SettingsFileTest, TheRecordsRulesHoldWhateverTheFileSays)
@@ -283,7 +300,7 @@ TEST_F(SettingsFileTest, ACrashBetweenWritingAndRenamingLeavesTheOldFileWhole)
     std::filesystem::remove(temporary);
 }
 
-TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsChoicesAreRemembered)
+TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsAndSoundChoicesAreRemembered)
 {
     CSettings chosen;
     chosen.playerNames[1] = "Mine";
@@ -297,6 +314,8 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsChoicesAreRemembered)
     live.networkGame = true;
     live.shaderMode = 1;
     live.reflections = true;
+    live.effectsVolume = 20;
+    live.soundMuted = true;
     ASSERT_TRUE(RememberGraphicsSettings(live));
     CSettings read;
     LoadSettingsFile(read);
@@ -304,6 +323,8 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsChoicesAreRemembered)
     EXPECT_FALSE(read.networkGame);
     EXPECT_EQ(read.shaderMode, 1);
     EXPECT_TRUE(read.reflections);
+    EXPECT_EQ(read.effectsVolume, 20);
+    EXPECT_TRUE(read.soundMuted);
 
     // Without the extensions the shading could not be chosen: the remembered
     // choice stays.

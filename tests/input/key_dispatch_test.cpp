@@ -450,3 +450,51 @@ TEST_F(KeyDispatch, ChatBoxRules)
     EXPECT_EQ(game.chatLines.Count(), 0);
     EXPECT_EQ(chatBox->inputLine, ":> _");
 }
+
+// M mutes and unmutes in the menus and in play, and says so in play; typed
+// into the console or the chat box it is only a letter.
+TEST_F(KeyDispatch, MMutesAndUnmutesTheSoundUnlessItIsTyped)
+{
+    struct Case
+    {
+        const char* what;
+        GameMode mode;
+        ConsoleState consoleState;
+        ConsoleState chatState;
+        bool mutes;
+    };
+    const Case cases[] = {
+        {"main menu", MainMenu, Closed, Closed, true},
+        {"in-game menu", InGameMenu, Closed, Closed, true},
+        {"play", Playing, Closed, Closed, true},
+        {"console open", Playing, Open, Closed, false},
+        {"chat box open", Playing, Closed, Open, false},
+    };
+    for (const Case& c : cases)
+    {
+        Row screen{};
+        screen.mode = c.mode;
+        screen.consoleState = c.consoleState;
+        screen.chatState = c.chatState;
+        Prepare(screen);
+        settings.soundMuted = false;
+        feedback.Clear();
+        Press(MuteKey, 'm');
+        EXPECT_EQ(settings.soundMuted, c.mutes) << c.what;
+        EXPECT_EQ(feedback.notice, c.mutes ? SoundOffText : "") << c.what;
+        EXPECT_EQ(game.mode, c.mode) << c.what;
+        if (c.mutes)
+        {
+            Press(MuteKey, 'm');
+            EXPECT_FALSE(settings.soundMuted) << c.what;
+            EXPECT_EQ(feedback.notice, SoundOnText) << c.what;
+        }
+        else
+        {
+            const CConsole* typedInto = c.consoleState == Open ? console : chatBox;
+            EXPECT_EQ(typedInto->inputLine, c.consoleState == Open ? ":> abm_" : ":> cdm_")
+                << c.what;
+        }
+        game.CloseGame();
+    }
+}

@@ -36,6 +36,7 @@ struct ProgramOptions
     std::string configHome;       // XDG_CONFIG_HOME of the run
     std::string workingDirectory; // empty: the test's own
     std::vector<std::string> arguments;
+    std::vector<std::string> environment; // "NAME=value" in place of the test's own
 };
 
 class Program
@@ -255,12 +256,22 @@ class Program
 
   private:
     // The test process's environment with the run's own display, settings
-    // folder and accessibility switch in place of its.
+    // folder, accessibility switch and the options' variables in place of
+    // its.
     static std::vector<std::string> ChildEnvironment(const ProgramOptions& options)
     {
+        const auto nameOf = [](const std::string& variable)
+        { return variable.substr(0, variable.find('=')); };
         const auto replaced = [&](const std::string& variable)
         {
-            const std::string name = variable.substr(0, variable.find('='));
+            const std::string name = nameOf(variable);
+            for (const std::string& given : options.environment)
+            {
+                if (nameOf(given) == name)
+                {
+                    return true;
+                }
+            }
             return name == "XDG_CONFIG_HOME" || name == "NO_AT_BRIDGE" ||
                    (!options.withDisplay && (name == "DISPLAY" || name == "WAYLAND_DISPLAY"));
         };
@@ -274,6 +285,8 @@ class Program
         }
         environment.push_back("XDG_CONFIG_HOME=" + options.configHome);
         environment.push_back("NO_AT_BRIDGE=1");
+        environment.insert(environment.end(), options.environment.begin(),
+                           options.environment.end());
         return environment;
     }
 
