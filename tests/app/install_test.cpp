@@ -61,6 +61,8 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
              std::string("share/valdoran3d/Assets/mainmenu.tga"),
              std::string("share/valdoran3d/Shaders/phong.frag"),
              std::string("share/valdoran3d/Avatars/tolvane.tga"),
+             std::string("share/valdoran3d/Sounds/knock_dark.wav"),
+             std::string("share/valdoran3d/Sounds/win.wav"),
              "share/applications/" + appId + ".desktop",
              "share/metainfo/" + appId + ".metainfo.xml",
              "share/icons/hicolor/48x48/apps/" + appId + ".png",
@@ -76,6 +78,10 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
     options.configHome = scratch.Path("config");
     options.workingDirectory = scratch.Path("elsewhere");
     options.arguments = {"--log-file", "run.log"};
+    // Its sounds through the disk driver, so that the bank's loading shows
+    // in the log on a machine without a sound device too.
+    options.environment = {"SDL_AUDIODRIVER=disk",
+                           "SDL_DISKAUDIOFILE=" + scratch.Path("mixed.raw")};
     Program program(options);
     // The main window opens only once the menu's pictures are loaded.
     const bool windowShown = program.ConfirmDisplayDialog();
@@ -97,5 +103,7 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
     const std::string log = ReadText(scratch.Path("elsewhere/run.log"));
     EXPECT_NE(log.find("No settings file yet"), std::string::npos) << log;
     EXPECT_EQ(log.find("were not found"), std::string::npos) << log;
+    EXPECT_NE(log.find("Sound through the disk driver"), std::string::npos) << log;
+    EXPECT_EQ(log.find("could not be read"), std::string::npos) << log;
     EXPECT_TRUE(Exists(scratch.Path("config/valdoran3d/settings.ini")));
 }

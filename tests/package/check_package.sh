@@ -20,6 +20,8 @@ for path in \
   ./usr/share/valdoran3d/Assets/board.3ds \
   ./usr/share/valdoran3d/Shaders/phong.vert \
   ./usr/share/valdoran3d/Avatars/quirro.tga \
+  ./usr/share/valdoran3d/Sounds/knock_dark.wav \
+  ./usr/share/valdoran3d/Sounds/win.wav \
   "./usr/share/applications/$app_id.desktop" \
   "./usr/share/metainfo/$app_id.metainfo.xml" \
   "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
@@ -32,7 +34,7 @@ for path in \
   fi
 done
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libsdl2 libgtk-3 libfreetype libc6; do
+for library in libsdl2 libsdl2-mixer libgtk-3 libfreetype libc6; do
   if ! grep -q "$library" <<< "$depends"; then
     echo "the computed dependencies name no $library: $depends"
     status=1
