@@ -27,9 +27,18 @@ constexpr size_t Frames(double seconds)
     return static_cast<size_t>(seconds * SoundRate);
 }
 
-// How far after the call a sound may start: the pass under way, and the
-// next.
-constexpr size_t StartSlack = 2 * SoundBufferFrames;
+// A call made while the mixer ran: its clock just before and just after.
+// What it started or changed is in the stream from a pass in [before,
+// after + one pass], and wholly in effect from `InEffect`.
+struct Call
+{
+    uint64_t before = 0;
+    uint64_t after = 0;
+
+    size_t Earliest() const { return before; }
+    size_t Latest() const { return after + SoundBufferFrames + 1; }
+    size_t InEffect() const { return after + 2 * SoundBufferFrames; }
+};
 
 // The first `seconds` of an effect: what a test hears of it before it stops
 // it.
@@ -56,14 +65,15 @@ class SoundPlayerTest : public testing::Test
         messageLog = nullptr;
     }
 
-    // Runs `play` at the mixer's clock and lets the mixer run on for
-    // `seconds`; returns the clock at the call.
-    uint64_t PlayAndWait(const std::function<void()>& play, double seconds)
+    // Runs `play` and lets the mixer run on for `seconds`.
+    Call PlayAndWait(const std::function<void()>& play, double seconds)
     {
-        const uint64_t at = SysAudioFramesMixed();
+        Call call;
+        call.before = SysAudioFramesMixed();
         play();
-        EXPECT_TRUE(MixerPast(at + Frames(seconds)));
-        return at;
+        call.after = SysAudioFramesMixed();
+        EXPECT_TRUE(MixerPast(call.after + Frames(seconds)));
+        return call;
     }
 
     int LinesStartingWith(const std::string& start) const
@@ -135,7 +145,7 @@ TEST_F(SoundPlayerTest, EveryMomentIsHeardAsItsEffectOnItsGroup)
     ApplySoundSettings();
     // Each sound is heard for a while, then stopped before the next.
     constexpr double Heard = 0.3;
-    std::vector<uint64_t> starts;
+    std::vector<Call> starts;
     const std::vector<HeardCase> cases = EveryMoment();
     for (const HeardCase& c : cases)
     {
@@ -146,14 +156,14 @@ TEST_F(SoundPlayerTest, EveryMomentIsHeardAsItsEffectOnItsGroup)
     for (size_t i = 0; i < cases.size(); ++i)
     {
         const HeardCase& c = cases[i];
-        const std::vector<int16_t> sound = Opening(c.effect, Heard - 0.03);
+        const std::vector<int16_t> sound = Opening(c.effect, Heard - 0.05);
         ASSERT_FALSE(sound.empty()) << c.what;
-        const FoundSound found = FindSound(stream, sound, starts[i], starts[i] + StartSlack);
+        const FoundSound found = FindSound(stream, sound, starts[i].Earliest(), starts[i].Latest());
         EXPECT_NEAR(found.gain, ChannelGain(100, c.group == EffectsGroup ? 100 : 50), 0.02)
             << c.what;
         EXPECT_GT(found.likeness, 0.99) << c.what;
         // Nothing of it before the pass it starts with.
-        EXPECT_EQ(PeakIn(stream, starts[i], found.at), 0) << c.what;
+        EXPECT_EQ(PeakIn(stream, starts[i].Earliest(), found.at), 0) << c.what;
         // The other effects are not in it (a knock is like the other knock).
         for (int e = 0; e < SoundEffectCount; ++e)
         {
@@ -182,9 +192,9 @@ TEST_F(SoundPlayerTest, VolumesScaleTheSoundAtOnceAndMuteOrZeroIsSilence)
     ApplySoundSettings();
     const std::vector<int16_t> win = EffectSamples(SoundEffect::Win);
     ASSERT_GT(win.size(), Frames(1.2));
-    const uint64_t start = PlayAndWait([] { PlaySound(SoundEvent::Win); }, 0.5);
+    const Call start = PlayAndWait([] { PlaySound(SoundEvent::Win); }, 0.5);
     // Half the effects' volume while it plays.
-    const uint64_t halved = PlayAndWait(
+    const Call halved = PlayAndWait(
         []
         {
             settings.effectsVolume = 50;
@@ -192,7 +202,7 @@ TEST_F(SoundPlayerTest, VolumesScaleTheSoundAtOnceAndMuteOrZeroIsSilence)
         },
         0.4);
     // Master at a quarter: the effects at 25 x 50 percent.
-    const uint64_t quartered = PlayAndWait(
+    const Call quartered = PlayAndWait(
         []
         {
             settings.masterVolume = 25;
@@ -202,7 +212,7 @@ TEST_F(SoundPlayerTest, VolumesScaleTheSoundAtOnceAndMuteOrZeroIsSilence)
     SysStopSounds();
 
     // Muted, or at a volume of 0, nothing plays and nothing is heard.
-    std::vector<std::pair<const char*, uint64_t>> silent;
+    std::vector<std::pair<const char*, Call>> silent;
     settings.masterVolume = 100;
     SetSoundMuted(true);
     silent.push_back({"muted", PlayAndWait([] { PlaySound(SoundEvent::Capture); }, 0.3)});
@@ -219,27 +229,26 @@ TEST_F(SoundPlayerTest, VolumesScaleTheSoundAtOnceAndMuteOrZeroIsSilence)
     settings.effectsVolume = 100;
     ApplySoundSettings();
     PlaySound(SoundEvent::Win);
-    const uint64_t muting = PlayAndWait([] { SetSoundMuted(true); }, 0.3);
+    const Call muting = PlayAndWait([] { SetSoundMuted(true); }, 0.3);
     const std::vector<int16_t> stream = disk.Finish();
 
-    const FoundSound found = FindSound(stream, win, start, start + StartSlack);
-    const auto gainFrom = [&](uint64_t from, uint64_t to)
+    const FoundSound found = FindSound(stream, win, start.Earliest(), start.Latest());
+    // The gain from one change being in effect to the next one's call.
+    const auto gainBetween = [&](size_t from, size_t to)
     {
-        // From the pass after the change (a pass mixed before it may still
-        // be at the old volume) to the next change.
-        const size_t begin = from + 2 * SoundBufferFrames;
-        std::vector<int16_t> part(win.begin() + static_cast<long>(begin - found.at),
+        std::vector<int16_t> part(win.begin() + static_cast<long>(from - found.at),
                                   win.begin() + static_cast<long>(to - found.at));
-        return GainAt(stream, begin, part);
+        return GainAt(stream, from, part);
     };
-    EXPECT_NEAR(gainFrom(found.at, halved), ChannelGain(100, 100), 0.02);
-    EXPECT_NEAR(gainFrom(halved, quartered), ChannelGain(100, 50), 0.02);
-    EXPECT_NEAR(gainFrom(quartered, quartered + Frames(0.25)), ChannelGain(25, 50), 0.02);
-    for (const auto& [what, at] : silent)
+    EXPECT_NEAR(gainBetween(found.at, halved.before), ChannelGain(100, 100), 0.02);
+    EXPECT_NEAR(gainBetween(halved.InEffect(), quartered.before), ChannelGain(100, 50), 0.02);
+    EXPECT_NEAR(gainBetween(quartered.InEffect(), quartered.after + Frames(0.25)),
+                ChannelGain(25, 50), 0.02);
+    for (const auto& [what, call] : silent)
     {
-        EXPECT_EQ(PeakIn(stream, at, at + Frames(0.3)), 0) << what;
+        EXPECT_EQ(PeakIn(stream, call.Earliest(), call.after + Frames(0.3)), 0) << what;
     }
-    EXPECT_EQ(PeakIn(stream, muting + 2 * SoundBufferFrames, muting + Frames(0.3)), 0);
+    EXPECT_EQ(PeakIn(stream, muting.InEffect(), muting.after + Frames(0.3)), 0);
 }
 
 // The match's end waits for the winning piece's landing and comes with its
@@ -248,24 +257,24 @@ TEST_F(SoundPlayerTest, AMatchEndWaitsForTheLandingOfTheMoveThatEndedIt)
 {
     const std::vector<int16_t> win = Opening(SoundEffect::Win, 0.3);
     const std::vector<int16_t> loss = Opening(SoundEffect::Loss, 0.3);
-    const uint64_t decided = PlayAndWait([] { PlayMatchEnd(SoundEvent::Win, true); }, 0.2);
-    const uint64_t landed = PlayAndWait([] { PlayRollLanded(RedPickBase, 12); }, 0.4);
+    const Call decided = PlayAndWait([] { PlayMatchEnd(SoundEvent::Win, true); }, 0.2);
+    const Call landed = PlayAndWait([] { PlayRollLanded(RedPickBase, 12); }, 0.4);
     SysStopSounds();
-    const uint64_t dropped = PlayAndWait(
+    const Call dropped = PlayAndWait(
         []
         {
             PlayMatchEnd(SoundEvent::Loss, true);
             ForgetWaitingSounds();
         },
         0.1);
-    const uint64_t later = PlayAndWait([] { PlayRollLanded(RedPickBase, 12); }, 0.4);
+    const Call later = PlayAndWait([] { PlayRollLanded(RedPickBase, 12); }, 0.4);
     const std::vector<int16_t> stream = disk.Finish();
 
-    EXPECT_EQ(PeakIn(stream, decided, landed), 0);
-    const FoundSound heard = FindSound(stream, win, landed, landed + StartSlack);
+    EXPECT_EQ(PeakIn(stream, decided.Earliest(), landed.Earliest()), 0);
+    const FoundSound heard = FindSound(stream, win, landed.Earliest(), landed.Latest());
     EXPECT_NEAR(heard.gain, ChannelGain(80, 100), 0.05);
-    EXPECT_EQ(PeakIn(stream, dropped, later), 0);
-    EXPECT_LT(std::abs(FindSound(stream, loss, later, later + StartSlack).gain), 0.1);
+    EXPECT_EQ(PeakIn(stream, dropped.Earliest(), later.Earliest()), 0);
+    EXPECT_LT(std::abs(FindSound(stream, loss, later.Earliest(), later.Latest()).gain), 0.1);
 }
 
 // Who won, as the player here hears it: a person here beaten by the
@@ -285,7 +294,7 @@ TEST_F(SoundPlayerTest, TheComputerBeatingThePersonHereIsHeardAsALoss)
         {ComputerMedium, GreenSide, true},
         {ComputerMedium, RedSide, false},
     };
-    std::vector<uint64_t> starts;
+    std::vector<Call> starts;
     for (const Case& c : cases)
     {
         game.playedBy[RedSide] = Person;
@@ -296,8 +305,10 @@ TEST_F(SoundPlayerTest, TheComputerBeatingThePersonHereIsHeardAsALoss)
     const std::vector<int16_t> stream = disk.Finish();
     for (size_t i = 0; i < std::size(cases); ++i)
     {
-        const double wonGain = FindSound(stream, win, starts[i], starts[i] + StartSlack).gain;
-        const double lostGain = FindSound(stream, loss, starts[i], starts[i] + StartSlack).gain;
+        const double wonGain =
+            FindSound(stream, win, starts[i].Earliest(), starts[i].Latest()).gain;
+        const double lostGain =
+            FindSound(stream, loss, starts[i].Earliest(), starts[i].Latest()).gain;
         EXPECT_GT(cases[i].heardAsLoss ? lostGain : wonGain, 0.7) << i;
         EXPECT_LT(std::abs(cases[i].heardAsLoss ? wonGain : lostGain), 0.2) << i;
     }
@@ -367,8 +378,9 @@ TEST_F(DamagedBank, AnUnreadableSoundFileLeavesOnlyItsEffectSilent)
     ASSERT_TRUE(MixerPast(silent + Frames(0.2)));
     const uint64_t heard = SysAudioFramesMixed();
     PlayRollLanded(RedPickBase, 0);
-    ASSERT_TRUE(MixerPast(heard + Frames(0.2)));
+    const uint64_t played = SysAudioFramesMixed();
+    ASSERT_TRUE(MixerPast(played + Frames(0.2)));
     const std::vector<int16_t> stream = disk.Finish();
     EXPECT_EQ(PeakIn(stream, silent, heard), 0);
-    EXPECT_GT(FindSound(stream, knock, heard, heard + StartSlack).likeness, 0.99);
+    EXPECT_GT(FindSound(stream, knock, heard, played + SoundBufferFrames + 1).likeness, 0.99);
 }
