@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // GameEvents: what the rules report to the layers above them, which they do
 // not call themselves: the connection (net/), the scene and its displays
-// (render/, ui/), the sound (audio/). app/ connects every hook at start-up (ConnectLayers); a
-// hook left null does nothing, so the rules also run on their own.
+// (render/, ui/), the sound (audio/). app/ connects every hook at start-up
+// (ConnectLayers); a hook left null does nothing, so the rules also run on
+// their own.
 //
 // Each hook runs at once, inside the rule that reports it, so the order of
 // effects is the order the rules state (a step goes to the other instance
