@@ -24,16 +24,6 @@ namespace
 class NoSoundDevice : public ArtMatchTest
 {
   protected:
-    int LinesStartingWith(const std::string& start) const
-    {
-        int count = 0;
-        for (const std::string& line : log)
-        {
-            count += line.rfind(start, 0) == 0 ? 1 : 0;
-        }
-        return count;
-    }
-
     // A step of red's die 3 with every moment's sound asked for, rolled to
     // its end in frames of 0.1 s as the frame loop runs them.
     void PlayAStep()
@@ -67,11 +57,11 @@ TEST_F(NoSoundDevice, ADriverThatWillNotStartLeavesTheMatchSilentAndSaysSoOnce)
     const CScopedVariable driver("SDL_AUDIODRIVER", "valdoran_no_such_driver");
     StartSound();
     EXPECT_FALSE(SoundDeviceOpen());
-    EXPECT_EQ(LinesStartingWith("No sound: no audio driver would start ("), 1) << *log.begin();
+    EXPECT_EQ(LinesStartingWith(log, "No sound: no audio driver would start ("), 1) << *log.begin();
     EXPECT_NE(log.begin()->find("valdoran_no_such_driver"), std::string::npos) << *log.begin();
     EXPECT_NE(log.begin()->find("the game plays on silently"), std::string::npos);
     PlayAStep();
-    EXPECT_EQ(LinesStartingWith("No sound"), 1);
+    EXPECT_EQ(LinesStartingWith(log, "No sound"), 1);
     EXPECT_NE(SoundStatusText().find("no device"), std::string::npos) << SoundStatusText();
 }
 
@@ -81,10 +71,10 @@ TEST_F(NoSoundDevice, ADeviceThatCannotOpenNamesItsDriverAndWhy)
     const CScopedVariable file("SDL_DISKAUDIOFILE", "/valdoran_no_such_folder/mixed.raw");
     StartSound();
     EXPECT_FALSE(SoundDeviceOpen());
-    EXPECT_EQ(LinesStartingWith("No sound: the disk audio driver found no device ("), 1)
+    EXPECT_EQ(LinesStartingWith(log, "No sound: the disk audio driver found no device ("), 1)
         << *log.begin();
     PlayAStep();
-    EXPECT_EQ(LinesStartingWith("No sound"), 1);
+    EXPECT_EQ(LinesStartingWith(log, "No sound"), 1);
 }
 
 // The disk driver writing into a full device stops taking sound at its
@@ -102,11 +92,11 @@ TEST_F(NoSoundDevice, ADeviceThatGoesAwayDuringTheMatchIsSaidOnceAndTheMatchGoes
         clock = *next;
         ServiceSound();
     }
-    EXPECT_EQ(LinesStartingWith("The sound device went away (the disk driver); the game plays "
-                                "on silently"),
+    EXPECT_EQ(LinesStartingWith(log, "The sound device went away (the disk driver); the game plays "
+                                     "on silently"),
               1)
         << *log.begin();
     PlayAStep();
-    EXPECT_EQ(LinesStartingWith("The sound device went away"), 1);
+    EXPECT_EQ(LinesStartingWith(log, "The sound device went away"), 1);
     EXPECT_NE(SoundStatusText().find("went away"), std::string::npos) << SoundStatusText();
 }

@@ -76,16 +76,6 @@ class SoundPlayerTest : public testing::Test
         return call;
     }
 
-    int LinesStartingWith(const std::string& start) const
-    {
-        int count = 0;
-        for (const std::string& line : log)
-        {
-            count += line.rfind(start, 0) == 0 ? 1 : 0;
-        }
-        return count;
-    }
-
     CLog log;
     CDiskSound disk;
 };
@@ -129,7 +119,8 @@ std::vector<HeardCase> EveryMoment()
 
 TEST_F(SoundPlayerTest, OpeningSaysOnceWhichDriverItFound)
 {
-    EXPECT_EQ(LinesStartingWith("Sound through the disk driver: 48000 Hz, mixed 512 frames"), 1);
+    EXPECT_EQ(LinesStartingWith(log, "Sound through the disk driver: 48000 Hz, mixed 512 frames"),
+              1);
     EXPECT_EQ(log.Count(), 1);
     EXPECT_NE(SoundStatusText().find("the disk driver"), std::string::npos) << SoundStatusText();
 }

@@ -228,3 +228,13 @@ double ChannelGain(int32_t masterPercent, int32_t groupPercent)
     constexpr double MixerFull = 128.0;
     return std::round(MixerFull * masterPercent / 100.0 * groupPercent / 100.0) / MixerFull;
 }
+
+int LinesStartingWith(const CLog& log, const std::string& start)
+{
+    int count = 0;
+    for (const std::string& line : log)
+    {
+        count += line.rfind(start, 0) == 0 ? 1 : 0;
+    }
+    return count;
+}

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "audio/sound_effects.h"
+#include "common/log.h"
 #include "support/temp_dir.h"
 
 #include <cstdint>
@@ -98,6 +99,9 @@ std::vector<size_t> Bursts(const std::vector<int16_t>& stream, double threshold,
 
 // The largest sample's size in [from, to).
 int32_t PeakIn(const std::vector<int16_t>& stream, size_t from, size_t to);
+
+// How many lines of `log` start with `start`.
+int LinesStartingWith(const CLog& log, const std::string& start);
 
 // The gain SDL_mixer gives a channel at these percentages of the settings.
 double ChannelGain(int32_t masterPercent, int32_t groupPercent);
