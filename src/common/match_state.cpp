@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/match_state.h"
+
+CMatchSession matchSession;
+CScreenState screen;
+
+void ResetMatchState()
+{
+    matchSession = CMatchSession{};
+    screen = CScreenState{};
+}
