@@ -72,7 +72,8 @@ CDieOrientation StartingOrientation(int side, int index)
 bool IsPossibleOrientation(const CDieOrientation& o)
 {
     static const ReachTable reachable = FindReachable();
-    if (o.top < 1 || o.top > Faces || o.posZ < 1 || o.posZ > Faces)
+    if (o.top < 1 || o.top > Faces || o.posZ < 1 || o.posZ > Faces || o.negX < 1 ||
+        o.negX > Faces)
     {
         return false;
     }
