@@ -4,11 +4,14 @@
 #include "app/game_dialog.h"
 #include "app/speed_test.h"
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "gpu/shader_program.h"
 #include "net/connection.h"
+#include "net/message_handler.h"
 #include "platform/sys_events.h"
+#include "render/view_placement.h"
 #include "ui/console.h"
 #include "ui/frame_rate.h"
 
@@ -23,7 +26,7 @@ bool exitAsked = false;
 
 void Exit()
 {
-    if (game.mode != MainMenu && !exitAsked)
+    if (screen.mode != MainMenu && !exitAsked)
     {
         exitAsked = true;
         LogLine(ExitQuestion);
@@ -131,18 +134,18 @@ void HideMoves()
 
 void Home()
 {
-    if (game.mode == MainMenu)
+    if (screen.mode == MainMenu)
     {
         LogLine("No match is running");
         return;
     }
-    game.ReturnCamera();
-    LogLine("Camera back behind " + settings.GetPlayerName(game.viewSide));
+    ReturnCameraToViewSide();
+    LogLine("Camera back behind " + settings.GetPlayerName(ViewSide()));
 }
 
 void CloseConnectionCommand()
 {
-    if (game.netState == Idle)
+    if (netLink.state == Idle)
     {
         LogLine("No connection is open");
         return;
@@ -270,7 +273,7 @@ void SendChatLine(std::string text)
 {
     if (settings.networkGame && !text.empty())
     {
-        game.chatLines.AddLine("[" + settings.GetPlayerName(LocalSide()) + "] " + text);
+        netStatus.chatLines.AddLine("[" + settings.GetPlayerName(LocalSide()) + "] " + text);
         SendChatText(text);
     }
     if (chatBox != nullptr)

@@ -5,8 +5,8 @@
 
 #include "app/display_dialog.h"
 #include "app/settings_file.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "platform/sys_paths.h"
 
 #include <array>
@@ -331,7 +331,7 @@ namespace
 // a match has begun, so whether one runs is asked when OK is pressed.
 GameDialogContext WithMatchState(GameDialogContext context)
 {
-    context.matchRunning = context.matchRunning || game.mode != MainMenu;
+    context.matchRunning = context.matchRunning || screen.mode != MainMenu;
     return context;
 }
 } // namespace

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/speed_test.h"
 
+#include "app/match_start.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/log.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "gpu/shader_program.h"
 #include "render/frame.h"
 #include "render/scene_cache.h"
@@ -132,16 +133,16 @@ int RunSpeedTest(double seconds)
     {
         return -1;
     }
-    if (settings.networkGame && game.mode != MainMenu)
+    if (settings.networkGame && screen.mode != MainMenu)
     {
         LogLine("The speed test does not run during a network game.");
         return -1;
     }
-    const bool startedHere = game.mode == MainMenu;
+    const bool startedHere = screen.mode == MainMenu;
     if (startedHere)
     {
-        game.StartGame();
-        if (game.mode == MainMenu)
+        StartGame();
+        if (screen.mode == MainMenu)
         {
             return -1; // the start failed; the log says why
         }
@@ -164,8 +165,8 @@ int RunSpeedTest(double seconds)
     const int suggested = LogSuggestion(fps);
     if (startedHere)
     {
-        game.CloseGame();
-        game.mode = MainMenu;
+        CloseGame();
+        screen.mode = MainMenu;
     }
     return suggested;
 }

@@ -121,13 +121,6 @@ void CMatch::RefreshHash()
     m_hash = ComputeMatchHash(*this);
 }
 
-PickName CMatch::NameAt(SquareIndex s) const
-{
-    int side = 0;
-    int index = 0;
-    return PieceAt(s, &side, &index) ? PickNameOf(side, index) : EmptySquare;
-}
-
 bool CMatch::PieceAt(SquareIndex s, int* side, int* index) const
 {
     if (!IsSquare(s) || m_cells[s] == 0)
@@ -222,12 +215,15 @@ StepRefusal CMatch::Step(StepDir d, CStepOutcome* outcome)
     if (m_cells[done.to] != 0)
     {
         done.taken = (m_cells[done.to] - 1) % PiecesPerSide;
+        m_hash ^= PieceKey(1 - side, done.taken, m_pieces[1 - side][done.taken]);
         m_pieces[1 - side][done.taken].captured = true;
     }
+    m_hash ^= PieceKey(side, index, piece);
     m_cells[done.from] = 0;
     m_cells[done.to] = CellOf(side, index);
     piece.square = done.to;
     piece.faces = piece.faces.Rolled(d);
+    m_hash ^= PieceKey(side, index, piece);
 
     if (m_move.stepCount == 0 || m_move.LastDirection() != d)
     {
@@ -241,7 +237,6 @@ StepRefusal CMatch::Step(StepDir d, CStepOutcome* outcome)
     {
         EndMove(&done);
     }
-    RefreshHash();
     if (outcome != nullptr)
     {
         *outcome = done;
@@ -271,10 +266,12 @@ bool CMatch::Undo(CStepOutcome* outcome)
     done.to = to;
     done.dir = back;
     done.before = piece.faces;
+    m_hash ^= PieceKey(side, m_move.selected, piece);
     m_cells[piece.square] = 0;
     m_cells[to] = CellOf(side, m_move.selected);
     piece.square = to;
     piece.faces = piece.faces.Rolled(back);
+    m_hash ^= PieceKey(side, m_move.selected, piece);
 
     const int32_t s = m_move.stepCount;
     // A step that continued a straight segment leaves the segment count.
@@ -287,7 +284,6 @@ bool CMatch::Undo(CStepOutcome* outcome)
     ++m_move.movesLeft;
     m_move.stepCount = s - 1;
     m_move.moving = m_move.stepCount > 0;
-    RefreshHash();
     if (outcome != nullptr)
     {
         *outcome = done;
@@ -313,6 +309,7 @@ void CMatch::EndMove(CStepOutcome* outcome)
         return;
     }
     m_sideToMove = 1 - m_sideToMove;
+    m_hash ^= Zobrist().greenToMove;
 }
 
 void CMatch::Play(const CMove& move)

@@ -97,7 +97,15 @@ class CMatch
     const CPieceState& Piece(int side, int index) const { return m_pieces[side][index]; }
     const CMoveState& Move() const { return m_move; }
     // The name on the square, EmptySquare when none (or off the board).
-    PickName NameAt(SquareIndex s) const;
+    PickName NameAt(SquareIndex s) const
+    {
+        if (!IsSquare(s) || m_cells[s] == 0)
+        {
+            return EmptySquare;
+        }
+        const int cell = m_cells[s] - 1;
+        return PickNameOf(cell / PiecesPerSide, cell % PiecesPerSide);
+    }
     // The side and index of the piece on the square; false when it is empty.
     bool PieceAt(SquareIndex s, int* side, int* index) const;
     // The hash of every piece's square and faces and of the side to move:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/move_gen.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr StepDir Directions[] = {NextRow, PrevRow, NextColumn, PrevColumn};
@@ -22,12 +24,21 @@ class PathWalker
   public:
     PathWalker(const CMatch& match, int side, SquareIndex leaving)
     {
-        for (SquareIndex s = 0; s < BoardSquares; ++s)
+        std::memset(held, Free, sizeof held);
+        for (int owner = RedSide; owner <= GreenSide; ++owner)
         {
-            const PickName name = match.NameAt(s);
-            held[s] = name == EmptySquare || s == leaving ? Free
-                      : SideOfName(name) == side          ? Own
-                                                          : Opposing;
+            for (int index = 0; index < PiecesPerSide; ++index)
+            {
+                const CPieceState& piece = match.Piece(owner, index);
+                if (!piece.captured && IsSquare(piece.square))
+                {
+                    held[piece.square] = owner == side ? Own : Opposing;
+                }
+            }
+        }
+        if (IsSquare(leaving))
+        {
+            held[leaving] = Free;
         }
     }
 

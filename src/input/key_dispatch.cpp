@@ -4,14 +4,15 @@
 #include "ai/computer_player.h"
 
 #include "common/gl_window.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "input/picking.h"
 #include "input/press_queue.h"
 #include "input/screen_actions.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
+#include "render/view_placement.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
 #include "ui/hud.h"
@@ -109,7 +110,7 @@ void MenuKey(int vk)
         }
         break;
     case Key::Escape:
-        if (game.mode == InGameMenu)
+        if (screen.mode == InGameMenu)
         {
             ChooseMenuEntry(StartOrResumeEntry);
         }
@@ -141,7 +142,7 @@ bool Inside(const HudRect& r, int x, int y)
 
 void FreeCursor()
 {
-    game.cursorFree = true;
+    screen.cursorFree = true;
     SysShowCursor(true);
 }
 
@@ -149,12 +150,12 @@ void FreeCursor()
 // or free it again.
 void ToggleMouseLook()
 {
-    if (!game.cursorFree)
+    if (!screen.cursorFree)
     {
         FreeCursor();
         return;
     }
-    game.cursorFree = false;
+    screen.cursorFree = false;
     SysShowCursor(false);
     if (mainWindow != nullptr)
     {
@@ -167,9 +168,10 @@ void ToggleMouseLook()
 // boards would disagree, and the computer's side moves by the computer.
 void LocalStep(StepDir dir)
 {
-    if (!PersonPlaysSide(game.currentPlayer))
+    const int side = matchSession.Match().SideToMove();
+    if (!matchSession.PersonPlays(side))
     {
-        feedback.Tell("Wait for " + settings.GetPlayerName(game.currentPlayer) + "'s move");
+        feedback.Tell("Wait for " + settings.GetPlayerName(side) + "'s move");
         return;
     }
     PressStep(dir);
@@ -179,7 +181,7 @@ void LocalStep(StepDir dir)
 // winner band offers.
 bool MatchOverKey(int vk)
 {
-    if (game.winner == NoWinner)
+    if (!matchSession.Match().IsOver())
     {
         return false;
     }
@@ -204,7 +206,7 @@ void GameKey(int vk)
         OpenInGameMenu();
         break;
     case Key::Home:
-        game.ReturnCamera();
+        ReturnCameraToViewSide();
         break;
     case Key::Up:
         LocalStep(NextRow);
@@ -222,11 +224,10 @@ void GameKey(int vk)
         ToggleChatBox();
         break;
     case Key::Delete:
-        if (PersonPlaysSide(game.currentPlayer))
+        if (matchSession.PersonPlays(matchSession.Match().SideToMove()))
         {
             // Delete first takes back what is waiting, then the latest step.
-            ClearWaitingPresses();
-            game.UndoStep(false);
+            PressUndo();
         }
         break;
     case Key::F1:
@@ -261,7 +262,7 @@ void OnKeyDown(int vk, TypedCharacter typed)
         ConsoleKey(vk, typed);
         return;
     }
-    switch (game.mode)
+    switch (screen.mode)
     {
     case MainMenu:
     case InGameMenu:
@@ -295,7 +296,7 @@ void OnMouseMove(int x, int y)
     pointerKnown = true;
     pointerX = x;
     pointerY = y;
-    if (moved && menu != nullptr && game.mode != Playing && !ConsoleOpen())
+    if (moved && menu != nullptr && screen.mode != Playing && !ConsoleOpen())
     {
         menu->Select(menu->EntryAt(x, y));
     }
@@ -312,7 +313,7 @@ void OnLeftClick(int x, int y)
     {
         return;
     }
-    if (game.mode != Playing)
+    if (screen.mode != Playing)
     {
         const int entry = menu != nullptr ? menu->EntryAt(x, y) : -1;
         if (entry >= 0)
@@ -322,7 +323,7 @@ void OnLeftClick(int x, int y)
         }
         return;
     }
-    if (game.winner != NoWinner && hud != nullptr)
+    if (matchSession.Match().IsOver() && hud != nullptr)
     {
         if (Inside(hud->playAgainButton, x, y))
         {

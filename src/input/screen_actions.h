@@ -22,6 +22,15 @@ void OpenInGameMenu();
 void PlayAgain();
 void LeaveToMainMenu();
 
-// Opens the game settings dialog for the menu `mode` it was chosen from: the
-// dialog belongs to app/, which sets this at start-up; null opens nothing.
-extern void (*openGameSettings)(GameMode mode);
+// What the entries start that belongs to app/: the game's start and close
+// (app/match_start.h) and the game settings dialog for the menu `mode` it
+// was chosen from. app/ connects them at start-up (ConnectLayers); a hook
+// left null does nothing.
+struct ScreenHooks
+{
+    void (*startGame)() = nullptr;
+    void (*closeGame)() = nullptr;
+    void (*openGameSettings)(GameMode mode) = nullptr;
+};
+
+extern ScreenHooks screenHooks;

@@ -2,8 +2,8 @@
 #include "app/display_dialog.h"
 #include "app/game_dialog.h"
 #include "app/speed_test.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 
 #include <gtest/gtest.h>
 
@@ -69,12 +69,12 @@ class GameDialog : public ::testing::Test
         settings = CSettings();
         settings.ForgetKeptChoices();
         shaderCalls.clear();
-        game.mode = MainMenu;
+        screen.mode = MainMenu;
     }
 
     void TearDown() override
     {
-        game.mode = MainMenu;
+        screen.mode = MainMenu;
         settings.ForgetKeptChoices();
     }
 };
@@ -497,7 +497,7 @@ TEST_F(GameDialog, OkOfADialogOpenedBeforeTheMatchWaitsForTheMatchToClose)
     settings.glExtensions = true;
     const CSettings before = settings;
     DialogControls c = OpenGameDialogControls(false);
-    game.mode = Playing;
+    screen.mode = Playing;
     c[Id::NetworkGame].checked = true;
     c[Id::LocalGame].checked = false;
     c[Id::Colour].selection = 1;
@@ -507,7 +507,7 @@ TEST_F(GameDialog, OkOfADialogOpenedBeforeTheMatchWaitsForTheMatchToClose)
     ExpectOnlyGraphicsChanged(before);
 
     // The in-game menu's screen changes nothing of this either.
-    game.mode = InGameMenu;
+    screen.mode = InGameMenu;
     ExpectOnlyGraphicsChanged(before);
 
     settings.ApplyKeptForNextGame(); // what closing the match does
@@ -522,7 +522,7 @@ TEST_F(GameDialog, AnInvalidChoiceDuringAMatchKeepsNothing)
 {
     const CSettings before = settings;
     DialogControls c = OpenGameDialogControls(false);
-    game.mode = Playing;
+    screen.mode = Playing;
     c[Id::RedName].text = "Ann";
     c[Id::GreenName].text = ""; // invalid
     GameDialogContext running = Context(false);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/match_start.h"
+
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "input/screens_fixture.h"
-#include "render/frame.h"
+#include "render/match_animation.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,46 @@ namespace
 {
 using GameSession = Screens;
 
-// A game left in the middle of everything: a die half-way through a move
-// and still rolling, a piece taken, the board turning, a winner.
+// A game left in the middle of everything: a green piece taken, red's key
+// moved (which passed the turn and set the board turning), green's die half
+// way through its move and still rolling.
 void Interrupt()
 {
-    CPlayer& red = players[RedSide];
-    red.Select(RedPickBase + 3);
-    ASSERT_TRUE(game.Step(NextRow));
-    players[GreenSide].pieces[2].captured = true;
-    game.boardTurning = true;
-    turnAngle = 97.0f;
-    restAngle = 180.0f;
-    turnSign = -1.0f;
+    ReplaceMatch(
+        [](CMatch& match)
+        {
+            CPieceState taken = match.Piece(GreenSide, 2);
+            taken.captured = true;
+            match.SetPiece(GreenSide, 2, taken);
+        });
+    ASSERT_EQ(SelectPiece(KeyIndex), StepAllowed);
+    ASSERT_EQ(StepPiece(NextRow), StepAllowed);
+    ASSERT_TRUE(FinishRolls());
+    ASSERT_EQ(SelectPiece(3), StepAllowed);
+    ASSERT_EQ(StepPiece(PrevRow), StepAllowed); // green's forward
+    matchAnimation.Update(0.1f, matchSession);
+    ASSERT_TRUE(matchSession.Rolling());
+    ASSERT_TRUE(matchAnimation.InMotion());
+}
+
+// The session and the animation as a new game has them.
+void ExpectFreshMatch(int firstSide = RedSide)
+{
+    const CMatch& match = matchSession.Match();
+    EXPECT_EQ(match, CMatch::Starting(firstSide));
+    EXPECT_EQ(match.Move().selected, -1);
+    EXPECT_EQ(match.Move().movesLeft, 0);
+    EXPECT_EQ(match.Move().stepCount, 0);
+    EXPECT_EQ(match.Move().segmentCount, 0);
+    EXPECT_FALSE(match.Move().moving);
+    EXPECT_EQ(match.Piece(RedSide, 3).square, 3);
+    EXPECT_EQ(match.Piece(RedSide, 3).faces.TopFace(), 6);
+    EXPECT_FALSE(match.Piece(GreenSide, 2).captured);
+    EXPECT_FALSE(matchSession.Rolling());
+    EXPECT_FALSE(matchAnimation.InMotion());
+    EXPECT_FALSE(matchAnimation.BoardTurning());
+    EXPECT_EQ(matchAnimation.BoardAngle(), 0.0f);
+    EXPECT_EQ(matchAnimation.Board(), CBoardTurn{});
 }
 } // namespace
 
@@ -30,12 +59,13 @@ TEST_F(GameSession, StartingALocalGameSetsUpAFreshBoard)
 {
     settings.networkGame = false;
     settings.firstPlayer = GreenSide;
-    game.StartGame();
+    StartGame();
     EXPECT_TRUE(Logged("Starting game"));
-    EXPECT_EQ(game.mode, Playing);
-    EXPECT_EQ(game.currentPlayer, GreenSide);
+    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(matchSession.Match().SideToMove(), GreenSide);
     EXPECT_TRUE(menu->inGame);
     EXPECT_EQ(camera->eye.x, 52.0f); // behind green's home row
+    const CMatch& match = matchSession.Match();
     for (int square = 0; square < BoardSquares; ++square)
     {
         const int row = square / BoardColumns;
@@ -43,10 +73,10 @@ TEST_F(GameSession, StartingALocalGameSetsUpAFreshBoard)
         const PickName want = row == 0               ? RedPickBase + column
                               : row == BoardRows - 1 ? GreenPickBase + column
                                                      : EmptySquare;
-        EXPECT_EQ(game.board[square], want) << square;
+        EXPECT_EQ(match.NameAt(square), want) << square;
     }
-    EXPECT_EQ(players[RedSide].pieces[KeyIndex].square, RedKeyStart);
-    EXPECT_EQ(players[GreenSide].pieces[KeyIndex].square, GreenKeyStart);
+    EXPECT_EQ(match.Piece(RedSide, KeyIndex).square, RedKeyStart);
+    EXPECT_EQ(match.Piece(GreenSide, KeyIndex).square, GreenKeyStart);
     EXPECT_EQ(console->state, Closed);
     settings.firstPlayer = RedSide;
 }
@@ -54,43 +84,30 @@ TEST_F(GameSession, StartingALocalGameSetsUpAFreshBoard)
 TEST_F(GameSession, NothingOfAnInterruptedGameCarriesOver)
 {
     settings.networkGame = false;
-    game.StartGame();
+    StartGame();
     Interrupt();
-    game.winner = RedSide;
-    game.CloseGame();
-    EXPECT_EQ(game.mode, Playing); // the caller changes the mode
-    EXPECT_EQ(game.winner, NoWinner);
-    EXPECT_FALSE(players[GreenSide].pieces[2].captured);
-    EXPECT_EQ(turnAngle, 0.0f);
-    EXPECT_EQ(restAngle, 0.0f);
-    EXPECT_EQ(turnSign, 1.0f);
+    CloseGame();
+    EXPECT_EQ(screen.mode, Playing); // the caller changes the mode
+    EXPECT_EQ(matchSession.Match().Winner(), NoWinner);
+    EXPECT_FALSE(matchSession.Match().Piece(GreenSide, 2).captured);
+    EXPECT_FALSE(matchAnimation.InMotion());
+    EXPECT_EQ(matchAnimation.Board(), CBoardTurn{});
     EXPECT_FALSE(menu->inGame);
 
-    game.StartGame();
-    const CPlayer& red = players[RedSide];
-    EXPECT_EQ(red.selected, nullptr);
-    EXPECT_EQ(red.movesLeft, 0);
-    EXPECT_EQ(red.stepCount, 0);
-    EXPECT_EQ(red.segmentCount, 0);
-    EXPECT_FALSE(red.moving);
-    for (const CPiece& piece : red.pieces)
-    {
-        EXPECT_FALSE(piece.selected);
-        EXPECT_EQ(piece.rollDir, NoStep);
-    }
-    EXPECT_EQ(red.pieces[3].square, 3);
-    EXPECT_EQ(red.pieces[3].TopFace(), 6);
-    EXPECT_FALSE(game.boardTurning);
+    StartGame();
+    ExpectFreshMatch();
 
     // Even without closing first (a network game that fell back to a local one).
     Interrupt();
-    game.StartGame();
-    EXPECT_EQ(players[RedSide].selected, nullptr);
-    EXPECT_EQ(players[RedSide].pieces[3].rollDir, NoStep);
-    EXPECT_FALSE(game.boardTurning);
-    EXPECT_EQ(turnAngle, 0.0f);
-    EXPECT_EQ(restAngle, 0.0f);
-    EXPECT_EQ(turnSign, 1.0f);
+    StartGame();
+    ExpectFreshMatch();
+
+    // A match that was won leaves no winner behind.
+    ReplaceMatch([](CMatch& match) { match.SetWinner(RedSide); });
+    CloseGame();
+    EXPECT_EQ(matchSession.Match().Winner(), NoWinner);
+    StartGame();
+    ExpectFreshMatch();
 }
 
 TEST_F(GameSession, WhoPlaysIsTakenFromTheSettingsAtTheStartOfAGameAtOneComputer)
@@ -120,16 +137,16 @@ TEST_F(GameSession, WhoPlaysIsTakenFromTheSettingsAtTheStartOfAGameAtOneComputer
             settings.playedBy[RedSide] = c.red;
             settings.playedBy[GreenSide] = c.green;
         }
-        game.StartGame();
-        EXPECT_EQ(game.playedBy[RedSide], c.red);
-        EXPECT_EQ(game.playedBy[GreenSide], c.green);
+        StartGame();
+        EXPECT_EQ(matchSession.PlayedBy(RedSide), c.red);
+        EXPECT_EQ(matchSession.PlayedBy(GreenSide), c.green);
         EXPECT_EQ(camera->eye.x, c.eyeX);
+        // Both sides played here, as after a fallback.
+        matchSession.PlayAllHere();
+        EXPECT_EQ(matchSession.ComputerPlays(GreenSide), c.green != Person);
         settings.networkGame = false;
-        settings.greenIsLocal = true;
-        EXPECT_EQ(ComputerPlaysSide(GreenSide), c.green != Person);
-        game.CloseGame();
+        CloseGame();
     }
-    game.playedBy[RedSide] = game.playedBy[GreenSide] = Person;
     settings = CSettings();
 }
 
@@ -151,13 +168,28 @@ TEST_F(GameSession, NetworkGameFacesTheLocalSideAndClosesTheConsole)
         settings.avatarFiles[0] = "Avatars/tolvane.tga";
         settings.avatarFiles[1] = "Avatars/quirro.tga";
         console->state = Open;
-        game.StartGame();
+        StartGame();
         EXPECT_EQ(camera->eye.x, c.eyeX);
         EXPECT_EQ(settings.avatarFiles[c.remoteSide], "Assets/remote.tga");
         EXPECT_NE(settings.avatarFiles[1 - c.remoteSide], "Assets/remote.tga");
-        EXPECT_EQ(game.currentPlayer, c.remoteSide);
+        EXPECT_EQ(matchSession.Match().SideToMove(), c.remoteSide);
+        EXPECT_TRUE(matchSession.PlayedHere(1 - c.remoteSide));
+        EXPECT_FALSE(matchSession.PlayedHere(c.remoteSide));
         EXPECT_EQ(console->state, Closed);
-        EXPECT_EQ(game.mode, Playing);
+        EXPECT_EQ(screen.mode, Playing);
     }
     settings = CSettings();
+}
+
+// Closing a game forgets the connection's notice and the match's chat.
+TEST_F(GameSession, ClosingForgetsTheNoticeAndTheNextGameStartsWithAnEmptyChat)
+{
+    settings.networkGame = false;
+    StartGame();
+    netStatus.notice = "Colours settled";
+    netStatus.chatLines.AddLine("[Bob] hello");
+    CloseGame();
+    EXPECT_TRUE(netStatus.notice.empty());
+    StartGame();
+    EXPECT_EQ(netStatus.chatLines.Count(), 0);
 }
