@@ -270,7 +270,13 @@ void SendChatLine(std::string text)
 {
     if (settings.networkGame && !text.empty())
     {
-        game.chatLines.AddLine("[" + settings.GetPlayerName(LocalSide()) + "] " + text);
+        // Appended in turn: "[" + name makes GCC 12 warn of an overlapping
+        // copy that cannot happen (-Wrestrict).
+        std::string line = "[";
+        line += settings.GetPlayerName(LocalSide());
+        line += "] ";
+        line += text;
+        game.chatLines.AddLine(line);
         SendChatText(text);
     }
     if (chatBox != nullptr)

@@ -287,9 +287,17 @@ std::string DescribePosition(const CPosition& position)
     {
         for (const CPiecePosition& piece : side)
         {
-            text += piece.captured ? std::string(" x")
-                                   : " " + std::to_string(piece.square) + "/" +
-                                         std::to_string(piece.top);
+            // Appended piece by piece: " " + std::to_string(...) makes GCC 12
+            // warn of an overlapping copy that cannot happen (-Wrestrict).
+            if (piece.captured)
+            {
+                text += " x";
+                continue;
+            }
+            text += ' ';
+            text += std::to_string(piece.square);
+            text += '/';
+            text += std::to_string(piece.top);
         }
     }
     return text;

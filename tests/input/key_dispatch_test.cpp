@@ -398,7 +398,7 @@ TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
     settings.firstPlayer = RedSide;
     game.StartGame();
     const Vec3 home = game.cameraEye[RedSide];
-    const auto fly = [this]
+    const auto fly = []
     {
         camera->eye = {5.0f, 90.0f, 40.0f};
         camera->target = {30.0f, 0.0f, 40.0f};

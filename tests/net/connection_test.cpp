@@ -279,7 +279,7 @@ TEST_F(Connection, ClosingTheGameClosesTheConnectionAndEmptiesTheQueues)
 {
     StartMatch();
     SendChatLine("queued");
-    game.moveQueue.emplace_back(16, NextRow);
+    game.moveQueue.push_back({16, NextRow});
     game.CloseGame();
     EXPECT_TRUE(LogHas(messageLog, "Connection closed"));
     EXPECT_EQ(game.netState, Idle);
