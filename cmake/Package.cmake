@@ -105,5 +105,14 @@ if(VALDORAN_PACKAGE_DOCS)
   endforeach()
 endif()
 
+# cpack refuses a build that is not configured as scripts/package.sh does:
+# its packages would name the wrong paths and lack their copyright files.
+set(CPACK_VALDORAN_DEBIAN_LAYOUT OFF)
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND CMAKE_INSTALL_BINDIR STREQUAL "games"
+   AND VALDORAN_PACKAGE_DOCS)
+  set(CPACK_VALDORAN_DEBIAN_LAYOUT ON)
+endif()
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageCheck.cmake)
+
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)
