@@ -273,7 +273,13 @@ void SendChatLine(std::string text)
 {
     if (settings.networkGame && !text.empty())
     {
-        netStatus.chatLines.AddLine("[" + settings.GetPlayerName(LocalSide()) + "] " + text);
+        // Appended in turn: "[" + name makes GCC 12 warn of an overlapping
+        // copy that cannot happen (-Wrestrict).
+        std::string line = "[";
+        line += settings.GetPlayerName(LocalSide());
+        line += "] ";
+        line += text;
+        netStatus.chatLines.AddLine(line);
         SendChatText(text);
     }
     if (chatBox != nullptr)

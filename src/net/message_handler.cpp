@@ -37,7 +37,14 @@ void ReceiveChatText(const MessageBuffer& message)
         }
         return;
     }
-    netStatus.chatLines.AddLine("[" + RemotePlayerName() + "] " + ReadMessageText(message));
+    // Appended in turn rather than as "[" + name: GCC 12 at -O2 takes the
+    // insertion at the front of a temporary for an overlapping copy
+    // (-Wrestrict, a false positive).
+    std::string line = "[";
+    line += RemotePlayerName();
+    line += "] ";
+    line += ReadMessageText(message);
+    netStatus.chatLines.AddLine(line);
     if (chatBox != nullptr && chatBox->state == Closed)
     {
         chatBox->ToggleInstant();

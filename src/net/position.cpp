@@ -143,9 +143,17 @@ std::string DescribePosition(const CMatch& match)
     for (int n = 0; n < 2 * PiecesPerSide; ++n)
     {
         const CPieceState& piece = NthPiece(match, n);
-        text += piece.captured
-                    ? std::string(" x")
-                    : " " + std::to_string(piece.square) + "/" + std::to_string(piece.faces.top);
+        // Appended piece by piece: " " + std::to_string(...) makes GCC 12
+        // warn of an overlapping copy that cannot happen (-Wrestrict).
+        if (piece.captured)
+        {
+            text += " x";
+            continue;
+        }
+        text += ' ';
+        text += std::to_string(piece.square);
+        text += '/';
+        text += std::to_string(piece.faces.top);
     }
     return text;
 }

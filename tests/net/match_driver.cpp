@@ -250,7 +250,13 @@ void PlayLocalTurn()
 
 std::string ChatLine(int side, const char* text)
 {
-    return "[" + settings.GetPlayerName(side) + "] " + text;
+    // Appended in turn: "[" + name makes GCC 12 warn of an overlapping copy
+    // that cannot happen (-Wrestrict).
+    std::string line = "[";
+    line += settings.GetPlayerName(side);
+    line += "] ";
+    line += text;
+    return line;
 }
 
 // The winner says "gg" at once, the loser once it has heard it; each stops
