@@ -42,7 +42,7 @@ void Reflections()
     LogLine("Reflections on");
 }
 
-const char* ShadingName(int mode)
+const char* ShadingName(ShaderMode mode)
 {
     switch (mode)
     {
@@ -57,7 +57,7 @@ const char* ShadingName(int mode)
 
 // The shading commands; without the GL extensions shaderMode stays 0 and
 // shadows off (the frame relies on it), and the log says why.
-bool ChooseShading(int mode)
+bool ChooseShading(ShaderMode mode)
 {
     if (!SelectShaderMode(mode))
     {

@@ -85,9 +85,10 @@ bool Invalid(int32_t id)
 
 void SelectShader(const GameDialogContext& context, int32_t mode)
 {
-    if (context.selectShaderMode != nullptr)
+    // The list position is a shading mode once in range.
+    if (context.selectShaderMode != nullptr && mode >= FixedFunctionMode && mode < ShaderModeCount)
     {
-        context.selectShaderMode(mode);
+        context.selectShaderMode(static_cast<ShaderMode>(mode));
     }
 }
 

@@ -16,13 +16,13 @@
 #include <cstdio>
 
 const ShadingConfiguration ShadingConfigurations[ShadingConfigurationCount] = {
-    {"fixed-function", 0, false, false},
-    {"fixed-function + reflections", 0, false, true},
-    {"phong", 1, false, false},
-    {"phong + shadows", 1, true, false},
-    {"normal mapping", 2, false, false},
-    {"normal mapping + shadows", 2, true, false},
-    {"everything (normal map, shadows, reflections)", 2, true, true},
+    {"fixed-function", FixedFunctionMode, false, false},
+    {"fixed-function + reflections", FixedFunctionMode, false, true},
+    {"phong", PhongMode, false, false},
+    {"phong + shadows", PhongMode, true, false},
+    {"normal mapping", NormalMapMode, false, false},
+    {"normal mapping + shadows", NormalMapMode, true, false},
+    {"everything (normal map, shadows, reflections)", NormalMapMode, true, true},
 };
 
 namespace
@@ -32,7 +32,7 @@ constexpr int WarmUpFrames = 3;
 // The shading settings a test changes, to put back afterwards.
 struct ShadingSettings
 {
-    int shaderMode;
+    ShaderMode shaderMode;
     bool shadows;
     bool reflections;
 };
@@ -87,7 +87,7 @@ int LogSuggestion(const double (&fps)[ShadingConfigurationCount])
 
 bool ConfigurationAvailable(const ShadingConfiguration& configuration)
 {
-    return settings.glExtensions || (configuration.shaderMode == 0 && !configuration.shadows);
+    return settings.glExtensions || (configuration.shaderMode == FixedFunctionMode && !configuration.shadows);
 }
 
 int SuggestedConfiguration(const double (&fps)[ShadingConfigurationCount])

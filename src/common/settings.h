@@ -51,7 +51,7 @@ class CSettings
     int32_t screenWidth = 800;
     int32_t screenHeight = 600;
     int32_t firstPlayer = 0; // 0 red, 1 green
-    int32_t shaderMode = FixedFunctionMode; // a ShaderMode
+    ShaderMode shaderMode = FixedFunctionMode;
     bool glExtensions = false;
     bool networkGame = false;
     bool hostGame = true;

@@ -23,7 +23,7 @@ const int32_t NetworkIds[] = {Id::HostGame,    Id::JoinGame,    Id::Port,  Id::L
 
 std::vector<int32_t> shaderCalls;
 
-bool RecordShaderMode(int mode)
+bool RecordShaderMode(ShaderMode mode)
 {
     shaderCalls.push_back(mode);
     settings.shaderMode = mode;
@@ -122,7 +122,8 @@ TEST_F(GameDialog, FillOfANetworkGameShowsTheLocalSideAndTheConnection)
         settings.redIsLocal = false;
         settings.hostGame = k.hostGame;
         settings.firstPlayer = 1;
-        settings.shaderMode = k.shaderMode;
+        // 7 is no mode: a damaged value the dialog shows as the nearest.
+        settings.shaderMode = static_cast<ShaderMode>(k.shaderMode);
         settings.shadows = true;
         const DialogControls c = OpenGameDialogControls(false);
         EXPECT_TRUE(c.at(Id::NetworkGame).checked);

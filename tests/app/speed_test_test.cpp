@@ -75,7 +75,7 @@ TEST(SpeedTestSuggestion, RichestAboveThirtyElseTheFastest)
 
 TEST_F(SpeedTestGL, FromTheMenuMeasuresEveryConfigurationAndPutsEverythingBack)
 {
-    ASSERT_TRUE(SelectShaderMode(1));
+    ASSERT_TRUE(SelectShaderMode(PhongMode));
     settings.shadows = true;
     RunSpeedTest(0.02);
     EXPECT_EQ(Lines("Speed test: "), ShadingConfigurationCount);

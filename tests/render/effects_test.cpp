@@ -52,7 +52,7 @@ class Effects : public ArtMatchTest
 
     void Use(int mode, bool shadows, bool reflections)
     {
-        ASSERT_TRUE(SelectShaderMode(mode));
+        ASSERT_TRUE(SelectShaderMode(static_cast<ShaderMode>(mode)));
         settings.shadows = shadows;
         settings.reflections = reflections;
     }
@@ -182,7 +182,7 @@ constexpr Shading Shadings[] = {
 
 TEST_F(Effects, EveryModeDrawsWithoutGLErrorAndLeavesNoStencilMark)
 {
-    for (int mode : {0, 1, 2})
+    for (ShaderMode mode : {FixedFunctionMode, PhongMode, NormalMapMode})
     {
         for (bool shadows : {false, true})
         {
@@ -219,7 +219,7 @@ TEST_F(Effects, ShadowsDarkenTheBoardBehindAPieceFromTheLight)
     const float x = 14.5f;
     const float y = 2.5f;
     const float z = 9.0f;
-    for (int mode : {1, 2})
+    for (ShaderMode mode : {PhongMode, NormalMapMode})
     {
         SCOPED_TRACE(mode);
         Use(mode, false, false);
@@ -443,7 +443,7 @@ bool Differ(const Picture& a, const Picture& b, int x, int y)
 TEST_F(Effects, ReflectionsShowOnlyOnTheVisibleBoardTop)
 {
     const BoardTopOutline boardTop;
-    for (int mode : {0, 1, 2})
+    for (ShaderMode mode : {FixedFunctionMode, PhongMode, NormalMapMode})
     {
         SCOPED_TRACE(mode);
         Use(mode, mode != 0, false);
@@ -470,7 +470,7 @@ TEST_F(Effects, ReflectionsShowOnlyOnTheVisibleBoardTop)
     const Vec3 target = camera->target;
     const Vec3 up = camera->up;
     camera->Set({-30, -20, 10}, {0, 0, 0}, {0, 1, 0});
-    for (int mode : {0, 1, 2})
+    for (ShaderMode mode : {FixedFunctionMode, PhongMode, NormalMapMode})
     {
         SCOPED_TRACE(testing::Message() << "from below, mode " << mode);
         Use(mode, mode != 0, false);
@@ -580,7 +580,7 @@ TEST_F(Effects, PipsReadOnBothDiceColoursFromTheFarSide)
     for (int side : {RedSide, GreenSide})
     {
         PlaceViewForSide(1 - side);
-        for (int mode : {0, 1, 2})
+        for (ShaderMode mode : {FixedFunctionMode, PhongMode, NormalMapMode})
         {
             Use(mode, mode != 0, mode != 0);
             const Picture picture = RenderPicture("");
@@ -629,7 +629,7 @@ TEST_F(Effects, SelectorGlowsRoundTheDieAndCoversNothing)
     ASSERT_TRUE(selected.Select(3));
     const Vec3 die = SquareCentre(3);
     const float top = die.y + 2.75f;
-    for (int mode : {0, 1, 2})
+    for (ShaderMode mode : {FixedFunctionMode, PhongMode, NormalMapMode})
     {
         SCOPED_TRACE(mode);
         Use(mode, mode != 0, mode != 0);
@@ -655,7 +655,7 @@ TEST_F(Effects, TheTableTakesTheBoardsShadow)
     const float x = -28.0f;
     const float y = -0.05f;
     const float z = -6.0f;
-    for (int mode : {1, 2})
+    for (ShaderMode mode : {PhongMode, NormalMapMode})
     {
         SCOPED_TRACE(mode);
         Use(mode, false, false);

@@ -128,7 +128,7 @@ class ReadOnlyFrame : public ArtMatchTest
 // its edge, a taken piece sinking and a selected piece.
 TEST_F(ReadOnlyFrame, DrawingTheSameMatchTwiceChangesNeitherTheMatchNorTheAnimation)
 {
-    ASSERT_TRUE(SelectShaderMode(2));
+    ASSERT_TRUE(SelectShaderMode(NormalMapMode));
     settings.shadows = true;
     settings.reflections = true;
     settings.showMoves = true;

@@ -48,7 +48,7 @@ class KeptImage : public ArtMatchTest
 
     void Use(int mode, bool shadows, bool reflections)
     {
-        ASSERT_TRUE(SelectShaderMode(mode));
+        ASSERT_TRUE(SelectShaderMode(static_cast<ShaderMode>(mode)));
         settings.shadows = shadows;
         settings.reflections = reflections;
     }

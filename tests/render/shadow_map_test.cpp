@@ -41,7 +41,7 @@ class ShadowMap : public ArtMatchTest
         {
             return;
         }
-        ASSERT_TRUE(SelectShaderMode(1));
+        ASSERT_TRUE(SelectShaderMode(PhongMode));
         settings.shadows = true;
     }
 };

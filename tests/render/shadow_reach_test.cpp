@@ -94,7 +94,7 @@ TEST_F(ShadowReach, TheTableAndTheBoardTopLookAsWithTheFilterEverywhere)
     } shadings[] = {{1, false}, {2, true}};
     for (const auto& shading : shadings)
     {
-        ASSERT_TRUE(SelectShaderMode(shading.mode));
+        ASSERT_TRUE(SelectShaderMode(static_cast<ShaderMode>(shading.mode)));
         settings.shadows = true;
         settings.reflections = shading.reflections;
         for (const View& view : views)

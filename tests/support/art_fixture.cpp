@@ -34,7 +34,7 @@ void ArtGLTest::TearDown()
     camera = nullptr;
     holder.DeleteProgram();
     shaderProgram = nullptr;
-    settings.shaderMode = 0;
+    settings.shaderMode = FixedFunctionMode;
     settings.shadows = false;
     settings.reflections = false;
     menu = nullptr;
