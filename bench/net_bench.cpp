@@ -3,10 +3,11 @@
 // messages from a stream, one message there and back over loopback, and a
 // step made in a hosted match until its message has arrived at the peer.
 #include "app/layers.h"
+#include "app/match_start.h"
 #include "common/log.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/match_fixture.h"
+#include "game/match.h"
 #include "net/connection.h"
 #include "net/message_stream.h"
 #include "net/position.h"
@@ -139,7 +140,7 @@ bool HostAMatch(SysSocket* peer)
     SysListen(probe, 0);
     settings.port = SysLocalPort(probe);
     SysCloseSocket(probe);
-    game.netState = Starting;
+    netLink.state = Starting;
     ServiceConnection();
     *peer = SysTcpSocket();
     while (SysConnectStep(*peer, {Loopback, settings.port}, 1000) == SysConnectStatus::Pending)
@@ -147,7 +148,7 @@ bool HostAMatch(SysSocket* peer)
         ServiceConnection();
     }
     MessageBuffer message;
-    while (game.netState != Connected)
+    while (netLink.state != Connected)
     {
         ServiceConnection();
     }
@@ -163,16 +164,17 @@ bool HostAMatch(SysSocket* peer)
     handshake.capabilities = OwnCapabilities;
     StampHandshake(name, handshake);
     SysSend(*peer, name.data(), MessageBytes);
-    for (int frame = 0; frame < 100000 && game.mode != Playing; ++frame)
+    for (int frame = 0; frame < 100000 && screen.mode != Playing; ++frame)
     {
         ServiceConnection();
     }
-    return game.mode == Playing;
+    return screen.mode == Playing;
 }
 
-// From the rules' Step of a die here to the peer holding the whole message
-// (the check stamped into it included): one frame's service in between, as
-// the program makes it. Each step is taken back, untimed, for the next.
+// From a person's step of a die here, submitted to the match session, to the
+// peer holding the whole message (the check stamped into it included): one
+// frame's service in between, as the program makes it. Each step is taken
+// back, untimed, for the next.
 void BM_StepUntilItArrivesAtThePeer(benchmark::State& state)
 {
     SysNetStartup();
@@ -186,16 +188,17 @@ void BM_StepUntilItArrivesAtThePeer(benchmark::State& state)
     }
     // A die that shows two or more, so that one step leaves the move open.
     int index = 0;
-    while (index == KeyIndex || players[RedSide].pieces[index].TopFace() < 2)
+    while (index == KeyIndex || matchSession.Match().Piece(RedSide, index).faces.top < 2)
     {
         ++index;
     }
-    CPiece& die = players[RedSide].pieces[index];
-    players[RedSide].Select(die.pickName);
+    matchSession.Submit({CommandKind::Select, CommandOrigin::Person, RedSide, index, NoStep});
+    const CCommand step{CommandKind::Step, CommandOrigin::Person, RedSide, index, NextRow};
+    const CCommand undo{CommandKind::Undo, CommandOrigin::Person, RedSide, index, NoStep};
     MessageBuffer arrived;
     for (auto _ : state)
     {
-        if (!game.Step(NextRow))
+        if (matchSession.Submit(step) != StepAllowed)
         {
             state.SkipWithError("step refused");
             break;
@@ -207,28 +210,31 @@ void BM_StepUntilItArrivesAtThePeer(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        FinishRoll(die);
-        game.UndoStep(false);
-        FinishRoll(die);
+        matchSession.RollFinished();
+        matchSession.Submit(undo);
+        matchSession.RollFinished();
         ServiceConnection();
         ReceiveWhole(peer, &arrived);
         state.ResumeTiming();
     }
     CloseConnection();
-    game.CloseGame();
+    CloseGame();
     SysCloseSocket(peer);
     delete messageLog;
     messageLog = nullptr;
 }
 BENCHMARK(BM_StepUntilItArrivesAtThePeer)->Unit(benchmark::kMicrosecond);
 
-// What a step's check costs: the position after it and its checksum.
+// What a step's check costs: the checksum of the match after it.
 void BM_PositionChecksum(benchmark::State& state)
 {
-    NewMatch();
+    CMatch match = CMatch::Starting(RedSide);
+    match.Select(0);
+    match.Step(NextRow);
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(PositionChecksum(CapturePosition()));
+        benchmark::DoNotOptimize(match); // read afresh every round
+        benchmark::DoNotOptimize(PositionChecksum(match));
     }
 }
 BENCHMARK(BM_PositionChecksum);

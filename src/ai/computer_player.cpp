@@ -2,9 +2,7 @@
 #include "ai/computer_player.h"
 
 #include "common/log.h"
-#include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
+#include "common/match_state.h"
 #include "platform/sys_thread.h"
 
 #include <atomic>
@@ -18,7 +16,7 @@ namespace
 // `done`; the frame loop reads `result` only after seeing `done` and joining.
 struct SearchJob
 {
-    AiPosition position;
+    CMatch match;
     SearchResult result;
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
@@ -28,7 +26,7 @@ struct SearchJob
 enum class Phase
 {
     Idle,      // nothing under way for the side to move
-    Thinking,  // a search runs for `position`
+    Thinking,  // a search runs for the job's match
     Selecting, // the move is known; its piece is selected after a pause
     Stepping,  // the piece is selected; one step each time its roll ends
 };
@@ -39,8 +37,8 @@ struct ComputerState
     int side = RedSide;
     std::unique_ptr<SearchJob> job;       // the search under way or finished
     std::unique_ptr<SearchJob> abandoned; // a cancelled search still ending
-    AiMove move;
-    uint64_t positionHash = 0; // of the position the move was found for
+    CMove move;
+    uint64_t positionHash = 0; // of the match the move was found for
     bool stuck = false;        // the side to move in `stuckHash` has no move
     uint64_t stuckHash = 0;
     int stepsMade = 0;
@@ -118,15 +116,18 @@ void Abandon()
 void StartSearch(int side)
 {
     auto job = std::make_unique<SearchJob>();
-    job->position = PositionFromMatch();
-    const Strength strength = StrengthOf(game.playedBy[side]);
+    job->match = matchSession.Match();
+    const Strength strength = StrengthOf(matchSession.PlayedBy(side));
     const SearchLimits limits = state.limits[static_cast<int>(strength)];
     const uint32_t seed = NextSeed();
     SearchJob* const raw = job.get();
     raw->worker = std::thread(
         [raw, strength, limits, seed]
         {
-            raw->result = ChooseMove(raw->position, strength, limits, seed, &raw->cancel);
+            // The frame loop and the GL driver go first; the search's
+            // helper threads start at this priority too.
+            SysLowerThreadPriority();
+            raw->result = ChooseMove(raw->match, strength, limits, seed, &raw->cancel);
             raw->done.store(true, std::memory_order_release);
         });
     state.job = std::move(job);
@@ -137,67 +138,67 @@ void StartSearch(int side)
 // Takes the finished search's move, if it is still the move of the match.
 void TakeResult()
 {
-    const AiPosition searched = state.job->position;
+    const uint64_t searched = state.job->match.Hash();
     const SearchResult result = state.job->result;
     Reap(state.job);
     state.phase = Phase::Idle;
-    if (PositionFromMatch().hash != searched.hash || game.currentPlayer != state.side)
+    const CMatch& match = matchSession.Match();
+    if (match.Hash() != searched || match.SideToMove() != state.side)
     {
         return; // the match moved on while it searched
     }
     if (!result.found)
     {
         // Said once: the position cannot change until the game is left.
-        if (!state.stuck || state.stuckHash != searched.hash)
+        if (!state.stuck || state.stuckHash != searched)
         {
             LogLine(state.side == RedSide ? "Red has no move left" : "Green has no move left");
         }
         state.stuck = true;
-        state.stuckHash = searched.hash;
+        state.stuckHash = searched;
         return;
     }
     state.move = result.move;
-    state.positionHash = searched.hash;
+    state.positionHash = searched;
     state.stepsMade = 0;
     state.pause = ComputerPauseSeconds;
     state.phase = Phase::Selecting;
 }
 
-// The step of the move in the mover's own view, as the keys give it.
-StepDir OwnView(int side, StepDir redView)
+// The computer's command for its side: `dir` in red's view, as the move has it.
+CCommand CommandFor(CommandKind kind, StepDir dir = NoStep)
 {
-    return side == GreenSide ? OppositeDir(redView) : redView;
+    return {kind, CommandOrigin::Computer, state.side, state.move.index, dir};
 }
 
 void SelectPiece()
 {
-    if (PositionFromMatch().hash != state.positionHash)
+    if (matchSession.Match().Hash() != state.positionHash ||
+        matchSession.Submit(CommandFor(CommandKind::Select)) != StepAllowed)
     {
         state.phase = Phase::Idle;
         return;
     }
-    CPlayer& mover = players[state.side];
-    mover.Select(mover.pieces[state.move.index].pickName);
     state.pause = ComputerPauseSeconds;
     state.phase = Phase::Stepping;
 }
 
-// The next step once the piece is at rest; a move the match no longer
-// carries (closed, restarted, taken back) is dropped.
+// The next step once the roll of the last one has ended; a move the match no
+// longer carries (closed, restarted, taken back) is dropped.
 void StepPiece()
 {
-    CPlayer& mover = players[state.side];
-    CPiece* const piece = &mover.pieces[state.move.index];
-    if (mover.selected != piece || mover.stepCount != state.stepsMade)
+    const CMoveState& move = matchSession.Match().Move();
+    if (move.selected != state.move.index || move.stepCount != state.stepsMade)
     {
         state.phase = Phase::Idle;
         return;
     }
-    if (piece->rollDir != NoStep)
+    if (matchSession.Rolling())
     {
         return;
     }
-    if (!game.Step(OwnView(state.side, state.move.StepAt(state.stepsMade))))
+    if (matchSession.Submit(CommandFor(CommandKind::Step, state.move.StepAt(state.stepsMade))) !=
+        StepAllowed)
     {
         LogLine("The computer's move was refused");
         state.phase = Phase::Idle;
@@ -213,8 +214,9 @@ void StepPiece()
 // Whether what is under way still belongs to the match.
 bool StillWanted()
 {
-    return game.mode != MainMenu && game.winner == NoWinner && game.currentPlayer == state.side &&
-           ComputerPlaysSide(state.side);
+    const CMatch& match = matchSession.Match();
+    return screen.mode != MainMenu && !match.IsOver() && match.SideToMove() == state.side &&
+           matchSession.ComputerPlays(state.side);
 }
 } // namespace
 
@@ -233,17 +235,19 @@ void ServiceComputerPlayers(float frameSeconds)
         }
         return;
     }
-    // Play stops in the in-game menu and during the board's turn.
-    if (game.mode != Playing || game.boardTurning)
+    // Play stops in the in-game menu. (The board turns only between two
+    // persons' turns, never before or during the computer's.)
+    if (screen.mode != Playing)
     {
         return;
     }
-    const int side = game.currentPlayer;
+    const CMatch& match = matchSession.Match();
+    const int side = match.SideToMove();
     if (state.phase == Phase::Idle)
     {
-        const bool stuckHere = state.stuck && PositionFromMatch().hash == state.stuckHash;
-        if (ComputerPlaysSide(side) && game.winner == NoWinner && state.abandoned == nullptr &&
-            AllPiecesAtRest() && !stuckHere)
+        const bool stuckHere = state.stuck && match.Hash() == state.stuckHash;
+        if (matchSession.ComputerPlays(side) && !match.IsOver() && state.abandoned == nullptr &&
+            !matchSession.Rolling() && !stuckHere)
         {
             StartSearch(side);
         }
@@ -297,7 +301,8 @@ void ResetComputerPlayers()
 
 bool DemonstrationRunning()
 {
-    return game.mode == Playing && ComputerPlaysSide(RedSide) && ComputerPlaysSide(GreenSide);
+    return screen.mode == Playing && matchSession.ComputerPlays(RedSide) &&
+           matchSession.ComputerPlays(GreenSide);
 }
 
 void SeedComputerPlayers(uint32_t seed)

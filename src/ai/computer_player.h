@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The computer at the board: plays the sides that the settings give to the
-// computer in a game at one computer. Its search runs on a worker thread over
-// its own copy of the position, so frames never wait for it; its move is then
-// played through the same CPlayer::Select and CGame::Step calls as a
-// person's, one step each time the previous roll has ended. A game that ends,
-// closes or changes under it cancels the search and drops the move.
+// The computer at the board: plays the sides that the match session gives to
+// the computer. Its search runs on a worker thread over its own copy of the
+// match, so frames never wait for it; its move is then submitted to the
+// session as a person's is, a Select and then one Step each time the
+// previous roll has ended. A game that ends, closes or changes under it
+// cancels the search and drops the move.
 #pragma once
 
 #include "ai/search.h"

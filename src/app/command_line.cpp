@@ -3,6 +3,7 @@
 
 #include "app/game_dialog.h"
 #include "app/settings_file.h"
+#include "game/board.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,9 +15,6 @@
 
 namespace
 {
-constexpr int32_t RedSide = 0;
-constexpr int32_t GreenSide = 1;
-
 // The arguments still to read, and the value of the option at hand.
 class ArgumentReader
 {

@@ -6,11 +6,14 @@
 #include "app/speed_test.h"
 #include "audio/sound_player.h"
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "gpu/shader_program.h"
 #include "net/connection.h"
+#include "net/message_handler.h"
 #include "platform/sys_events.h"
+#include "render/view_placement.h"
 #include "ui/console.h"
 #include "ui/frame_rate.h"
 
@@ -25,7 +28,7 @@ bool exitAsked = false;
 
 void Exit()
 {
-    if (game.mode != MainMenu && !exitAsked)
+    if (screen.mode != MainMenu && !exitAsked)
     {
         exitAsked = true;
         LogLine(ExitQuestion);
@@ -41,7 +44,7 @@ void Reflections()
     LogLine("Reflections on");
 }
 
-const char* ShadingName(int mode)
+const char* ShadingName(ShaderMode mode)
 {
     switch (mode)
     {
@@ -56,7 +59,7 @@ const char* ShadingName(int mode)
 
 // The shading commands; without the GL extensions shaderMode stays 0 and
 // shadows off (the frame relies on it), and the log says why.
-bool ChooseShading(int mode)
+bool ChooseShading(ShaderMode mode)
 {
     if (!SelectShaderMode(mode))
     {
@@ -133,18 +136,18 @@ void HideMoves()
 
 void Home()
 {
-    if (game.mode == MainMenu)
+    if (screen.mode == MainMenu)
     {
         LogLine("No match is running");
         return;
     }
-    game.ReturnCamera();
-    LogLine("Camera back behind " + settings.GetPlayerName(game.viewSide));
+    ReturnCameraToViewSide();
+    LogLine("Camera back behind " + settings.GetPlayerName(ViewSide()));
 }
 
 void CloseConnectionCommand()
 {
-    if (game.netState == Idle)
+    if (netLink.state == Idle)
     {
         LogLine("No connection is open");
         return;
@@ -336,7 +339,13 @@ void SendChatLine(std::string text)
 {
     if (settings.networkGame && !text.empty())
     {
-        game.chatLines.AddLine("[" + settings.GetPlayerName(LocalSide()) + "] " + text);
+        // Appended in turn: "[" + name makes GCC 12 warn of an overlapping
+        // copy that cannot happen (-Wrestrict).
+        std::string line = "[";
+        line += settings.GetPlayerName(LocalSide());
+        line += "] ";
+        line += text;
+        netStatus.chatLines.AddLine(line);
         SendChatText(text);
     }
     if (chatBox != nullptr)

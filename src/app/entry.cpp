@@ -19,9 +19,8 @@
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/log.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "gpu/shader_program.h"
 #include "input/camera_input.h"
 #include "input/key_dispatch.h"
@@ -34,6 +33,7 @@
 #include "platform/sys_paths.h"
 #include "platform/sys_time.h"
 #include "render/frame.h"
+#include "render/match_animation.h"
 #include "render/scene.h"
 #include "render/shadow_map.h"
 #include "ui/bitmap_font.h"
@@ -115,7 +115,7 @@ void StartRequestedGame(const CommandLine& line)
 {
     // The menu's first entry, on which it opens, is Start Game.
     constexpr int StartGameEntry = 0;
-    if (line.network != NetworkChoice::Unchanged && game.mode == MainMenu && menu != nullptr &&
+    if (line.network != NetworkChoice::Unchanged && screen.mode == MainMenu && menu != nullptr &&
         menu->selected == StartGameEntry)
     {
         OnKeyDown(Key::Enter, TypedCharacter{});
@@ -214,15 +214,21 @@ void RunFrame()
     secondsSinceFrame += passSeconds;
     feedback.Advance(passSeconds);
     PlayWaitingPresses();
+    // The moves made here go to the other instance; a game at one computer
+    // lets them go.
     if (settings.networkGame)
     {
         ServiceConnection();
+    }
+    else
+    {
+        SendMovesMadeHere();
     }
     ServiceComputerPlayers(passSeconds);
     ServiceSound();
     // The camera keys need a captured cursor; with the cursor free the
     // movement keys can only move the light.
-    if (!game.cursorFree)
+    if (!screen.cursorFree)
     {
         MouseLook();
         MovementKeys();
@@ -231,6 +237,11 @@ void RunFrame()
     {
         MovementKeys();
     }
+    // The update step: the animation takes what this pass's commands did
+    // to the match and moves on by the motion's time, ending rolls for the
+    // session; the frame drawn after it only reads the match and the
+    // animation.
+    matchAnimation.Update(frameTimer.frameSeconds, matchSession);
     const FrameKind kind = NextFrame(passSeconds, secondsSinceFrame);
     if (kind != NoFrame)
     {

@@ -6,8 +6,8 @@
 #include "app/display_dialog.h"
 #include "app/settings_file.h"
 #include "audio/sound_player.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "platform/sys_paths.h"
 
 #include <algorithm>
@@ -87,9 +87,10 @@ bool Invalid(int32_t id)
 
 void SelectShader(const GameDialogContext& context, int32_t mode)
 {
-    if (context.selectShaderMode != nullptr)
+    // The list position is a shading mode once in range.
+    if (context.selectShaderMode != nullptr && mode >= FixedFunctionMode && mode < ShaderModeCount)
     {
-        context.selectShaderMode(mode);
+        context.selectShaderMode(static_cast<ShaderMode>(mode));
     }
 }
 
@@ -367,7 +368,7 @@ namespace
 // a match has begun, so whether one runs is asked when OK is pressed.
 GameDialogContext WithMatchState(GameDialogContext context)
 {
-    context.matchRunning = context.matchRunning || game.mode != MainMenu;
+    context.matchRunning = context.matchRunning || screen.mode != MainMenu;
     return context;
 }
 } // namespace

@@ -13,8 +13,9 @@
 #include "common/common_state.h"
 #include "common/gl_window.h"
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "gpu/shader_program.h"
 #include "input/input_state.h"
 #include "net/connection.h"
@@ -70,7 +71,7 @@ void BuildProgramObjects()
 
     // 6. The chat box at the bottom left, showing the chat log.
     chatBox = CreatePanel(mainWindow->height - ChatBoxBottomGap, ChatBoxLeft, ChatBoxWidth,
-                          ChatBoxHeight, ChatBoxBackground, &game.chatLines, SendChatLine);
+                          ChatBoxHeight, ChatBoxBackground, &netStatus.chatLines, SendChatLine);
 
     // 7. The menu, for the window's size.
     menu = new CMenu(mainWindow->width, mainWindow->height);
@@ -85,8 +86,8 @@ void BuildProgramObjects()
 
 void ReleaseProgramObjects()
 {
-    ResetGameState();
-    ResetRenderState();
+    ResetMatchState();
+    ResetRenderState();  // the pieces' models and the animation too
     ReleaseModelCache(); // after the scene stopped showing the kept models
     ResetUiState();
     ReleaseShaderProgram();

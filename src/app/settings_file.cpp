@@ -217,7 +217,16 @@ const SettingsField Fields[] = {
      { return StoreText(v, MaxPathLength, &r.avatarFiles[1]); }},
     {"shading",
      [](const CSettings& r) { return std::string(ShadingNames[std::clamp<int32_t>(r.shaderMode, FixedFunctionMode, NormalMapMode)]); },
-     [](const std::string& v, CSettings& r) { return ParseName(v, ShadingNames, &r.shaderMode); }},
+     [](const std::string& v, CSettings& r)
+     {
+         int32_t mode = FixedFunctionMode;
+         if (!ParseName(v, ShadingNames, &mode))
+         {
+             return false;
+         }
+         r.shaderMode = static_cast<ShaderMode>(mode);
+         return true;
+     }},
     {"shadows", [](const CSettings& r) { return Bool(r.shadows); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.shadows); }},
     {"reflections", [](const CSettings& r) { return Bool(r.reflections); },

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/speed_test.h"
 
+#include "app/match_start.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/log.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "gpu/shader_program.h"
 #include "render/frame.h"
 #include "render/scene_cache.h"
@@ -15,13 +16,13 @@
 #include <cstdio>
 
 const ShadingConfiguration ShadingConfigurations[ShadingConfigurationCount] = {
-    {"fixed-function", 0, false, false},
-    {"fixed-function + reflections", 0, false, true},
-    {"phong", 1, false, false},
-    {"phong + shadows", 1, true, false},
-    {"normal mapping", 2, false, false},
-    {"normal mapping + shadows", 2, true, false},
-    {"everything (normal map, shadows, reflections)", 2, true, true},
+    {"fixed-function", FixedFunctionMode, false, false},
+    {"fixed-function + reflections", FixedFunctionMode, false, true},
+    {"phong", PhongMode, false, false},
+    {"phong + shadows", PhongMode, true, false},
+    {"normal mapping", NormalMapMode, false, false},
+    {"normal mapping + shadows", NormalMapMode, true, false},
+    {"everything (normal map, shadows, reflections)", NormalMapMode, true, true},
 };
 
 namespace
@@ -31,7 +32,7 @@ constexpr int WarmUpFrames = 3;
 // The shading settings a test changes, to put back afterwards.
 struct ShadingSettings
 {
-    int shaderMode;
+    ShaderMode shaderMode;
     bool shadows;
     bool reflections;
 };
@@ -86,7 +87,7 @@ int LogSuggestion(const double (&fps)[ShadingConfigurationCount])
 
 bool ConfigurationAvailable(const ShadingConfiguration& configuration)
 {
-    return settings.glExtensions || (configuration.shaderMode == 0 && !configuration.shadows);
+    return settings.glExtensions || (configuration.shaderMode == FixedFunctionMode && !configuration.shadows);
 }
 
 int SuggestedConfiguration(const double (&fps)[ShadingConfigurationCount])
@@ -132,16 +133,16 @@ int RunSpeedTest(double seconds)
     {
         return -1;
     }
-    if (settings.networkGame && game.mode != MainMenu)
+    if (settings.networkGame && screen.mode != MainMenu)
     {
         LogLine("The speed test does not run during a network game.");
         return -1;
     }
-    const bool startedHere = game.mode == MainMenu;
+    const bool startedHere = screen.mode == MainMenu;
     if (startedHere)
     {
-        game.StartGame();
-        if (game.mode == MainMenu)
+        StartGame();
+        if (screen.mode == MainMenu)
         {
             return -1; // the start failed; the log says why
         }
@@ -164,8 +165,8 @@ int RunSpeedTest(double seconds)
     const int suggested = LogSuggestion(fps);
     if (startedHere)
     {
-        game.CloseGame();
-        game.mode = MainMenu;
+        CloseGame();
+        screen.mode = MainMenu;
     }
     return suggested;
 }

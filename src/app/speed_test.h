@@ -6,10 +6,12 @@
 // button run it; the scene benchmark measures the same configurations.
 #pragma once
 
+#include "common/settings.h"
+
 struct ShadingConfiguration
 {
     const char* name;
-    int shaderMode; // 0 fixed function, 1 Phong, 2 normal mapping
+    ShaderMode shaderMode;
     bool shadows;
     bool reflections;
 };

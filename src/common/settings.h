@@ -9,6 +9,8 @@
 // false.
 #pragma once
 
+#include "game/side_player.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,15 +23,6 @@ enum ShaderMode : int32_t
     PhongMode = 1,         // per-pixel lighting
     NormalMapMode = 2,     // per-pixel lighting with normal maps
     ShaderModeCount = 3,
-};
-
-// Who plays a side of a game at one computer.
-enum SidePlayer : int32_t
-{
-    Person = 0,
-    ComputerEasy = 1,
-    ComputerMedium = 2,
-    ComputerHard = 3,
 };
 
 // What the game settings dialog sets besides the graphics: the kind of
@@ -61,7 +54,7 @@ class CSettings
     int32_t screenWidth = 800;
     int32_t screenHeight = 600;
     int32_t firstPlayer = 0; // 0 red, 1 green
-    int32_t shaderMode = FixedFunctionMode; // a ShaderMode
+    ShaderMode shaderMode = FixedFunctionMode;
     bool glExtensions = false;
     bool networkGame = false;
     bool hostGame = true;

@@ -5,14 +5,15 @@
 
 #include "audio/sound_player.h"
 #include "common/gl_window.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "input/picking.h"
 #include "input/press_queue.h"
 #include "input/screen_actions.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
+#include "render/view_placement.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
 #include "ui/hud.h"
@@ -55,9 +56,9 @@ void ToggleMute()
         PlaySound(SoundEvent::MenuMove);
     }
     feedback.Tell(settings.soundMuted ? SoundOffText : SoundOnText);
-    if (gameSettingsChanged != nullptr)
+    if (screenHooks.gameSettingsChanged != nullptr)
     {
-        gameSettingsChanged();
+        screenHooks.gameSettingsChanged();
     }
 }
 
@@ -128,7 +129,7 @@ void MenuKey(int vk)
         }
         break;
     case Key::Escape:
-        if (game.mode == InGameMenu)
+        if (screen.mode == InGameMenu)
         {
             ChooseMenuEntry(StartOrResumeEntry);
         }
@@ -163,7 +164,7 @@ bool Inside(const HudRect& r, int x, int y)
 
 void FreeCursor()
 {
-    game.cursorFree = true;
+    screen.cursorFree = true;
     SysShowCursor(true);
 }
 
@@ -171,12 +172,12 @@ void FreeCursor()
 // or free it again.
 void ToggleMouseLook()
 {
-    if (!game.cursorFree)
+    if (!screen.cursorFree)
     {
         FreeCursor();
         return;
     }
-    game.cursorFree = false;
+    screen.cursorFree = false;
     SysShowCursor(false);
     if (mainWindow != nullptr)
     {
@@ -189,9 +190,10 @@ void ToggleMouseLook()
 // boards would disagree, and the computer's side moves by the computer.
 void LocalStep(StepDir dir)
 {
-    if (!PersonPlaysSide(game.currentPlayer))
+    const int side = matchSession.Match().SideToMove();
+    if (!matchSession.PersonPlays(side))
     {
-        feedback.Tell("Wait for " + settings.GetPlayerName(game.currentPlayer) + "'s move");
+        feedback.Tell("Wait for " + settings.GetPlayerName(side) + "'s move");
         return;
     }
     PressStep(dir);
@@ -201,7 +203,7 @@ void LocalStep(StepDir dir)
 // winner band offers.
 bool MatchOverKey(int vk)
 {
-    if (game.winner == NoWinner)
+    if (!matchSession.Match().IsOver())
     {
         return false;
     }
@@ -226,7 +228,7 @@ void GameKey(int vk)
         OpenInGameMenu();
         break;
     case Key::Home:
-        game.ReturnCamera();
+        ReturnCameraToViewSide();
         break;
     case Key::Up:
         LocalStep(NextRow);
@@ -244,11 +246,10 @@ void GameKey(int vk)
         ToggleChatBox();
         break;
     case Key::Delete:
-        if (PersonPlaysSide(game.currentPlayer))
+        if (matchSession.PersonPlays(matchSession.Match().SideToMove()))
         {
             // Delete first takes back what is waiting, then the latest step.
-            ClearWaitingPresses();
-            game.UndoStep(false);
+            PressUndo();
         }
         break;
     case Key::F1:
@@ -286,7 +287,7 @@ void OnKeyDown(int vk, TypedCharacter typed)
         ConsoleKey(vk, typed);
         return;
     }
-    switch (game.mode)
+    switch (screen.mode)
     {
     case MainMenu:
     case InGameMenu:
@@ -325,7 +326,7 @@ void OnMouseMove(int x, int y)
     pointerKnown = true;
     pointerX = x;
     pointerY = y;
-    if (moved && menu != nullptr && game.mode != Playing && !ConsoleOpen())
+    if (moved && menu != nullptr && screen.mode != Playing && !ConsoleOpen())
     {
         const int32_t before = menu->selected;
         menu->Select(menu->EntryAt(x, y));
@@ -347,7 +348,7 @@ void OnLeftClick(int x, int y)
     {
         return;
     }
-    if (game.mode != Playing)
+    if (screen.mode != Playing)
     {
         const int entry = menu != nullptr ? menu->EntryAt(x, y) : -1;
         if (entry >= 0)
@@ -357,7 +358,7 @@ void OnLeftClick(int x, int y)
         }
         return;
     }
-    if (game.winner != NoWinner && hud != nullptr)
+    if (matchSession.Match().IsOver() && hud != nullptr)
     {
         if (Inside(hud->playAgainButton, x, y))
         {

@@ -2,9 +2,7 @@
 #include "input/picking.h"
 
 #include "common/gl_window.h"
-#include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
+#include "common/match_state.h"
 #include "render/frame.h"
 
 #include <GL/glu.h>
@@ -19,23 +17,20 @@ constexpr GLdouble PickNearPlane = 0.1;
 constexpr GLdouble PickFarPlane = 300.0;
 constexpr int HitRecordSize = 4; // names (always 1), min depth, max depth, name
 
-bool PickingAllowed()
+bool PickingAllowed(const CMatchSession& session, const CMatchAnimation& animation)
 {
-    if (game.mode != Playing || game.boardTurning)
+    if (screen.mode != Playing || animation.BoardTurning())
     {
         return false;
     }
-    const int side = game.currentPlayer;
-    if (side != RedSide && side != GreenSide)
-    {
-        return false;
-    }
-    return PersonPlaysSide(side) && !players[side].moving;
+    const CMatch& match = session.Match();
+    return session.PersonPlays(match.SideToMove()) && !match.Move().moving;
 }
 
 // Draws the selection frame through the pick matrix; returns the number of
 // hit records, negative when they overflowed the buffer.
-GLint DrawSelectionFrame(int x, int y)
+GLint DrawSelectionFrame(int x, int y, const CMatchSession& session,
+                         const CMatchAnimation& animation)
 {
     glSelectBuffer(SelectionBufferSize, selectionBuffer);
     GLint viewport[4] = {};
@@ -52,7 +47,7 @@ GLint DrawSelectionFrame(int x, int y)
     glMatrixMode(GL_MODELVIEW);
 
     glRenderMode(GL_SELECT);
-    RenderFrame();
+    RenderFrame(session, animation);
     const GLint hits = glRenderMode(GL_RENDER);
 
     glMatrixMode(GL_PROJECTION);
@@ -82,16 +77,33 @@ GLuint NearestHit(const GLuint* buffer, GLint hits)
     return bestName;
 }
 
-void PickPiece(int x, int y)
+int PickedPiece(int x, int y, const CMatchSession& session, const CMatchAnimation& animation)
 {
-    if (!PickingAllowed() || mainWindow == nullptr)
+    if (!PickingAllowed(session, animation) || mainWindow == nullptr)
     {
-        return;
+        return -1;
     }
-    const GLint hits = DrawSelectionFrame(x, y);
+    const GLint hits = DrawSelectionFrame(x, y, session, animation);
     if (hits <= 0)
     {
+        return -1;
+    }
+    const PickName name = static_cast<PickName>(NearestHit(selectionBuffer, hits));
+    return SideOfName(name) == session.Match().SideToMove() ? IndexOfName(name) : -1;
+}
+
+void PickPiece(int x, int y)
+{
+    const CMatchSession& session = matchSession;
+    const int index = PickedPiece(x, y, session, matchAnimation);
+    if (index < 0)
+    {
         return;
     }
-    players[game.currentPlayer].Select(static_cast<PickName>(NearestHit(selectionBuffer, hits)));
+    CCommand select;
+    select.kind = CommandKind::Select;
+    select.origin = CommandOrigin::Person;
+    select.side = session.Match().SideToMove();
+    select.index = index;
+    matchSession.Submit(select);
 }

@@ -2,19 +2,33 @@
 #include "input/screen_actions.h"
 
 #include "audio/sound_player.h"
-
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
 #include "ui/menu.h"
 
-void (*openGameSettings)(GameMode mode) = nullptr;
-void (*gameSettingsChanged)() = nullptr;
+ScreenHooks screenHooks;
 
 namespace
 {
+void Call(void (*hook)())
+{
+    if (hook != nullptr)
+    {
+        hook();
+    }
+}
+
+void OpenGameSettings(GameMode mode)
+{
+    if (screenHooks.openGameSettings != nullptr)
+    {
+        screenHooks.openGameSettings(mode);
+    }
+}
+
 void SelectFirstEntry()
 {
     if (menu != nullptr)
@@ -27,14 +41,14 @@ void StartOrConnect()
 {
     if (!settings.networkGame)
     {
-        game.StartGame();
+        Call(screenHooks.startGame);
         return;
     }
     // Any earlier attempt is closed first, so each begins from a clean
     // socket. The frame loop then connects, and the game starts when the
     // other name arrives.
     CloseConnection();
-    game.netState = Starting;
+    netLink.state = Starting;
 }
 
 void MainMenuEntry(int entry)
@@ -45,13 +59,10 @@ void MainMenuEntry(int entry)
         StartOrConnect();
         return;
     case SettingsEntry:
-        if (openGameSettings != nullptr)
-        {
-            openGameSettings(MainMenu);
-        }
+        OpenGameSettings(MainMenu);
         return;
     case QuitOrEndEntry:
-        if (game.netState != Idle)
+        if (netLink.state != Idle)
         {
             CloseConnection();
         }
@@ -67,13 +78,10 @@ void InGameMenuEntry(int entry)
     switch (entry)
     {
     case StartOrResumeEntry:
-        game.mode = Playing;
+        screen.mode = Playing;
         return;
     case SettingsEntry:
-        if (openGameSettings != nullptr)
-        {
-            openGameSettings(InGameMenu);
-        }
+        OpenGameSettings(InGameMenu);
         return;
     case QuitOrEndEntry:
         LeaveToMainMenu();
@@ -86,7 +94,7 @@ void InGameMenuEntry(int entry)
 
 void ChooseMenuEntry(int entry)
 {
-    switch (game.mode)
+    switch (screen.mode)
     {
     case MainMenu:
         PlaySound(SoundEvent::MenuChoose);
@@ -103,26 +111,26 @@ void ChooseMenuEntry(int entry)
 
 void OpenInGameMenu()
 {
-    if (!game.cursorFree)
+    if (!screen.cursorFree)
     {
-        game.cursorFree = true;
+        screen.cursorFree = true;
         SysShowCursor(true);
     }
-    game.mode = InGameMenu;
+    screen.mode = InGameMenu;
     SelectFirstEntry();
 }
 
 void PlayAgain()
 {
-    game.CloseGame();
-    game.mode = MainMenu;
+    Call(screenHooks.closeGame);
+    screen.mode = MainMenu;
     SelectFirstEntry();
     StartOrConnect();
 }
 
 void LeaveToMainMenu()
 {
-    game.CloseGame();
-    game.mode = MainMenu;
+    Call(screenHooks.closeGame);
+    screen.mode = MainMenu;
     SelectFirstEntry();
 }

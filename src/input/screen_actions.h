@@ -22,11 +22,17 @@ void OpenInGameMenu();
 void PlayAgain();
 void LeaveToMainMenu();
 
-// Opens the game settings dialog for the menu `mode` it was chosen from: the
-// dialog belongs to app/, which sets this at start-up; null opens nothing.
-extern void (*openGameSettings)(GameMode mode);
+// What the entries start that belongs to app/: the game's start and close
+// (app/match_start.h) and the game settings dialog for the menu `mode` it
+// was chosen from; and, when a key changed what that dialog shows (the mute
+// key), bringing the dialog on screen, if any, in line. app/ connects them
+// at start-up (ConnectLayers); a hook left null does nothing.
+struct ScreenHooks
+{
+    void (*startGame)() = nullptr;
+    void (*closeGame)() = nullptr;
+    void (*openGameSettings)(GameMode mode) = nullptr;
+    void (*gameSettingsChanged)() = nullptr;
+};
 
-// A key changed what the game settings dialog shows (the mute key): the
-// dialog on screen, if any, is brought in line. Set by app/; null does
-// nothing.
-extern void (*gameSettingsChanged)();
+extern ScreenHooks screenHooks;

@@ -3,9 +3,9 @@
 
 #include "audio/sound_player.h"
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "net/message_handler.h"
 #include "net/message_stream.h"
 #include "net/session.h"
@@ -14,6 +14,9 @@
 
 #include <cstring>
 #include <memory>
+
+CLinkState netLink;
+NetHooks netHooks;
 
 namespace
 {
@@ -28,50 +31,56 @@ constexpr int MaxDropsPerFrame = MaxMessagesPerFrame;
 constexpr int MaxRefusalsPerFrame = 16;
 constexpr uint64_t MillisecondsPerSecond = 1000;
 
-// The host's listening socket, or the joiner's connecting socket.
-SysSocket mainSocket = SysNoSocket;
-// The host's accepted connection.
-SysSocket peerSocket = SysNoSocket;
-// peerSocket on the host, mainSocket on the joiner; chosen at every pass.
-SysSocket activeSocket = SysNoSocket;
-// The settings' port, and the host's address for the joiner.
-SysInetAddress peerAddress;
-// The local player's name, kept for the name message.
-std::string localName;
-// Where the host's accepted connection comes from, for log lines.
-std::string peerAddressText;
-// Whether this instance hosts, fixed when the connection opens: the settings
-// dialog may change the setting meanwhile, for the next connection only.
-bool hosting = true;
+// Everything the connection keeps; a new run starts from a fresh value.
+struct CConnectionState
+{
+    // The host's listening socket, or the joiner's connecting socket.
+    SysSocket mainSocket = SysNoSocket;
+    // The host's accepted connection.
+    SysSocket peerSocket = SysNoSocket;
+    // peerSocket on the host, mainSocket on the joiner; chosen at every pass.
+    SysSocket activeSocket = SysNoSocket;
+    // The settings' port, and the host's address for the joiner.
+    SysInetAddress peerAddress;
+    // The local player's name, kept for the name message.
+    std::string localName;
+    // Where the host's accepted connection comes from, for log lines.
+    std::string peerAddressText;
+    // Whether this instance hosts, fixed when the connection opens: the
+    // settings dialog may change the setting meanwhile, for the next
+    // connection only.
+    bool hosting = true;
 
-CMessageQueue outgoing;
-CMessageReader incoming;
+    CMessageQueue outgoing;
+    CMessageReader incoming;
 
-// The joiner's way to the host: a host name being looked up, then attempts
-// paced by netTimings.joinRetryMs until the host answers or joinGiveUpMs
-// has passed.
-std::shared_ptr<SysHostLookup> lookup;
-bool addressKnown = false;
-uint64_t joinStartedAt = 0;
-uint64_t nextAttemptAt = 0;
-int attempts = 0;
+    // The joiner's way to the host: a host name being looked up, then
+    // attempts paced by netTimings.joinRetryMs until the host answers or
+    // joinGiveUpMs has passed.
+    std::shared_ptr<SysHostLookup> lookup;
+    bool addressKnown = false;
+    uint64_t joinStartedAt = 0;
+    uint64_t nextAttemptAt = 0;
+    int attempts = 0;
 
-// When the connection that is up last brought or took a message.
-uint64_t lastReceivedAt = 0;
-uint64_t lastSentAt = 0;
+    // When the connection that is up last brought or took a message.
+    uint64_t lastReceivedAt = 0;
+    uint64_t lastSentAt = 0;
 
-// A match whose connection was lost, waiting for the same peer to return.
-bool resuming = false;
-uint64_t lostAt = 0;
-CHandshake lostPeer;
-std::string lostName;
-int64_t shownSeconds = -1;
+    // A match whose connection was lost, waiting for the same peer to return.
+    bool resuming = false;
+    uint64_t lostAt = 0;
+    CHandshake lostPeer;
+    std::string lostName;
+    int64_t shownSeconds = -1;
+};
+
+CConnectionState conn;
 
 std::string HostAndPort()
 {
     return settings.GetIPAddress() + ":" + std::to_string(settings.port);
 }
-
 
 // Characters above '9' make the address a host name; compared as signed
 // 8-bit values, so bytes from 128 up do not count.
@@ -89,29 +98,29 @@ bool IsHostName(const std::string& text)
 
 void CloseSockets()
 {
-    SysCloseSocket(peerSocket);
-    SysCloseSocket(mainSocket);
-    peerSocket = SysNoSocket;
-    mainSocket = SysNoSocket;
-    activeSocket = SysNoSocket;
+    SysCloseSocket(conn.peerSocket);
+    SysCloseSocket(conn.mainSocket);
+    conn.peerSocket = SysNoSocket;
+    conn.mainSocket = SysNoSocket;
+    conn.activeSocket = SysNoSocket;
 }
 
 void ClearQueues()
 {
-    outgoing.Clear();
-    incoming.Clear();
-    game.moveQueue.clear();
+    conn.outgoing.Clear();
+    conn.incoming.Clear();
+    netLink.moveQueue.clear();
 }
 
 // Both families where the system allows it, so "::1" and IPv6 hosts reach
 // this game as well as IPv4 ones.
 void OpenHost()
 {
-    mainSocket = SysListenAnyFamily(peerAddress.port);
-    if (mainSocket == SysNoSocket)
+    conn.mainSocket = SysListenAnyFamily(conn.peerAddress.port);
+    if (conn.mainSocket == SysNoSocket)
     {
-        LogLine("Unable to listen on port " + std::to_string(peerAddress.port));
-        game.netState = ResolveFailed;
+        LogLine("Unable to listen on port " + std::to_string(conn.peerAddress.port));
+        netLink.state = ResolveFailed;
         return;
     }
     LogLine("Waiting for client...");
@@ -119,14 +128,14 @@ void OpenHost()
 
 void AddressFound()
 {
-    addressKnown = true;
-    mainSocket = SysTcpSocket(peerAddress.ipv6);
+    conn.addressKnown = true;
+    conn.mainSocket = SysTcpSocket(conn.peerAddress.ipv6);
     LogLine("Waiting for host...");
 }
 
 void ResolveFailedNow()
 {
-    game.netState = ResolveFailed;
+    netLink.state = ResolveFailed;
     LogLine("Unable to resolve host address");
 }
 
@@ -138,10 +147,10 @@ void OpenJoiner()
     const std::string text = settings.GetIPAddress();
     if (IsHostName(text))
     {
-        lookup = SysStartHostLookup(text);
+        conn.lookup = SysStartHostLookup(text);
         return;
     }
-    if (!SysParseDottedAddress(text, &peerAddress.address))
+    if (!SysParseDottedAddress(text, &conn.peerAddress.address))
     {
         ResolveFailedNow();
         return;
@@ -149,29 +158,29 @@ void OpenJoiner()
     AddressFound();
 }
 
-// Takes the lookup's answer once it has one; false while it is still
+// Takes the conn.lookup's answer once it has one; false while it is still
 // running or when it found nothing (netState is then ResolveFailed).
 bool LookupDone()
 {
-    if (addressKnown)
+    if (conn.addressKnown)
     {
         return true;
     }
-    if (lookup == nullptr || !lookup->done.load(std::memory_order_acquire))
+    if (conn.lookup == nullptr || !conn.lookup->done.load(std::memory_order_acquire))
     {
         return false;
     }
-    const bool found = lookup->found;
-    const SysInetAddress address = lookup->address;
-    lookup.reset();
+    const bool found = conn.lookup->found;
+    const SysInetAddress address = conn.lookup->address;
+    conn.lookup.reset();
     if (!found)
     {
         ResolveFailedNow();
         return false;
     }
-    peerAddress.address = address.address;
-    peerAddress.ipv6 = address.ipv6;
-    std::memcpy(peerAddress.address6, address.address6, sizeof(address.address6));
+    conn.peerAddress.address = address.address;
+    conn.peerAddress.ipv6 = address.ipv6;
+    std::memcpy(conn.peerAddress.address6, address.address6, sizeof(address.address6));
     AddressFound();
     return true;
 }
@@ -179,8 +188,8 @@ bool LookupDone()
 // The name message, with the handshake in its unused words.
 void SendHandshake()
 {
-    localName = LocalPlayerName();
-    MessageBuffer message = BuildTextMessage(PlayerNameMessage, localName);
+    conn.localName = LocalPlayerName();
+    MessageBuffer message = BuildTextMessage(PlayerNameMessage, conn.localName);
     if (netSessionMarker)
     {
         StampHandshake(message, OwnHandshake());
@@ -190,27 +199,27 @@ void SendHandshake()
 
 void ConnectionEstablished()
 {
-    game.netState = Connected;
+    netLink.state = Connected;
     LogLine("connection established");
     PlaySound(SoundEvent::Connected);
-    if (!resuming)
+    if (!conn.resuming)
     {
         LogLine("loading...");
     }
-    lastReceivedAt = NetMilliseconds();
-    lastSentAt = lastReceivedAt;
+    conn.lastReceivedAt = NetMilliseconds();
+    conn.lastSentAt = conn.lastReceivedAt;
     SendHandshake();
 }
 
 void ServiceHostConnecting()
 {
-    const SysSocket accepted = SysAccept(mainSocket);
+    const SysSocket accepted = SysAccept(conn.mainSocket);
     if (accepted == SysNoSocket)
     {
         return;
     }
-    peerSocket = accepted;
-    peerAddressText = SysPeerAddressText(accepted);
+    conn.peerSocket = accepted;
+    conn.peerAddressText = SysPeerAddressText(accepted);
     ConnectionEstablished();
 }
 
@@ -220,7 +229,7 @@ void RefuseFurtherConnections()
 {
     for (int i = 0; i < MaxRefusalsPerFrame; ++i)
     {
-        const SysSocket extra = SysAccept(mainSocket);
+        const SysSocket extra = SysAccept(conn.mainSocket);
         if (extra == SysNoSocket)
         {
             return;
@@ -235,13 +244,14 @@ void RefuseFurtherConnections()
 // waiting on its listening socket.
 void DropConnectionBeforeName()
 {
-    LogLine("The connection from " + peerAddressText + " closed before its player name arrived");
-    SysCloseSocket(peerSocket);
-    peerSocket = SysNoSocket;
-    activeSocket = SysNoSocket;
+    LogLine("The connection from " + conn.peerAddressText +
+            " closed before its player name arrived");
+    SysCloseSocket(conn.peerSocket);
+    conn.peerSocket = SysNoSocket;
+    conn.activeSocket = SysNoSocket;
     ClearQueues();
     ForgetPeerName();
-    game.netState = Connecting;
+    netLink.state = Connecting;
     LogLine("Waiting for client...");
 }
 
@@ -249,8 +259,8 @@ void DropConnectionBeforeName()
 // waiting for its peer to come back has its own countdown instead.
 void GiveUpJoiningWhenDue()
 {
-    if (resuming || game.netState != Connecting ||
-        NetMilliseconds() - joinStartedAt < netTimings.joinGiveUpMs)
+    if (conn.resuming || netLink.state != Connecting ||
+        NetMilliseconds() - conn.joinStartedAt < netTimings.joinGiveUpMs)
     {
         return;
     }
@@ -260,13 +270,13 @@ void GiveUpJoiningWhenDue()
 
 void AttemptRefused()
 {
-    SysCloseSocket(mainSocket);
-    mainSocket = SysTcpSocket(peerAddress.ipv6);
-    ++attempts;
-    nextAttemptAt = NetMilliseconds() + netTimings.joinRetryMs;
-    if (!resuming)
+    SysCloseSocket(conn.mainSocket);
+    conn.mainSocket = SysTcpSocket(conn.peerAddress.ipv6);
+    ++conn.attempts;
+    conn.nextAttemptAt = NetMilliseconds() + netTimings.joinRetryMs;
+    if (!conn.resuming)
     {
-        LogLine("Waiting for host " + HostAndPort() + " (attempt " + std::to_string(attempts) +
+        LogLine("Waiting for host " + HostAndPort() + " (attempt " + std::to_string(conn.attempts) +
                 ")");
     }
 }
@@ -276,9 +286,9 @@ void AttemptRefused()
 // still connects.
 void ServiceJoinerConnecting()
 {
-    if (LookupDone() && NetMilliseconds() >= nextAttemptAt)
+    if (LookupDone() && NetMilliseconds() >= conn.nextAttemptAt)
     {
-        switch (SysConnectStep(mainSocket, peerAddress, ConnectWaitMicroseconds))
+        switch (SysConnectStep(conn.mainSocket, conn.peerAddress, ConnectWaitMicroseconds))
         {
         case SysConnectStatus::Connected:
             ConnectionEstablished();
@@ -299,30 +309,33 @@ void FallBackToLocalGame()
 {
     LogLine("connection closed... falling back to local game");
     ShowNetNotice("Connection lost: both sides are played here now");
-    // The camera turns behind the side to move when that side was the other
+    // The view turns behind the side to move when that side was the other
     // player's: it is played here now.
-    if (!SidePlayedHere(game.currentPlayer))
+    const int toMove = matchSession.Match().SideToMove();
+    if (!matchSession.PlayedHere(toMove) && netHooks.placeViewForSide != nullptr)
     {
-        game.SetCameraForSide(game.currentPlayer);
+        netHooks.placeViewForSide(toMove);
     }
     settings.networkGame = false;
     settings.redIsLocal = true;
     settings.greenIsLocal = true;
+    matchSession.PlayAllHere();
     // The broken sockets and anything still queued are let go now, and
     // nothing is left to service: a network game chosen again later in the
     // settings must not meet this dead connection and fall back once more.
     CloseSockets();
     ClearQueues();
-    resuming = false;
-    game.matchPaused = false;
-    game.netState = Idle;
+    conn.resuming = false;
+    matchSession.SetPaused(false);
+    netLink.state = Idle;
 }
 
 // A lost connection in a running match with a peer that comes back: the
 // host keeps listening, the joiner tries again, and the countdown runs.
 bool CanResume()
 {
-    return PeerCan(CapabilityReconnect) && game.mode != MainMenu && game.winner == NoWinner;
+    return PeerCan(CapabilityReconnect) && screen.mode != MainMenu &&
+           !matchSession.Match().IsOver();
 }
 
 // Lets the broken connection go and waits for a new one. The moves received
@@ -330,33 +343,33 @@ bool CanResume()
 // position sent on the return settles both boards.
 void BeginReconnect()
 {
-    if (!resuming)
+    if (!conn.resuming)
     {
-        resuming = true;
-        lostAt = NetMilliseconds();
-        lostPeer = PeerHandshake();
-        lostName = RemotePlayerName();
-        shownSeconds = -1;
-        game.matchPaused = true;
+        conn.resuming = true;
+        conn.lostAt = NetMilliseconds();
+        conn.lostPeer = PeerHandshake();
+        conn.lostName = RemotePlayerName();
+        conn.shownSeconds = -1;
+        matchSession.SetPaused(true);
         LogLine("Connection lost, waiting " +
                 std::to_string(netTimings.reconnectMs / MillisecondsPerSecond) + " s for " +
-                lostName + " to come back");
+                conn.lostName + " to come back");
     }
-    incoming.Clear();
-    outgoing.Clear();
-    if (hosting)
+    conn.incoming.Clear();
+    conn.outgoing.Clear();
+    if (conn.hosting)
     {
-        SysCloseSocket(peerSocket);
-        peerSocket = SysNoSocket;
+        SysCloseSocket(conn.peerSocket);
+        conn.peerSocket = SysNoSocket;
     }
     else
     {
-        SysCloseSocket(mainSocket);
-        mainSocket = SysTcpSocket(peerAddress.ipv6);
-        nextAttemptAt = 0;
+        SysCloseSocket(conn.mainSocket);
+        conn.mainSocket = SysTcpSocket(conn.peerAddress.ipv6);
+        conn.nextAttemptAt = 0;
     }
-    activeSocket = SysNoSocket;
-    game.netState = Connecting;
+    conn.activeSocket = SysNoSocket;
+    netLink.state = Connecting;
 }
 
 void LoseConnection()
@@ -376,28 +389,27 @@ void LoseConnection()
 // up the match goes on at this computer.
 void ServiceCountdown()
 {
-    const uint64_t elapsed = NetMilliseconds() - lostAt;
+    const uint64_t elapsed = NetMilliseconds() - conn.lostAt;
     if (elapsed >= netTimings.reconnectMs)
     {
-        LogLine(lostName + " did not come back");
+        LogLine(conn.lostName + " did not come back");
         FallBackToLocalGame();
         return;
     }
-    const auto seconds =
-        static_cast<int64_t>((netTimings.reconnectMs - elapsed + MillisecondsPerSecond - 1) /
-                             MillisecondsPerSecond);
-    if (seconds != shownSeconds)
+    const auto seconds = static_cast<int64_t>(
+        (netTimings.reconnectMs - elapsed + MillisecondsPerSecond - 1) / MillisecondsPerSecond);
+    if (seconds != conn.shownSeconds)
     {
-        shownSeconds = seconds;
+        conn.shownSeconds = seconds;
         ShowNetNotice("Connection lost, waiting " + std::to_string(seconds) + " s for " +
-                      lostName + " to come back");
+                      conn.lostName + " to come back");
     }
 }
 
 // What became of the head of moveQueue in one try.
 enum class QueuedMoveOutcome
 {
-    Waiting, // its piece is still rolling; tried again next frame
+    Waiting, // a roll is under way; tried again next frame
     Applied,
     Dropped, // out of turn or impossible: let go, the next may be tried now
 };
@@ -407,88 +419,104 @@ enum class QueuedMoveOutcome
 QueuedMoveOutcome DropQueuedMove(const char* why)
 {
     LogLine(why);
-    const CQueuedMove move = game.moveQueue.front();
-    game.moveQueue.erase(game.moveQueue.begin());
+    const CQueuedMove move = netLink.moveQueue.front();
+    netLink.moveQueue.erase(netLink.moveQueue.begin());
     VerifyReceivedMove(move, false);
     return QueuedMoveOutcome::Dropped;
 }
 
 QueuedMoveOutcome AppliedQueuedMove()
 {
-    const CQueuedMove move = game.moveQueue.front();
-    game.moveQueue.erase(game.moveQueue.begin());
+    const CQueuedMove move = netLink.moveQueue.front();
+    netLink.moveQueue.erase(netLink.moveQueue.begin());
     VerifyReceivedMove(move, true);
     return QueuedMoveOutcome::Applied;
 }
 
-bool Rolling(const CPlayer& mover)
+QueuedMoveOutcome ApplyQueuedUndo(CCommand command)
 {
-    return mover.selected != nullptr && mover.selected->rollDir != NoStep;
-}
-
-QueuedMoveOutcome ApplyQueuedUndo(CPlayer& mover)
-{
-    if (Rolling(mover))
-    {
-        return QueuedMoveOutcome::Waiting;
-    }
-    if (mover.stepCount == 0)
+    if (matchSession.Match().Move().stepCount == 0)
     {
         return DropQueuedMove("Dropped an undo with no step to take back");
     }
-    game.UndoStep(true);
+    command.kind = CommandKind::Undo;
+    if (matchSession.Submit(command) != StepAllowed)
+    {
+        return DropQueuedMove("Dropped an undo with no step to take back");
+    }
     return AppliedQueuedMove();
 }
 
-// The first step of a move selects its piece, seen from this end of the
-// board; it waits until that piece is at rest, as the other instance's was
-// when it chose it, so both count the same number of steps.
-QueuedMoveOutcome ApplyQueuedStep(CPlayer& mover, PickName received, StepDir direction)
+// The first step of a move names the piece it selects, seen from this end
+// of the board (a peer on the same colour names the mirrored piece); the
+// steps after it move the piece selected then, whatever they name. The
+// direction came in the mover's own view.
+QueuedMoveOutcome ApplyQueuedStep(CCommand command, PickName received, StepDir direction)
 {
-    if (!mover.moving)
+    const CMatch& match = matchSession.Match();
+    const int side = command.side;
+    if (!match.Move().moving)
     {
-        CPiece* const piece = mover.FindPiece(MirroredPickName(game.currentPlayer, received));
-        if (piece == nullptr || piece->captured)
+        const PickName name = MirroredPickName(side, received);
+        if (SideOfName(name) != side || match.Piece(side, IndexOfName(name)).captured)
         {
             return DropQueuedMove("Dropped a step for a piece that cannot move");
         }
-        if (piece->rollDir != NoStep)
-        {
-            return QueuedMoveOutcome::Waiting;
-        }
-        mover.Select(piece->pickName);
+        command.index = IndexOfName(name);
     }
-    if (Rolling(mover))
-    {
-        return QueuedMoveOutcome::Waiting;
-    }
-    if (!game.Step(direction))
+    command.kind = CommandKind::Step;
+    command.dir = ToRedView(side, direction);
+    if (matchSession.Submit(command) != StepAllowed)
     {
         return DropQueuedMove("Dropped a step that the rules refuse");
     }
     return AppliedQueuedMove();
 }
 
+// Each move waits until no roll is under way, as the other instance's
+// board was at rest when it was made there, so both count alike.
 QueuedMoveOutcome ApplyQueuedMove()
 {
     if (!RemoteSideToMove())
     {
         return DropQueuedMove("Dropped a move received out of turn");
     }
-    CPlayer& mover = players[game.currentPlayer];
-    const CQueuedMove move = game.moveQueue.front();
-    return move.piece == QueuedUndo ? ApplyQueuedUndo(mover)
-                                    : ApplyQueuedStep(mover, move.piece, move.direction);
+    if (matchSession.Rolling())
+    {
+        return QueuedMoveOutcome::Waiting;
+    }
+    const CMatch& match = matchSession.Match();
+    CCommand command;
+    command.origin = CommandOrigin::Network;
+    command.side = match.SideToMove();
+    command.index = match.Move().selected;
+    const CQueuedMove move = netLink.moveQueue.front();
+    return move.piece == QueuedUndo ? ApplyQueuedUndo(command)
+                                    : ApplyQueuedStep(command, move.piece, move.direction);
+}
+
+// A step or undo goes out stamped with its check, and only when it can go
+// out at all: a move made while no connection is up is not counted.
+void SendMove(MessageBuffer message)
+{
+    if (settings.networkGame && netLink.state == Connected)
+    {
+        if (netSessionMarker)
+        {
+            StampOutgoingMove(message);
+        }
+        conn.outgoing.Push(message);
+    }
 }
 
 // With a peer that times out a silent connection, a keep-alive goes out
 // when nothing else has for keepAliveMs.
 void SendKeepAliveWhenDue()
 {
-    if (PeerCan(CapabilityKeepAlive) && outgoing.Empty() &&
-        NetMilliseconds() - lastSentAt >= netTimings.keepAliveMs)
+    if (PeerCan(CapabilityKeepAlive) && conn.outgoing.Empty() &&
+        NetMilliseconds() - conn.lastSentAt >= netTimings.keepAliveMs)
     {
-        outgoing.Push(BuildKeepAliveMessage());
+        conn.outgoing.Push(BuildKeepAliveMessage());
     }
 }
 
@@ -496,28 +524,30 @@ void SendKeepAliveWhenDue()
 // rest for the next frame, a failed one is tried again then.
 void SendQueuedMessage()
 {
-    if (outgoing.Empty())
+    if (conn.outgoing.Empty())
     {
         return;
     }
-    const SysIoResult result = SysSend(activeSocket, outgoing.Pending(), outgoing.PendingBytes());
+    const SysIoResult result =
+        SysSend(conn.activeSocket, conn.outgoing.Pending(), conn.outgoing.PendingBytes());
     if (result.status == SysIoStatus::Done)
     {
-        outgoing.Sent(result.bytes);
-        lastSentAt = NetMilliseconds();
+        conn.outgoing.Sent(result.bytes);
+        conn.lastSentAt = NetMilliseconds();
     }
 }
 
 // Reads every whole message waiting, up to MaxMessagesPerFrame, and hands
-// each to HandleMessage; every receive asks only for what completes the
+// each to HandlePeerMessage; every receive asks only for what completes the
 // message being gathered. False when the connection has closed or broken.
 // A message that closes the connection itself (a game start that fails)
 // ends the reading.
 bool ReceiveMessages()
 {
-    for (int handled = 0; handled < MaxMessagesPerFrame && game.netState == Connected;)
+    for (int handled = 0; handled < MaxMessagesPerFrame && netLink.state == Connected;)
     {
-        const SysIoResult result = SysReceive(activeSocket, incoming.Space(), incoming.SpaceLeft());
+        const SysIoResult result =
+            SysReceive(conn.activeSocket, conn.incoming.Space(), conn.incoming.SpaceLeft());
         if (result.status == SysIoStatus::WouldBlock)
         {
             return true;
@@ -526,13 +556,11 @@ bool ReceiveMessages()
         {
             return false;
         }
-        lastReceivedAt = NetMilliseconds();
-        incoming.Commit(result.bytes);
-        if (incoming.HasMessage())
+        conn.lastReceivedAt = NetMilliseconds();
+        conn.incoming.Commit(result.bytes);
+        if (conn.incoming.HasMessage())
         {
-            const MessageBuffer message = incoming.Take();
-            std::memcpy(game.recvBuffer, message.data(), MessageBytes);
-            game.HandleMessage();
+            HandlePeerMessage(conn.incoming.Take());
             ++handled;
         }
     }
@@ -545,13 +573,13 @@ bool ReceiveMessages()
 bool PeerFellSilent()
 {
     return PeerCan(CapabilityKeepAlive) &&
-           NetMilliseconds() - lastReceivedAt >= netTimings.silenceMs;
+           NetMilliseconds() - conn.lastReceivedAt >= netTimings.silenceMs;
 }
 
 void ServiceConnected()
 {
-    activeSocket = hosting ? peerSocket : mainSocket;
-    if (hosting)
+    conn.activeSocket = conn.hosting ? conn.peerSocket : conn.mainSocket;
+    if (conn.hosting)
     {
         RefuseFurtherConnections();
     }
@@ -562,7 +590,7 @@ void ServiceConnected()
     SendQueuedMessage();
     if (!ReceiveMessages())
     {
-        if (hosting && !PeerNameReceived())
+        if (conn.hosting && !PeerNameReceived())
         {
             DropConnectionBeforeName();
         }
@@ -572,7 +600,7 @@ void ServiceConnected()
         }
         return;
     }
-    if (game.netState == Connected && PeerFellSilent())
+    if (netLink.state == Connected && PeerFellSilent())
     {
         LogLine("No word from " + RemotePlayerName() + " for " +
                 std::to_string(netTimings.silenceMs / MillisecondsPerSecond) + " s");
@@ -589,16 +617,16 @@ void OpenConnection()
     ForgetPeerName();
     ResetSession();
     settings.KeepLocalIdentity();
-    lookup.reset();
-    addressKnown = false;
-    resuming = false;
-    attempts = 0;
-    joinStartedAt = NetMilliseconds();
-    nextAttemptAt = 0;
-    peerAddress = {};
-    peerAddress.port = settings.port;
-    hosting = settings.hostGame;
-    if (hosting)
+    conn.lookup.reset();
+    conn.addressKnown = false;
+    conn.resuming = false;
+    conn.attempts = 0;
+    conn.joinStartedAt = NetMilliseconds();
+    conn.nextAttemptAt = 0;
+    conn.peerAddress = {};
+    conn.peerAddress.port = settings.port;
+    conn.hosting = settings.hostGame;
+    if (conn.hosting)
     {
         OpenHost();
     }
@@ -614,38 +642,39 @@ void CloseConnection()
     ClearQueues();
     ForgetPeerName();
     ResetSession();
-    lookup.reset();
-    addressKnown = false;
-    resuming = false;
-    game.matchPaused = false;
-    game.netNotice.clear();
-    if (game.mode == MainMenu)
+    conn.lookup.reset();
+    conn.addressKnown = false;
+    conn.resuming = false;
+    matchSession.SetPaused(false);
+    netStatus.notice.clear();
+    if (screen.mode == MainMenu)
     {
         settings.ForgetLocalIdentity();
     }
     LogLine("Connection closed");
-    game.netState = Idle;
+    netLink.state = Idle;
 }
 
 void ServiceConnection()
 {
+    SendMovesMadeHere();
     ExpireNetNotice();
-    if (resuming)
+    if (conn.resuming)
     {
         ServiceCountdown();
     }
-    switch (game.netState)
+    switch (netLink.state)
     {
     case Idle:
         break;
     case Starting:
         LogLine("Starting network game");
-        game.netState = Connecting;
+        netLink.state = Connecting;
         OpenConnection();
         ToggleConsoleInstant();
         break;
     case Connecting:
-        if (hosting)
+        if (conn.hosting)
         {
             ServiceHostConnecting();
         }
@@ -665,32 +694,32 @@ void ServiceConnection()
 
 bool IsHosting()
 {
-    return hosting;
+    return conn.hosting;
 }
 
 bool AwaitingReturningPeer()
 {
-    return resuming && game.netState == Connected;
+    return conn.resuming && netLink.state == Connected;
 }
 
 void ReturningPeerName(const MessageBuffer& message)
 {
     const CHandshake returning = ReadHandshake(message);
-    if (!returning.marked || returning.instance != lostPeer.instance)
+    if (!returning.marked || returning.instance != conn.lostPeer.instance)
     {
         LogLine("Refused a connection from another player during the match");
         BeginReconnect();
         return;
     }
-    resuming = false;
+    conn.resuming = false;
     SetPeerHandshake(returning);
-    const std::string text = lostName + " is back: the match goes on";
+    const std::string text = conn.lostName + " is back: the match goes on";
     LogLine(text);
     ShowNetNotice(text, netTimings.silenceMs);
     // The host plays on at once; the joiner once it has the host's position.
-    if (hosting)
+    if (conn.hosting)
     {
-        game.matchPaused = false;
+        matchSession.SetPaused(false);
         SendOwnPosition();
     }
     else
@@ -701,39 +730,32 @@ void ReturningPeerName(const MessageBuffer& message)
 
 bool NetInStep()
 {
-    return settings.networkGame && game.netState == Connected && !resuming && SessionInStep();
+    return settings.networkGame && netLink.state == Connected && !conn.resuming && SessionInStep();
 }
 
 void QueueOutgoingMessage(const MessageBuffer& message)
 {
-    if (settings.networkGame && game.netState == Connected)
+    SendMovesMadeHere();
+    if (settings.networkGame && netLink.state == Connected)
     {
-        outgoing.Push(message);
+        conn.outgoing.Push(message);
     }
 }
 
-// A step or undo goes out stamped with its check, and only when it can go
-// out at all: a move made while no connection is up is not counted.
-void SendMove(MessageBuffer message)
+void SendMovesMadeHere()
 {
-    if (settings.networkGame && game.netState == Connected)
+    for (const CCommand& command : matchSession.TakeOutbox())
     {
-        if (netSessionMarker)
+        if (command.kind == CommandKind::Step)
         {
-            StampOutgoingMove(message);
+            SendMove(BuildPieceStepMessage(PickNameOf(command.side, command.index),
+                                           ToRedView(command.side, command.dir)));
         }
-        outgoing.Push(message);
+        else if (command.kind == CommandKind::Undo)
+        {
+            SendMove(BuildUndoMessage());
+        }
     }
-}
-
-void SendPieceStep(PickName piece, StepDir direction)
-{
-    SendMove(BuildPieceStepMessage(piece, direction));
-}
-
-void SendUndo()
-{
-    SendMove(BuildUndoMessage());
 }
 
 void SendChatText(const std::string& text)
@@ -743,12 +765,12 @@ void SendChatText(const std::string& text)
 
 size_t OutgoingCount()
 {
-    return outgoing.Count();
+    return conn.outgoing.Count();
 }
 
 void ApplyQueuedMoves()
 {
-    for (int drops = 0; drops < MaxDropsPerFrame && !game.moveQueue.empty(); ++drops)
+    for (int drops = 0; drops < MaxDropsPerFrame && !netLink.moveQueue.empty(); ++drops)
     {
         if (ApplyQueuedMove() != QueuedMoveOutcome::Dropped)
         {
@@ -760,25 +782,10 @@ void ApplyQueuedMoves()
 void ResetNetState()
 {
     CloseSockets();
-    ClearQueues();
+    conn = CConnectionState{};
+    netLink = CLinkState{};
     ForgetPeerName();
-    peerAddress = SysInetAddress();
-    peerAddressText.clear();
-    localName.clear();
-    hosting = true;
     ResetSession();
-    lookup.reset();
-    addressKnown = false;
-    joinStartedAt = 0;
-    nextAttemptAt = 0;
-    attempts = 0;
-    lastReceivedAt = 0;
-    lastSentAt = 0;
-    resuming = false;
-    lostAt = 0;
-    lostPeer = CHandshake();
-    lostName.clear();
-    shownSeconds = -1;
     netTimings = CNetTimings();
     netSessionMarker = true;
 }

@@ -3,37 +3,49 @@
 
 #include "audio/sound_player.h"
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "net/chat_rate.h"
 #include "net/connection.h"
-#include "net/protocol.h"
+#include "net/link_state.h"
 #include "net/session.h"
 #include "platform/sys_time.h"
 #include "ui/console.h"
-
-#include <cstring>
 
 namespace
 {
 constexpr int PieceWord = 1;
 constexpr int DirectionWord = 2;
 
-// One name message per connection starts the game; any later one is ignored.
-bool peerNameReceived = false;
-CChatRate chatRate;
+// What the handler keeps of one connection.
+struct CPeerState
+{
+    // One name message per connection starts the game; any later one is ignored.
+    bool nameReceived = false;
+    CChatRate chatRate;
+};
+
+CPeerState peerState;
 
 void ReceiveChatText(const MessageBuffer& message)
 {
-    if (!chatRate.Allow(SysMilliseconds()))
+    if (!peerState.chatRate.Allow(SysMilliseconds()))
     {
-        if (chatRate.FloodStarted())
+        if (peerState.chatRate.FloodStarted())
         {
             LogLine("Dropped chat arriving faster than a person can type");
         }
         return;
     }
-    game.chatLines.AddLine("[" + RemotePlayerName() + "] " + ReadMessageText(message));
+    // Appended in turn rather than as "[" + name: GCC 12 at -O2 takes the
+    // insertion at the front of a temporary for an overlapping copy
+    // (-Wrestrict, a false positive).
+    std::string line = "[";
+    line += RemotePlayerName();
+    line += "] ";
+    line += ReadMessageText(message);
+    netStatus.chatLines.AddLine(line);
     PlaySound(SoundEvent::ChatLine);
     if (chatBox != nullptr && chatBox->state == Closed)
     {
@@ -51,12 +63,12 @@ void ReceivePlayerName(const MessageBuffer& message)
         ReturningPeerName(message);
         return;
     }
-    if (peerNameReceived || game.mode != MainMenu)
+    if (peerState.nameReceived || screen.mode != MainMenu)
     {
         LogLine("Ignored a second player name");
         return;
     }
-    peerNameReceived = true;
+    peerState.nameReceived = true;
     const CHandshake handshake = netSessionMarker ? ReadHandshake(message) : CHandshake{};
     const std::string name = ReadMessageText(message);
     SetPeerHandshake(handshake);
@@ -65,12 +77,15 @@ void ReceivePlayerName(const MessageBuffer& message)
         SettleColours(handshake, name);
     }
     settings.SetPlayerName(RemoteSide(), name.c_str());
-    game.StartGame();
+    if (netHooks.startGame != nullptr)
+    {
+        netHooks.startGame();
+    }
 }
 
-// Steps and undos wait in moveQueue, in the order they came, until the
-// other side's copy of the piece is at rest (ServiceConnection applies them).
-// A move out of turn from a peer that checks is a disagreement too.
+// Steps and undos wait in moveQueue, in the order they came, until no roll
+// is under way here (ServiceConnection submits them). A move out of turn
+// from a peer that checks is a disagreement too.
 void ReceiveMove(const MessageBuffer& message, PickName piece, StepDir direction,
                  const char* dropped)
 {
@@ -90,13 +105,13 @@ void ReceiveMove(const MessageBuffer& message, PickName piece, StepDir direction
     if (!RemoteSideToMove())
     {
         LogLine(dropped);
-        if (game.mode != MainMenu)
+        if (screen.mode != MainMenu)
         {
             VerifyReceivedMove(move, false);
         }
         return;
     }
-    game.moveQueue.push_back(move);
+    netLink.moveQueue.push_back(move);
 }
 
 void ReceiveStep(const MessageBuffer& message)
@@ -117,7 +132,12 @@ void ReceiveStep(const MessageBuffer& message)
 
 bool RemoteSideToMove()
 {
-    return game.mode != MainMenu && !SidePlayedHere(game.currentPlayer);
+    return screen.mode != MainMenu && !matchSession.PlayedHere(matchSession.Match().SideToMove());
+}
+
+int LocalSide()
+{
+    return settings.redIsLocal ? RedSide : GreenSide;
 }
 
 int RemoteSide()
@@ -137,20 +157,16 @@ std::string RemotePlayerName()
 
 bool PeerNameReceived()
 {
-    return peerNameReceived;
+    return peerState.nameReceived;
 }
 
 void ForgetPeerName()
 {
-    peerNameReceived = false;
-    chatRate.Reset();
+    peerState = CPeerState{};
 }
 
-void CGame::HandleMessage()
+void HandlePeerMessage(const MessageBuffer& message)
 {
-    MessageBuffer message;
-    static_assert(sizeof(recvBuffer) == MessageBytes);
-    std::memcpy(message.data(), recvBuffer, MessageBytes);
     switch (ReadWord(message, 0))
     {
     case ChatTextMessage:

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/move_marks.h"
 
-#include "ai/hints.h"
+#include "common/board_geometry.h"
 #include "common/settings.h"
-#include "game/die_orientation.h"
-#include "game/game.h"
 #include "render/camera.h"
-#include "render/frame.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -46,10 +45,25 @@ MarkColour MoveMarkColour(MoveEnd end)
     }
 }
 
-void DrawMoveMarks()
+bool ShownMoveEnds(const CShownMatch& shown, MoveEnd ends[BoardSquares])
+{
+    std::fill(ends, ends + BoardSquares, MoveEnd::None);
+    const CMatch& match = shown.Match();
+    const int side = match.SideToMove();
+    const int selected = match.Move().selected;
+    if (match.IsOver() || !shown.session.PersonPlays(side) || selected < 0 ||
+        selected >= PiecesPerSide || match.Piece(side, selected).captured)
+    {
+        return false;
+    }
+    MoveEnds(match, ends);
+    return true;
+}
+
+void DrawMoveMarks(const CShownMatch& shown)
 {
     MoveEnd ends[BoardSquares];
-    if (!settings.showMoves || camera == nullptr || !SelectedMoveEnds(ends))
+    if (!settings.showMoves || camera == nullptr || !ShownMoveEnds(shown, ends))
     {
         return;
     }
@@ -57,7 +71,7 @@ void DrawMoveMarks()
     glLoadIdentity();
     camera->Apply();
     glPushMatrix();
-    glRotatef(BoardAngle(), 0.0f, 1.0f, 0.0f);
+    glRotatef(shown.animation.BoardAngle(), 0.0f, 1.0f, 0.0f);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
@@ -72,7 +86,7 @@ void DrawMoveMarks()
         }
         glColor4fv(MoveMarkColour(ends[square]).rgba);
         // A piece to be taken covers its square: its mark lies on its top.
-        const bool occupied = game.board[square] != EmptySquare;
+        const bool occupied = shown.Match().NameAt(square) != EmptySquare;
         DrawSquareMark(square, (occupied ? PieceTopY : BoardTopY) + AboveSurface);
     }
     glDisable(GL_BLEND);

@@ -4,7 +4,8 @@
 // move ending there does (a plain move, a capture, a win).
 #pragma once
 
-#include "ai/move_gen.h"
+#include "game/move_gen.h"
+#include "render/match_animation.h"
 
 #include <GL/gl.h>
 
@@ -17,10 +18,16 @@ struct MarkColour
 // The mark of each kind; MoveEnd::None has none.
 MarkColour MoveMarkColour(MoveEnd end);
 
-// Draws the marks of the current side's selected piece into the scene
+// What the side to move's move can still make of each square of the shown
+// match (game/move_gen.h, MoveEnds); false, with every square None, when no
+// piece is selected, the match has a winner, or the side to move is not
+// played by a person here: only a person is shown hints.
+bool ShownMoveEnds(const CShownMatch& shown, MoveEnd ends[BoardSquares]);
+
+// Draws the marks of the side to move's selected piece into the scene
 // already drawn: translucent squares on the board top where a move ends on
 // an empty square, and on top of the piece a capture would take. Drawn in
 // the board's turn, depth-tested against the scene without writing depth,
 // unlit and untextured. Nothing while "Show moves" is off or no person's
 // piece is selected. Leaves blending off and depth writing on.
-void DrawMoveMarks();
+void DrawMoveMarks(const CShownMatch& shown);

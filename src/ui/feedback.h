@@ -4,7 +4,7 @@
 // when the rules refuse a step. One record for the whole run.
 #pragma once
 
-#include "game/game.h"
+#include "game/match.h"
 
 #include <string>
 

@@ -5,9 +5,8 @@
 #include "assets/texture.h"
 #include "common/error.h"
 #include "common/gl_window.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "ui/hud_lines.h"
 #include "ui/overlay_quad.h"
 
@@ -134,10 +133,11 @@ int32_t TakenCount(int side)
     {
         return 0;
     }
+    const CMatch& match = matchSession.Match();
     int32_t taken = 0;
-    for (const CPiece& piece : players[1 - side].pieces)
+    for (int index = 0; index < PiecesPerSide; ++index)
     {
-        taken += piece.captured ? 1 : 0;
+        taken += match.Piece(1 - side, index).captured ? 1 : 0;
     }
     return taken;
 }
@@ -149,12 +149,13 @@ std::string CHud::MovesLeftText(int32_t movesLeft)
 
 std::string CHud::TurnText()
 {
-    const std::string name = settings.GetPlayerName(game.currentPlayer);
+    const int side = matchSession.Match().SideToMove();
+    const std::string name = settings.GetPlayerName(side);
     if (!settings.networkGame)
     {
         return name + " to move";
     }
-    return SidePlayedHere(game.currentPlayer) ? "Your move" : name + "'s move";
+    return matchSession.PlayedHere(side) ? "Your move" : name + "'s move";
 }
 
 HudRect CHud::CentredLine(const CBitmapFont& font, const std::string& text, int32_t centreX,
@@ -241,7 +242,7 @@ void CHud::Draw() const
 {
     DrawPictures();
     DrawPanelTexts();
-    if (game.winner == RedSide || game.winner == GreenSide)
+    if (matchSession.Match().IsOver())
     {
         DrawWinner();
         return;
@@ -268,7 +269,7 @@ void CHud::DrawPictures() const
     EndOverlayQuads();
     // The side to move has its panel lit; the other's is dimmed. After a
     // win the winner's stays lit.
-    const bool redLit = game.currentPlayer == RedSide;
+    const bool redLit = matchSession.Match().SideToMove() == RedSide;
     DrawOutline(redLit ? redPanel : greenPanel, HighlightWidth, LitColour);
     DrawBand(redLit ? greenPanel : redPanel, DimColour);
 }
@@ -319,7 +320,7 @@ void CHud::DrawTurnAndStatus() const
 void CHud::DrawWinner() const
 {
     DrawBand(winnerBand, WinnerBandColour);
-    const std::string text = WinnerText(settings.GetPlayerName(game.winner));
+    const std::string text = WinnerText(settings.GetPlayerName(matchSession.Match().Winner()));
     const int32_t w = winnerBand.right - winnerBand.left;
     largeFont->Print(w / 2 - largeFont->TextWidth(text) / 2,
                      winnerBand.top + BandPadding + largeFont->ascent, text);

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/hud_layout.h"
 
-#include "game/die_orientation.h"
-#include "game/game.h"
+#include "common/board_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
+// The camera's eye behind red's home row, where a game's view puts it; green's
+// mirrors it and shows the same outline.
+const Vec3 HomeViewEye = {-52.0f, 62.0f, 0.0f};
 constexpr float FieldOfViewDegrees = 45.0f;           // the window's perspective
 constexpr float BoardHalfLength = 4.0f * SquareSize;  // rows along x
 constexpr float BoardHalfWidth = 4.5f * SquareSize;   // columns along z
@@ -164,7 +166,7 @@ bool Overlaps(const HudRect& rect, const std::vector<ScreenPoint>& outline)
 HudLayout ComputeHudLayout(int32_t width, int32_t height)
 {
     HudLayout layout;
-    const std::vector<ScreenPoint> outline = BoardOutline(game.cameraEye[RedSide], width, height);
+    const std::vector<ScreenPoint> outline = BoardOutline(HomeViewEye, width, height);
     // The panels shrink until they clear the board; the two sides' panels
     // mirror each other, as does the outline.
     float scale = 1.0f;

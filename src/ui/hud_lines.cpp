@@ -2,8 +2,8 @@
 #include "ui/hud_lines.h"
 
 #include "ai/computer_player.h"
-#include "game/game.h"
-#include "game/player.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/hud_layout.h"
@@ -19,18 +19,16 @@ const char* const ThinkingText = "thinking...";
 // kept string, so that a frame makes no allocation for it.
 std::string_view MoveLine()
 {
-    if (game.currentPlayer != RedSide && game.currentPlayer != GreenSide)
+    const CMatch& match = matchSession.Match();
+    const int side = match.SideToMove();
+    const CMoveState& mover = match.Move();
+    if (mover.selected < 0)
     {
-        return {};
-    }
-    const CPlayer& mover = players[game.currentPlayer];
-    if (mover.selected == nullptr)
-    {
-        if (ComputerThinking(game.currentPlayer))
+        if (ComputerThinking(side))
         {
             return ThinkingText;
         }
-        return PersonPlaysSide(game.currentPlayer) ? "Click a die to select it" : "";
+        return matchSession.PersonPlays(side) ? "Click a die to select it" : "";
     }
     static std::string line;
     line.assign(CHud::MovesLeftText(mover.movesLeft)); // short: no allocation of its own
@@ -60,11 +58,11 @@ const std::vector<std::string>& HudStatusLines()
         }
         lines[count++].assign(text);
     };
-    if (game.winner == NoWinner)
+    if (!matchSession.Match().IsOver())
     {
         // What the connection is doing comes first: a wait for a lost peer,
         // the colours settled, a fallback to this computer.
-        add(game.netNotice);
+        add(netStatus.notice);
         add(MoveLine());
         add(feedback.notice);
     }

@@ -3,8 +3,9 @@
 #include "ui/frame_rate.h"
 
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "platform/sys_events.h"
 #include "support/sound_fixture.h"
 #include "ui/console.h"
@@ -25,7 +26,7 @@ class ConsoleCommands : public testing::Test
 
     void SetUp() override
     {
-        game.mode = MainMenu;
+        screen.mode = MainMenu;
         messageLog = &log;
         panel.lines = &log;
         panel.onEnter = ExecuteCommand;
@@ -230,7 +231,7 @@ TEST_F(ConsoleCommands, SoundOnOffAndAVolume)
 // During a match "exit" asks first; only an "exit" right after leaves.
 TEST_F(ConsoleCommands, ExitDuringAMatchAsksFirst)
 {
-    game.mode = Playing;
+    screen.mode = Playing;
     ExecuteCommand("exit");
     EXPECT_FALSE(QuitPosted());
     EXPECT_EQ(*log.begin(), "A match is running: type exit again to leave the program");
@@ -239,14 +240,14 @@ TEST_F(ConsoleCommands, ExitDuringAMatchAsksFirst)
     EXPECT_FALSE(QuitPosted());
     ExecuteCommand("EXIT");
     EXPECT_TRUE(QuitPosted());
-    game.mode = MainMenu;
+    screen.mode = MainMenu;
 }
 
 TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
 {
     chatBox = new CConsole(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
     CConsole& box = *chatBox;
-    box.lines = &game.chatLines;
+    box.lines = &netStatus.chatLines;
     box.onEnter = SendChatLine;
     struct Case
     {
@@ -265,7 +266,7 @@ TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
     settings.SetPlayerName(1, "Bob");
     for (const Case& c : cases)
     {
-        game.chatLines.RemoveAll();
+        netStatus.chatLines.RemoveAll();
         settings.networkGame = c.network;
         settings.redIsLocal = c.redIsLocal;
         box.inputLine = std::string(":> ") + c.text + "_";
@@ -273,12 +274,12 @@ TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
         EXPECT_EQ(box.inputLine, ":> _") << c.text;
         if (c.wantLine == nullptr)
         {
-            EXPECT_EQ(game.chatLines.Count(), 0) << c.text;
+            EXPECT_EQ(netStatus.chatLines.Count(), 0) << c.text;
         }
         else
         {
-            ASSERT_EQ(game.chatLines.Count(), 1) << c.text;
-            EXPECT_EQ(*game.chatLines.begin(), c.wantLine);
+            ASSERT_EQ(netStatus.chatLines.Count(), 1) << c.text;
+            EXPECT_EQ(*netStatus.chatLines.begin(), c.wantLine);
         }
     }
     settings = CSettings();

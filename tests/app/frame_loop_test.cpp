@@ -5,10 +5,11 @@
 // sleep starts from its start.
 #include "app/console_commands.h"
 #include "app/entry.h"
+#include "common/settings.h"
 #include "input/screens_fixture.h"
 #include "platform/keys.h"
 #include "platform/sys_events.h"
-#include "render/piece_draw.h"
+#include "render/match_animation.h"
 #include "ui/frame_rate.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,8 @@ class FrameLoop : public Screens
     {
         Screens::SetUp();
         settings.networkGame = false;
-        game.StartGame();
-        ASSERT_EQ(game.mode, Playing);
+        StartGame();
+        ASSERT_EQ(screen.mode, Playing);
     }
 
     // The frames that `passes` passes draw.
@@ -84,16 +85,15 @@ TEST_F(FrameLoop, NothingChangingDrawsNothingAndAKeyPressDraws)
 TEST_F(FrameLoop, ARollDrawsEveryPassUntilItEnds)
 {
     ASSERT_TRUE(Settle());
-    players[RedSide].Select(RedPickBase + 3);
+    ASSERT_EQ(SelectPiece(3), StepAllowed);
     HandleMessage(KeyDown(Key::Up));
-    const CPiece& piece = players[RedSide].pieces[3];
-    ASSERT_NE(piece.rollDir, NoStep);
+    ASSERT_TRUE(matchSession.Rolling());
     int passes = 0;
-    for (; passes < MaxPasses && piece.rollDir != NoStep; ++passes)
+    for (; passes < MaxPasses && matchSession.Rolling(); ++passes)
     {
         EXPECT_EQ(DrawnBy(1), 1u) << "pass " << passes;
     }
-    EXPECT_EQ(piece.rollDir, NoStep);
+    EXPECT_FALSE(matchSession.Rolling());
     EXPECT_GT(passes, 1);
 }
 
@@ -111,11 +111,11 @@ TEST_F(FrameLoop, ARollStartedAfterASleepStartsFromItsStart)
 {
     TakeWindowEvents();
     ASSERT_TRUE(Settle()); // its last pass slept, for as long as nothing came
-    players[RedSide].Select(RedPickBase + 3);
+    ASSERT_EQ(SelectPiece(3), StepAllowed);
     HandleMessage(KeyDown(Key::Up));
     ASSERT_EQ(DrawnBy(1), 1u);
     // The first frame of the roll moved it by the time since the loop woke,
     // not by the sleep before: far less than a quarter of its 90 degrees.
-    EXPECT_NE(players[RedSide].pieces[3].rollDir, NoStep);
-    EXPECT_LT(rollAngle, 20.0f);
+    EXPECT_TRUE(matchAnimation.Roll().Of(RedSide, 3));
+    EXPECT_LT(matchAnimation.Roll().degrees, 20.0f);
 }

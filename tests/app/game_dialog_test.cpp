@@ -2,8 +2,8 @@
 #include "app/display_dialog.h"
 #include "app/game_dialog.h"
 #include "app/speed_test.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ const int32_t NetworkIds[] = {Id::HostGame,    Id::JoinGame,    Id::Port,  Id::L
 
 std::vector<int32_t> shaderCalls;
 
-bool RecordShaderMode(int mode)
+bool RecordShaderMode(ShaderMode mode)
 {
     shaderCalls.push_back(mode);
     settings.shaderMode = mode;
@@ -69,12 +69,12 @@ class GameDialog : public ::testing::Test
         settings = CSettings();
         settings.ForgetKeptChoices();
         shaderCalls.clear();
-        game.mode = MainMenu;
+        screen.mode = MainMenu;
     }
 
     void TearDown() override
     {
-        game.mode = MainMenu;
+        screen.mode = MainMenu;
         settings.ForgetKeptChoices();
     }
 };
@@ -122,7 +122,8 @@ TEST_F(GameDialog, FillOfANetworkGameShowsTheLocalSideAndTheConnection)
         settings.redIsLocal = false;
         settings.hostGame = k.hostGame;
         settings.firstPlayer = 1;
-        settings.shaderMode = k.shaderMode;
+        // 7 is no mode: a damaged value the dialog shows as the nearest.
+        settings.shaderMode = static_cast<ShaderMode>(k.shaderMode);
         settings.shadows = true;
         const DialogControls c = OpenGameDialogControls(false);
         EXPECT_TRUE(c.at(Id::NetworkGame).checked);
@@ -497,7 +498,7 @@ TEST_F(GameDialog, OkOfADialogOpenedBeforeTheMatchWaitsForTheMatchToClose)
     settings.glExtensions = true;
     const CSettings before = settings;
     DialogControls c = OpenGameDialogControls(false);
-    game.mode = Playing;
+    screen.mode = Playing;
     c[Id::NetworkGame].checked = true;
     c[Id::LocalGame].checked = false;
     c[Id::Colour].selection = 1;
@@ -507,7 +508,7 @@ TEST_F(GameDialog, OkOfADialogOpenedBeforeTheMatchWaitsForTheMatchToClose)
     ExpectOnlyGraphicsChanged(before);
 
     // The in-game menu's screen changes nothing of this either.
-    game.mode = InGameMenu;
+    screen.mode = InGameMenu;
     ExpectOnlyGraphicsChanged(before);
 
     settings.ApplyKeptForNextGame(); // what closing the match does
@@ -522,7 +523,7 @@ TEST_F(GameDialog, AnInvalidChoiceDuringAMatchKeepsNothing)
 {
     const CSettings before = settings;
     DialogControls c = OpenGameDialogControls(false);
-    game.mode = Playing;
+    screen.mode = Playing;
     c[Id::RedName].text = "Ann";
     c[Id::GreenName].text = ""; // invalid
     GameDialogContext running = Context(false);

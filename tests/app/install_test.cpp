@@ -23,11 +23,11 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
-// The StartupWMClass value of a desktop entry; empty when it has none.
-std::string ReadStartupWMClass(const std::string& desktopFile)
+// The value of the key name in a desktop entry; empty when it has none.
+std::string ReadDesktopKey(const std::string& desktopFile, const std::string& name)
 {
     std::ifstream in(desktopFile);
-    const std::string key = "StartupWMClass=";
+    const std::string key = name + "=";
     for (std::string line; std::getline(in, line);)
     {
         if (line.rfind(key, 0) == 0)
@@ -63,6 +63,7 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
              std::string("share/valdoran3d/Avatars/tolvane.tga"),
              std::string("share/valdoran3d/Sounds/knock_dark.wav"),
              std::string("share/valdoran3d/Sounds/win.wav"),
+             std::string("share/man/man6/valdoran3d.6.gz"),
              "share/applications/" + appId + ".desktop",
              "share/metainfo/" + appId + ".metainfo.xml",
              "share/icons/hicolor/48x48/apps/" + appId + ".png",
@@ -71,6 +72,9 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
     {
         EXPECT_TRUE(Exists(prefix + "/" + file)) << file;
     }
+    // In bin/ the program is started by its name, wherever the tree lies.
+    const std::string desktopFile = prefix + "/share/applications/" + appId + ".desktop";
+    EXPECT_EQ(ReadDesktopKey(desktopFile, "Exec"), "valdoran3d");
 
     std::filesystem::create_directories(scratch.Path("elsewhere"));
     ProgramOptions options;
@@ -90,10 +94,9 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
     // tests' windows vanishing during a search make it come back empty.)
     constexpr int ClassSearches = 25;
     const std::string byClass =
-        windowShown ? program.FindMainWindow(
-                          ClassSearches,
-                          ReadStartupWMClass(prefix + "/share/applications/" + appId + ".desktop"))
-                    : std::string();
+        windowShown
+            ? program.FindMainWindow(ClassSearches, ReadDesktopKey(desktopFile, "StartupWMClass"))
+            : std::string();
     program.Terminate();
     const ProgramRun run = program.Finish();
     ASSERT_TRUE(windowShown) << "no display dialog, or Enter did not open the window; "

@@ -82,7 +82,7 @@ CSettings EveryFieldChanged()
     record.playerNames[1] = "Grace Hopp";
     record.avatarFiles[0] = "/home/ada/Pictures/me = red.tga";
     record.avatarFiles[1] = "Avatars/quirro.bmp";
-    record.shaderMode = 2;
+    record.shaderMode = NormalMapMode;
     record.shadows = true;
     record.reflections = true;
     record.playedBy[0] = ComputerHard;
@@ -312,7 +312,7 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsAndSoundChoicesAreRemembered
     CSettings live = chosen;
     live.playerNames[1] = "Remote";
     live.networkGame = true;
-    live.shaderMode = 1;
+    live.shaderMode = PhongMode;
     live.reflections = true;
     live.effectsVolume = 20;
     live.soundMuted = true;
@@ -329,7 +329,7 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsAndSoundChoicesAreRemembered
     // Without the extensions the shading could not be chosen: the remembered
     // choice stays.
     live.glExtensions = false;
-    live.shaderMode = 0;
+    live.shaderMode = FixedFunctionMode;
     ASSERT_TRUE(RememberGraphicsSettings(live));
     LoadSettingsFile(read);
     EXPECT_EQ(read.shaderMode, 1);

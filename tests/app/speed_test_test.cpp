@@ -4,8 +4,9 @@
 // speed belongs to the benchmarks).
 #include "app/speed_test.h"
 
+#include "app/match_start.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "support/art_fixture.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +27,15 @@ class SpeedTestGL : public ArtGLTest
         {
             return;
         }
-        game.mode = MainMenu;
+        screen.mode = MainMenu;
         settings.networkGame = false;
     }
     void TearDown() override
     {
-        if (game.mode != MainMenu)
+        if (screen.mode != MainMenu)
         {
-            game.CloseGame();
-            game.mode = MainMenu;
+            CloseGame();
+            screen.mode = MainMenu;
         }
         settings.networkGame = false;
         ArtGLTest::TearDown();
@@ -74,12 +75,12 @@ TEST(SpeedTestSuggestion, RichestAboveThirtyElseTheFastest)
 
 TEST_F(SpeedTestGL, FromTheMenuMeasuresEveryConfigurationAndPutsEverythingBack)
 {
-    ASSERT_TRUE(SelectShaderMode(1));
+    ASSERT_TRUE(SelectShaderMode(PhongMode));
     settings.shadows = true;
     RunSpeedTest(0.02);
     EXPECT_EQ(Lines("Speed test: "), ShadingConfigurationCount);
     EXPECT_EQ(Lines("Speed test suggests: ") + Lines("Nothing keeps 30 fps here"), 1);
-    EXPECT_EQ(game.mode, MainMenu); // the game started for the test is closed again
+    EXPECT_EQ(screen.mode, MainMenu); // the game started for the test is closed again
     EXPECT_EQ(settings.shaderMode, 1);
     EXPECT_TRUE(settings.shadows);
     EXPECT_FALSE(settings.reflections);
@@ -89,9 +90,9 @@ TEST_F(SpeedTestGL, FromTheMenuMeasuresEveryConfigurationAndPutsEverythingBack)
 TEST_F(SpeedTestGL, RefusedDuringANetworkGame)
 {
     settings.networkGame = true;
-    game.mode = Playing;
+    screen.mode = Playing;
     RunSpeedTest(0.02);
     EXPECT_EQ(Lines("The speed test does not run during a network game."), 1);
     EXPECT_EQ(Lines("Speed test suggests: "), 0);
-    game.mode = MainMenu;
+    screen.mode = MainMenu;
 }

@@ -9,16 +9,16 @@
 #include "audio/sound_player.h"
 
 #include "common/frame_timer.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "input/key_dispatch.h"
 #include "input/press_queue.h"
 #include "platform/keys.h"
 #include "platform/sys_audio.h"
 #include "render/frame.h"
-#include "render/piece_draw.h"
+#include "render/match_animation.h"
 #include "support/art_fixture.h"
+#include "support/match_steps.h"
 #include "support/sound_fixture.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +38,24 @@ constexpr double RollLandsAfter = RollSeconds * RollCommitDegrees / RollDegrees;
 constexpr int FramePasses[] = {1, 3, 2};
 
 // One frame as the test ran it: the mixer's clock the game advanced to,
-// the clock once the frame was drawn, and where the rolled die stood.
+// the clock once the frame was drawn, where the watched piece stands in the
+// match, and whether a roll of it ended in this frame's update.
 struct FrameRecord
 {
     uint64_t clock;
     uint64_t drawn;
     SquareIndex square;
+    bool landed;
+};
+
+// A piece of a side.
+struct Watched
+{
+    int side;
+    int index;
+
+    SquareIndex Square() const { return matchSession.Match().Piece(side, index).square; }
+    bool Rolling() const { return matchAnimation.Roll().Of(side, index); }
 };
 
 class MatchSound : public ArtMatchTest
@@ -62,8 +74,9 @@ class MatchSound : public ArtMatchTest
     }
 
     // One frame, `passes` mixing passes after the one before, as the frame
-    // loop runs it: waiting presses first, the sound's service, the drawing.
-    void Frame(int passes, const CPiece& watched)
+    // loop runs it: waiting presses first, the sound's service, the
+    // animation's update, the drawing.
+    void Frame(int passes, const Watched& watched)
     {
         const auto now = MixerPast(clock + (passes - 1) * SoundBufferFrames);
         ASSERT_TRUE(now) << "the mixer stopped";
@@ -71,12 +84,15 @@ class MatchSound : public ArtMatchTest
         clock = *now;
         PlayWaitingPresses();
         ServiceSound();
+        const bool wasRolling = watched.Rolling();
+        matchAnimation.Update(frameTimer.frameSeconds, matchSession);
+        const bool landed = wasRolling && !watched.Rolling();
         RenderFrame();
-        frames.push_back({clock, SysAudioFramesMixed(), watched.square});
+        frames.push_back({clock, SysAudioFramesMixed(), watched.Square(), landed});
     }
 
     // Frames until `done` holds, then `after` seconds more.
-    template <typename Done> void RunUntil(Done done, double after, const CPiece& watched)
+    template <typename Done> void RunUntil(Done done, double after, const Watched& watched)
     {
         for (size_t i = 0; !done() && i < 2000 && !HasFatalFailure(); ++i)
         {
@@ -90,13 +106,13 @@ class MatchSound : public ArtMatchTest
         }
     }
 
-    // The frames at which the watched piece arrived on another square.
+    // The frames whose update ended a roll of the watched piece.
     std::vector<size_t> Landings() const
     {
         std::vector<size_t> landed;
         for (size_t i = 1; i < frames.size(); ++i)
         {
-            if (frames[i].square != frames[i - 1].square)
+            if (frames[i].landed)
             {
                 landed.push_back(i);
             }
@@ -123,16 +139,20 @@ TEST_F(MatchSound, EachStepKnocksOnceAsItsRollLands)
     settings.masterVolume = 100;
     settings.effectsVolume = 100;
     ApplySoundSettings();
-    CPlayer& red = players[RedSide];
-    CPiece& die = red.pieces[3];
-    red.Select(die.pickName);
-    red.movesLeft = 3;
-    frames.push_back({clock, clock, die.square});
+    CMatch start = matchSession.Match();
+    start.Select(3);
+    CMoveState move = start.Move();
+    move.movesLeft = 3;
+    start.SetMove(move);
+    matchSession.Replace(start);
+    matchAnimation.Update(0.0f, matchSession);
+    const Watched die{RedSide, 3};
+    frames.push_back({clock, clock, die.Square(), false});
     for (int press = 0; press < 3; ++press)
     {
         OnKeyDown(Key::Up, {});
     }
-    RunUntil([&] { return die.square == 30 && die.rollDir == NoStep; }, 0.3, die);
+    RunUntil([&] { return die.Square() == 30 && !matchSession.Rolling(); }, 0.3, die);
     const std::vector<int16_t> stream = disk.Finish();
 
     const std::vector<size_t> landed = Landings();
@@ -184,21 +204,22 @@ TEST_F(MatchSound, TheCaptureAndTheWinSoundAsTheWinningDieLands)
     settings.masterVolume = 60; // three sounds at once stay below full scale
     settings.effectsVolume = 100;
     ApplySoundSettings();
-    CPlayer& red = players[RedSide];
-    CPiece& die = red.pieces[3];
-    CPiece& key = players[GreenSide].pieces[KeyIndex];
-    game.board[key.square] = EmptySquare;
+    CMatch start = matchSession.Match();
+    CPieceState key = start.Piece(GreenSide, KeyIndex);
     key.square = 12; // in front of red's die 3
-    key.x = die.x + SquareSize;
-    key.z = die.z;
-    game.board[12] = key.pickName;
-    red.Select(die.pickName);
-    red.movesLeft = 1;
-    frames.push_back({clock, clock, die.square});
+    start.SetPiece(GreenSide, KeyIndex, key);
+    start.Select(3);
+    CMoveState move = start.Move();
+    move.movesLeft = 1;
+    start.SetMove(move);
+    matchSession.Replace(start);
+    matchAnimation.Update(0.0f, matchSession);
+    const Watched die{RedSide, 3};
+    frames.push_back({clock, clock, die.Square(), false});
     OnKeyDown(Key::Up, {});
-    ASSERT_TRUE(key.captured);
-    ASSERT_EQ(game.winner, RedSide);
-    RunUntil([&] { return key.sinkProgress >= 1.0f; }, 0.2, die);
+    ASSERT_TRUE(matchSession.Match().Piece(GreenSide, KeyIndex).captured);
+    ASSERT_EQ(matchSession.Match().Winner(), RedSide);
+    RunUntil([&] { return matchAnimation.Sink(GreenSide, KeyIndex) >= 1.0f; }, 0.2, die);
     const std::vector<int16_t> stream = disk.Finish();
 
     const std::vector<size_t> landed = Landings();

@@ -6,12 +6,12 @@
 
 #include "common/frame_timer.h"
 #include "common/log.h"
-#include "game/game.h"
-#include "game/player.h"
+#include "common/match_state.h"
 #include "input/key_dispatch.h"
 #include "platform/keys.h"
 #include "platform/sys_audio.h"
 #include "render/frame.h"
+#include "render/match_animation.h"
 #include "support/art_fixture.h"
 #include "support/sound_fixture.h"
 
@@ -28,20 +28,25 @@ class NoSoundDevice : public ArtMatchTest
     // its end in frames of 0.1 s as the frame loop runs them.
     void PlayAStep()
     {
-        CPlayer& red = players[RedSide];
-        CPiece& die = red.pieces[3];
-        red.Select(die.pickName);
-        red.movesLeft = 1;
+        CMatch start = matchSession.Match();
+        start.Select(3);
+        CMoveState move = start.Move();
+        move.movesLeft = 1;
+        start.SetMove(move);
+        matchSession.Replace(start);
+        matchAnimation.Update(0.0f, matchSession);
         OnKeyDown(Key::Up, {});
-        ASSERT_NE(die.rollDir, NoStep);
-        for (int frame = 0; frame < 20 && die.rollDir != NoStep; ++frame)
+        ASSERT_TRUE(matchSession.Rolling());
+        for (int frame = 0; frame < 20 && matchSession.Rolling(); ++frame)
         {
             frameTimer.frameSeconds = 0.1f;
             ServiceSound();
+            matchAnimation.Update(frameTimer.frameSeconds, matchSession);
             RenderFrame();
         }
-        EXPECT_EQ(die.square, 12);
-        EXPECT_EQ(game.currentPlayer, GreenSide);
+        EXPECT_FALSE(matchSession.Rolling());
+        EXPECT_EQ(matchSession.Match().Piece(RedSide, 3).square, 12);
+        EXPECT_EQ(matchSession.Match().SideToMove(), GreenSide);
         for (int e = 0; e <= static_cast<int>(SoundEvent::ConnectionLost); ++e)
         {
             PlaySound(static_cast<SoundEvent>(e));

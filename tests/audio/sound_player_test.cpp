@@ -6,8 +6,8 @@
 
 #include "common/log.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/game_events.h"
+#include "common/match_state.h"
+#include "render/match_animation.h"
 #include "platform/sys_audio.h"
 #include "support/sound_fixture.h"
 
@@ -288,9 +288,9 @@ TEST_F(SoundPlayerTest, TheComputerBeatingThePersonHereIsHeardAsALoss)
     std::vector<Call> starts;
     for (const Case& c : cases)
     {
-        game.playedBy[RedSide] = Person;
-        game.playedBy[GreenSide] = c.green;
-        starts.push_back(PlayAndWait([&] { gameEvents.matchDecided(c.winner); }, 0.4));
+        matchSession.Begin(CMatch::Starting(RedSide), Person, c.green, true, true);
+        starts.push_back(PlayAndWait(
+            [&] { PlayMatchEnd(MatchEndHeard(matchSession, c.winner), false); }, 0.4));
         SysStopSounds();
     }
     const std::vector<int16_t> stream = disk.Finish();

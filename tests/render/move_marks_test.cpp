@@ -2,10 +2,11 @@
 // The hint marks as drawn by the real GL: a translucent square of the plain
 // colour where a move ends on an empty square, of the capture colour on top
 // of a piece a move would take, nothing elsewhere or with "Show moves" off.
+#include "common/board_geometry.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "render/move_marks.h"
+#include "support/match_steps.h"
 #include "support/picture.h"
 #include "support/scene_fixture.h"
 
@@ -27,11 +28,10 @@ class MoveMarks : public SceneTest
     // The pixel where the centre of a square shows at height y.
     static const uint8_t* PixelAt(const Picture& picture, SquareIndex square, float y)
     {
-        const float x = RowZeroX + SquareSize * static_cast<float>(square / BoardColumns);
-        const float z = ColumnZeroZ - SquareSize * static_cast<float>(square % BoardColumns);
+        const Vec3 centre = SquareCentre(square);
         int wx = 0;
         int wy = 0;
-        Project(x, y, z, &wx, &wy);
+        Project(centre.x, y, centre.z, &wx, &wy);
         return picture.At(wx, wy);
     }
 
@@ -64,8 +64,7 @@ constexpr float PieceTop = 8.04f;
 
 TEST_F(MoveMarks, PlainEndsAreMarkedOnTheBoardAndOnlyThere)
 {
-    CPlayer& red = players[RedSide];
-    red.Select(red.pieces[3].pickName); // six steps from square 3
+    ASSERT_EQ(SelectPiece(3), StepAllowed); // six steps from square 3
     Picture on;
     Picture off;
     RenderBoth(&on, &off);
@@ -79,14 +78,14 @@ TEST_F(MoveMarks, PlainEndsAreMarkedOnTheBoardAndOnlyThere)
 
 TEST_F(MoveMarks, ACaptureIsMarkedOnTopOfThePieceInItsOwnColour)
 {
-    CPiece& green = players[GreenSide].pieces[0];
-    game.board[green.square] = EmptySquare;
-    green.square = 57;
-    green.x = RowZeroX + SquareSize * 6;
-    green.z = ColumnZeroZ - SquareSize * 3;
-    game.board[57] = green.pickName;
-    CPlayer& red = players[RedSide];
-    red.Select(red.pieces[3].pickName);
+    ReplaceMatch(
+        [](CMatch& match)
+        {
+            CPieceState green = match.Piece(GreenSide, 0);
+            green.square = 57;
+            match.SetPiece(GreenSide, 0, green);
+        });
+    ASSERT_EQ(SelectPiece(3), StepAllowed);
     Picture on;
     Picture off;
     RenderBoth(&on, &off);

@@ -3,15 +3,16 @@
 // status lines it shows.
 #include "ui/hud_layout.h"
 
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/match_fixture.h"
+#include "support/match_steps.h"
 #include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/hud_lines.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ TEST(HudLayout, PanelsShrinkOnlyAsFarAsTheBoardAsks)
 
 namespace
 {
+// The HUD's lines read the run's match: a new one at one computer, a
+// person on each side, in play.
 class StatusLines : public ::testing::Test
 {
   protected:
@@ -72,6 +75,24 @@ class StatusLines : public ::testing::Test
         settings = saved;
         feedback.Clear();
         NewMatch();
+        screen = CScreenState{};
+    }
+    static void NewMatch()
+    {
+        settings.networkGame = false;
+        settings.redIsLocal = true;
+        settings.greenIsLocal = true;
+        matchSession = CMatchSession{};
+        screen.mode = Playing;
+    }
+    // Steps in red's view, each after the roll before it has ended.
+    static void StepAll(std::initializer_list<StepDir> dirs)
+    {
+        for (StepDir d : dirs)
+        {
+            matchSession.RollFinished();
+            ASSERT_EQ(StepPiece(d), StepAllowed) << d;
+        }
     }
     const CSettings saved = settings;
 };
@@ -79,10 +100,9 @@ class StatusLines : public ::testing::Test
 
 TEST_F(StatusLines, SayWhatTheMoveHasLeftAndWhyAPressDidNothing)
 {
-    CPlayer& red = players[RedSide];
     EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Click a die to select it"});
 
-    red.Select(RedPickBase + 3); // shows 6
+    ASSERT_EQ(SelectPiece(3), StepAllowed); // shows 6
     EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"6 moves left"});
     StepAll({NextRow});
     EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"5 moves left, may turn once"});
@@ -92,22 +112,24 @@ TEST_F(StatusLines, SayWhatTheMoveHasLeftAndWhyAPressDidNothing)
     feedback.Refuse(RefusedThirdSegment);
     EXPECT_EQ(HudStatusLines(),
               (std::vector<std::string>{"1 move left, no turn left", "A move may turn only once"}));
-    game.winner = RedSide;
+    ReplaceMatch([](CMatch& match) { match.SetWinner(RedSide); });
     EXPECT_TRUE(HudStatusLines().empty());
 }
 
 TEST_F(StatusLines, TurnLineNamesThePlayerAndInANetworkGameSaysWhose)
 {
     settings.playerNames[GreenSide] = "Brunhilde";
-    game.currentPlayer = GreenSide;
+    ReplaceMatch([](CMatch& match) { match.SetSideToMove(GreenSide); });
     EXPECT_EQ(CHud::TurnText(), "Brunhilde to move");
+    // A network game in which red is played here.
     settings.networkGame = true;
     settings.redIsLocal = true;
     settings.greenIsLocal = false;
+    matchSession.Begin(CMatch::Starting(GreenSide), Person, Person, true, false);
     EXPECT_EQ(CHud::TurnText(), "Brunhilde's move");
     // The other player's turn asks nothing of this one.
     EXPECT_TRUE(HudStatusLines().empty());
-    game.currentPlayer = RedSide;
+    ReplaceMatch([](CMatch& match) { match.SetSideToMove(RedSide); });
     EXPECT_EQ(CHud::TurnText(), "Your move");
     EXPECT_EQ(CHud::MovesLeftText(1), "1 move left");
     EXPECT_EQ(CHud::MovesLeftText(2), "2 moves left");

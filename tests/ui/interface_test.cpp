@@ -6,17 +6,20 @@
 // in the working directory).
 #include "app/console_commands.h"
 #include "app/entry.h"
+#include "app/match_start.h"
 #include "app/window_proc.h"
 #include "assets/image.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "platform/sys_events.h"
 #include "render/camera.h"
+#include "render/view_placement.h"
+#include "support/match_steps.h"
 #include "support/picture.h"
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
@@ -124,14 +127,14 @@ class Interface : public ::testing::Test
         }
         CreateFpsFont();
         frameTimer.frameSeconds = 0.0f;
-        game.mode = MainMenu;
+        screen.mode = MainMenu;
     }
 
     void TearDown() override
     {
         if (hud != nullptr)
         {
-            game.CloseGame();
+            CloseGame();
         }
         Shutdown();
         std::filesystem::remove_all(folder);
@@ -141,8 +144,8 @@ class Interface : public ::testing::Test
     static void StartLocalGame()
     {
         settings.networkGame = false;
-        game.StartGame();
-        ASSERT_EQ(game.mode, Playing);
+        StartGame();
+        ASSERT_EQ(screen.mode, Playing);
         ASSERT_NE(hud, nullptr);
     }
 
@@ -172,7 +175,7 @@ TEST_F(Interface, InGameMenuShowsTheSceneUnderItsPanel)
 {
     StartLocalGame();
     const Picture playing = RenderPicture("");
-    game.mode = InGameMenu;
+    screen.mode = InGameMenu;
     const Picture inMenu = RenderPicture("");
     // Outside the panel the scene and the HUD show as in play; inside it the
     // panel picture covers them.
@@ -271,10 +274,16 @@ TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        game.currentPlayer = c.side;
-        game.winner = c.winner;
-        players[c.side].selected = c.selected ? &players[c.side].pieces[3] : nullptr;
-        players[c.side].movesLeft = 4;
+        CMatch match = CMatch::Starting(c.side);
+        if (c.selected)
+        {
+            CMoveState move;
+            move.selected = 3;
+            move.movesLeft = 4;
+            match.SetMove(move);
+        }
+        match.SetWinner(c.winner);
+        matchSession.Replace(match);
         const bool redMoving = c.selected && c.winner == NoWinner && c.side == RedSide;
         const Picture picture = RenderPicture(redMoving ? "picture-hud.png" : "");
         EXPECT_EQ(Count(picture, turn.left, turn.top, turn.right, turn.bottom, HudText) > 0,
@@ -282,9 +291,8 @@ TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
         EXPECT_EQ(Count(picture, status.left, status.top, status.right, status.bottom, HudText) > 0,
                   c.statusLine);
         EXPECT_EQ(Count(picture, 0, band.top, 800, band.bottom, HudText) > 200, c.winnerBand);
-        players[c.side].selected = nullptr;
     }
-    game.winner = NoWinner;
+    matchSession.Replace(CMatch::Starting(RedSide));
 }
 
 TEST_F(Interface, HudShowsTheConnectionsLineFirstAmongTheStatusLines)
@@ -296,12 +304,12 @@ TEST_F(Interface, HudShowsTheConnectionsLineFirstAmongTheStatusLines)
         const Picture picture = RenderPicture(file);
         return Count(picture, area.left, area.top, area.right, area.bottom, HudText);
     };
-    game.netNotice.clear();
+    netStatus.notice.clear();
     const int without = textIn("");
-    game.netNotice = "Connection lost, waiting 60 s for Bob to come back";
-    EXPECT_EQ(HudStatusLines().front(), game.netNotice);
+    netStatus.notice = "Connection lost, waiting 60 s for Bob to come back";
+    EXPECT_EQ(HudStatusLines().front(), netStatus.notice);
     EXPECT_GT(textIn("picture-notice.png"), without + 50);
-    game.netNotice.clear();
+    netStatus.notice.clear();
 }
 
 // The winner line is centred by its measured width on its band, with the
@@ -310,9 +318,9 @@ TEST_F(Interface, WinnerLineIsCentredOnItsBandWithTheTwoChoices)
 {
     settings.playerNames[RedSide] = "Brunhilde";
     StartLocalGame();
-    game.winner = RedSide;
+    ReplaceMatch([](CMatch& match) { match.SetWinner(RedSide); });
     const Picture picture = RenderPicture("picture-winner.png");
-    game.winner = NoWinner;
+    ReplaceMatch([](CMatch& match) { match.SetWinner(NoWinner); });
     const HudRect& band = hud->winnerBand;
     const HudRect& play = hud->playAgainButton;
     const HudRect& menuButton = hud->mainMenuButton;
@@ -351,7 +359,7 @@ TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
 {
     settings.playerNames[RedSide] = "Brunhilde with a long name";
     StartLocalGame();
-    players[RedSide].Select(RedPickBase + 3);
+    ASSERT_EQ(SelectPiece(3), StepAllowed);
     for (const auto& [w, h] : {std::pair{640, 480}, {800, 600}, {1024, 768}, {1920, 1080}})
     {
         Resize(w, h);
@@ -361,7 +369,7 @@ TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
                                               hud->layout.statusArea};
         for (int side : {RedSide, GreenSide})
         {
-            game.SetCameraForSide(side);
+            PlaceViewForSide(side);
             glMatrixMode(GL_PROJECTION);
             glLoadIdentity();
             gluPerspective(45.0, static_cast<double>(w) / h, 0.1, 600.0);
@@ -406,9 +414,9 @@ TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
 TEST_F(Interface, AHudPictureThatFailsToLoadClosesTheGameWithTheLogInView)
 {
     settings.avatarFiles[GreenSide] = folder + "/missing.tga";
-    game.StartGame();
+    StartGame();
     EXPECT_EQ(hud, nullptr);
-    EXPECT_EQ(game.mode, MainMenu);
+    EXPECT_EQ(screen.mode, MainMenu);
     EXPECT_FALSE(menu->inGame);
     EXPECT_EQ(console->state, Open);
     EXPECT_NE(std::find(messageLog->begin(), messageLog->end(), "Closing game"), messageLog->end());

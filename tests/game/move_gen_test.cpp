@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The generator against the game's own rules: from each position, every
+// The generator against the match's own rules: from each position, every
 // generated move is accepted step by step through Select and Step, ends the
-// move, and leaves the position the generator says; and the game accepts no
-// complete move the generator lacks.
-#include "ai/move_gen.h"
+// move, and leaves the match that playing it whole leaves; and the rules
+// accept no complete move the generator lacks.
+#include "game/move_gen.h"
 #include "support/ai_positions.h"
 
 #include <gtest/gtest.h>
@@ -16,45 +16,36 @@ namespace
 {
 using MoveKey = std::pair<int, std::vector<StepDir>>; // piece index, path in red's view
 
-class MoveGenerator : public ::testing::Test
+// Both ways to the complete moves agree, path for path and match for match:
+// stepping through the rules, and generating and playing whole.
+void ExpectAgreement(const CMatch& match)
 {
-  protected:
-    void SetUp() override { NewMatch(); }
-    // The match as the program starts: nothing on the board, the main menu.
-    void TearDown() override
+    std::map<MoveKey, CMatch> stepped;
+    for (const SteppedMove& move : MovesThroughTheRules(match))
     {
-        NewMatch();
-        game.mode = MainMenu;
+        stepped.emplace(MoveKey{move.index, move.path}, move.after);
     }
-};
-
-// Both sides' complete moves agree, path for path and position for position.
-void ExpectAgreement(const AiPosition& position)
-{
-    std::map<MoveKey, AiPosition> fromGame;
-    for (const GameMove& move : MovesThroughTheGame(position))
-    {
-        fromGame[{move.index, move.path}] = move.after;
-    }
-    AiMoveList list;
-    GenerateMoves(position, &list);
-    std::map<MoveKey, AiPosition> generated;
+    CMoveList list;
+    GenerateMoves(match, &list);
+    std::map<MoveKey, CMatch> generated;
     for (int i = 0; i < list.count; ++i)
     {
-        const AiMove& move = list.moves[i];
-        const AiPosition after = ApplyMove(position, move);
-        ASSERT_EQ(move.wins, after.winner == position.sideToMove);
-        ASSERT_EQ(move.captures, position.board[move.to] != 0);
+        const CMove& move = list.moves[i];
+        const CMatch after = AfterMove(match, move);
+        ASSERT_EQ(move.wins, after.Winner() == match.SideToMove());
+        ASSERT_EQ(move.captures, match.NameAt(move.to) != EmptySquare);
+        ASSERT_EQ(move.from, match.Piece(match.SideToMove(), move.index).square);
         ASSERT_TRUE(generated.emplace(MoveKey{move.index, PathOf(move)}, after).second)
             << "a path is generated twice";
     }
-    ASSERT_EQ(generated.size(), fromGame.size());
-    for (const auto& [key, after] : fromGame)
+    ASSERT_EQ(generated.size(), stepped.size());
+    for (const auto& [key, after] : stepped)
     {
         const auto found = generated.find(key);
         ASSERT_NE(found, generated.end())
-            << "the game accepts a move of piece " << key.first << " the generator lacks";
+            << "the rules accept a move of piece " << key.first << " the generator lacks";
         ASSERT_EQ(found->second, after) << "piece " << key.first;
+        ASSERT_EQ(found->second.Hash(), after.Hash()) << "piece " << key.first;
     }
 }
 
@@ -113,45 +104,45 @@ const Case Cases[] = {
 };
 } // namespace
 
-TEST_F(MoveGenerator, AgreesWithTheGameFromTheStart)
+TEST(MoveGenerator, AgreesWithTheRulesFromTheStart)
 {
     for (int side = RedSide; side <= GreenSide; ++side)
     {
         SCOPED_TRACE(side);
-        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(StartPosition(side)));
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(CMatch::Starting(side)));
     }
 }
 
-TEST_F(MoveGenerator, AgreesWithTheGameInATableOfPositions)
+TEST(MoveGenerator, AgreesWithTheRulesInATableOfPositions)
 {
     for (const Case& c : Cases)
     {
         SCOPED_TRACE(c.name);
-        const AiPosition position = ParsePosition(c.rows, c.sideToMove);
-        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(position));
+        const CMatch match = ParsePosition(c.rows, c.sideToMove);
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(match));
         if (c.moves >= 0)
         {
-            AiMoveList list;
-            GenerateMoves(position, &list);
+            CMoveList list;
+            GenerateMoves(match, &list);
             EXPECT_EQ(list.count, c.moves);
         }
     }
 }
 
-TEST_F(MoveGenerator, FindsBothWaysOfWinning)
+TEST(MoveGenerator, FindsBothWaysOfWinning)
 {
     // Red's key beside green's empty starting square, and a red die that can
     // take green's key with its last step.
-    const AiPosition position = ParsePosition({"...R.....", "...1G....", ".........", ".........",
-                                               ".........", ".........", ".........", "........."},
-                                              RedSide);
-    AiMoveList list;
-    GenerateMoves(position, &list);
+    const CMatch match = ParsePosition({"...R.....", "...1G....", ".........", ".........",
+                                        ".........", ".........", ".........", "........."},
+                                       RedSide);
+    CMoveList list;
+    GenerateMoves(match, &list);
     int keyHome = 0;
     int keyTaken = 0;
     for (int i = 0; i < list.count; ++i)
     {
-        const AiMove& move = list.moves[i];
+        const CMove& move = list.moves[i];
         keyHome += move.wins && move.index == KeyIndex && move.to == GreenKeyStart;
         keyTaken += move.wins && move.captures;
     }
@@ -159,21 +150,47 @@ TEST_F(MoveGenerator, FindsBothWaysOfWinning)
     EXPECT_EQ(keyTaken, 1);
 }
 
-TEST_F(MoveGenerator, GeneratesNothingOnceWon)
+TEST(MoveGenerator, GeneratesNothingOnceWon)
 {
-    AiPosition position = StartPosition();
-    position.winner = GreenSide;
-    AiMoveList list;
-    GenerateMoves(position, &list);
+    CMatch match = CMatch::Starting(RedSide);
+    match.SetWinner(GreenSide);
+    CMoveList list;
+    GenerateMoves(match, &list);
+    EXPECT_EQ(list.count, 0);
+    GenerateMovesFor(match, GreenSide, &list);
     EXPECT_EQ(list.count, 0);
 }
 
-TEST_F(MoveGenerator, AgreesWithTheGameInThousandsOfRandomPositions)
+TEST(MoveGenerator, AgreesWithTheRulesInThousandsOfRandomPositions)
 {
     std::mt19937 random(13);
     for (int i = 0; i < 3000; ++i)
     {
         SCOPED_TRACE(i);
         ASSERT_NO_FATAL_FAILURE(ExpectAgreement(RandomPosition(random)));
+    }
+}
+
+TEST(MoveGenerator, GivesEitherSidesMovesAsIfItWereToMove)
+{
+    std::mt19937 random(29);
+    for (int i = 0; i < 200; ++i)
+    {
+        SCOPED_TRACE(i);
+        const CMatch match = RandomPosition(random);
+        for (int side = RedSide; side <= GreenSide; ++side)
+        {
+            CMatch toMove = match;
+            toMove.SetSideToMove(side);
+            CMoveList expected;
+            GenerateMoves(toMove, &expected);
+            CMoveList list;
+            GenerateMovesFor(match, side, &list);
+            ASSERT_EQ(list.count, expected.count) << "side " << side;
+            for (int m = 0; m < list.count; ++m)
+            {
+                ASSERT_EQ(list.moves[m], expected.moves[m]) << "side " << side << ", move " << m;
+            }
+        }
     }
 }

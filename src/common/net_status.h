@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the connection has to show the player, kept where the interface
+// below the network code can read it: the chat lines of the match (written
+// by the connection and by the local chat entry, shown by the chat box) and
+// one line about the connection for the HUD (waiting for a lost peer, the
+// colours settled, a fallback to this computer).
+#pragma once
+
+#include "common/log.h"
+
+#include <string>
+
+struct CNetStatus
+{
+    CLog chatLines;
+    // Empty when there is nothing to say.
+    std::string notice;
+};
+
+extern CNetStatus netStatus;
+
+// Both back to a new run's: no chat line, no notice.
+void ResetNetStatus();
