@@ -239,3 +239,45 @@ TEST_F(MatchSound, TheCaptureAndTheWinSoundAsTheWinningDieLands)
                                       landing.drawn + SoundBufferFrames + 1);
     EXPECT_LT(std::abs(loss.gain), 0.2 * gain);
 }
+
+// The computer's green die takes the key of the person here: the loss is
+// heard as the die lands, and no win.
+TEST_F(MatchSound, TheComputerWinningIsHeardAsALossAsItsDieLands)
+{
+    settings.masterVolume = 60;
+    settings.effectsVolume = 100;
+    ApplySoundSettings();
+    CMatch start = CMatch::Starting(GreenSide);
+    CPieceState die = start.Piece(GreenSide, 3);
+    die.square = RedKeyStart + BoardColumns; // in front of red's key
+    start.SetPiece(GreenSide, 3, die);
+    start.Select(3);
+    CMoveState move = start.Move();
+    move.movesLeft = 1;
+    start.SetMove(move);
+    matchSession.Begin(start, Person, ComputerMedium, true, true);
+    matchAnimation.Reset();
+    matchAnimation.Update(0.0f, matchSession);
+    const Watched watched{GreenSide, 3};
+    frames.push_back({clock, clock, watched.Square(), false});
+    ASSERT_EQ(
+        matchSession.Submit({CommandKind::Step, CommandOrigin::Computer, GreenSide, 3, PrevRow}),
+        StepAllowed);
+    ASSERT_EQ(matchSession.Match().Winner(), GreenSide);
+    RunUntil([&] { return matchAnimation.Sink(RedSide, KeyIndex) >= 1.0f; }, 0.2, watched);
+    const std::vector<int16_t> stream = disk.Finish();
+
+    const std::vector<size_t> landed = Landings();
+    ASSERT_EQ(landed.size(), 1u);
+    const FrameRecord& landing = frames[landed[0]];
+    EXPECT_EQ(PeakIn(stream, frames[0].clock, landing.clock), 0);
+    const double gain = ChannelGain(60, 100);
+    const size_t latest = landing.drawn + SoundBufferFrames + 1;
+    const FoundSound loss =
+        FindSound(stream, EffectSamples(SoundEffect::Loss), landing.clock, latest);
+    EXPECT_NEAR(loss.gain, gain, 0.1);
+    EXPECT_GE(loss.at, landing.clock);
+    const FoundSound win =
+        FindSound(stream, EffectSamples(SoundEffect::Win), landing.clock, latest);
+    EXPECT_LT(std::abs(win.gain), 0.2 * gain);
+}

@@ -5,10 +5,10 @@
 #include "audio/sound_player.h"
 
 #include "common/log.h"
-#include "common/settings.h"
 #include "common/match_state.h"
-#include "render/match_animation.h"
+#include "common/settings.h"
 #include "platform/sys_audio.h"
+#include "render/match_animation.h"
 #include "support/sound_fixture.h"
 
 #include <gtest/gtest.h>
@@ -289,8 +289,8 @@ TEST_F(SoundPlayerTest, TheComputerBeatingThePersonHereIsHeardAsALoss)
     for (const Case& c : cases)
     {
         matchSession.Begin(CMatch::Starting(RedSide), Person, c.green, true, true);
-        starts.push_back(PlayAndWait(
-            [&] { PlayMatchEnd(MatchEndHeard(matchSession, c.winner), false); }, 0.4));
+        starts.push_back(
+            PlayAndWait([&] { PlayMatchEnd(MatchEndHeard(matchSession, c.winner), false); }, 0.4));
         SysStopSounds();
     }
     const std::vector<int16_t> stream = disk.Finish();
