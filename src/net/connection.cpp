@@ -770,6 +770,11 @@ size_t OutgoingCount()
 
 void ApplyQueuedMoves()
 {
+    // Moves queued behind the host's position wait until it is taken.
+    if (PositionPending())
+    {
+        return;
+    }
     for (int drops = 0; drops < MaxDropsPerFrame && !netLink.moveQueue.empty(); ++drops)
     {
         if (ApplyQueuedMove() != QueuedMoveOutcome::Dropped)

@@ -62,7 +62,8 @@ void SendMovesMadeHere();
 // One frame's share of the other side's queued moves: at most one step or
 // undo submitted to matchSession (origin Network), each only once no roll
 // is under way, after any number (up to a bound) of moves dropped as out of
-// turn or impossible. Called by ServiceConnection while connected.
+// turn or impossible; none while the host's position waits to be taken
+// (PositionPending). Called by ServiceConnection while connected.
 void ApplyQueuedMoves();
 
 // Queues a message for the other instance, behind the moves made here

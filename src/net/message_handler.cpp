@@ -102,7 +102,10 @@ void ReceiveMove(const MessageBuffer& message, PickName piece, StepDir direction
         move.sequence = check.sequence;
         move.checksum = check.checksum;
     }
-    if (!RemoteSideToMove())
+    // Behind a position still to be taken, the turn is the position's: the
+    // move waits for it and is judged once it is applied.
+    const bool judgedOnThePosition = PositionPending() && screen.mode != MainMenu;
+    if (!judgedOnThePosition && !RemoteSideToMove())
     {
         LogLine(dropped);
         if (screen.mode != MainMenu)

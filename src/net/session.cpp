@@ -208,6 +208,11 @@ void ReceivePosition(const MessageBuffer& message)
     }
     if (read.kind == AuthoritativePosition)
     {
+        // The host sent it with every move of its own made before it in it:
+        // those still queued here are let go now, not once it is taken, as
+        // the host plays on at once and its next moves may come before the
+        // roll under way here has ended.
+        netLink.moveQueue.clear();
         session.pendingPosition = read;
         session.positionPending = true;
     }
@@ -242,6 +247,11 @@ bool SessionInStep()
     return !session.positionOwed && !session.positionPending && !session.awaitingPosition;
 }
 
+bool PositionPending()
+{
+    return session.positionPending;
+}
+
 void ApplyPendingPosition()
 {
     if (!session.positionPending || matchSession.Rolling() || screen.mode == MainMenu)
@@ -257,7 +267,7 @@ void ApplyPendingPosition()
         LogLine("Here: " + DescribePosition(matchSession.Match()));
         LogLine("Took the host's position: " + DescribePosition(taken));
     }
-    netLink.moveQueue.clear();
+    // What is queued now came after the position and is applied on it.
     matchSession.Replace(taken);
     // The host's counts of moves, seen from this end.
     session.sentMoves = session.pendingPosition.received;

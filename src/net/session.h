@@ -67,6 +67,9 @@ void VerifyReceivedMove(const CQueuedMove& move, bool applied);
 // A position message from the peer: the joiner takes the host's over (once
 // no roll is under way); the host answers a reported one with its own. A
 // message that is not whole and sound is refused with a line naming why.
+// The host's moves received before its position are in it and are let go
+// when it comes; those received after it were made on it and wait in
+// moveQueue until it is taken.
 void ReceivePosition(const MessageBuffer& message);
 
 // Host: its position is owed to the joiner (a heal or a resume);
@@ -80,6 +83,10 @@ void AwaitHostPosition();
 
 // No position is owed, pending or awaited: both boards are meant to agree.
 bool SessionInStep();
+
+// Joiner: the host's position has come and waits for the roll under way to
+// end; the moves queued behind it are judged on it, not on this board.
+bool PositionPending();
 
 // Puts a position taken over from the host in place of the match
 // (matchSession.Replace) once no roll is under way; called by the

@@ -288,6 +288,47 @@ TEST_F(PositionFromTheHost, TakingItOverWaitsForTheRollAndPutsEveryPieceWhereItS
     EXPECT_EQ(PersonSteps(NextColumn), StepAllowed);
 }
 
+// The host sends its position and plays on at once: its next step comes
+// here close behind the position, while a roll still holds the position
+// back. The moves received before the position are in it; the step received
+// after it is made on it, and is applied on top of it once it is taken.
+TEST_F(PositionFromTheHost, AStepSentAfterThePositionIsAppliedOnTopOfIt)
+{
+    JoinTheHost();
+    Send(BuildPieceStepMessage(GreenPickBase + 2, NextRow));
+    for (int i = 0; i < MaxFrames && !matchSession.Rolling(); ++i)
+    {
+        Frame(false);
+    }
+    ASSERT_TRUE(matchSession.Rolling());
+
+    // The host's board: its step made, and one of this side's dice a square
+    // further than here.
+    CMatch wanted = Match();
+    PlaceAt(wanted, RedSide, 1, 10);
+    ASSERT_EQ(wanted.Soundness(), "");
+    CMatch after = wanted;
+    ASSERT_EQ(after.Step(ToRedView(GreenSide, NextRow)), StepAllowed);
+    Send(BuildPositionMessage(wanted, AuthoritativePosition, 1, 0, 1));
+    MessageBuffer next = BuildPieceStepMessage(GreenPickBase + 2, NextRow);
+    StampMoveCheck(next, 2, PositionChecksum(after), 1);
+    Send(next);
+    for (int i = 0; i < MaxFrames && (NetInStep() || netLink.moveQueue.empty()); ++i)
+    {
+        Frame(false);
+    }
+    ASSERT_TRUE(matchSession.Rolling()); // both have come while the roll runs
+
+    Settle();
+    EXPECT_EQ(Match(), after);
+    EXPECT_TRUE(NetInStep());
+    for (const std::string& line : *messageLog)
+    {
+        EXPECT_NE(line.rfind("Boards disagree", 0), 0u) << line;
+        EXPECT_NE(line.rfind("Dropped", 0), 0u) << line;
+    }
+}
+
 // A host that sends the marker is trusted no further than the rules: each
 // of these positions is refused whole with a line that names the rule it
 // breaks, and the board stays as it was.
