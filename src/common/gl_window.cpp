@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "common/log.h"
+#include "common/view_angle.h"
 #include "platform/sys_input.h"
 
 #include <GL/gl.h>
@@ -12,11 +13,6 @@
 
 CGLWindow* mainWindow = nullptr;
 uint32_t glContextGeneration = 0;
-
-namespace
-{
-constexpr double FieldOfViewDegrees = 45.0;
-} // namespace
 
 CGLWindow::CGLWindow(const char* windowTitle, int32_t clientWidth, int32_t clientHeight,
                      int32_t colourBits, double zNear, double zFar, bool fullScreen,
@@ -137,8 +133,8 @@ void CGLWindow::Resize(int32_t newWidth, int32_t newHeight)
     glViewport(0, 0, newWidth, newHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(FieldOfViewDegrees, static_cast<double>(width) / static_cast<double>(height),
-                   nearPlane, farPlane);
+    gluPerspective(ViewFieldOfViewDegrees(width, height),
+                   static_cast<double>(width) / static_cast<double>(height), nearPlane, farPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

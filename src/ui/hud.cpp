@@ -10,6 +10,7 @@
 #include "ui/hud_lines.h"
 #include "ui/overlay_quad.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,54 @@ void CHud::PlaceWinnerBand()
                       buttonTop + buttonLine};
 }
 
+const CBitmapFont* CHud::FontOfSize(int32_t size) const
+{
+    auto found = fittedFonts.find(size);
+    if (found == fittedFonts.end())
+    {
+        std::unique_ptr<CBitmapFont> font;
+        try
+        {
+            font = MakeHudFont(size, SmallFontWeight, false);
+        }
+        catch (const CERROR&)
+        {
+            // Kept as null: the size is not tried again.
+        }
+        found = fittedFonts.emplace(size, std::move(font)).first;
+    }
+    return found->second.get();
+}
+
+const CBitmapFont& CHud::FittingFont(const CBitmapFont& full, const std::string& text,
+                                     int32_t width) const
+{
+    const int32_t fullWidth = full.TextWidth(text);
+    if (fullWidth <= width || full.lineHeight <= SmallestFittedSize)
+    {
+        return full;
+    }
+    // Widths grow about as the size does: start near the size that fits and
+    // step down until one does.
+    int32_t size = std::clamp(full.lineHeight * width / std::max(fullWidth, 1) + 1,
+                              SmallestFittedSize, full.lineHeight - 1);
+    const CBitmapFont* smallest = &full;
+    for (; size >= SmallestFittedSize; --size)
+    {
+        const CBitmapFont* font = FontOfSize(size);
+        if (font == nullptr)
+        {
+            continue;
+        }
+        smallest = font;
+        if (font->TextWidth(text) <= width)
+        {
+            return *font;
+        }
+    }
+    return *smallest;
+}
+
 void CHud::Draw() const
 {
     DrawPictures();
@@ -287,10 +336,14 @@ void CHud::DrawPanelTexts() const
                   {GreenSide, greenPanel.left + Scaled(GreenTextOffsetX, s), greenPanel}};
     for (const auto& side : sides)
     {
-        nameFont->Print(side.x, side.panel.top + Scaled(NameOffsetY, s),
-                        Fitted(*nameFont, settings.GetPlayerName(side.side), textWidth));
-        nameFont->Print(side.x, side.panel.top + Scaled(TakenOffsetY, s),
-                        Fitted(*nameFont, TakenText(TakenCount(side.side)), textWidth));
+        const std::string& name = settings.GetPlayerName(side.side);
+        const CBitmapFont& nameFitted = FittingFont(*nameFont, name, textWidth);
+        nameFitted.Print(side.x, side.panel.top + Scaled(NameOffsetY, s),
+                         Fitted(nameFitted, name, textWidth));
+        const std::string taken = TakenText(TakenCount(side.side));
+        const CBitmapFont& takenFitted = FittingFont(*nameFont, taken, textWidth);
+        takenFitted.Print(side.x, side.panel.top + Scaled(TakenOffsetY, s),
+                          Fitted(takenFitted, taken, textWidth));
     }
 }
 
@@ -299,8 +352,10 @@ void CHud::DrawTurnAndStatus() const
     const HudRect& turn = layout.turnArea;
     const int32_t centre = (turn.left + turn.right) / 2;
     const int32_t lineHeight = (turn.bottom - turn.top);
-    PrintOnBand(*smallFont,
-                Fitted(*smallFont, TurnText(), turn.right - turn.left - 2 * BandPadding), centre,
+    const std::string turnText = TurnText();
+    const int32_t turnWidth = turn.right - turn.left - 2 * BandPadding;
+    const CBitmapFont& turnFont = FittingFont(*smallFont, turnText, turnWidth);
+    PrintOnBand(turnFont, Fitted(turnFont, turnText, turnWidth), centre,
                 turn.top + (lineHeight + smallFont->ascent - smallFont->descent) / 2, BandColour);
 
     const HudRect& status = layout.statusArea;
@@ -308,9 +363,10 @@ void CHud::DrawTurnAndStatus() const
     int32_t baseline = status.bottom - (lineHeight - smallFont->ascent + smallFont->descent) / 2;
     for (auto line = lines.rbegin(); line != lines.rend(); ++line)
     {
-        PrintOnBand(*smallFont,
-                    Fitted(*smallFont, *line, status.right - status.left - 2 * BandPadding),
-                    (status.left + status.right) / 2, baseline, BandColour);
+        const int32_t lineWidth = status.right - status.left - 2 * BandPadding;
+        const CBitmapFont& lineFont = FittingFont(*smallFont, *line, lineWidth);
+        PrintOnBand(lineFont, Fitted(lineFont, *line, lineWidth), (status.left + status.right) / 2,
+                    baseline, BandColour);
         baseline -= lineHeight;
     }
 }

@@ -41,7 +41,7 @@ struct HudLayout
 
 // The board's squares and the pieces standing on them, as a convex outline
 // on screen through the home view of `eye` (target the board's centre, up
-// +y, 45 degrees, the window's aspect).
+// +y, the window's field of view and aspect: common/view_angle.h).
 std::vector<ScreenPoint> BoardOutline(Vec3 eye, int32_t width, int32_t height);
 
 // The convex hull of the points, in order around it.

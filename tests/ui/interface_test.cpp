@@ -26,8 +26,8 @@
 #include "ui/feedback.h"
 #include "ui/frame_rate.h"
 #include "ui/hud.h"
-#include "ui/hud_lines.h"
 #include "ui/hud_layout.h"
+#include "ui/hud_lines.h"
 #include "ui/menu.h"
 
 #include <GL/glu.h>
@@ -360,7 +360,8 @@ TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
     settings.playerNames[RedSide] = "Brunhilde with a long name";
     StartLocalGame();
     ASSERT_EQ(SelectPiece(3), StepAllowed);
-    for (const auto& [w, h] : {std::pair{640, 480}, {800, 600}, {1024, 768}, {1920, 1080}})
+    for (const auto& [w, h] :
+         {std::pair{640, 480}, {800, 600}, {1024, 768}, {800, 1000}, {1280, 600}, {1920, 1080}})
     {
         Resize(w, h);
         // The names and counts lie inside the panels, the status lines in
@@ -369,10 +370,8 @@ TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
                                               hud->layout.statusArea};
         for (int side : {RedSide, GreenSide})
         {
+            // The window's own projection, as Resize made it.
             PlaceViewForSide(side);
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            gluPerspective(45.0, static_cast<double>(w) / h, 0.1, 600.0);
             glMatrixMode(GL_MODELVIEW);
             glLoadIdentity();
             camera->Apply();
