@@ -45,9 +45,11 @@ void ReceiveChatText(const MessageBuffer& message)
     line += "] ";
     line += ReadMessageText(message);
     netStatus.chatLines.AddLine(line);
-    if (chatBox != nullptr && chatBox->state == Closed)
+    // The chat panel shows it in its place beside the board; it opens only
+    // when the player presses Insert.
+    if (chatBox != nullptr)
     {
-        chatBox->ToggleInstant();
+        chatBox->NoteArrival();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "common/gl_window.h"
 #include "common/match_state.h"
 #include "common/settings.h"
+#include "ui/console.h"
 #include "ui/hud_lines.h"
 #include "ui/overlay_quad.h"
 
@@ -126,6 +127,15 @@ void PrintOnBand(const CBitmapFont& font, const std::string& text, int32_t centr
     DrawBand(r, band);
     font.Print(r.left + BandPadding, baseline, text);
 }
+// The chat box goes where the layout keeps room for it beside the board.
+void PlaceChatPanel(const HudLayout& layout)
+{
+    const HudRect& area = layout.chatArea;
+    if (chatBox != nullptr && area.right > area.left)
+    {
+        chatBox->SetGeometry(area.top, area.left, area.right - area.left, area.bottom - area.top);
+    }
+}
 } // namespace
 
 int32_t TakenCount(int side)
@@ -186,6 +196,7 @@ CHud::CHud()
     const int32_t w = mainWindow != nullptr ? mainWindow->width : 800;
     const int32_t h = mainWindow != nullptr ? mainWindow->height : 600;
     layout = ComputeHudLayout(w, h);
+    PlaceChatPanel(layout);
     try
     {
         smallFont = MakeHudFont(layout.textSize, SmallFontWeight, false);
@@ -217,6 +228,7 @@ void CHud::Layout()
     Resize(largeFont.get(), layout.winnerSize, LargeFontWeight, true);
     Resize(nameFont.get(), layout.nameSize, SmallFontWeight, false);
     PlaceWinnerBand();
+    PlaceChatPanel(layout);
 }
 
 // The band across the middle: the winner line, and under it the two

@@ -34,6 +34,13 @@ constexpr float LineSpacing = 1.25f; // a line's height against its cell size
 // The turn line moves under the panels when the room between them is less
 // than this share of the window's width (1 / 3).
 constexpr int32_t NarrowTurnAreaShare = 3;
+// The chat panel: at most 300 pixels wide (a third of the window), at least
+// 100 by 40 (the input line and one line of its 14-pixel font), tried in
+// steps of 5.
+constexpr int32_t ChatFullWidth = 300;
+constexpr int32_t ChatSmallestWidth = 100;
+constexpr int32_t ChatSmallestHeight = 40;
+constexpr int32_t ChatStep = 5;
 
 float Cross2(ScreenPoint o, ScreenPoint a, ScreenPoint b)
 {
@@ -76,6 +83,35 @@ void PlacePanel(int32_t windowWidth, float scale, bool right, HudRect* panel, Hu
 int32_t LineHeight(int32_t size)
 {
     return static_cast<int32_t>(std::ceil(size * LineSpacing));
+}
+bool Intersect(const HudRect& a, const HudRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The largest chat panel at the left, under the red panel (and the turn line
+// when that lies under the panels) and above the status lines, that misses
+// the board: first as tall as the room allows and as wide as the panels,
+// lower and then narrower until it clears the board.
+HudRect PlaceChatArea(const HudLayout& layout, const std::vector<ScreenPoint>& outline,
+                      int32_t width)
+{
+    const int32_t top = std::max(layout.redPanel.bottom, layout.turnArea.bottom) + Margin;
+    const int32_t lowest = layout.statusArea.top - Margin;
+    const int32_t widest = std::min(ChatFullWidth, width / 3);
+    for (int32_t right = Margin + widest; right - Margin >= ChatSmallestWidth; right -= ChatStep)
+    {
+        for (int32_t bottom = lowest; bottom - top >= ChatSmallestHeight; bottom -= ChatStep)
+        {
+            const HudRect area = {Margin, right, top, bottom};
+            if (!Overlaps(area, outline) && !Intersect(area, layout.turnArea) &&
+                !Intersect(area, layout.statusArea))
+            {
+                return area;
+            }
+        }
+    }
+    return {};
 }
 } // namespace
 
@@ -224,5 +260,6 @@ HudLayout ComputeHudLayout(int32_t width, int32_t height)
     // The status lines stack upward from the bottom edge, below the board.
     layout.statusArea = {Margin, width - Margin, height - Margin - MaxStatusLines * line,
                          height - Margin};
+    layout.chatArea = PlaceChatArea(layout, outline, width);
     return layout;
 }
