@@ -6,6 +6,8 @@
 // platform layer copies the record to and from the widgets.
 #pragma once
 
+#include "app/speed_test.h"
+
 #include "common/types.h"
 #include "gpu/shader_program.h"
 #include "platform/dialog_controls.h"
@@ -42,7 +44,9 @@ constexpr int32_t Cancel = 1032;
 constexpr int32_t RedPlayedBy = 1033; // "Person" or "Computer (...)" for each side
 constexpr int32_t GreenPlayedBy = 1034;
 constexpr int32_t ShowMoves = 1035;
-constexpr int32_t SpeedTest = 1036; // runs the speed test and shows its suggestion
+constexpr int32_t SpeedTest = 1036;         // runs the speed test and shows its suggestion
+constexpr int32_t SpeedTestTable = 1037;    // a label: each configuration's frames per second
+constexpr int32_t SpeedTestProgress = 1038; // a progress bar while the test runs
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes
@@ -65,7 +69,10 @@ struct GameDialogContext
     // Runs the speed test and returns the suggested entry of
     // ShadingConfigurations, or -1; the "Speed Test" button does nothing when
     // null. The opened dialog runs the real one (app/speed_test.h).
-    int (*runSpeedTest)() = nullptr;
+    // Runs the speed test: fills the frames per second of each
+    // configuration, calls `progress` as it goes (the dialog's bar) and
+    // returns the suggested configuration, or -1.
+    int (*runSpeedTest)(SpeedTestFps& fps, SpeedTestProgress progress) = nullptr;
 };
 
 // The entries of the two "Played by:" lists, by SidePlayer.

@@ -110,6 +110,9 @@ SysDialogTemplate GameDialogTemplate()
     c.push_back(Control(Kind::CheckBox, Id::Reflections, "Reflections", GraphicsFrame, 2, 1));
     c.push_back(Control(Kind::CheckBox, Id::ShowMoves, "Show moves", GraphicsFrame, 3, 1));
     c.push_back(Control(Kind::PushButton, Id::SpeedTest, "Speed Test", GraphicsFrame, 4, 1));
+    // The speed test's progress while it runs and its table after it.
+    c.push_back(Control(Kind::ProgressBar, Id::SpeedTestProgress, "", GraphicsFrame, 0, 2, 5));
+    c.push_back(Control(Kind::Label, Id::SpeedTestTable, "", GraphicsFrame, 0, 3, 5));
 
     c.push_back(Control(Kind::DefaultButton, Id::Ok, "OK", TopGrid, 0, 5));
     c.push_back(Control(Kind::PushButton, Id::Cancel, "Cancel", TopGrid, 1, 5));

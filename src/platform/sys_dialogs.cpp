@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <gtk/gtk.h>
 #include <map>
 #include <memory>
@@ -78,6 +79,15 @@ DialogControl ReadControl(GtkWidget* widget)
     {
         control.selection = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
     }
+    else if (GTK_IS_LABEL(widget))
+    {
+        control.text = gtk_label_get_text(GTK_LABEL(widget));
+    }
+    else if (GTK_IS_PROGRESS_BAR(widget))
+    {
+        control.selection = static_cast<int32_t>(
+            std::lround(gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(widget)) * 100.0));
+    }
     return control;
 }
 
@@ -117,6 +127,15 @@ void WriteControl(GtkWidget* widget, const DialogControl& control)
     else if (GTK_IS_COMBO_BOX(widget))
     {
         gtk_combo_box_set_active(GTK_COMBO_BOX(widget), control.selection);
+    }
+    else if (GTK_IS_LABEL(widget))
+    {
+        gtk_label_set_text(GTK_LABEL(widget), control.text.c_str());
+    }
+    else if (GTK_IS_PROGRESS_BAR(widget))
+    {
+        const int32_t percent = std::clamp(control.selection, 0, 100);
+        gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(widget), percent / 100.0);
     }
 }
 
@@ -325,6 +344,12 @@ GtkWidget* NewWidget(const SysControlTemplate& control, GSList** radioGroup)
     case SysControlKind::PushButton:
     case SysControlKind::DefaultButton:
         return gtk_button_new_with_label(control.text);
+    case SysControlKind::ProgressBar:
+    {
+        GtkWidget* bar = gtk_progress_bar_new();
+        gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(bar), TRUE);
+        return bar;
+    }
     }
     return gtk_label_new("");
 }
@@ -540,6 +565,16 @@ void SysDialogWriteControls(SysDialogHandle handle, const DialogControls& contro
     if (dialog != nullptr && !dialog->closed)
     {
         WriteAll(*dialog, controls);
+    }
+}
+
+void SysDialogShowProgress(SysDialogHandle handle, const DialogControls& controls)
+{
+    SysDialogWriteControls(handle, controls);
+    Dialog* dialog = Find(handle);
+    if (dialog != nullptr && !dialog->closed)
+    {
+        SysFlushDialogEvents();
     }
 }
 
