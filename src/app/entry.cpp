@@ -81,6 +81,13 @@ void StartMessageLogFile(const std::string& path, const std::vector<std::string>
         logFile = SysOpenLineFile(path);
         if (logFile != nullptr)
         {
+            // What the window's making logged comes first (the full screen
+            // it became among it), oldest first.
+            const std::vector<std::string> earlier(messageLog->begin(), messageLog->end());
+            for (auto line = earlier.rbegin(); line != earlier.rend(); ++line)
+            {
+                SysAppendLine(logFile, *line);
+            }
             messageLog->mirror = [](const std::string& text) { SysAppendLine(logFile, text); };
         }
     }

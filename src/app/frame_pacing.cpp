@@ -58,6 +58,7 @@ struct ShownState
     bool noticeShown = false;
     int32_t consoleState = 0;
     int32_t chatBoxState = 0;
+    int32_t chatUnread = 0;
     bool operator==(const ShownState&) const = default;
 };
 
@@ -143,6 +144,7 @@ ShownState Shown()
     s.noticeShown = feedback.noticeLeft > 0.0f;
     s.consoleState = console != nullptr ? console->state : Closed;
     s.chatBoxState = chatBox != nullptr ? chatBox->state : Closed;
+    s.chatUnread = chatBox != nullptr ? chatBox->unread : 0;
     return s;
 }
 
@@ -157,7 +159,8 @@ bool Moving()
     // its step; a taken piece sinks in a network game too, where no board
     // turn follows.
     return showFps || matchSession.Rolling() || matchAnimation.InMotion() || Sliding(console) ||
-           Sliding(chatBox) || feedback.flashLeft > 0.0f;
+           Sliding(chatBox) || (chatBox != nullptr && chatBox->arrivalSecondsLeft > 0.0f) ||
+           feedback.flashLeft > 0.0f;
 }
 
 enum class Ambient

@@ -247,6 +247,14 @@ void RememberGameDialogChoice(bool inGameMenu)
     }
 }
 
+// The open dialog's progress bar, drawn at once.
+void ShowSpeedTestProgress(int done, int total)
+{
+    DialogControls bar;
+    bar[Id::SpeedTestProgress].selection = total > 0 ? 100 * done / total : 0;
+    SysDialogShowProgress(openDialog, bar);
+}
+
 int32_t GameDialogProcedure(SysDialogHandle, int32_t command, DialogControls& controls)
 {
     return GameDialogCommand(command, controls, openContext);
@@ -388,13 +396,13 @@ bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& co
     if (!context.matchRunning)
     {
         return Get(controls, Id::NetworkGame).checked ? ApplyNetworkGame(controls)
-                                                       : ApplyLocalGame(controls);
+                                                      : ApplyLocalGame(controls);
     }
     // A dialog opened before the match began: its game choice is read and
     // checked as always, but waits for the match to close.
     const CGameChoice running = settings.GameChoice();
     const bool valid = Get(controls, Id::NetworkGame).checked ? ApplyNetworkGame(controls)
-                                                               : ApplyLocalGame(controls);
+                                                              : ApplyLocalGame(controls);
     if (valid)
     {
         settings.KeepForNextGame(settings.GameChoice());
@@ -403,12 +411,25 @@ bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& co
     return valid;
 }
 
-// The speed test's suggestion in the graphics controls; OK applies it.
+// The speed test's table of frames per second in the dialog and its
+// suggestion in the graphics controls; OK applies it. A press while the test
+// runs (the dialog is redrawn meanwhile) is not run again.
 void ShowSuggestedShading(DialogControls& controls, const GameDialogContext& context)
 {
-    const int best = context.runSpeedTest != nullptr ? context.runSpeedTest() : -1;
+    static bool running = false;
+    if (context.runSpeedTest == nullptr || running)
+    {
+        return;
+    }
+    running = true;
+    SpeedTestFps fps = {};
+    const int best = context.runSpeedTest(fps, ShowSpeedTestProgress);
+    running = false;
+    controls[Id::SpeedTestTable].text = SpeedTestTable(fps);
+    controls[Id::SpeedTestProgress].selection = 100;
     if (best < 0 || best >= ShadingConfigurationCount)
     {
+        controls[Id::SpeedTestProgress].selection = 0;
         return;
     }
     const ShadingConfiguration& suggested = ShadingConfigurations[best];
@@ -487,7 +508,8 @@ SysDialogHandle OpenGameSettingsDialog(GameMode mode)
     SysDestroyDialog(openDialog);
     openContext.inGameMenu = mode == InGameMenu;
     openContext.remember = RememberGameDialogChoice;
-    openContext.runSpeedTest = [] { return RunSpeedTest(); };
+    openContext.runSpeedTest = [](SpeedTestFps& fps, SpeedTestProgress progress)
+    { return RunSpeedTest(1.0, &fps, progress); };
     openDialog = SysCreateDialog(
         GameDialogTemplate(), OpenGameDialogControls(openContext.inGameMenu), GameDialogProcedure);
     SysRunModelessDialog(openDialog);

@@ -6,6 +6,8 @@
 // platform layer copies the record to and from the widgets.
 #pragma once
 
+#include "app/speed_test.h"
+
 #include "common/types.h"
 #include "gpu/shader_program.h"
 #include "platform/dialog_controls.h"
@@ -49,6 +51,8 @@ constexpr int32_t MasterVolume = 1037; // sliders, 0 to 100
 constexpr int32_t EffectsVolume = 1038;
 constexpr int32_t InterfaceVolume = 1039;
 constexpr int32_t Mute = 1040;
+constexpr int32_t SpeedTestTable = 1041;    // a label: each configuration's frames per second
+constexpr int32_t SpeedTestProgress = 1042; // a progress bar while the test runs
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes
@@ -71,7 +75,10 @@ struct GameDialogContext
     // Runs the speed test and returns the suggested entry of
     // ShadingConfigurations, or -1; the "Speed Test" button does nothing when
     // null. The opened dialog runs the real one (app/speed_test.h).
-    int (*runSpeedTest)() = nullptr;
+    // Runs the speed test: fills the frames per second of each
+    // configuration, calls `progress` as it goes (the dialog's bar) and
+    // returns the suggested configuration, or -1.
+    int (*runSpeedTest)(SpeedTestFps& fps, SpeedTestProgress progress) = nullptr;
 };
 
 // The entries of the two "Played by:" lists, by SidePlayer.

@@ -123,6 +123,9 @@ SysDialogTemplate GameDialogTemplate()
     c.push_back(Control(Kind::CheckBox, Id::Reflections, "Reflections", GraphicsFrame, 2, 1));
     c.push_back(Control(Kind::CheckBox, Id::ShowMoves, "Show moves", GraphicsFrame, 3, 1));
     c.push_back(Control(Kind::PushButton, Id::SpeedTest, "Speed Test", GraphicsFrame, 4, 1));
+    // The speed test's progress while it runs and its table after it.
+    c.push_back(Control(Kind::ProgressBar, Id::SpeedTestProgress, "", GraphicsFrame, 0, 2, 5));
+    c.push_back(Control(Kind::Label, Id::SpeedTestTable, "", GraphicsFrame, 0, 3, 5));
 
     c.push_back(Group("Sound", SoundFrame, 0, 5, 2));
     AddVolume(c, "Master:", Id::MasterVolume, 0);

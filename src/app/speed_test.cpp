@@ -12,8 +12,11 @@
 #include "render/scene_cache.h"
 #include "render/shadow_map.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 
 const ShadingConfiguration ShadingConfigurations[ShadingConfigurationCount] = {
     {"fixed-function", FixedFunctionMode, false, false},
@@ -127,7 +130,24 @@ bool ApplyConfiguration(const ShadingConfiguration& configuration)
     return true;
 }
 
-int RunSpeedTest(double seconds)
+std::string SpeedTestTable(const SpeedTestFps& fps)
+{
+    std::string table;
+    for (int i = 0; i < ShadingConfigurationCount; ++i)
+    {
+        if (!table.empty())
+        {
+            table += '\n';
+        }
+        table += ShadingConfigurations[i].name;
+        table += ": ";
+        table +=
+            fps[i] > 0.0 ? std::to_string(static_cast<int>(std::lround(fps[i]))) + " fps" : "-";
+    }
+    return table;
+}
+
+int RunSpeedTest(double seconds, SpeedTestFps* fpsOut, SpeedTestProgress progress)
 {
     if (mainWindow == nullptr)
     {
@@ -151,6 +171,10 @@ int RunSpeedTest(double seconds)
     const float savedFrameSeconds = frameTimer.frameSeconds;
     frameTimer.frameSeconds = 0.0f; // nothing moves: every configuration draws the same scene
     double fps[ShadingConfigurationCount] = {};
+    if (progress != nullptr)
+    {
+        progress(0, ShadingConfigurationCount);
+    }
     for (int i = 0; i < ShadingConfigurationCount; ++i)
     {
         if (ApplyConfiguration(ShadingConfigurations[i]))
@@ -158,6 +182,14 @@ int RunSpeedTest(double seconds)
             fps[i] = MeasureFps(seconds);
             LogLine(FpsLine(ShadingConfigurations[i], fps[i]));
         }
+        if (progress != nullptr)
+        {
+            progress(i + 1, ShadingConfigurationCount);
+        }
+    }
+    if (fpsOut != nullptr)
+    {
+        std::copy(std::begin(fps), std::end(fps), std::begin(*fpsOut));
     }
     ApplyConfiguration({"", saved.shaderMode, saved.shadows, saved.reflections});
     frameTimer.frameSeconds = savedFrameSeconds;

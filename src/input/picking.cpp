@@ -3,6 +3,7 @@
 
 #include "common/gl_window.h"
 #include "common/match_state.h"
+#include "common/view_angle.h"
 #include "render/frame.h"
 
 #include <GL/glu.h>
@@ -12,7 +13,6 @@ GLuint selectionBuffer[SelectionBufferSize] = {};
 namespace
 {
 constexpr GLdouble PickRegionPixels = 1.0;
-constexpr GLdouble PickFieldOfView = 45.0;
 constexpr GLdouble PickNearPlane = 0.1;
 constexpr GLdouble PickFarPlane = 300.0;
 constexpr int HitRecordSize = 4; // names (always 1), min depth, max depth, name
@@ -40,7 +40,7 @@ GLint DrawSelectionFrame(int x, int y, const CMatchSession& session,
     glPushMatrix();
     glLoadIdentity();
     gluPickMatrix(x, viewport[3] - y, PickRegionPixels, PickRegionPixels, viewport);
-    gluPerspective(PickFieldOfView,
+    gluPerspective(ViewFieldOfViewDegrees(mainWindow->width, mainWindow->height),
                    static_cast<GLdouble>(mainWindow->width) /
                        static_cast<GLdouble>(mainWindow->height),
                    PickNearPlane, PickFarPlane);

@@ -47,9 +47,11 @@ void ReceiveChatText(const MessageBuffer& message)
     line += ReadMessageText(message);
     netStatus.chatLines.AddLine(line);
     PlaySound(SoundEvent::ChatLine);
-    if (chatBox != nullptr && chatBox->state == Closed)
+    // The chat panel shows it in its place beside the board; it opens only
+    // when the player presses Insert.
+    if (chatBox != nullptr)
     {
-        chatBox->ToggleInstant();
+        chatBox->NoteArrival();
     }
 }
 

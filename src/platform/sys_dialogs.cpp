@@ -83,6 +83,15 @@ DialogControl ReadControl(GtkWidget* widget)
     {
         control.value = static_cast<int32_t>(std::lround(gtk_range_get_value(GTK_RANGE(widget))));
     }
+    else if (GTK_IS_LABEL(widget))
+    {
+        control.text = gtk_label_get_text(GTK_LABEL(widget));
+    }
+    else if (GTK_IS_PROGRESS_BAR(widget))
+    {
+        control.selection = static_cast<int32_t>(
+            std::lround(gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(widget)) * 100.0));
+    }
     return control;
 }
 
@@ -126,6 +135,15 @@ void WriteControl(GtkWidget* widget, const DialogControl& control)
     else if (GTK_IS_RANGE(widget))
     {
         gtk_range_set_value(GTK_RANGE(widget), control.value);
+    }
+    else if (GTK_IS_LABEL(widget))
+    {
+        gtk_label_set_text(GTK_LABEL(widget), control.text.c_str());
+    }
+    else if (GTK_IS_PROGRESS_BAR(widget))
+    {
+        const int32_t percent = std::clamp(control.selection, 0, 100);
+        gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(widget), percent / 100.0);
     }
 }
 
@@ -348,6 +366,12 @@ GtkWidget* NewWidget(const SysControlTemplate& control, GSList** radioGroup)
         gtk_scale_set_value_pos(GTK_SCALE(slider), GTK_POS_RIGHT);
         gtk_widget_set_hexpand(slider, TRUE);
         return slider;
+    }
+    case SysControlKind::ProgressBar:
+    {
+        GtkWidget* bar = gtk_progress_bar_new();
+        gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(bar), TRUE);
+        return bar;
     }
     }
     return gtk_label_new("");
@@ -577,6 +601,16 @@ void SysDialogWriteControls(SysDialogHandle handle, const DialogControls& contro
     if (dialog != nullptr && !dialog->closed)
     {
         WriteAll(*dialog, controls);
+    }
+}
+
+void SysDialogShowProgress(SysDialogHandle handle, const DialogControls& controls)
+{
+    SysDialogWriteControls(handle, controls);
+    Dialog* dialog = Find(handle);
+    if (dialog != nullptr && !dialog->closed)
+    {
+        SysFlushDialogEvents();
     }
 }
 

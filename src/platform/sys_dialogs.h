@@ -22,6 +22,7 @@ enum class SysControlKind
     PushButton,
     DefaultButton, // a push button drawn as the default
     Slider,        // a horizontal scale of whole numbers from 0 to its maximum
+    ProgressBar,   // shows `selection` as a percentage (0 to 100); NoSelection is empty
 };
 
 // One control and the cell it takes in its grid: the dialog's own grid when
@@ -114,6 +115,11 @@ DialogControls SysDialogReadControls(SysDialogHandle dialog);
 // Sets the widgets of the given controls to their states (as the program,
 // not the user, would: no command reaches the dialog's procedure).
 void SysDialogWriteControls(SysDialogHandle dialog, const DialogControls& controls);
+// Sets the widgets like SysDialogWriteControls and has them drawn at once:
+// for a long piece of work run from a command, whose dialog is otherwise
+// redrawn only when the command returns. Commands that arrive meanwhile
+// are handled as usual.
+void SysDialogShowProgress(SysDialogHandle dialog, const DialogControls& controls);
 
 // The system's file-open dialog, modal and with no owner: one filter of the
 // given name for files whose extension is one of `extensions` in any case,

@@ -253,7 +253,7 @@ void DrawInterface()
     {
         console->Draw();
     }
-    if (chatBox != nullptr && chatBox->state != Closed)
+    if (chatBox != nullptr && (chatBox->state != Closed || chatBox->ShowsWhileClosed()))
     {
         chatBox->Draw();
     }

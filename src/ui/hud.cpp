@@ -7,9 +7,11 @@
 #include "common/gl_window.h"
 #include "common/match_state.h"
 #include "common/settings.h"
+#include "ui/console.h"
 #include "ui/hud_lines.h"
 #include "ui/overlay_quad.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,15 @@ void PrintOnBand(const CBitmapFont& font, const std::string& text, int32_t centr
     DrawBand(r, band);
     font.Print(r.left + BandPadding, baseline, text);
 }
+// The chat box goes where the layout keeps room for it beside the board.
+void PlaceChatPanel(const HudLayout& layout)
+{
+    const HudRect& area = layout.chatArea;
+    if (chatBox != nullptr && area.right > area.left)
+    {
+        chatBox->SetGeometry(area.top, area.left, area.right - area.left, area.bottom - area.top);
+    }
+}
 } // namespace
 
 int32_t TakenCount(int side)
@@ -185,6 +196,7 @@ CHud::CHud()
     const int32_t w = mainWindow != nullptr ? mainWindow->width : 800;
     const int32_t h = mainWindow != nullptr ? mainWindow->height : 600;
     layout = ComputeHudLayout(w, h);
+    PlaceChatPanel(layout);
     try
     {
         smallFont = MakeHudFont(layout.textSize, SmallFontWeight, false);
@@ -216,6 +228,7 @@ void CHud::Layout()
     Resize(largeFont.get(), layout.winnerSize, LargeFontWeight, true);
     Resize(nameFont.get(), layout.nameSize, SmallFontWeight, false);
     PlaceWinnerBand();
+    PlaceChatPanel(layout);
 }
 
 // The band across the middle: the winner line, and under it the two
@@ -236,6 +249,54 @@ void CHud::PlaceWinnerBand()
     playAgainButton = {left, left + playWidth, buttonTop, buttonTop + buttonLine};
     mainMenuButton = {left + playWidth + gap, left + playWidth + gap + menuWidth, buttonTop,
                       buttonTop + buttonLine};
+}
+
+const CBitmapFont* CHud::FontOfSize(int32_t size) const
+{
+    auto found = fittedFonts.find(size);
+    if (found == fittedFonts.end())
+    {
+        std::unique_ptr<CBitmapFont> font;
+        try
+        {
+            font = MakeHudFont(size, SmallFontWeight, false);
+        }
+        catch (const CERROR&)
+        {
+            // Kept as null: the size is not tried again.
+        }
+        found = fittedFonts.emplace(size, std::move(font)).first;
+    }
+    return found->second.get();
+}
+
+const CBitmapFont& CHud::FittingFont(const CBitmapFont& full, const std::string& text,
+                                     int32_t width) const
+{
+    const int32_t fullWidth = full.TextWidth(text);
+    if (fullWidth <= width || full.lineHeight <= SmallestFittedSize)
+    {
+        return full;
+    }
+    // Widths grow about as the size does: start near the size that fits and
+    // step down until one does.
+    int32_t size = std::clamp(full.lineHeight * width / std::max(fullWidth, 1) + 1,
+                              SmallestFittedSize, full.lineHeight - 1);
+    const CBitmapFont* smallest = &full;
+    for (; size >= SmallestFittedSize; --size)
+    {
+        const CBitmapFont* font = FontOfSize(size);
+        if (font == nullptr)
+        {
+            continue;
+        }
+        smallest = font;
+        if (font->TextWidth(text) <= width)
+        {
+            return *font;
+        }
+    }
+    return *smallest;
 }
 
 void CHud::Draw() const
@@ -287,10 +348,14 @@ void CHud::DrawPanelTexts() const
                   {GreenSide, greenPanel.left + Scaled(GreenTextOffsetX, s), greenPanel}};
     for (const auto& side : sides)
     {
-        nameFont->Print(side.x, side.panel.top + Scaled(NameOffsetY, s),
-                        Fitted(*nameFont, settings.GetPlayerName(side.side), textWidth));
-        nameFont->Print(side.x, side.panel.top + Scaled(TakenOffsetY, s),
-                        Fitted(*nameFont, TakenText(TakenCount(side.side)), textWidth));
+        const std::string& name = settings.GetPlayerName(side.side);
+        const CBitmapFont& nameFitted = FittingFont(*nameFont, name, textWidth);
+        nameFitted.Print(side.x, side.panel.top + Scaled(NameOffsetY, s),
+                         Fitted(nameFitted, name, textWidth));
+        const std::string taken = TakenText(TakenCount(side.side));
+        const CBitmapFont& takenFitted = FittingFont(*nameFont, taken, textWidth);
+        takenFitted.Print(side.x, side.panel.top + Scaled(TakenOffsetY, s),
+                          Fitted(takenFitted, taken, textWidth));
     }
 }
 
@@ -299,8 +364,10 @@ void CHud::DrawTurnAndStatus() const
     const HudRect& turn = layout.turnArea;
     const int32_t centre = (turn.left + turn.right) / 2;
     const int32_t lineHeight = (turn.bottom - turn.top);
-    PrintOnBand(*smallFont,
-                Fitted(*smallFont, TurnText(), turn.right - turn.left - 2 * BandPadding), centre,
+    const std::string turnText = TurnText();
+    const int32_t turnWidth = turn.right - turn.left - 2 * BandPadding;
+    const CBitmapFont& turnFont = FittingFont(*smallFont, turnText, turnWidth);
+    PrintOnBand(turnFont, Fitted(turnFont, turnText, turnWidth), centre,
                 turn.top + (lineHeight + smallFont->ascent - smallFont->descent) / 2, BandColour);
 
     const HudRect& status = layout.statusArea;
@@ -308,9 +375,10 @@ void CHud::DrawTurnAndStatus() const
     int32_t baseline = status.bottom - (lineHeight - smallFont->ascent + smallFont->descent) / 2;
     for (auto line = lines.rbegin(); line != lines.rend(); ++line)
     {
-        PrintOnBand(*smallFont,
-                    Fitted(*smallFont, *line, status.right - status.left - 2 * BandPadding),
-                    (status.left + status.right) / 2, baseline, BandColour);
+        const int32_t lineWidth = status.right - status.left - 2 * BandPadding;
+        const CBitmapFont& lineFont = FittingFont(*smallFont, *line, lineWidth);
+        PrintOnBand(lineFont, Fitted(lineFont, *line, lineWidth), (status.left + status.right) / 2,
+                    baseline, BandColour);
         baseline -= lineHeight;
     }
 }

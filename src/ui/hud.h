@@ -16,6 +16,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -76,12 +77,25 @@ class CHud
     static constexpr const char* PlayAgainText = "Play again (Enter)";
     static constexpr const char* MainMenuText = "Main menu (Esc)";
 
+    // The font a line of the turn, status or panel texts is printed in: `full`
+    // when the text fits `width` pixels in it, else the largest smaller size
+    // of the same face in which it fits, down to SmallestFittedSize; only a
+    // text too long even for that is cut (with "..").
+    const CBitmapFont& FittingFont(const CBitmapFont& full, const std::string& text,
+                                   int32_t width) const;
+    static constexpr int32_t SmallestFittedSize = 10;
+
   private:
     void DrawPictures() const;
     void DrawPanelTexts() const;
     void DrawTurnAndStatus() const;
     void DrawWinner() const;
     void PlaceWinnerBand();
+    const CBitmapFont* FontOfSize(int32_t size) const;
+
+    // The smaller sizes made so far for texts that do not fit, by cell
+    // height; made on the first frame that needs them and kept for the game.
+    mutable std::map<int32_t, std::unique_ptr<CBitmapFont>> fittedFonts;
 };
 
 // Created by starting a game, destroyed by closing it or at shutdown

@@ -268,3 +268,28 @@ TEST_F(DialogWidgets, TheSoundSlidersActAtOnceAndShowTheConsolesSoundCommands)
     SysDestroyDialog(dialog);
     messageLog = nullptr;
 }
+
+// The speed test's bar and table are widgets the dialog writes and reads
+// like any other: the bar by its percentage, the table by its text.
+TEST_F(DialogWidgets, GameDialogShowsTheSpeedTestsBarAndTable)
+{
+    namespace Id = GameDialogId;
+    const SysDialogHandle dialog = OpenGameSettingsDialog(MainMenu);
+    ASSERT_NE(dialog, 0);
+    DialogControls shown = SysDialogReadControls(dialog);
+    EXPECT_EQ(shown.at(Id::SpeedTestProgress).selection, 0);
+    EXPECT_EQ(shown.at(Id::SpeedTestTable).text, "");
+    DialogControls progress;
+    progress[Id::SpeedTestProgress].selection = 43;
+    SysDialogShowProgress(dialog, progress);
+    EXPECT_EQ(SysDialogReadControls(dialog).at(Id::SpeedTestProgress).selection, 43);
+    DialogControls table;
+    table[Id::SpeedTestTable].text = "fixed: 120 fps\nphong: 90 fps";
+    table[Id::SpeedTestProgress].selection = 100;
+    SysDialogWriteControls(dialog, table);
+    shown = SysDialogReadControls(dialog);
+    EXPECT_EQ(shown.at(Id::SpeedTestTable).text, "fixed: 120 fps\nphong: 90 fps");
+    EXPECT_EQ(shown.at(Id::SpeedTestProgress).selection, 100);
+    SysDestroyDialog(dialog);
+    EnablePosted();
+}

@@ -541,15 +541,31 @@ TEST_F(GameDialog, SpeedTestButtonShowsTheSuggestionForOk)
     const CSettings before = settings;
     DialogControls c = OpenGameDialogControls(true);
     GameDialogContext context = Context(true);
-    context.runSpeedTest = [] { return 3; }; // "phong + shadows"
+    context.runSpeedTest = [](SpeedTestFps& fps, SpeedTestProgress)
+    {
+        for (int i = 0; i < ShadingConfigurationCount; ++i)
+        {
+            fps[i] = 100.0 - 10.0 * i;
+        }
+        return 3; // "phong + shadows"
+    };
     EXPECT_EQ(GameDialogCommand(Id::SpeedTest, c, context), DialogStaysOpen);
+    // The table names every configuration with its figure; the bar is full.
+    const std::string& table = c[Id::SpeedTestTable].text;
+    for (int i = 0; i < ShadingConfigurationCount; ++i)
+    {
+        const std::string row = std::string(ShadingConfigurations[i].name) + ": " +
+                                std::to_string(100 - 10 * i) + " fps";
+        EXPECT_NE(table.find(row), std::string::npos) << row << " in\n" << table;
+    }
+    EXPECT_EQ(c[Id::SpeedTestProgress].selection, 100);
     EXPECT_EQ(c[Id::Shader].selection, ShadingConfigurations[3].shaderMode);
     EXPECT_TRUE(c[Id::Shadows].checked);
     EXPECT_FALSE(c[Id::Reflections].checked);
     EXPECT_EQ(settings.shaderMode, before.shaderMode); // nothing applied yet
 
     const DialogControls shown = c;
-    context.runSpeedTest = [] { return -1; }; // nothing measured
+    context.runSpeedTest = [](SpeedTestFps&, SpeedTestProgress) { return -1; }; // nothing measured
     GameDialogCommand(Id::SpeedTest, c, context);
     EXPECT_EQ(c[Id::Shader].selection, shown.at(Id::Shader).selection);
     EXPECT_EQ(c[Id::Shadows].checked, shown.at(Id::Shadows).checked);

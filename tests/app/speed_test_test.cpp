@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -85,6 +88,30 @@ TEST_F(SpeedTestGL, FromTheMenuMeasuresEveryConfigurationAndPutsEverythingBack)
     EXPECT_TRUE(settings.shadows);
     EXPECT_FALSE(settings.reflections);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The dialog's figures: each configuration's frames per second, and the
+// progress from none done to all done, one step a configuration.
+TEST_F(SpeedTestGL, ReportsEveryFigureAndItsProgress)
+{
+    static std::vector<std::pair<int, int>> steps;
+    steps.clear();
+    SpeedTestFps fps = {};
+    const int suggested =
+        RunSpeedTest(0.02, &fps, [](int done, int total) { steps.emplace_back(done, total); });
+    ASSERT_EQ(steps.size(), static_cast<size_t>(ShadingConfigurationCount + 1));
+    for (int i = 0; i <= ShadingConfigurationCount; ++i)
+    {
+        EXPECT_EQ(steps[i], std::make_pair(i, ShadingConfigurationCount));
+    }
+    for (int i = 0; i < ShadingConfigurationCount; ++i)
+    {
+        EXPECT_EQ(fps[i] > 0.0, ConfigurationAvailable(ShadingConfigurations[i])) << i;
+    }
+    EXPECT_EQ(suggested, SuggestedConfiguration(fps));
+    const std::string table = SpeedTestTable(fps);
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), ShadingConfigurationCount - 1);
+    EXPECT_EQ(table.find(ShadingConfigurations[0].name), 0u);
 }
 
 TEST_F(SpeedTestGL, RefusedDuringANetworkGame)

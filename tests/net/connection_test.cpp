@@ -130,7 +130,11 @@ TEST_F(Connection, MessagesSplitIntoPiecesAreHandledWhenWhole)
     Frames(5);
     ASSERT_EQ(netStatus.chatLines.Count(), 1);
     EXPECT_EQ(*netStatus.chatLines.begin(), "[Bob] hello");
-    EXPECT_EQ(chatBox->state, Open);
+    // The line shows in the closed chat panel, marked unread; only Insert
+    // opens the input line.
+    EXPECT_EQ(chatBox->state, Closed);
+    EXPECT_EQ(chatBox->unread, 1);
+    EXPECT_TRUE(chatBox->ShowsWhileClosed());
 }
 
 // The frame loop sleeps between passes only briefly while connected, and the

@@ -134,3 +134,31 @@ TEST_F(StatusLines, TurnLineNamesThePlayerAndInANetworkGameSaysWhose)
     EXPECT_EQ(CHud::MovesLeftText(1), "1 move left");
     EXPECT_EQ(CHud::MovesLeftText(2), "2 moves left");
 }
+
+// The chat panel has a place of its own at every window size the HUD is
+// tried at: off the board from either side's view (the outline is the same)
+// and clear of the panels, the turn line and the status lines.
+TEST(HudLayout, TheChatAreaMissesTheBoardAndEveryOtherPart)
+{
+    for (const auto& [w, h] :
+         {std::pair{640, 480}, {800, 600}, {1024, 768}, {800, 1000}, {1280, 600}, {1920, 1080}})
+    {
+        const HudLayout layout = ComputeHudLayout(w, h);
+        const HudRect& chat = layout.chatArea;
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ": chat " +
+                     std::to_string(chat.left) + "," + std::to_string(chat.top) + " to " +
+                     std::to_string(chat.right) + "," + std::to_string(chat.bottom));
+        EXPECT_GE(chat.right - chat.left, 100);
+        EXPECT_GE(chat.bottom - chat.top, 40);
+        EXPECT_FALSE(Overlaps(chat, BoardOutline({-52.0f, 62.0f, 0.0f}, w, h)));
+        EXPECT_FALSE(Overlaps(chat, BoardOutline({52.0f, 62.0f, 0.0f}, w, h)));
+        for (const HudRect& other :
+             {layout.redPanel, layout.greenPanel, layout.turnArea, layout.statusArea})
+        {
+            const bool apart = chat.right <= other.left || other.right <= chat.left ||
+                               chat.bottom <= other.top || other.bottom <= chat.top;
+            EXPECT_TRUE(apart) << other.left << "," << other.top << " to " << other.right << ","
+                               << other.bottom;
+        }
+    }
+}

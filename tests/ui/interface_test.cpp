@@ -16,6 +16,7 @@
 #include "common/match_state.h"
 #include "common/net_status.h"
 #include "common/settings.h"
+#include "platform/keys.h"
 #include "platform/sys_events.h"
 #include "render/camera.h"
 #include "render/view_placement.h"
@@ -26,8 +27,8 @@
 #include "ui/feedback.h"
 #include "ui/frame_rate.h"
 #include "ui/hud.h"
-#include "ui/hud_lines.h"
 #include "ui/hud_layout.h"
+#include "ui/hud_lines.h"
 #include "ui/menu.h"
 
 #include <GL/glu.h>
@@ -360,7 +361,8 @@ TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
     settings.playerNames[RedSide] = "Brunhilde with a long name";
     StartLocalGame();
     ASSERT_EQ(SelectPiece(3), StepAllowed);
-    for (const auto& [w, h] : {std::pair{640, 480}, {800, 600}, {1024, 768}, {1920, 1080}})
+    for (const auto& [w, h] :
+         {std::pair{640, 480}, {800, 600}, {1024, 768}, {800, 1000}, {1280, 600}, {1920, 1080}})
     {
         Resize(w, h);
         // The names and counts lie inside the panels, the status lines in
@@ -369,10 +371,8 @@ TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
                                               hud->layout.statusArea};
         for (int side : {RedSide, GreenSide})
         {
+            // The window's own projection, as Resize made it.
             PlaceViewForSide(side);
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            gluPerspective(45.0, static_cast<double>(w) / h, 0.1, 600.0);
             glMatrixMode(GL_MODELVIEW);
             glLoadIdentity();
             camera->Apply();
@@ -440,4 +440,65 @@ TEST_F(Interface, LoggedLinesAndTheFrameRateAppearInTheirFontsColours)
 
     showFps = false;
     EXPECT_EQ(Count(RenderPicture(""), 0, 300, 800, 600, FpsRed), 0);
+}
+
+// A chat line arriving during a match shows in the chat panel, in the place
+// the HUD keeps for it beside the board, with its unread mark; it fades
+// away, the mark stays until Insert opens the input line there. At every
+// window size the panel keeps to its place. Writes picture-chat.png.
+TEST_F(Interface, ChatLinesShowInTheirPanelBesideTheBoard)
+{
+    settings.networkGame = false;
+    StartLocalGame();
+    settings.networkGame = true; // Insert opens the chat box only in a network game
+    netStatus.chatLines.AddLine("[Bob] good luck, and mind your key");
+    chatBox->NoteArrival();
+    for (const auto& [w, h] :
+         {std::pair{800, 600}, {1024, 768}, {800, 1000}, {1280, 600}, {1920, 1080}, {800, 600}})
+    {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Resize(w, h);
+        const HudRect& area = hud->layout.chatArea;
+        EXPECT_EQ((std::vector<int>{chatBox->left, chatBox->top, chatBox->left + chatBox->width,
+                                    chatBox->top + chatBox->height}),
+                  (std::vector<int>{area.left, area.top, area.right, area.bottom}));
+    }
+    EXPECT_EQ(chatBox->state, Closed);
+    const HudRect area = hud->layout.chatArea;
+    const Picture picture = RenderPicture("picture-chat.png");
+    const Colour chatText = {30, 230, 30};
+    const int inside = Count(picture, area.left, area.top, area.right, area.bottom, chatText);
+    EXPECT_GT(inside, 20);
+    // The panel's text lies in its area only; the HUD panels' names and
+    // counts are drawn in the same green.
+    const auto inPanel = [&](const HudRect& r)
+    { return Count(picture, r.left, r.top, r.right, r.bottom, chatText); };
+    EXPECT_EQ(Count(picture, 0, 0, 800, 600, chatText),
+              inside + inPanel(hud->redPanel) + inPanel(hud->greenPanel));
+    EXPECT_EQ(CConsole::UnreadText(2), "2 new: Insert");
+    EXPECT_EQ(chatBox->unread, 1);
+
+    // Past its time the line has faded; the mark stays.
+    frameTimer.frameSeconds = CConsole::ArrivalShowSeconds;
+    RenderPicture("");
+    frameTimer.frameSeconds = 0.0f;
+    EXPECT_FALSE(chatBox->arrivalSecondsLeft > 0.0f);
+    EXPECT_TRUE(chatBox->ShowsWhileClosed());
+    const Picture faded = RenderPicture("picture-chat-unread.png");
+    const int mark = Count(faded, area.left, area.top, area.right, area.bottom, chatText);
+    EXPECT_GT(mark, 20);
+    EXPECT_NE(mark, inside);
+
+    // Insert opens the input line in the same place and clears the mark.
+    SysMessage insert;
+    insert.type = SysMessageType::KeyDown;
+    insert.a = Key::Insert;
+    MainWndProc(insert);
+    EXPECT_EQ(chatBox->state, Open);
+    EXPECT_EQ(chatBox->unread, 0);
+    EXPECT_EQ(chatBox->left, area.left);
+    EXPECT_EQ(chatBox->top, area.top);
+    MainWndProc(insert);
+    EXPECT_EQ(chatBox->state, Closed);
+    netStatus.chatLines = CLog{};
 }
