@@ -12,6 +12,7 @@
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
+#include "render/move_marks.h"
 #include "render/view_placement.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
@@ -299,6 +300,16 @@ void OnMouseMove(int x, int y)
     if (moved && menu != nullptr && screen.mode != Playing && !ConsoleOpen())
     {
         menu->Select(menu->EntryAt(x, y));
+    }
+    // In play the free pointer looks at the piece under it; mouse look and
+    // an open console look at nothing.
+    if (screen.mode == Playing && screen.cursorFree && !ConsoleOpen())
+    {
+        HoverPiece(x, y);
+    }
+    else
+    {
+        hoveredPiece = CHoveredPiece();
     }
 }
 
