@@ -18,6 +18,7 @@
 #include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
+#include "ui/waiting_screen.h"
 
 bool lightKeysOn = false;
 const char* const ChatNeedsNetworkText = "Chat needs a network game";
@@ -100,8 +101,27 @@ void ConsoleKey(int vk, TypedCharacter typed)
 
 // Up, Down and the console key act alike in both menus; Esc resumes the
 // match from the in-game menu; every other key does nothing there.
+// The waiting screen of a network game being set up takes Esc, which stops
+// it, and the console key; the menu under it takes nothing.
+void WaitingKey(int vk)
+{
+    if (vk == Key::Escape)
+    {
+        CancelWaiting();
+    }
+    else if (vk == Key::Console)
+    {
+        ToggleConsole();
+    }
+}
+
 void MenuKey(int vk)
 {
+    if (screen.mode == MainMenu && NetWaiting())
+    {
+        WaitingKey(vk);
+        return;
+    }
     switch (vk)
     {
     case Key::Enter:
@@ -297,7 +317,7 @@ void OnMouseMove(int x, int y)
     pointerKnown = true;
     pointerX = x;
     pointerY = y;
-    if (moved && menu != nullptr && screen.mode != Playing && !ConsoleOpen())
+    if (moved && menu != nullptr && screen.mode != Playing && !ConsoleOpen() && !NetWaiting())
     {
         menu->Select(menu->EntryAt(x, y));
     }
@@ -322,6 +342,14 @@ void OnLeftClick(int x, int y)
 {
     if (ConsoleOpen())
     {
+        return;
+    }
+    if (screen.mode == MainMenu && NetWaiting())
+    {
+        if (waitingScreen != nullptr && Inside(waitingScreen->CancelButton(), x, y))
+        {
+            CancelWaiting();
+        }
         return;
     }
     if (screen.mode != Playing)
