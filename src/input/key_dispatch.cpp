@@ -30,6 +30,8 @@ namespace
 bool pointerKnown = false;
 int pointerX = 0;
 int pointerY = 0;
+// The pointer moved in play since the last look under it.
+bool lookDue = false;
 
 // Only a fully open console takes the keys; a sliding one does not.
 bool ConsoleOpen()
@@ -323,19 +325,30 @@ void OnMouseMove(int x, int y)
     }
     // In play the free pointer looks at the piece under it; mouse look and
     // an open console look at nothing.
-    if (screen.mode == Playing && screen.cursorFree && !ConsoleOpen())
-    {
-        HoverPiece(x, y);
-    }
-    else
+    lookDue = screen.mode == Playing && screen.cursorFree && !ConsoleOpen();
+    if (!lookDue)
     {
         hoveredPiece = CHoveredPiece();
+    }
+}
+
+void LookUnderPointer()
+{
+    if (!lookDue)
+    {
+        return;
+    }
+    lookDue = false;
+    if (screen.mode == Playing && screen.cursorFree && !ConsoleOpen())
+    {
+        HoverPiece(pointerX, pointerY);
     }
 }
 
 void ForgetPointer()
 {
     pointerKnown = false;
+    lookDue = false;
 }
 
 void OnLeftClick(int x, int y)

@@ -50,6 +50,7 @@ class Hover : public SceneTest
         int y = 0;
         PointAt(side, index, &x, &y);
         OnMouseMove(x, y);
+        LookUnderPointer(); // the frame loop's pass
     }
 
     // How far the pixel at a square's centre on the board is from the plain
@@ -135,7 +136,13 @@ TEST_F(Hover, OnlyAPieceThatCouldBeSelectedIsLookedAt)
     const CShownMatch shown{matchSession, matchAnimation};
     MoveOver(GreenSide, 3);
     EXPECT_FALSE(HoverMoveEnds(shown, ends)) << "the other side's piece";
+    MoveOver(RedSide, 3);
+    ASSERT_EQ(hoveredPiece.index, 3);
+    // Movements wait for the pass's one look.
     OnMouseMove(5, 5);
+    OnMouseMove(6, 5);
+    EXPECT_EQ(hoveredPiece.index, 3) << "not looked at yet";
+    LookUnderPointer();
     EXPECT_EQ(hoveredPiece.index, -1) << "nothing under the pointer";
 
     screen.cursorFree = false;
