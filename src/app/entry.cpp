@@ -249,6 +249,9 @@ void RunFrame()
     // session; the frame drawn after it only reads the match and the
     // animation.
     matchAnimation.Update(frameTimer.frameSeconds, matchSession);
+    // The piece under the pointer, looked at once for all the movements
+    // this pass handled.
+    LookUnderPointer();
     const FrameKind kind = NextFrame(passSeconds, secondsSinceFrame);
     if (kind != NoFrame)
     {

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -55,6 +56,7 @@ struct ShownState
     int32_t height = 0;
     const void* newestLogLine = nullptr;
     const void* newestChatLine = nullptr;
+    std::vector<std::string> waitLines; // the waiting screen's
     bool noticeShown = false;
     int32_t consoleState = 0;
     int32_t chatBoxState = 0;
@@ -141,6 +143,7 @@ ShownState Shown()
     s.showMoves = settings.showMoves;
     s.newestLogLine = Newest(messageLog);
     s.newestChatLine = Newest(&netStatus.chatLines);
+    s.waitLines = netStatus.waitLines;
     s.noticeShown = feedback.noticeLeft > 0.0f;
     s.consoleState = console != nullptr ? console->state : Closed;
     s.chatBoxState = chatBox != nullptr ? chatBox->state : Closed;

@@ -111,11 +111,11 @@ void StartGame()
     {
         // Each instance keeps its camera behind the side it plays; the other
         // player's picture is the stand-in for a remote player. The console
-        // switches at once.
+        // stays as the player left it: the waiting screen, not the console,
+        // showed the connection being set up.
         const int localSide = matchSession.PlayedHere(RedSide) ? RedSide : GreenSide;
         PlaceViewForSide(localSide);
         settings.avatarFiles[1 - localSide] = RemoteAvatarFile;
-        ToggleConsoleInstant();
     }
     else
     {

@@ -11,6 +11,7 @@
 #include "assets/model_cache.h"
 #include "audio/sound_player.h"
 #include "common/common_state.h"
+#include "common/error.h"
 #include "common/gl_window.h"
 #include "common/log.h"
 #include "common/match_state.h"
@@ -26,6 +27,7 @@
 #include "ui/console.h"
 #include "ui/menu.h"
 #include "ui/ui_state.h"
+#include "ui/waiting_screen.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,9 +75,20 @@ void BuildProgramObjects()
     chatBox = CreatePanel(mainWindow->height - ChatBoxBottomGap, ChatBoxLeft, ChatBoxWidth,
                           ChatBoxHeight, ChatBoxBackground, &netStatus.chatLines, SendChatLine);
 
-    // 7. The menu, for the window's size.
+    // 7. The menu, for the window's size, and the waiting screen of a
+    //    network game being set up, which shows over it (without its font
+    //    the menu shows alone).
     menu = new CMenu(mainWindow->width, mainWindow->height);
     menu->LoadPictures();
+    try
+    {
+        waitingScreen = new CWaitingScreen();
+    }
+    catch (const CERROR& error)
+    {
+        LogLine("No waiting screen: " + error.message);
+        waitingScreen = nullptr;
+    }
 
     // 8. The cursor starts at the centre of the window.
     SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);

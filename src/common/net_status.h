@@ -9,12 +9,17 @@
 #include "common/log.h"
 
 #include <string>
+#include <vector>
 
 struct CNetStatus
 {
     CLog chatLines;
     // Empty when there is nothing to say.
     std::string notice;
+    // The waiting screen's lines while a network game is being set up from
+    // the main menu (hosting and waiting for a player, or joining attempt
+    // by attempt); empty, and no waiting screen, otherwise.
+    std::vector<std::string> waitLines;
 };
 
 extern CNetStatus netStatus;

@@ -13,11 +13,13 @@
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
+#include "render/move_marks.h"
 #include "render/view_placement.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
+#include "ui/waiting_screen.h"
 
 bool lightKeysOn = false;
 const char* const ChatNeedsNetworkText = "Chat needs a network game";
@@ -31,6 +33,8 @@ namespace
 bool pointerKnown = false;
 int pointerX = 0;
 int pointerY = 0;
+// The pointer moved in play since the last look under it.
+bool lookDue = false;
 
 // Only a fully open console takes the keys; a sliding one does not.
 bool ConsoleOpen()
@@ -118,8 +122,27 @@ void ConsoleKey(int vk, TypedCharacter typed)
 
 // Up, Down and the console key act alike in both menus; Esc resumes the
 // match from the in-game menu; every other key does nothing there.
+// The waiting screen of a network game being set up takes Esc, which stops
+// it, and the console key; the menu under it takes nothing.
+void WaitingKey(int vk)
+{
+    if (vk == Key::Escape)
+    {
+        CancelWaiting();
+    }
+    else if (vk == Key::Console)
+    {
+        ToggleConsole();
+    }
+}
+
 void MenuKey(int vk)
 {
+    if (screen.mode == MainMenu && NetWaiting())
+    {
+        WaitingKey(vk);
+        return;
+    }
     switch (vk)
     {
     case Key::Enter:
@@ -326,7 +349,7 @@ void OnMouseMove(int x, int y)
     pointerKnown = true;
     pointerX = x;
     pointerY = y;
-    if (moved && menu != nullptr && screen.mode != Playing && !ConsoleOpen())
+    if (moved && menu != nullptr && screen.mode != Playing && !ConsoleOpen() && !NetWaiting())
     {
         const int32_t before = menu->selected;
         menu->Select(menu->EntryAt(x, y));
@@ -335,17 +358,46 @@ void OnMouseMove(int x, int y)
             PlaySound(SoundEvent::MenuMove);
         }
     }
+    // In play the free pointer looks at the piece under it; mouse look and
+    // an open console look at nothing.
+    lookDue = screen.mode == Playing && screen.cursorFree && !ConsoleOpen();
+    if (!lookDue)
+    {
+        hoveredPiece = CHoveredPiece();
+    }
+}
+
+void LookUnderPointer()
+{
+    if (!lookDue)
+    {
+        return;
+    }
+    lookDue = false;
+    if (screen.mode == Playing && screen.cursorFree && !ConsoleOpen())
+    {
+        HoverPiece(pointerX, pointerY);
+    }
 }
 
 void ForgetPointer()
 {
     pointerKnown = false;
+    lookDue = false;
 }
 
 void OnLeftClick(int x, int y)
 {
     if (ConsoleOpen())
     {
+        return;
+    }
+    if (screen.mode == MainMenu && NetWaiting())
+    {
+        if (waitingScreen != nullptr && Inside(waitingScreen->CancelButton(), x, y))
+        {
+            CancelWaiting();
+        }
         return;
     }
     if (screen.mode != Playing)

@@ -27,9 +27,16 @@ extern bool lightKeysOn;
 // is selected.
 // The first report only records the place (start-up puts the cursor in the
 // window's middle, over an entry).
+// In play, with the pointer free and the console closed, a movement asks
+// LookUnderPointer to look at the piece under the pointer; otherwise it
+// looks at nothing (render/move_marks.h, hoveredPiece).
 void OnMouseMove(int x, int y);
 // Forgets the pointer's place (a fresh program state).
 void ForgetPointer();
+// Once a pass, after the messages: the piece under the pointer's last
+// place becomes the hovered one, when the pointer moved since the last look;
+// one pick however many movements the pass had.
+void LookUnderPointer();
 
 // A left click at client pixel (x, y): a menu entry under it is chosen as
 // Enter chooses it; after a match the two choices of the winner band; in

@@ -5,6 +5,7 @@
 #include "common/match_state.h"
 #include "common/view_angle.h"
 #include "render/frame.h"
+#include "render/move_marks.h"
 
 #include <GL/glu.h>
 
@@ -106,4 +107,11 @@ void PickPiece(int x, int y)
     select.side = session.Match().SideToMove();
     select.index = index;
     matchSession.Submit(select);
+}
+
+void HoverPiece(int x, int y)
+{
+    const int index = PickedPiece(x, y, matchSession, matchAnimation);
+    hoveredPiece.side = index >= 0 ? matchSession.Match().SideToMove() : -1;
+    hoveredPiece.index = index;
 }

@@ -26,6 +26,11 @@ int PickedPiece(int x, int y, const CMatchSession& session, const CMatchAnimatio
 // changes nothing.
 void PickPiece(int x, int y);
 
+// Looks at the piece under the pointer at x, y without selecting it: the
+// side to move's piece that a click there would pick becomes the hovered
+// one (render/move_marks.h, whose marks show faintly), or none.
+void HoverPiece(int x, int y);
+
 // The name of the nearest record among `hits` selection records in
 // `buffer`, each (1, minimum depth, maximum depth, name): the smallest
 // minimum depth wins, the first one drawn on a tie. 0 for no records.

@@ -12,6 +12,7 @@
 #include "platform/sys_net.h"
 #include "ui/console.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -73,6 +74,13 @@ struct CConnectionState
     CHandshake lostPeer;
     std::string lostName;
     int64_t shownSeconds = -1;
+
+    // The waiting screen: the host's addresses, looked up when it starts
+    // listening, and what the lines last said (seconds waited, attempt).
+    std::vector<std::string> hostAddresses;
+    int64_t waitShownSeconds = -1;
+    int waitShownAttempts = -1;
+    NetState waitShownState = Idle;
 };
 
 CConnectionState conn;
@@ -123,6 +131,7 @@ void OpenHost()
         netLink.state = ResolveFailed;
         return;
     }
+    conn.hostAddresses = LocalAddresses();
     LogLine("Waiting for client...");
 }
 
@@ -607,7 +616,96 @@ void ServiceConnected()
         LoseConnection();
     }
 }
+// The most addresses the waiting screen lists; a machine with more lists
+// the first ones.
+constexpr size_t MaxShownAddresses = 8;
+
+void ClearWaitLines()
+{
+    netStatus.waitLines.clear();
+    conn.waitShownSeconds = -1;
+    conn.waitShownAttempts = -1;
+    conn.waitShownState = Idle;
+}
+
+// The waiting screen's lines, written again only when what they say
+// changes: once a second, at each attempt, at the connection's state.
+void UpdateWaitLines()
+{
+    if (!NetWaiting())
+    {
+        if (!netStatus.waitLines.empty())
+        {
+            ClearWaitLines();
+        }
+        return;
+    }
+    const int64_t seconds =
+        static_cast<int64_t>((NetMilliseconds() - conn.joinStartedAt) / MillisecondsPerSecond);
+    if (seconds == conn.waitShownSeconds && conn.attempts == conn.waitShownAttempts &&
+        netLink.state == conn.waitShownState)
+    {
+        return;
+    }
+    conn.waitShownSeconds = seconds;
+    conn.waitShownAttempts = conn.attempts;
+    conn.waitShownState = netLink.state;
+    std::vector<std::string>& lines = netStatus.waitLines;
+    lines.clear();
+    const std::string waited = "Waited " + std::to_string(seconds) + " s";
+    if (conn.hosting)
+    {
+        lines.push_back(netLink.state == Connected
+                            ? "A player connected from " + conn.peerAddressText
+                            : "Hosting on port " + std::to_string(conn.peerAddress.port) +
+                                  " - waiting for a player");
+        if (conn.hostAddresses.empty())
+        {
+            lines.emplace_back("No network address found: a joiner on this machine uses 127.0.0.1");
+        }
+        else
+        {
+            lines.emplace_back("A joiner can use:");
+            for (size_t i = 0; i < conn.hostAddresses.size() && i < MaxShownAddresses; ++i)
+            {
+                lines.push_back(conn.hostAddresses[i]);
+            }
+        }
+        lines.push_back(waited);
+        lines.emplace_back("Esc or Cancel stops hosting");
+        return;
+    }
+    const uint32_t retry = std::max<uint32_t>(1, netTimings.joinRetryMs);
+    const uint32_t total = std::max<uint32_t>(1, netTimings.joinGiveUpMs / retry);
+    const uint32_t attempt = std::min<uint32_t>(static_cast<uint32_t>(conn.attempts) + 1, total);
+    lines.push_back(netLink.state == Connected
+                        ? "Connected to " + HostAndPort()
+                        : "Joining " + HostAndPort() + ", attempt " + std::to_string(attempt) +
+                              " of " + std::to_string(total) + " - Esc cancels");
+    lines.push_back(waited);
+}
 } // namespace
+
+std::vector<std::string> LocalAddresses()
+{
+    return SysLocalAddresses();
+}
+
+bool NetWaiting()
+{
+    return screen.mode == MainMenu && settings.networkGame && !conn.resuming &&
+           (netLink.state == Starting || netLink.state == Connecting || netLink.state == Connected);
+}
+
+void CancelWaiting()
+{
+    if (netLink.state == Idle)
+    {
+        return;
+    }
+    LogLine(conn.hosting ? "Stopped hosting" : "Stopped joining");
+    CloseConnection();
+}
 
 void OpenConnection()
 {
@@ -647,6 +745,7 @@ void CloseConnection()
     conn.resuming = false;
     matchSession.SetPaused(false);
     netStatus.notice.clear();
+    ClearWaitLines();
     if (screen.mode == MainMenu)
     {
         settings.ForgetLocalIdentity();
@@ -671,7 +770,6 @@ void ServiceConnection()
         LogLine("Starting network game");
         netLink.state = Connecting;
         OpenConnection();
-        ToggleConsoleInstant();
         break;
     case Connecting:
         if (conn.hosting)
@@ -690,6 +788,7 @@ void ServiceConnection()
         CloseConnection();
         break;
     }
+    UpdateWaitLines();
 }
 
 bool IsHosting()

@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // How long a frame waits for the joiner's connection to come up.
 constexpr int ConnectWaitMicroseconds = 1000;
@@ -73,6 +74,18 @@ void QueueOutgoingMessage(const MessageBuffer& message);
 
 // A chat line for the other instance.
 void SendChatText(const std::string& text);
+
+// The addresses of this machine that a joiner could reach it at: each local
+// IPv4 and IPv6 address of an interface that is up (platform/sys_net.h).
+std::vector<std::string> LocalAddresses();
+
+// A network game is being set up from the main menu: hosting and waiting
+// for a player, or joining; the waiting screen (netStatus.waitLines) shows,
+// and Esc or its Cancel button stops it (CancelWaiting).
+bool NetWaiting();
+// Stops hosting or joining from the waiting screen: the connection closes
+// and the main menu shows again.
+void CancelWaiting();
 
 // Whether this instance hosts the connection that is open.
 bool IsHosting();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A socket handle; SysNoSocket when there is none.
 using SysSocket = int;
@@ -47,6 +48,13 @@ enum class SysConnectStatus : int32_t
     Pending = 1,   // still in progress; call again with the same socket
     Refused = 2,   // this socket failed; a new attempt needs a fresh socket
 };
+
+// The addresses of this machine's interfaces that are up, in numeric form
+// ("192.168.1.20", "2001:db8::5"), IPv4 first, each once: the loopback
+// interface and link-local IPv6 addresses (fe80::/10, usable only with an
+// interface named) left out. Empty when there is none or the system cannot
+// list them.
+std::vector<std::string> SysLocalAddresses();
 
 // Makes the process immune to SIGPIPE, so a peer that vanishes can never end
 // the program. Idempotent.

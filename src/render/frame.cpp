@@ -3,6 +3,7 @@
 
 #include "common/gl_window.h"
 #include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
@@ -22,6 +23,7 @@
 #include "ui/frame_rate.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
+#include "ui/waiting_screen.h"
 
 #include <GL/gl.h>
 
@@ -236,6 +238,11 @@ void DrawInterface()
         if (menu != nullptr)
         {
             menu->Draw();
+        }
+        // A network game being set up shows its waiting screen over it.
+        if (waitingScreen != nullptr && !netStatus.waitLines.empty())
+        {
+            waitingScreen->Draw(netStatus.waitLines);
         }
         break;
     case InGameMenu:

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+CHoveredPiece hoveredPiece;
+
 namespace
 {
 constexpr GLfloat BoardTopY = 2.5f;
@@ -60,10 +62,42 @@ bool ShownMoveEnds(const CShownMatch& shown, MoveEnd ends[BoardSquares])
     return true;
 }
 
+bool HoverMoveEnds(const CShownMatch& shown, MoveEnd ends[BoardSquares])
+{
+    std::fill(ends, ends + BoardSquares, MoveEnd::None);
+    const CMatch& match = shown.Match();
+    const int side = match.SideToMove();
+    const int index = hoveredPiece.index;
+    const CMoveState& move = match.Move();
+    if (hoveredPiece.side != side || index < 0 || index >= PiecesPerSide || match.IsOver() ||
+        !shown.session.PersonPlays(side) || index == move.selected || move.stepCount > 0 ||
+        match.Piece(side, index).captured)
+    {
+        return false;
+    }
+    CMoveList moves;
+    GeneratePieceMoves(match, index, &moves);
+    bool any = false;
+    for (int i = 0; i < moves.count; ++i)
+    {
+        const CMove& m = moves.moves[i];
+        const MoveEnd end = m.wins ? MoveEnd::Win : m.captures ? MoveEnd::Capture : MoveEnd::Plain;
+        ends[m.to] = std::max(ends[m.to], end);
+        any = true;
+    }
+    return any;
+}
+
 void DrawMoveMarks(const CShownMatch& shown)
 {
     MoveEnd ends[BoardSquares];
-    if (!settings.showMoves || camera == nullptr || !ShownMoveEnds(shown, ends))
+    MoveEnd hover[BoardSquares];
+    if (!settings.showMoves || camera == nullptr)
+    {
+        return;
+    }
+    const bool selected = ShownMoveEnds(shown, ends);
+    if (!HoverMoveEnds(shown, hover) && !selected)
     {
         return;
     }
@@ -80,11 +114,21 @@ void DrawMoveMarks(const CShownMatch& shown)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (SquareIndex square = 0; square < BoardSquares; ++square)
     {
-        if (ends[square] == MoveEnd::None)
+        MarkColour colour;
+        if (ends[square] != MoveEnd::None)
+        {
+            colour = MoveMarkColour(ends[square]);
+        }
+        else if (hover[square] != MoveEnd::None)
+        {
+            colour = MoveMarkColour(hover[square]);
+            colour.rgba[3] *= HoverMarkOpacity;
+        }
+        else
         {
             continue;
         }
-        glColor4fv(MoveMarkColour(ends[square]).rgba);
+        glColor4fv(colour.rgba);
         // A piece to be taken covers its square: its mark lies on its top.
         const bool occupied = shown.Match().NameAt(square) != EmptySquare;
         DrawSquareMark(square, (occupied ? PieceTopY : BoardTopY) + AboveSurface);

@@ -4,6 +4,7 @@
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/match_animation.h"
+#include "render/move_marks.h"
 #include "render/program_light.h"
 #include "render/reflections.h"
 #include "render/scene.h"
@@ -28,6 +29,7 @@ void ResetRenderState()
     InvalidateShadowMap();
     std::copy(std::begin(StartLightPosition), std::end(StartLightPosition), lightPosition);
     matchAnimation = CMatchAnimation();
+    hoveredPiece = CHoveredPiece();
     ResetViewPlacement();
     std::fill(std::begin(eyeToLight), std::end(eyeToLight), 0.0f);
     std::fill(std::begin(lightProjection), std::end(lightProjection), 0.0f);

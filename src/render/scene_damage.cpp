@@ -200,7 +200,10 @@ CSceneView CurrentView(const CShownMatch& shown)
     view.environment = environmentBox;
     // The move marks lie over the scene in play; they count as the view,
     // since they change only when a selection or a move does.
-    if (screen.mode == Playing && settings.showMoves && ShownMoveEnds(shown, view.marks))
+    // So do the fainter marks of the piece under the pointer.
+    const bool marked = ShownMoveEnds(shown, view.marks);
+    const bool hovered = HoverMoveEnds(shown, view.hoverMarks);
+    if (screen.mode == Playing && settings.showMoves && (marked || hovered))
     {
         for (int square = 0; square < BoardSquares; ++square)
         {
@@ -210,6 +213,7 @@ CSceneView CurrentView(const CShownMatch& shown)
     else
     {
         std::fill(std::begin(view.marks), std::end(view.marks), MoveEnd::None);
+        std::fill(std::begin(view.hoverMarks), std::end(view.hoverMarks), MoveEnd::None);
     }
     return view;
 }

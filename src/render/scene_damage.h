@@ -46,6 +46,7 @@ struct CSceneView
     int mode = 0;
     const void* environment = nullptr;
     MoveEnd marks[BoardSquares] = {};
+    MoveEnd hoverMarks[BoardSquares] = {};
     bool occupied[BoardSquares] = {};
     bool operator==(const CSceneView&) const = default;
 };

@@ -158,6 +158,15 @@ std::string CHud::MovesLeftText(int32_t movesLeft)
     return std::to_string(movesLeft) + (movesLeft == 1 ? " move left" : " moves left");
 }
 
+std::string CHud::PieceText(int32_t index)
+{
+    if (index == KeyIndex)
+    {
+        return "Key";
+    }
+    return "Die " + std::to_string(index < KeyIndex ? index + 1 : index);
+}
+
 std::string CHud::TurnText()
 {
     const int side = matchSession.Match().SideToMove();

@@ -71,6 +71,9 @@ class CHud
     // The texts the HUD shows.
     static std::string WinnerText(const std::string& name) { return name + " Has Won!"; }
     static std::string MovesLeftText(int32_t movesLeft);
+    // A piece of a side by its index: "Key", or "Die 1" to "Die 8" counted
+    // across the row the dice start on, the key left out.
+    static std::string PieceText(int32_t index);
     static std::string TakenText(int32_t taken) { return "Taken: " + std::to_string(taken); }
     // "Brunhilde to move"; in a network game "Your move" or "Brunhilde's move".
     static std::string TurnText();

@@ -30,8 +30,12 @@ std::string_view MoveLine()
         }
         return matchSession.PersonPlays(side) ? "Click a die to select it" : "";
     }
+    // The piece selected is named, so that the one the arrows move is the
+    // one the player meant.
     static std::string line;
-    line.assign(CHud::MovesLeftText(mover.movesLeft)); // short: no allocation of its own
+    line.assign(CHud::PieceText(mover.selected)); // short: no allocation of its own
+    line += " selected - ";
+    line += CHud::MovesLeftText(mover.movesLeft);
     if (mover.stepCount > 0 && mover.movesLeft > 0)
     {
         line += mover.segmentCount >= 2 ? ", no turn left" : ", may turn once";

@@ -150,7 +150,7 @@ TEST_F(GameSession, WhoPlaysIsTakenFromTheSettingsAtTheStartOfAGameAtOneComputer
     settings = CSettings();
 }
 
-TEST_F(GameSession, NetworkGameFacesTheLocalSideAndClosesTheConsole)
+TEST_F(GameSession, NetworkGameFacesTheLocalSideAndLeavesTheConsoleAsItWas)
 {
     struct Case
     {
@@ -167,7 +167,8 @@ TEST_F(GameSession, NetworkGameFacesTheLocalSideAndClosesTheConsole)
         settings.firstPlayer = c.remoteSide;
         settings.avatarFiles[0] = "Avatars/tolvane.tga";
         settings.avatarFiles[1] = "Avatars/quirro.tga";
-        console->state = Open;
+        // The console stays as the player left it.
+        console->state = c.redIsLocal ? Open : Closed;
         StartGame();
         EXPECT_EQ(camera->eye.x, c.eyeX);
         EXPECT_EQ(settings.avatarFiles[c.remoteSide], "Assets/remote.tga");
@@ -175,7 +176,7 @@ TEST_F(GameSession, NetworkGameFacesTheLocalSideAndClosesTheConsole)
         EXPECT_EQ(matchSession.Match().SideToMove(), c.remoteSide);
         EXPECT_TRUE(matchSession.PlayedHere(1 - c.remoteSide));
         EXPECT_FALSE(matchSession.PlayedHere(c.remoteSide));
-        EXPECT_EQ(console->state, Closed);
+        EXPECT_EQ(console->state, c.redIsLocal ? Open : Closed);
         EXPECT_EQ(screen.mode, Playing);
     }
     settings = CSettings();

@@ -302,3 +302,40 @@ TEST(Program, FullScreenAtASizeTheDisplayLacksScalesThePictureAndTheClicks)
                              << "x" << windowHeight << " window";
     EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
 }
+
+// Started with --host, the program shows its waiting screen (the log says
+// it listens, and the console stays closed, so its last line is not what
+// the player sees); Esc stops hosting and leaves the program in its menu.
+TEST(Program, HostOnTheCommandLineWaitsOnItsScreenAndEscapeStopsHosting)
+{
+    if (!CanDriveDialogs())
+    {
+        GTEST_SKIP() << "needs a display and xdotool";
+    }
+    CTempDir scratch;
+    std::filesystem::create_directories(scratch.Path("config/valdoran3d"));
+    std::ofstream(scratch.Path("config/valdoran3d/settings.ini"))
+        << "ask_display_settings = false\n";
+    ProgramOptions options = BuiltProgram(scratch, true);
+    const std::string port = std::to_string(FreePort());
+    options.arguments = {"--host", port, "--log-file", "host.log"};
+    options.workingDirectory = scratch.Path("");
+    const auto logged = [&](const std::string& line)
+    {
+        std::ifstream in(scratch.Path("host.log"));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str().find(line) != std::string::npos;
+    };
+    Program program(options);
+    const bool listening = Program::WaitFor([&] { return logged("Waiting for client..."); });
+    const bool stopped = listening && program.PressKeyInMainWindowUntil(
+                                          "Escape", [&] { return logged("Stopped hosting"); });
+    const bool stillRunning = !program.Exited();
+    program.Terminate();
+    const ProgramRun run = program.Finish();
+    EXPECT_TRUE(listening) << run.Describe();
+    EXPECT_TRUE(stopped) << "Esc did not stop hosting; " << run.Describe();
+    EXPECT_TRUE(stillRunning) << "Esc on the waiting screen ends hosting, not the program";
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+}

@@ -5,6 +5,7 @@
 #include "common/settings.h"
 #include "input/screen_actions.h"
 #include "input/screens_fixture.h"
+#include "net/connection.h"
 #include "net/link_state.h"
 #include "platform/sys_events.h"
 #include "render/frame.h"
@@ -169,14 +170,23 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
     EXPECT_EQ(menu->selected, 0);
 }
 
+// The waiting screen takes the keys while the connection is set up: the
+// menu's Enter does nothing there, Esc stops it, and the entry starts again.
 TEST_F(KeyDispatch, NetworkStartEntryWaitsForTheConnectionEveryTime)
 {
     settings.networkGame = true;
     for (int attempt = 0; attempt < 2; ++attempt)
     {
-        netLink.state = Connecting;
         Press(Key::Enter);
         EXPECT_EQ(netLink.state, Starting);
+        EXPECT_TRUE(NetWaiting());
+        Press(Key::Enter);
+        Press(Key::Down);
+        EXPECT_EQ(netLink.state, Starting) << "the menu under the waiting screen takes nothing";
+        EXPECT_EQ(menu->selected, 0);
+        Press(Key::Escape);
+        EXPECT_EQ(netLink.state, Idle);
+        EXPECT_FALSE(NetWaiting());
         EXPECT_EQ(screen.mode, MainMenu);
     }
     EXPECT_FALSE(Logged("Starting game"));

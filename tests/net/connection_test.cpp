@@ -361,12 +361,20 @@ TEST_F(Connection, StartingAgainFromTheMenuClosesTheFirstAttemptAndListensAgain)
         Frame();
         EXPECT_EQ(*messageLog->begin(), "Waiting for client...") << "attempt " << attempt;
         EXPECT_EQ(netLink.state, Connecting);
-        ASSERT_EQ(console->state, Open); // the log shows; the player closes it again
-        console->ToggleInstant();
+        // The waiting screen shows, not the console.
+        EXPECT_EQ(console->state, Closed);
+        ASSERT_FALSE(netStatus.waitLines.empty());
+        EXPECT_EQ(netStatus.waitLines[0],
+                  "Hosting on port " + std::to_string(port) + " - waiting for a player");
+        // Esc on the waiting screen stops hosting; the menu shows again.
+        OnKeyDown(Key::Escape, {});
+        EXPECT_EQ(netLink.state, Idle);
+        EXPECT_TRUE(netStatus.waitLines.empty());
+        EXPECT_TRUE(LogHas(messageLog, "Stopped hosting"));
     }
     EXPECT_TRUE(LogHas(messageLog, "Connection closed"));
 
-    // Quitting from the menu closes the open attempt.
+    // Quitting from the menu closes nothing more.
     menu->selected = 2;
     OnKeyDown(Key::Enter, {});
     EXPECT_EQ(netLink.state, Idle);

@@ -165,6 +165,26 @@ class Program
         return false;
     }
 
+    // The same for the main window (FindMainWindow), which a search by
+    // title cannot find.
+    bool PressKeyInMainWindowUntil(const std::string& key, const std::function<bool()>& done) const
+    {
+        for (int press = 0; press < KeyPresses; ++press)
+        {
+            const std::string id = FindMainWindow(press == 0 ? SearchAttempts : 1);
+            if (id.empty())
+            {
+                return press > 0 && WaitFor(done);
+            }
+            Run("xdotool windowfocus --sync " + id + " key " + key + " 2>/dev/null");
+            if (WaitFor(done, ChecksPerPress))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Presses Enter in the display dialog until the dialog has gone and the
     // main window is shown; false when that never happened.
     bool ConfirmDisplayDialog() const

@@ -103,15 +103,16 @@ TEST_F(StatusLines, SayWhatTheMoveHasLeftAndWhyAPressDidNothing)
     EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Click a die to select it"});
 
     ASSERT_EQ(SelectPiece(3), StepAllowed); // shows 6
-    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"6 moves left"});
+    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Die 4 selected - 6 moves left"});
     StepAll({NextRow});
-    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"5 moves left, may turn once"});
+    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Die 4 selected - 5 moves left, may turn once"});
     StepAll({NextColumn, NextColumn, NextColumn, NextColumn});
-    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"1 move left, no turn left"});
+    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Die 4 selected - 1 move left, no turn left"});
 
     feedback.Refuse(RefusedThirdSegment);
     EXPECT_EQ(HudStatusLines(),
-              (std::vector<std::string>{"1 move left, no turn left", "A move may turn only once"}));
+              (std::vector<std::string>{"Die 4 selected - 1 move left, no turn left",
+                                        "A move may turn only once"}));
     ReplaceMatch([](CMatch& match) { match.SetWinner(RedSide); });
     EXPECT_TRUE(HudStatusLines().empty());
 }
@@ -160,5 +161,15 @@ TEST(HudLayout, TheChatAreaMissesTheBoardAndEveryOtherPart)
             EXPECT_TRUE(apart) << other.left << "," << other.top << " to " << other.right << ","
                                << other.bottom;
         }
+    }
+}
+
+TEST(HudTexts, NameEachPieceOfASide)
+{
+    const std::pair<int, const char*> cases[] = {
+        {0, "Die 1"}, {3, "Die 4"}, {KeyIndex, "Key"}, {5, "Die 5"}, {8, "Die 8"}};
+    for (const auto& [index, text] : cases)
+    {
+        EXPECT_EQ(CHud::PieceText(index), text) << index;
     }
 }

@@ -16,10 +16,14 @@
 #include "common/match_state.h"
 #include "common/net_status.h"
 #include "common/settings.h"
+#include "input/key_dispatch.h"
+#include "net/connection.h"
+#include "net/link_state.h"
 #include "platform/keys.h"
 #include "platform/sys_events.h"
 #include "render/camera.h"
 #include "render/view_placement.h"
+#include "support/free_port.h"
 #include "support/match_steps.h"
 #include "support/picture.h"
 #include "ui/bitmap_font.h"
@@ -30,10 +34,12 @@
 #include "ui/hud_layout.h"
 #include "ui/hud_lines.h"
 #include "ui/menu.h"
+#include "ui/waiting_screen.h"
 
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -170,6 +176,84 @@ TEST_F(Interface, MainMenuShowsItsBackgroundUnderTheCentredPanel)
         EXPECT_TRUE(Near(picture.At(x, y), want, 24)) << x << "," << y;
     }
     background.ReleasePixels();
+}
+
+// Hosting from the main menu shows the waiting screen over it: the port,
+// the addresses a joiner could use, the time waited, and a Cancel button
+// that a click stops hosting with; the menu shows alone again.
+TEST_F(Interface, HostingShowsTheWaitingScreenUntilCancelled)
+{
+    ASSERT_NE(waitingScreen, nullptr);
+    const Picture menuAlone = RenderPicture("");
+    const uint16_t port = FreePort();
+    settings.networkGame = true;
+    settings.hostGame = true;
+    settings.port = port;
+    OnKeyDown(Key::Enter, {}); // the main menu's first entry
+    ServiceConnection();
+    ASSERT_EQ(netLink.state, Connecting);
+    ASSERT_TRUE(NetWaiting());
+    const std::vector<std::string>& lines = netStatus.waitLines;
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Hosting on port " + std::to_string(port) + " - waiting for a player");
+    EXPECT_EQ(lines[lines.size() - 2], "Waited 0 s");
+    for (const std::string& address : LocalAddresses())
+    {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), address), lines.end()) << address;
+    }
+    EXPECT_EQ(console->state, Closed) << "the waiting screen, not the console";
+
+    const Picture waiting = RenderPicture("picture-waiting.png");
+    const HudRect cancel = waitingScreen->CancelButton();
+    EXPECT_GT(Count(waiting, 0, 0, 800, 600, HudText), 300) << "the lines in the HUD's colour";
+    EXPECT_GT(Count(waiting, cancel.left, cancel.top, cancel.right, cancel.bottom, HudText), 20)
+        << "the Cancel label on its button";
+    EXPECT_EQ(Count(menuAlone, 0, 0, 800, 600, HudText), 0);
+
+    // A click beside the button does nothing; on it, hosting stops.
+    OnLeftClick(cancel.left - 5, cancel.top - 5);
+    EXPECT_EQ(netLink.state, Connecting);
+    OnLeftClick((cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2);
+    EXPECT_EQ(netLink.state, Idle);
+    EXPECT_TRUE(netStatus.waitLines.empty());
+    EXPECT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(CountDifferentPixels(RenderPicture(""), menuAlone), 0);
+}
+
+// The joiner's waiting screen counts its attempts out of those it makes
+// before it gives up, and Esc stops it.
+TEST_F(Interface, JoiningShowsItsAttemptsUntilEscape)
+{
+    const uint16_t port = FreePort(); // nobody listens there
+    settings.networkGame = true;
+    settings.hostGame = false;
+    settings.SetIPAddress("127.0.0.1");
+    settings.port = port;
+    OnKeyDown(Key::Enter, {});
+    const std::string target = "127.0.0.1:" + std::to_string(port);
+    const auto attemptLine = [&](int n)
+    { return "Joining " + target + ", attempt " + std::to_string(n) + " of 30 - Esc cancels"; };
+    // Each refused attempt moves the count on; the frames wait on what the
+    // screen says, bounded in number.
+    bool second = false;
+    for (int frame = 0; frame < 100000 && !second; ++frame)
+    {
+        ServiceConnection();
+        ASSERT_TRUE(NetWaiting());
+        ASSERT_FALSE(netStatus.waitLines.empty());
+        second = netStatus.waitLines[0] == attemptLine(2);
+        if (!second)
+        {
+            ASSERT_EQ(netStatus.waitLines[0], attemptLine(1));
+            usleep(1000);
+        }
+    }
+    ASSERT_TRUE(second);
+    RenderPicture("picture-joining.png");
+    OnKeyDown(Key::Escape, {});
+    EXPECT_EQ(netLink.state, Idle);
+    EXPECT_TRUE(netStatus.waitLines.empty());
+    EXPECT_EQ(*messageLog->begin(), "Connection closed");
 }
 
 TEST_F(Interface, InGameMenuShowsTheSceneUnderItsPanel)
