@@ -2,6 +2,7 @@
 #include "app/console_commands.h"
 
 #include "app/game_dialog.h"
+#include "app/match_autosave.h"
 #include "app/speed_test.h"
 #include "common/log.h"
 #include "common/match_state.h"
@@ -155,6 +156,19 @@ void CloseConnectionCommand()
 
 void Help();
 
+void Resume()
+{
+    if (screen.mode != MainMenu)
+    {
+        LogLine("A match is running; resume from the main menu");
+        return;
+    }
+    if (!ResumeSavedMatch())
+    {
+        LogLine("No saved match to resume");
+    }
+}
+
 // The console is closed while the test draws, so it measures the scene and
 // not the panel, and opened again to show the figures.
 void SpeedTest()
@@ -193,6 +207,7 @@ constexpr ConsoleCommand Commands[] = {
     {"fpsoff", "hide the frame rate", FpsOff},
     {"showmoves", "mark where the selected die can go", ShowMoves},
     {"hidemoves", "no marks of where the selected die can go", HideMoves},
+    {"resume", "go on with the saved match (the main menu's Resume)", Resume},
     {"speedtest", "each shading a moment, its frames a second, and a suggestion", SpeedTest},
 };
 

@@ -9,6 +9,7 @@
 #include "app/display_dialog.h"
 #include "app/frame_pacing.h"
 #include "app/layers.h"
+#include "app/match_autosave.h"
 #include "app/program_state.h"
 #include "app/settings_file.h"
 #include "app/window_icon.h"
@@ -239,6 +240,8 @@ void RunFrame()
     // session; the frame drawn after it only reads the match and the
     // animation.
     matchAnimation.Update(frameTimer.frameSeconds, matchSession);
+    // A move that ended in this pass is on the disk before the next.
+    AutosaveMatch();
     const FrameKind kind = NextFrame(passSeconds, secondsSinceFrame);
     if (kind != NoFrame)
     {

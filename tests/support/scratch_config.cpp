@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every test of this binary runs with XDG_CONFIG_HOME pointing at a scratch
+// Every test of this binary runs with XDG_CONFIG_HOME (and XDG_DATA_HOME
+// inside it, inherited by the programs the tests start) pointing at a scratch
 // folder of its own, so that nothing a test does (a dialog's OK, the program's
 // start and exit) reads or writes the settings file of the user running the
 // tests. Tests that look at the settings file set their own folder and put
@@ -22,6 +23,8 @@ class ScratchConfigEnvironment : public ::testing::Environment
                  ("valdoran_config_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        // The saved match too: a test that plays a move saves it here.
+        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
     }
     void TearDown() override
     {
