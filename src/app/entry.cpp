@@ -116,8 +116,9 @@ void StartRequestedGame(const CommandLine& line)
     // The menu's first entry, on which it opens, is Start Game.
     constexpr int StartGameEntry = 0;
     if (line.network != NetworkChoice::Unchanged && screen.mode == MainMenu && menu != nullptr &&
-        menu->selected == StartGameEntry)
+        (menu->selected == StartGameEntry || menu->selected == CMenu::ResumeEntry))
     {
+        menu->Select(StartGameEntry);
         OnKeyDown(Key::Enter, TypedCharacter{});
     }
 }

@@ -7,6 +7,7 @@
 #include "common/settings.h"
 #include "platform/sys_files.h"
 #include "platform/sys_paths.h"
+#include "ui/menu.h"
 
 #include <ctime>
 
@@ -122,6 +123,11 @@ void BeginMatchRecord()
     autosave.finishedKept = false;
 }
 
+void ForgetMatchRecord()
+{
+    autosave = CAutosave{};
+}
+
 bool AutosaveMatch()
 {
     if (screen.mode == MainMenu || settings.networkGame || !matchSession.MovesKnown() ||
@@ -208,4 +214,33 @@ bool ResumeSavedMatch()
     autosave.savedMoves = record.moves.size();
     autosave.finishedKept = false;
     return true;
+}
+
+void RefreshResumeEntry()
+{
+    if (menu == nullptr)
+    {
+        return;
+    }
+    CMatchRecord record;
+    const bool found = FindResumableMatch(&record);
+    const bool had = !menu->resumeLabel.empty();
+    menu->resumeLabel = found ? ResumeLabel(record) : std::string();
+    if (screen.mode == MainMenu && found != had)
+    {
+        menu->Select(menu->FirstEntry());
+    }
+    else if (!menu->HasResume() && menu->selected == CMenu::ResumeEntry)
+    {
+        menu->Select(0);
+    }
+}
+
+void ResumeFromMenu()
+{
+    if (!ResumeSavedMatch())
+    {
+        LogLine("No saved match to resume");
+        RefreshResumeEntry();
+    }
 }

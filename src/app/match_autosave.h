@@ -21,6 +21,9 @@ std::string LastMatchPath();
 // its first move.
 void BeginMatchRecord();
 
+// Back to a new run's state: no match begun, nothing named in the log.
+void ForgetMatchRecord();
+
 // Called once a pass: writes the record when a move ended since the last
 // write. True when it wrote.
 bool AutosaveMatch();
@@ -39,3 +42,12 @@ std::string ResumeLabel(const CMatchRecord& record);
 // strengths and the same side first; false (and nothing started) when there
 // is none to resume.
 bool ResumeSavedMatch();
+
+// The main menu's resume row: labelled from the saved match when there is
+// one to resume, else gone; the menu's selection follows. Called at
+// start-up and whenever a game closes.
+void RefreshResumeEntry();
+
+// The row chosen: resumes, or when the saved match has gone meanwhile,
+// takes the row away.
+void ResumeFromMenu();

@@ -181,4 +181,5 @@ void CloseGame()
     ReleasePieceModels();
     matchSession = CMatchSession{};
     CloseScene();
+    RefreshResumeEntry();
 }

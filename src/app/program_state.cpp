@@ -7,6 +7,7 @@
 #include "app/frame_pacing.h"
 #include "app/game_dialog.h"
 #include "app/layers.h"
+#include "app/match_autosave.h"
 #include "app/settings_file.h"
 #include "assets/model_cache.h"
 #include "common/common_state.h"
@@ -75,6 +76,7 @@ void BuildProgramObjects()
     // 7. The menu, for the window's size.
     menu = new CMenu(mainWindow->width, mainWindow->height);
     menu->LoadPictures();
+    RefreshResumeEntry();
 
     // 8. The cursor starts at the centre of the window.
     SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
@@ -103,6 +105,7 @@ void ResetProgramState()
     ResetNetState();
     ResetInputState();
     ResetCommonState();
+    ForgetMatchRecord();
     SetRememberedSettings(CSettings());
     SysDiscardPostedMessages();
     InvalidateFrame();

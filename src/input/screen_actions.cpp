@@ -32,7 +32,7 @@ void SelectFirstEntry()
 {
     if (menu != nullptr)
     {
-        menu->Select(StartOrResumeEntry);
+        menu->Select(menu->FirstEntry());
     }
 }
 
@@ -56,6 +56,9 @@ void MainMenuEntry(int entry)
     {
     case StartOrResumeEntry:
         StartOrConnect();
+        return;
+    case CMenu::ResumeEntry:
+        Call(screenHooks.resumeGame);
         return;
     case SettingsEntry:
         OpenGameSettings(MainMenu);

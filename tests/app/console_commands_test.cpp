@@ -164,9 +164,9 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
 {
     ExecuteCommand("help");
     const char* const names[] = {
-        "help",        "exit", "glstandard",       "phong", "normalmap", "shadows",
-        "reflections", "home", "close connection", "fpson", "fpsoff",    "showmoves",
-        "hidemoves",   "speedtest"};
+        "help",        "exit",   "glstandard",       "phong", "normalmap", "shadows",
+        "reflections", "home",   "close connection", "fpson", "fpsoff",    "showmoves",
+        "hidemoves",   "resume", "speedtest"};
     for (const char* name : names)
     {
         const std::string prefix = std::string("  ") + name + " - ";

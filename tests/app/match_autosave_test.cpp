@@ -8,7 +8,11 @@
 #include "common/match_state.h"
 #include "common/settings.h"
 #include "game/move_gen.h"
+#include "input/screen_actions.h"
 #include "input/screens_fixture.h"
+#include "platform/keys.h"
+#include "support/picture.h"
+#include "ui/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -182,4 +186,49 @@ TEST_F(Autosave, ADamagedSavedMatchIsNamedInTheLogAndLeftAsItIs)
                        "another format needs another version of the program)."));
     EXPECT_FALSE(ResumeSavedMatch());
     EXPECT_EQ(Contents(SavedMatchPath()), text);
+}
+
+// Back in the main menu after a move, its first entry is the resume row:
+// the menu opens on it, Up and Down go through it, its label is drawn over
+// the background above the panel, and Enter (or a click) resumes.
+TEST_F(Autosave, TheMainMenuOpensOnTheResumeRowAndItResumes)
+{
+    StartGame();
+    std::mt19937 rng(21);
+    PlayRandomMove(rng);
+    ASSERT_TRUE(AutosaveMatch());
+    const CMatch left = matchSession.Match();
+    LeaveToMainMenu();
+    ASSERT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(menu->resumeLabel, "Resume: Ada against Computer (Medium), move 2");
+    EXPECT_EQ(menu->selected, CMenu::ResumeEntry);
+    menu->MoveDown();
+    EXPECT_EQ(menu->selected, 0);
+    menu->MoveUp();
+    EXPECT_EQ(menu->selected, CMenu::ResumeEntry);
+    menu->MoveUp();
+    EXPECT_EQ(menu->selected, 2);
+    menu->MoveDown();
+    EXPECT_EQ(menu->selected, CMenu::ResumeEntry);
+
+    const Picture picture = RenderPicture("picture-menu-resume.png");
+    EXPECT_GT(menu->labelWidth, 300) << "the label is drawn in full";
+    // The row lies above the panel's first entry, over the background.
+    const int rowY =
+        menu->panelY + CMenu::FirstArrowY - CMenu::ArrowStep + 15; // the arrow's middle
+    EXPECT_EQ(menu->EntryAt(menu->resumeTextX + 20, rowY), CMenu::ResumeEntry);
+    EXPECT_EQ(menu->EntryAt(menu->panelX + 100, menu->panelY + CMenu::FirstArrowY + 15), 0);
+    int lit = 0;
+    for (int x = menu->resumeTextX; x < menu->resumeTextX + menu->labelWidth; ++x)
+    {
+        const uint8_t* c = picture.At(x, rowY);
+        lit += c[0] > 200 && c[1] > 180 && c[2] < 200;
+    }
+    EXPECT_GT(lit, 10) << "the label's letters are drawn in their light colour";
+
+    Press(Key::Enter);
+    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(matchSession.Match(), left);
+    EXPECT_EQ(matchSession.PlayedBy(GreenSide), ComputerMedium);
+    CloseGame();
 }

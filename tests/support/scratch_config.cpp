@@ -14,6 +14,8 @@
 
 namespace
 {
+std::filesystem::path scratchData; // the data folder inside the scratch folder
+
 class ScratchConfigEnvironment : public ::testing::Environment
 {
   public:
@@ -24,7 +26,8 @@ class ScratchConfigEnvironment : public ::testing::Environment
         std::filesystem::create_directories(folder);
         setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
         // The saved match too: a test that plays a move saves it here.
-        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        scratchData = folder / "data";
+        setenv("XDG_DATA_HOME", scratchData.c_str(), 1);
     }
     void TearDown() override
     {
@@ -35,6 +38,29 @@ class ScratchConfigEnvironment : public ::testing::Environment
   private:
     std::filesystem::path folder;
 };
+
+// Each test starts with an empty data folder: no match saved by an earlier
+// test is offered for resume.
+class FreshDataFolder : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        if (!scratchData.empty())
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratchData, ignored);
+        }
+    }
+};
+
+struct ListenerInstaller
+{
+    ListenerInstaller()
+    {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new FreshDataFolder);
+    }
+};
+[[maybe_unused]] const ListenerInstaller freshDataFolder;
 
 [[maybe_unused]] ::testing::Environment* const scratchConfig =
     ::testing::AddGlobalTestEnvironment(new ScratchConfigEnvironment);
