@@ -2,6 +2,7 @@
 #include "app/console_commands.h"
 
 #include "app/game_dialog.h"
+#include "app/match_autosave.h"
 #include "app/settings_file.h"
 #include "app/speed_test.h"
 #include "audio/sound_player.h"
@@ -157,6 +158,19 @@ void CloseConnectionCommand()
 
 void Help();
 
+void Resume()
+{
+    if (screen.mode != MainMenu)
+    {
+        LogLine("A match is running; resume from the main menu");
+        return;
+    }
+    if (!ResumeSavedMatch())
+    {
+        LogLine("No saved match to resume");
+    }
+}
+
 // The console is closed while the test draws, so it measures the scene and
 // not the panel, and opened again to show the figures.
 void SpeedTest()
@@ -239,6 +253,7 @@ constexpr ConsoleCommand Commands[] = {
     {"fpsoff", "hide the frame rate", FpsOff},
     {"showmoves", "mark where the selected die can go", ShowMoves},
     {"hidemoves", "no marks of where the selected die can go", HideMoves},
+    {"resume", "go on with the saved match (the main menu's Resume)", Resume},
     {"speedtest", "each shading a moment, its frames a second, and a suggestion", SpeedTest},
     {"sound", "on, off or a volume 0-100 (alone: the sound's state; key M mutes)", Sound,
      SoundWith},

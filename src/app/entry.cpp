@@ -9,6 +9,7 @@
 #include "app/display_dialog.h"
 #include "app/frame_pacing.h"
 #include "app/layers.h"
+#include "app/match_autosave.h"
 #include "app/program_state.h"
 #include "app/settings_file.h"
 #include "app/window_icon.h"
@@ -123,8 +124,9 @@ void StartRequestedGame(const CommandLine& line)
     // The menu's first entry, on which it opens, is Start Game.
     constexpr int StartGameEntry = 0;
     if (line.network != NetworkChoice::Unchanged && screen.mode == MainMenu && menu != nullptr &&
-        menu->selected == StartGameEntry)
+        (menu->selected == StartGameEntry || menu->selected == CMenu::ResumeEntry))
     {
+        menu->Select(StartGameEntry);
         OnKeyDown(Key::Enter, TypedCharacter{});
     }
 }
@@ -252,6 +254,8 @@ void RunFrame()
     // The piece under the pointer, looked at once for all the movements
     // this pass handled.
     LookUnderPointer();
+    // A move that ended in this pass is on the disk before the next.
+    AutosaveMatch();
     const FrameKind kind = NextFrame(passSeconds, secondsSinceFrame);
     if (kind != NoFrame)
     {

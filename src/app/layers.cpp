@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/layers.h"
 
+#include "app/match_autosave.h"
+
 #include "app/game_dialog.h"
 #include "app/match_start.h"
 #include "input/screen_actions.h"
@@ -22,6 +24,7 @@ void ConnectLayers()
     netHooks.startGame = StartGame;
     netHooks.placeViewForSide = PlaceViewForSide;
     screenHooks.startGame = StartGame;
+    screenHooks.resumeGame = ResumeFromMenu;
     screenHooks.closeGame = CloseGame;
     screenHooks.openGameSettings = OpenGameSettings;
     screenHooks.gameSettingsChanged = RefreshGameSettingsDialog;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/match_start.h"
 
+#include "app/match_autosave.h"
 #include "audio/sound_player.h"
 #include "common/error.h"
 #include "common/gl_window.h"
@@ -90,6 +91,11 @@ void CloseScene()
 }
 } // namespace
 
+namespace
+{
+void OpenMatch(int firstSide);
+}
+
 int ViewSideAtStart(int firstSide)
 {
     const bool red = matchSession.PersonPlays(RedSide);
@@ -107,6 +113,29 @@ void StartGame()
     const int firstSide = IsSide(settings.firstPlayer) ? settings.firstPlayer : RedSide;
     matchSession.Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
                        settings.redIsLocal, settings.greenIsLocal);
+    BeginMatchRecord();
+    OpenMatch(firstSide);
+}
+
+void StartGameAfter(int firstSide, const std::vector<CRecordedMove>& moves)
+{
+    LogLine("Starting game");
+    if (!matchSession.BeginAfter(firstSide, moves, PlayerOf(RedSide), PlayerOf(GreenSide),
+                                 settings.redIsLocal, settings.greenIsLocal))
+    {
+        LogLine("The saved moves do not replay; a new match begins instead.");
+        matchSession.Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
+                           settings.redIsLocal, settings.greenIsLocal);
+        BeginMatchRecord();
+    }
+    // Two people at one computer: the view goes behind the side to move.
+    OpenMatch(matchSession.Match().SideToMove());
+}
+
+namespace
+{
+void OpenMatch(int firstSide)
+{
     if (settings.networkGame)
     {
         // Each instance keeps its camera behind the side it plays; the other
@@ -137,6 +166,7 @@ void StartGame()
     }
     screen.mode = Playing;
 }
+} // namespace
 
 void CloseGame()
 {
@@ -153,4 +183,5 @@ void CloseGame()
     ReleasePieceModels();
     matchSession = CMatchSession{};
     CloseScene();
+    RefreshResumeEntry();
 }

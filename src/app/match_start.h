@@ -13,6 +13,10 @@
 // CloseGame chooses where to go.
 #pragma once
 
+#include "game/match_record.h"
+
+#include <vector>
+
 // The side a game at one computer starts viewed from, with the session
 // begun: the one person's side when only one side is a person's, red when
 // neither is (a demonstration), else `firstSide`.
@@ -25,6 +29,11 @@ int ViewSideAtStart(int firstSide);
 // shows the loader's reason), the game is closed and the mode stays as it
 // was.
 void StartGame();
+
+// The same at one computer for a match that goes on after `moves` made
+// from the start with `firstSide` to move (moves the caller has read and
+// replayed: the rules refuse nothing of them).
+void StartGameAfter(int firstSide, const std::vector<CRecordedMove>& moves);
 
 // Logs "Closing game": a network game's connection is closed, the
 // player's own settings come back, the pieces' and the scene's models and

@@ -7,6 +7,7 @@
 #include "app/frame_pacing.h"
 #include "app/game_dialog.h"
 #include "app/layers.h"
+#include "app/match_autosave.h"
 #include "app/settings_file.h"
 #include "assets/model_cache.h"
 #include "audio/sound_player.h"
@@ -89,6 +90,7 @@ void BuildProgramObjects()
         LogLine("No waiting screen: " + error.message);
         waitingScreen = nullptr;
     }
+    RefreshResumeEntry();
 
     // 8. The cursor starts at the centre of the window.
     SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
@@ -118,6 +120,7 @@ void ResetProgramState()
     ResetNetState();
     ResetInputState();
     ResetCommonState();
+    ForgetMatchRecord();
     SetRememberedSettings(CSettings());
     SysDiscardPostedMessages();
     InvalidateFrame();

@@ -15,9 +15,29 @@ void CMatchSession::Begin(const CMatch& start, SidePlayer red, SidePlayer green,
     Replace(start);
 }
 
+bool CMatchSession::BeginAfter(int firstSide, const std::vector<CRecordedMove>& moves,
+                               SidePlayer red, SidePlayer green, bool redHere, bool greenHere)
+{
+    CMatch reached;
+    int winner = NoWinner;
+    MatchEnding ending = MatchEnding::NotFinished;
+    if (!IsSide(firstSide) || !ReplayMoves(firstSide, moves, &reached, &winner, &ending))
+    {
+        return false;
+    }
+    Begin(reached, red, green, redHere, greenHere);
+    m_moves = moves;
+    m_firstSide = firstSide;
+    m_movesKnown = true;
+    return true;
+}
+
 void CMatchSession::Replace(const CMatch& match)
 {
     m_match = match;
+    m_moves.clear();
+    m_firstSide = match.SideToMove();
+    m_movesKnown = match == CMatch::Starting(match.SideToMove());
     m_rolling = false;
     m_events.push_back({CMatchEvent::Replaced, {}});
 }
@@ -84,12 +104,17 @@ StepRefusal CMatchSession::Submit(const CCommand& command)
         {
             return RefusedNoSelection;
         }
+        const CMoveState before = m_match.Move();
         const StepRefusal refusal = m_match.Step(command.dir, &event.outcome);
         if (refusal != StepAllowed)
         {
             return refusal;
         }
         event.kind = CMatchEvent::Stepped;
+        if (event.outcome.turnEnded && m_movesKnown)
+        {
+            RecordMove(before, event.outcome);
+        }
     }
     m_rolling = true;
     m_events.push_back(event);
@@ -100,6 +125,20 @@ StepRefusal CMatchSession::Submit(const CCommand& command)
         m_outbox.push_back(sent);
     }
     return StepAllowed;
+}
+
+void CMatchSession::RecordMove(const CMoveState& before, const CStepOutcome& last)
+{
+    CRecordedMove move;
+    move.index = static_cast<int8_t>(last.index);
+    for (int k = 0; k < before.stepCount && k < MaxMoveSteps - 1; ++k)
+    {
+        move.path[move.steps++] = before.history[k];
+    }
+    move.path[move.steps++] = last.dir;
+    move.takes = last.taken >= 0;
+    move.wins = last.won;
+    m_moves.push_back(move);
 }
 
 std::vector<CCommand> CMatchSession::TakeOutbox()

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "game/match.h"
+#include "game/match_record.h"
 #include "game/side_player.h"
 
 #include <cstdint>
@@ -64,10 +65,23 @@ class CMatchSession
   public:
     // A new match from `start`: who plays each side, and which sides are
     // played at this machine (both at one computer, one in a network game).
-    void Begin(const CMatch& start, SidePlayer red, SidePlayer green, bool redHere,
-               bool greenHere);
+    void Begin(const CMatch& start, SidePlayer red, SidePlayer green, bool redHere, bool greenHere);
+
+    // A match that goes on after `moves`, made from the starting position
+    // with `firstSide` to move (a resumed match); false, with nothing
+    // changed, when the rules refuse one of them.
+    bool BeginAfter(int firstSide, const std::vector<CRecordedMove>& moves, SidePlayer red,
+                    SidePlayer green, bool redHere, bool greenHere);
 
     const CMatch& Match() const { return m_match; }
+
+    // The whole moves made since the starting position, oldest first, with
+    // the side that made the first: what a record of the match holds. A
+    // position taken over from elsewhere (Replace) that is not a starting
+    // one leaves them unknown (MovesKnown false, Moves empty).
+    const std::vector<CRecordedMove>& Moves() const { return m_moves; }
+    int FirstSide() const { return m_firstSide; }
+    bool MovesKnown() const { return m_movesKnown; }
     SidePlayer PlayedBy(int side) const { return IsSide(side) ? m_playedBy[side] : Person; }
     bool PlayedHere(int side) const { return IsSide(side) && m_here[side]; }
     bool ComputerPlays(int side) const { return PlayedHere(side) && PlayedBy(side) != Person; }
@@ -113,6 +127,11 @@ class CMatchSession
     bool m_paused = false;
     std::vector<CCommand> m_outbox;
     std::vector<CMatchEvent> m_events;
+    std::vector<CRecordedMove> m_moves;
+    int m_firstSide = RedSide;
+    bool m_movesKnown = true;
 
     bool OriginMayMove(const CCommand& command) const;
+    // Adds the move that `last` ended, its earlier steps from `before`.
+    void RecordMove(const CMoveState& before, const CStepOutcome& last);
 };

@@ -33,7 +33,7 @@ void SelectFirstEntry()
 {
     if (menu != nullptr)
     {
-        menu->Select(StartOrResumeEntry);
+        menu->Select(menu->FirstEntry());
     }
 }
 
@@ -57,6 +57,9 @@ void MainMenuEntry(int entry)
     {
     case StartOrResumeEntry:
         StartOrConnect();
+        return;
+    case CMenu::ResumeEntry:
+        Call(screenHooks.resumeGame);
         return;
     case SettingsEntry:
         OpenGameSettings(MainMenu);

@@ -30,6 +30,7 @@ void LeaveToMainMenu();
 struct ScreenHooks
 {
     void (*startGame)() = nullptr;
+    void (*resumeGame)() = nullptr; // the main menu's resume row
     void (*closeGame)() = nullptr;
     void (*openGameSettings)(GameMode mode) = nullptr;
     void (*gameSettingsChanged)() = nullptr;

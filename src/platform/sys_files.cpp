@@ -126,6 +126,11 @@ bool SysReplaceFile(const std::string& path, const std::string& text)
     return !temporary.empty() && SysCommitFile(temporary, path);
 }
 
+bool SysRemoveFile(const std::string& path)
+{
+    return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
 SysLineFile SysOpenLineFile(const std::string& path)
 {
     const int descriptor =

@@ -33,6 +33,9 @@ bool SysCommitFile(const std::string& temporary, const std::string& path);
 // Both halves: `path` holds either its old or its new contents, never a part.
 bool SysReplaceFile(const std::string& path, const std::string& text);
 
+// Removes the file at `path`; true when none is there afterwards.
+bool SysRemoveFile(const std::string& path);
+
 // A file that lines are appended to, flushed after each line.
 using SysLineFile = void*;
 

@@ -169,7 +169,8 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         "phong",       "normalmap", "shadows",
         "reflections", "home",      "close connection",
         "fpson",       "fpsoff",    "showmoves",
-        "hidemoves",   "speedtest", "sound",
+        "hidemoves",   "resume",    "speedtest",
+        "sound",
     };
     for (const char* name : names)
     {

@@ -34,6 +34,7 @@ struct ProgramOptions
     std::string program;
     bool withDisplay = true;
     std::string configHome;       // XDG_CONFIG_HOME of the run
+    std::string dataHome;         // XDG_DATA_HOME of the run; empty: the test process's
     std::string workingDirectory; // empty: the test's own
     std::vector<std::string> arguments;
     std::vector<std::string> environment; // "NAME=value" in place of the test's own
@@ -230,6 +231,16 @@ class Program
         }
     }
 
+    // Ends the program at once with SIGKILL, as a crash or a power cut
+    // would: it cleans nothing up. Never to a pid of -1 or 0.
+    void Kill() const
+    {
+        if (child > 0)
+        {
+            kill(child, SIGKILL);
+        }
+    }
+
     ProgramRun Finish()
     {
         ProgramRun run;
@@ -293,6 +304,7 @@ class Program
                 }
             }
             return name == "XDG_CONFIG_HOME" || name == "NO_AT_BRIDGE" ||
+                   (!options.dataHome.empty() && name == "XDG_DATA_HOME") ||
                    (!options.withDisplay && (name == "DISPLAY" || name == "WAYLAND_DISPLAY"));
         };
         std::vector<std::string> environment;
@@ -307,6 +319,10 @@ class Program
         environment.push_back("NO_AT_BRIDGE=1");
         environment.insert(environment.end(), options.environment.begin(),
                            options.environment.end());
+        if (!options.dataHome.empty())
+        {
+            environment.push_back("XDG_DATA_HOME=" + options.dataHome);
+        }
         return environment;
     }
 
