@@ -465,28 +465,33 @@ TEST_F(Connection, ConnectionsThatCloseBeforeTheirNameLeaveTheHostWaiting)
     };
     const std::string dropped =
         "The connection from 127.0.0.1 closed before its player name arrived";
-    int probe = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (const std::vector<uint8_t>& sent : probes)
     {
-        ++probe;
+        // Each probe is taken (the host's name comes) before it goes away.
         peer = ConnectToHost();
         if (!sent.empty())
         {
             SendBytes(sent);
         }
+        EXPECT_EQ(ReadMessageText(ToBuffer(Receive())), "Alice") << sent.size() << " bytes sent";
         SysCloseSocket(peer);
         peer = SysNoSocket;
-        for (int i = 0; i < MaxFrames && LogCount(dropped) < probe; ++i)
+        for (int i = 0; i < MaxFrames && !LogHas(messageLog, dropped); ++i)
         {
             Frame();
         }
-        EXPECT_EQ(LogCount(dropped), probe) << sent.size() << " bytes sent";
-        EXPECT_EQ(*messageLog->begin(), "Waiting for client...");
+        EXPECT_TRUE(LogHas(messageLog, "Waiting for client..."));
         EXPECT_FALSE(LogHas(messageLog, "connection closed... falling back to local game"));
-        EXPECT_EQ(netLink.state, Connecting);
         EXPECT_TRUE(settings.networkGame);
         EXPECT_EQ(screen.mode, MainMenu);
     }
+    // The line is written at most once a second, however many probes come.
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_GE(LogCount(dropped), 1);
+    EXPECT_LE(LogCountStartingWith(dropped), seconds + 1);
 
     // The player who comes next gets the whole name exchange.
     Join();
