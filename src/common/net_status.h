@@ -15,6 +15,10 @@ struct CNetStatus
     CLog chatLines;
     // Empty when there is nothing to say.
     std::string notice;
+    // While a match waits for its lost player, what the HUD says in place of
+    // whose move it is, and what a press here is answered with: "Waiting for
+    // Bob to come back: 52 s". Empty otherwise.
+    std::string waiting;
 };
 
 extern CNetStatus netStatus;

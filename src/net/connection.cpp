@@ -399,6 +399,7 @@ void FallBackToLocalGame()
     CloseSockets();
     ClearQueues();
     conn.resuming = false;
+    netStatus.waiting.clear();
     matchSession.SetPaused(false);
     netLink.state = Idle;
 }
@@ -477,8 +478,8 @@ void ServiceCountdown()
     if (seconds != conn.shownSeconds)
     {
         conn.shownSeconds = seconds;
-        ShowNetNotice("Connection lost, waiting " + std::to_string(seconds) + " s for " +
-                      conn.lostName + " to come back");
+        netStatus.waiting =
+            "Waiting for " + conn.lostName + " to come back: " + std::to_string(seconds) + " s";
     }
 }
 
@@ -745,6 +746,7 @@ void CloseConnection()
     conn.resuming = false;
     matchSession.SetPaused(false);
     netStatus.notice.clear();
+    netStatus.waiting.clear();
     if (screen.mode == MainMenu)
     {
         settings.ForgetLocalIdentity();
@@ -831,6 +833,7 @@ void ReturningPeerName(const MessageBuffer& message)
         return;
     }
     conn.resuming = false;
+    netStatus.waiting.clear();
     SetPeerHandshake(returning);
     const std::string text = conn.lostName + " is back: the match goes on";
     LogLine(text);

@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "common/gl_window.h"
 #include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
 #include "ui/hud_lines.h"
 #include "ui/overlay_quad.h"
@@ -149,6 +150,10 @@ std::string CHud::MovesLeftText(int32_t movesLeft)
 
 std::string CHud::TurnText()
 {
+    if (!netStatus.waiting.empty())
+    {
+        return netStatus.waiting;
+    }
     const int side = matchSession.Match().SideToMove();
     const std::string name = settings.GetPlayerName(side);
     if (!settings.networkGame)

@@ -6,8 +6,13 @@
 #include "connection_fixture.h"
 
 #include "game/match.h"
+#include "input/key_dispatch.h"
 #include "net/connection.h"
 #include "net/position.h"
+#include "platform/keys.h"
+#include "ui/feedback.h"
+#include "ui/hud.h"
+#include "ui/hud_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +289,7 @@ TEST_F(Session, ASilentPeerIsTimedOutAfterTenSecondsAndKeepAlivesGoOut)
     EXPECT_TRUE(LogHas(messageLog, "No word from Bob for 10 s"));
     EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Bob to come back"));
     Frame();
-    EXPECT_EQ(netStatus.notice, "Connection lost, waiting 60 s for Bob to come back");
+    EXPECT_EQ(netStatus.waiting, "Waiting for Bob to come back: 60 s");
     EXPECT_TRUE(settings.networkGame);
     EXPECT_EQ(screen.mode, Playing);
 }
@@ -313,7 +318,17 @@ TEST_F(Session, ACutConnectionResumesWithTheSamePeerAndRefusesOthers)
     RedKeyStepsHere();
     PeerGoesAway();
     EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Bob to come back"));
-    EXPECT_EQ(netStatus.notice, "Connection lost, waiting 60 s for Bob to come back");
+    // The HUD says what is happening instead of whose move it is, and a
+    // press is answered with the same line.
+    EXPECT_EQ(netStatus.waiting, "Waiting for Bob to come back: 60 s");
+    EXPECT_EQ(CHud::TurnText(), netStatus.waiting);
+    EXPECT_EQ(HudStatusLines().size(), 0u);
+    for (const int key : {Key::Up, Key::Delete})
+    {
+        feedback.Clear();
+        OnKeyDown(key, {});
+        EXPECT_EQ(feedback.notice, netStatus.waiting) << key;
+    }
     EXPECT_EQ(console->state, Closed);
 
     // Meanwhile the match is played on here: nothing is lost.
