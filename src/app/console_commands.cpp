@@ -36,10 +36,32 @@ void Exit()
     SysPostQuit(0);
 }
 
-void Reflections()
+// What "on", "off" or nothing asks of a setting that is `now`: the new
+// value, or false in `understood` when the word is neither (the log says so).
+bool OnOffArgument(const char* command, const std::string& argument, bool now, bool* understood)
 {
-    settings.reflections = true;
-    LogLine("Reflections on");
+    *understood = true;
+    if (argument.empty())
+    {
+        return !now;
+    }
+    if (argument == "on" || argument == "off")
+    {
+        return argument == "on";
+    }
+    *understood = false;
+    LogLine(std::string(command) + " takes on or off, or nothing to switch it: not " + argument);
+    return now;
+}
+
+void Reflections(const std::string& argument)
+{
+    bool understood = false;
+    settings.reflections = OnOffArgument("reflections", argument, settings.reflections, &understood);
+    if (understood)
+    {
+        LogLine(settings.reflections ? "Reflections on" : "Reflections off");
+    }
 }
 
 const char* ShadingName(int mode)
@@ -89,21 +111,40 @@ void NormalMap()
     ChooseShading(NormalMapMode);
 }
 
-// Shadows need a program: in fixed-function lighting this also does what
-// "phong" does.
-void Shadows()
+// Shadows need a program: switched on in fixed-function lighting, this
+// also does what "phong" does, and the answer says so.
+void Shadows(const std::string& argument)
 {
     if (!settings.glExtensions)
     {
         LogLine(NoShaderSupportText);
         return;
     }
-    settings.shadows = true;
-    LogLine("Shadows on");
+    bool understood = false;
+    const bool on = OnOffArgument("shadows", argument, settings.shadows, &understood);
+    if (!understood)
+    {
+        return;
+    }
+    if (!on)
+    {
+        settings.shadows = false;
+        LogLine("Shadows off");
+        return;
+    }
     if (settings.shaderMode == FixedFunctionMode)
     {
-        ChooseShading(PhongMode);
+        if (!SelectShaderMode(PhongMode))
+        {
+            LogLine(NoShaderSupportText);
+            return;
+        }
+        settings.shadows = true;
+        LogLine("Shadows on, and the lighting per pixel (phong): shadows need it");
+        return;
     }
+    settings.shadows = true;
+    LogLine("Shadows on");
 }
 
 void FpsOn()
@@ -176,6 +217,9 @@ struct ConsoleCommand
     const char* name;
     const char* help; // one line for "help"
     void (*run)();
+    // A command that takes a word after its name (on or off) has this
+    // instead of `run`; the word is empty when none was typed.
+    void (*runWith)(const std::string& argument) = nullptr;
 };
 
 // One line per command.
@@ -185,8 +229,10 @@ constexpr ConsoleCommand Commands[] = {
     {"glstandard", "fixed-function lighting, without shadows", GlStandard},
     {"phong", "per-pixel lighting", Phong},
     {"normalmap", "per-pixel lighting with normal maps", NormalMap},
-    {"shadows", "shadows on (with per-pixel lighting)", Shadows},
-    {"reflections", "reflections of the pieces in the board on", Reflections},
+    {"shadows", "shadows on or off, or switched (on brings per-pixel lighting)", nullptr,
+     Shadows},
+    {"reflections", "reflections of the pieces in the board on or off, or switched", nullptr,
+     Reflections},
     {"home", "the camera back behind your side (key Home)", Home},
     {"close connection", "end the network connection", CloseConnectionCommand},
     {"fpson", "show the frame rate", FpsOn},
@@ -225,13 +271,23 @@ std::string LowerCase(std::string text)
     return text;
 }
 
-const ConsoleCommand* FindCommand(const std::string& command)
+// The command the line names: the whole line, or for a command that takes
+// a word, its name, one space and the word (in `argument`, lower case).
+const ConsoleCommand* FindCommand(const std::string& command, std::string* argument)
 {
     const std::string wanted = LowerCase(command);
+    argument->clear();
     for (const ConsoleCommand& entry : Commands)
     {
         if (wanted == entry.name)
         {
+            return &entry;
+        }
+        const std::string name = std::string(entry.name) + " ";
+        if (entry.runWith != nullptr && wanted.size() > name.size() &&
+            wanted.compare(0, name.size(), name) == 0)
+        {
+            *argument = wanted.substr(name.size());
             return &entry;
         }
     }
@@ -242,11 +298,16 @@ const ConsoleCommand* FindCommand(const std::string& command)
 void ExecuteCommand(std::string text)
 {
     LogLine(std::string(CConsole::Prompt) + text);
-    const ConsoleCommand* const command = FindCommand(CommandWord(text));
+    std::string argument;
+    const ConsoleCommand* const command = FindCommand(CommandWord(text), &argument);
     const bool answeringExit = exitAsked;
     if (command == nullptr)
     {
         LogLine("Unrecognized command: " + text + " (type help for the list)");
+    }
+    else if (command->runWith != nullptr)
+    {
+        command->runWith(argument);
     }
     else
     {
