@@ -286,7 +286,7 @@ void ServiceHostConnecting()
 // wait in the listen backlog: one of them may be the player.
 void RefuseFurtherConnections()
 {
-    if (!PeerNameReceived() || conn.nameDeferred)
+    if (netLink.state != Connected || !PeerNameReceived() || conn.nameDeferred)
     {
         return;
     }

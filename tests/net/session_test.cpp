@@ -416,6 +416,30 @@ TEST_F(Session, AJoinerRestartedDuringTheCountdownIsTakenBackByItsName)
     EXPECT_EQ(PeerHandshake().instance, StrangerInstance + 1);
 }
 
+// A stranger refused in the frame in which Bob already waits behind it in
+// the listen backlog: Bob is not turned away with it.
+TEST_F(Session, APlayerWaitingBehindARefusedStrangerGetsBackIn)
+{
+    StartMarkedMatch();
+    PeerGoesAway();
+    peer = ConnectToHost();
+    const SysSocket stranger = peer;
+    SysSocket bob = SysTcpSocket();
+    SysConnectStatus status = SysConnectStatus::Pending;
+    for (int i = 0; i < MaxFrames && status != SysConnectStatus::Connected; ++i)
+    {
+        status = SysConnectStep(bob, {Loopback, port}, 1000);
+    }
+    ASSERT_EQ(status, SysConnectStatus::Connected);
+    Send(MarkedName("Eve", GreenSide, StrangerInstance));
+    peer = bob;
+    Send(MarkedName("Bob", GreenSide));
+    EXPECT_EQ(ReadMessageText(ReceiveSpoken()), "Alice");
+    EXPECT_TRUE(LogHas(messageLog, "Refused a connection from Eve during the match with Bob"));
+    EXPECT_TRUE(LogHas(messageLog, "Bob is back: the match goes on"));
+    SysCloseSocket(stranger);
+}
+
 // A handshake of a session version this program does not know is a plain
 // peer's: no keep-alive goes to it, and the log says why.
 TEST_F(Session, AnUnknownSessionVersionIsPlayedAsAPlainPeer)
