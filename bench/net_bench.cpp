@@ -326,9 +326,8 @@ void BM_ProbesThenThePlayer(benchmark::State& state)
         player = MillisecondsUntil(
             [&]
             {
-                if (!named &&
-                    SysConnectStep(joiner, {Loopback, settings.port}, 0) ==
-                        SysConnectStatus::Connected)
+                if (!named && SysConnectStep(joiner, {Loopback, settings.port}, 0) ==
+                                  SysConnectStatus::Connected)
                 {
                     const MessageBuffer name = BuildTextMessage(PlayerNameMessage, "Bob");
                     named = SysSend(joiner, name.data(), MessageBytes).bytes == MessageBytes;

@@ -57,7 +57,8 @@ bool OnOffArgument(const char* command, const std::string& argument, bool now, b
 void Reflections(const std::string& argument)
 {
     bool understood = false;
-    settings.reflections = OnOffArgument("reflections", argument, settings.reflections, &understood);
+    settings.reflections =
+        OnOffArgument("reflections", argument, settings.reflections, &understood);
     if (understood)
     {
         LogLine(settings.reflections ? "Reflections on" : "Reflections off");
@@ -229,8 +230,7 @@ constexpr ConsoleCommand Commands[] = {
     {"glstandard", "fixed-function lighting, without shadows", GlStandard},
     {"phong", "per-pixel lighting", Phong},
     {"normalmap", "per-pixel lighting with normal maps", NormalMap},
-    {"shadows", "shadows on or off, or switched (on brings per-pixel lighting)", nullptr,
-     Shadows},
+    {"shadows", "shadows on or off, or switched (on brings per-pixel lighting)", nullptr, Shadows},
     {"reflections", "reflections of the pieces in the board on or off, or switched", nullptr,
      Reflections},
     {"home", "the camera back behind your side (key Home)", Home},

@@ -103,7 +103,7 @@ int PickedPiece(int x, int y, const CMatchSession& session, const CMatchAnimatio
 {
     const PickName name = PickedName(x, y, session, animation);
     return IsPiece(name) && SideOfName(name) == session.Match().SideToMove() ? IndexOfName(name)
-                                                                              : -1;
+                                                                             : -1;
 }
 
 // A click on a piece of the side not to move says whose it is.

@@ -34,7 +34,7 @@ class CChatRate
     uint32_t credit = 0;
     uint32_t last = 0;
     bool started = false;
-    bool dropped = false;   // a line was dropped, at lastDrop
+    bool dropped = false; // a line was dropped, at lastDrop
     uint32_t lastDrop = 0;
     bool floodStarted = false;
 };

@@ -63,8 +63,7 @@ TEST_F(Picking, ClickOnEachPieceSelectsItForItsOwnSideOnly)
                 EXPECT_EQ(Selected(), side == mover ? index : before);
                 // A piece of the other side says whose it is.
                 EXPECT_EQ(feedback.notice,
-                          side == mover ? ""
-                                        : OtherSidesPieceText(settings.GetPlayerName(side)));
+                          side == mover ? "" : OtherSidesPieceText(settings.GetPlayerName(side)));
                 EXPECT_EQ(matchSession.Match().SideToMove(), mover);
             }
         }

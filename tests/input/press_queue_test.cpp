@@ -213,8 +213,8 @@ TEST_F(Presses, EveryPressThatCannotMoveSaysWhy)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const int mover = c.key == Key::Delete && c.greenHere && c.green == Person ? RedSide
-                                                                                    : GreenSide;
+        const int mover =
+            c.key == Key::Delete && c.greenHere && c.green == Person ? RedSide : GreenSide;
         matchSession.Begin(CMatch::Starting(mover), Person, c.green, true, c.greenHere);
         if (mover == RedSide)
         {
