@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for the network path: building and reading a message, gathering
-// messages from a stream, one message there and back over loopback, and a
-// step made in a hosted match until its message has arrived at the peer.
+// messages from a stream, one message there and back over loopback, a
+// step made in a hosted match until its message has arrived at the peer,
+// and a host under a stream of probes until its player's game starts.
 #include "app/layers.h"
 #include "app/match_start.h"
 #include "common/log.h"
@@ -17,7 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <sys/socket.h>
 
 namespace
 {
@@ -224,6 +228,128 @@ void BM_StepUntilItArrivesAtThePeer(benchmark::State& state)
     messageLog = nullptr;
 }
 BENCHMARK(BM_StepUntilItArrivesAtThePeer)->Unit(benchmark::kMicrosecond);
+
+// How long the host waits between two passes of its frame loop while it
+// has nothing to draw (frame_pacing.h's ServiceWaitMilliseconds).
+constexpr auto HostPass = std::chrono::milliseconds(20);
+
+// Runs the host's passes, HostPass apart on one clock across calls (a
+// probe meets the host wherever it is between two passes), until `done`
+// holds; the time from the call to then.
+template <typename Done> double MillisecondsUntil(Done done)
+{
+    static auto nextPass = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
+    while (!done())
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextPass)
+        {
+            ServiceConnection();
+            nextPass += HostPass;
+            nextPass = std::max(nextPass, now);
+        }
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// Whether the host has closed `s`: whatever it sent is read and let go.
+bool ClosedByHost(SysSocket s)
+{
+    uint8_t bytes[MessageBytes];
+    for (;;)
+    {
+        const SysIoResult r = SysReceive(s, bytes, MessageBytes);
+        if (r.status == SysIoStatus::WouldBlock)
+        {
+            return false;
+        }
+        if (r.status != SysIoStatus::Done)
+        {
+            return true;
+        }
+    }
+}
+
+// 200 connect-and-close probes in a row at a waiting host, then the player.
+// A probe is timed from its connect until the host has closed its end
+// (the probe shuts its sending side at once, as a close would, and waits
+// for the host's close); the player from its connect until its game has
+// started at the host. The host runs its passes as the program does while
+// it waits for a player: one every 20 ms.
+void BM_ProbesThenThePlayer(benchmark::State& state)
+{
+    SysNetStartup();
+    ConnectLayers();
+    messageLog = new CLog();
+    const ScratchModelFiles modelFiles;
+    constexpr int Probes = 200;
+    double slowest = 0.0;
+    double total = 0.0;
+    double player = 0.0;
+    int over50 = 0;
+    for (auto _ : state)
+    {
+        settings = CSettings();
+        settings.networkGame = true;
+        settings.hostGame = true;
+        settings.redIsLocal = true;
+        settings.greenIsLocal = false;
+        const SysSocket free = SysTcpSocket();
+        SysListen(free, 0);
+        settings.port = SysLocalPort(free);
+        SysCloseSocket(free);
+        netLink.state = Starting;
+        ServiceConnection();
+        for (int probe = 0; probe < Probes; ++probe)
+        {
+            const SysSocket s = SysTcpSocket();
+            const double ms = MillisecondsUntil(
+                [&]
+                {
+                    if (SysConnectStep(s, {Loopback, settings.port}, 0) !=
+                        SysConnectStatus::Connected)
+                    {
+                        return false;
+                    }
+                    shutdown(s, SHUT_WR);
+                    return ClosedByHost(s);
+                });
+            SysCloseSocket(s);
+            slowest = std::max(slowest, ms);
+            total += ms;
+            over50 += ms > 50.0 ? 1 : 0;
+        }
+        const SysSocket joiner = SysTcpSocket();
+        bool named = false;
+        player = MillisecondsUntil(
+            [&]
+            {
+                if (!named && SysConnectStep(joiner, {Loopback, settings.port}, 0) ==
+                                  SysConnectStatus::Connected)
+                {
+                    const MessageBuffer name = BuildTextMessage(PlayerNameMessage, "Bob");
+                    named = SysSend(joiner, name.data(), MessageBytes).bytes == MessageBytes;
+                }
+                return screen.mode == Playing;
+            });
+        state.PauseTiming();
+        CloseConnection();
+        CloseGame();
+        screen.mode = MainMenu;
+        SysCloseSocket(joiner);
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["probe_mean_ms"] = total / (runs * Probes);
+    state.counters["probe_slowest_ms"] = slowest;
+    state.counters["probes_over_50ms"] = over50;
+    state.counters["player_last_ms"] = player;
+    delete messageLog;
+    messageLog = nullptr;
+}
+BENCHMARK(BM_ProbesThenThePlayer)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // What a step's check costs: the checksum of the match after it.
 void BM_PositionChecksum(benchmark::State& state)

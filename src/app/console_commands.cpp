@@ -39,10 +39,33 @@ void Exit()
     SysPostQuit(0);
 }
 
-void Reflections()
+// What "on", "off" or nothing asks of a setting that is `now`: the new
+// value, or false in `understood` when the word is neither (the log says so).
+bool OnOffArgument(const char* command, const std::string& argument, bool now, bool* understood)
 {
-    settings.reflections = true;
-    LogLine("Reflections on");
+    *understood = true;
+    if (argument.empty())
+    {
+        return !now;
+    }
+    if (argument == "on" || argument == "off")
+    {
+        return argument == "on";
+    }
+    *understood = false;
+    LogLine(std::string(command) + " takes on or off, or nothing to switch it: not " + argument);
+    return now;
+}
+
+void Reflections(const std::string& argument)
+{
+    bool understood = false;
+    settings.reflections =
+        OnOffArgument("reflections", argument, settings.reflections, &understood);
+    if (understood)
+    {
+        LogLine(settings.reflections ? "Reflections on" : "Reflections off");
+    }
 }
 
 const char* ShadingName(ShaderMode mode)
@@ -92,21 +115,40 @@ void NormalMap()
     ChooseShading(NormalMapMode);
 }
 
-// Shadows need a program: in fixed-function lighting this also does what
-// "phong" does.
-void Shadows()
+// Shadows need a program: switched on in fixed-function lighting, this
+// also does what "phong" does, and the answer says so.
+void Shadows(const std::string& argument)
 {
     if (!settings.glExtensions)
     {
         LogLine(NoShaderSupportText);
         return;
     }
-    settings.shadows = true;
-    LogLine("Shadows on");
+    bool understood = false;
+    const bool on = OnOffArgument("shadows", argument, settings.shadows, &understood);
+    if (!understood)
+    {
+        return;
+    }
+    if (!on)
+    {
+        settings.shadows = false;
+        LogLine("Shadows off");
+        return;
+    }
     if (settings.shaderMode == FixedFunctionMode)
     {
-        ChooseShading(PhongMode);
+        if (!SelectShaderMode(PhongMode))
+        {
+            LogLine(NoShaderSupportText);
+            return;
+        }
+        settings.shadows = true;
+        LogLine("Shadows on, and the lighting per pixel (phong): shadows need it");
+        return;
     }
+    settings.shadows = true;
+    LogLine("Shadows on");
 }
 
 void FpsOn()
@@ -234,7 +276,9 @@ struct ConsoleCommand
     const char* name;
     const char* help; // one line for "help"
     void (*run)();
-    // When set, "name ARGUMENT" runs this with the argument in lower case.
+    // When set, "name ARGUMENT" runs this with the argument in lower case;
+    // a command without `run` runs it with an empty word too (on or off
+    // switches, nothing toggles).
     void (*runWith)(const std::string& argument) = nullptr;
 };
 
@@ -245,8 +289,9 @@ constexpr ConsoleCommand Commands[] = {
     {"glstandard", "fixed-function lighting, without shadows", GlStandard},
     {"phong", "per-pixel lighting", Phong},
     {"normalmap", "per-pixel lighting with normal maps", NormalMap},
-    {"shadows", "shadows on (with per-pixel lighting)", Shadows},
-    {"reflections", "reflections of the pieces in the board on", Reflections},
+    {"shadows", "shadows on or off, or switched (on brings per-pixel lighting)", nullptr, Shadows},
+    {"reflections", "reflections of the pieces in the board on or off, or switched", nullptr,
+     Reflections},
     {"home", "the camera back behind your side (key Home)", Home},
     {"close connection", "end the network connection", CloseConnectionCommand},
     {"fpson", "show the frame rate", FpsOn},
@@ -293,10 +338,19 @@ std::string LowerCase(std::string text)
 const ConsoleCommand* FindCommand(const std::string& command, std::string* argument)
 {
     const std::string wanted = LowerCase(command);
+    argument->clear();
     for (const ConsoleCommand& entry : Commands)
     {
         if (wanted == entry.name)
         {
+            return &entry;
+        }
+        const std::string name = std::string(entry.name) + " ";
+        if (entry.runWith != nullptr && wanted.size() > name.size() &&
+            wanted.compare(0, name.size(), name) == 0)
+        {
+            const size_t start = wanted.find_first_not_of(' ', name.size());
+            *argument = start == std::string::npos ? std::string() : wanted.substr(start);
             return &entry;
         }
     }
@@ -325,7 +379,7 @@ void ExecuteCommand(std::string text)
     {
         LogLine("Unrecognized command: " + text + " (type help for the list)");
     }
-    else if (command->runWith != nullptr && !argument.empty())
+    else if (command->runWith != nullptr && (!argument.empty() || command->run == nullptr))
     {
         command->runWith(argument);
     }

@@ -20,6 +20,10 @@ struct CNetStatus
     // the main menu (hosting and waiting for a player, or joining attempt
     // by attempt); empty, and no waiting screen, otherwise.
     std::vector<std::string> waitLines;
+    // While a match waits for its lost player, what the HUD says in place of
+    // whose move it is, and what a press here is answered with: "Waiting for
+    // Bob to come back: 52 s". Empty otherwise.
+    std::string waiting;
 };
 
 extern CNetStatus netStatus;

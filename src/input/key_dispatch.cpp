@@ -6,6 +6,7 @@
 #include "audio/sound_player.h"
 #include "common/gl_window.h"
 #include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
 #include "input/picking.h"
 #include "input/press_queue.h"
@@ -208,18 +209,37 @@ void ToggleMouseLook()
     }
 }
 
-// The arrow keys and Delete move only a side a person plays here: in a
-// network game the other side's pieces move by its own messages, or the two
-// boards would disagree, and the computer's side moves by the computer.
-void LocalStep(StepDir dir)
+// The arrow keys, Delete and a click move only a side a person plays here:
+// in a network game the other side's pieces move by its own messages, or
+// the two boards would disagree, and the computer's side moves by the
+// computer. A press that cannot move says why: the match waits for the
+// other player (the countdown's line), or it is the other side's turn.
+// False when the press may go on.
+bool PressRefusedHere()
 {
     const int side = matchSession.Match().SideToMove();
-    if (!matchSession.PersonPlays(side))
+    if (!netStatus.waiting.empty() && !matchSession.Match().IsOver())
     {
-        feedback.Tell("Wait for " + settings.GetPlayerName(side) + "'s move");
-        return;
+        feedback.Refuse(RefusedPeerAway);
+        return true;
     }
-    PressStep(dir);
+    if (matchSession.PersonPlays(side))
+    {
+        return false;
+    }
+    const std::string name = settings.GetPlayerName(side);
+    feedback.Tell(matchSession.ComputerPlays(side)
+                      ? "The computer plays " + name + ": wait for its move"
+                      : "Wait for " + name + "'s move");
+    return true;
+}
+
+void LocalStep(StepDir dir)
+{
+    if (!PressRefusedHere())
+    {
+        PressStep(dir);
+    }
 }
 
 // After a match Enter plays again and Esc leaves for the main menu, as the
@@ -269,7 +289,7 @@ void GameKey(int vk)
         ToggleChatBox();
         break;
     case Key::Delete:
-        if (matchSession.PersonPlays(matchSession.Match().SideToMove()))
+        if (!PressRefusedHere())
         {
             // Delete first takes back what is waiting, then the latest step.
             PressUndo();
@@ -422,5 +442,8 @@ void OnLeftClick(int x, int y)
         }
         return;
     }
-    PickPiece(x, y);
+    if (!PressRefusedHere())
+    {
+        PickPiece(x, y);
+    }
 }

@@ -3,9 +3,11 @@
 
 #include "common/gl_window.h"
 #include "common/match_state.h"
+#include "common/settings.h"
 #include "common/view_angle.h"
 #include "render/frame.h"
 #include "render/move_marks.h"
+#include "ui/feedback.h"
 
 #include <GL/glu.h>
 
@@ -78,25 +80,45 @@ GLuint NearestHit(const GLuint* buffer, GLint hits)
     return bestName;
 }
 
-int PickedPiece(int x, int y, const CMatchSession& session, const CMatchAnimation& animation)
+namespace
+{
+// The name of the nearest piece under (x, y) when picking is allowed, else 0.
+PickName PickedName(int x, int y, const CMatchSession& session, const CMatchAnimation& animation)
 {
     if (!PickingAllowed(session, animation) || mainWindow == nullptr)
     {
-        return -1;
+        return 0;
     }
     const GLint hits = DrawSelectionFrame(x, y, session, animation);
-    if (hits <= 0)
-    {
-        return -1;
-    }
-    const PickName name = static_cast<PickName>(NearestHit(selectionBuffer, hits));
-    return SideOfName(name) == session.Match().SideToMove() ? IndexOfName(name) : -1;
+    return hits <= 0 ? 0 : static_cast<PickName>(NearestHit(selectionBuffer, hits));
 }
 
+bool IsPiece(PickName name)
+{
+    return (name >= RedPickBase && name < RedPickBase + PiecesPerSide) ||
+           (name >= GreenPickBase && name < GreenPickBase + PiecesPerSide);
+}
+} // namespace
+
+int PickedPiece(int x, int y, const CMatchSession& session, const CMatchAnimation& animation)
+{
+    const PickName name = PickedName(x, y, session, animation);
+    return IsPiece(name) && SideOfName(name) == session.Match().SideToMove() ? IndexOfName(name)
+                                                                             : -1;
+}
+
+// A click on a piece of the side not to move says whose it is.
 void PickPiece(int x, int y)
 {
     const CMatchSession& session = matchSession;
-    const int index = PickedPiece(x, y, session, matchAnimation);
+    const PickName name = PickedName(x, y, session, matchAnimation);
+    const int side = session.Match().SideToMove();
+    if (IsPiece(name) && SideOfName(name) != side)
+    {
+        feedback.Tell(OtherSidesPieceText(settings.GetPlayerName(SideOfName(name))));
+        return;
+    }
+    const int index = IsPiece(name) ? IndexOfName(name) : -1;
     if (index < 0)
     {
         return;

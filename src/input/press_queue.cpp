@@ -55,8 +55,19 @@ void PressStep(StepDir dir)
 
 void PressUndo()
 {
+    const bool droppedPresses = !waiting.empty();
     waiting.clear();
-    matchSession.Submit(PersonCommand(CommandKind::Undo, NoStep));
+    const StepRefusal refusal = matchSession.Submit(PersonCommand(CommandKind::Undo, NoStep));
+    if (refusal == StepAllowed || droppedPresses)
+    {
+        return;
+    }
+    if (refusal == RefusedNoSelection)
+    {
+        feedback.Tell(NothingToUndoText);
+        return;
+    }
+    feedback.Refuse(refusal);
 }
 
 void PlayWaitingPresses()

@@ -20,6 +20,8 @@ void PressStep(StepDir dir);
 // Delete: forgets what waits, then takes back the latest step of the move
 // when the session allows it (no roll under way, a step made); a refusal
 // says nothing.
+// A Delete that takes nothing back says so (NothingToUndoText), and one
+// refused otherwise says why, unless it dropped presses that waited.
 void PressUndo();
 
 // Plays the oldest waiting press once no roll is under way; called by the

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 
 CLinkState netLink;
@@ -31,6 +32,22 @@ constexpr int MaxDropsPerFrame = MaxMessagesPerFrame;
 // The most further connection attempts turned away in one frame.
 constexpr int MaxRefusalsPerFrame = 16;
 constexpr uint64_t MillisecondsPerSecond = 1000;
+// The most connections accepted in one frame while the host waits for its
+// player: connect-and-close probes are let go in the frame they are seen.
+constexpr int MaxAcceptsPerFrame = 64;
+// How long the host gives an accepted connection to send its player name
+// before it lets it go for the next one waiting (a plain peer sends its
+// name as soon as it is connected).
+constexpr uint64_t NameWaitMs = 3000;
+
+// What the log was last told of one kind of event: a line is written at
+// most once a second per text, and the next one written counts the repeats
+// left out meanwhile.
+struct CLoggedEvent
+{
+    uint64_t at = 0;
+    int leftOut = 0;
+};
 
 // Everything the connection keeps; a new run starts from a fresh value.
 struct CConnectionState
@@ -81,9 +98,33 @@ struct CConnectionState
     int64_t waitShownSeconds = -1;
     int waitShownAttempts = -1;
     NetState waitShownState = Idle;
+    // The host's name message waits for the name of whoever connected
+    // during the countdown: only the player the match waits for gets it.
+    bool nameDeferred = false;
+    // When the host accepted the connection whose name it waits for.
+    uint64_t acceptedAt = 0;
+
+    std::map<std::string, CLoggedEvent> logged;
 };
 
 CConnectionState conn;
+
+// Logs `text` unless the same line was logged less than a second ago; a
+// peer that keeps coming back cannot fill the log.
+void LogEvent(const std::string& text)
+{
+    const uint64_t now = NetMilliseconds();
+    auto found = conn.logged.find(text);
+    if (found != conn.logged.end() && now - found->second.at < MillisecondsPerSecond)
+    {
+        ++found->second.leftOut;
+        return;
+    }
+    CLoggedEvent& event = conn.logged[text];
+    const int leftOut = event.leftOut;
+    event = {now, 0};
+    LogLine(leftOut == 0 ? text : text + " (and " + std::to_string(leftOut) + " more times)");
+}
 
 std::string HostAndPort()
 {
@@ -195,47 +236,71 @@ bool LookupDone()
 }
 
 // The name message, with the handshake in its unused words.
-void SendHandshake()
+void SendHandshake(bool resumes = false)
 {
     conn.localName = LocalPlayerName();
     MessageBuffer message = BuildTextMessage(PlayerNameMessage, conn.localName);
     if (netSessionMarker)
     {
-        StampHandshake(message, OwnHandshake());
+        CHandshake own = OwnHandshake();
+        own.capabilities |= resumes ? HandshakeResumesMatch : 0u;
+        StampHandshake(message, own);
     }
     QueueOutgoingMessage(message);
 }
 
+// A host whose match waits for its player sends its name only to that
+// player, once its name message has shown who connected.
 void ConnectionEstablished()
 {
     netLink.state = Connected;
-    LogLine("connection established");
+    LogEvent("connection established");
     PlaySound(SoundEvent::Connected);
     if (!conn.resuming)
     {
-        LogLine("loading...");
+        LogEvent("loading...");
     }
     conn.lastReceivedAt = NetMilliseconds();
     conn.lastSentAt = conn.lastReceivedAt;
-    SendHandshake();
+    conn.acceptedAt = conn.lastReceivedAt;
+    conn.nameDeferred = conn.resuming && conn.hosting;
+    if (!conn.nameDeferred)
+    {
+        SendHandshake();
+    }
 }
 
+void ServiceConnected();
+
+// Every connection waiting is accepted and served in the same frame until
+// one of them stays open: a probe that connected and closed again is let go
+// at once, and the player behind a burst of them is not kept waiting.
 void ServiceHostConnecting()
 {
-    const SysSocket accepted = SysAccept(conn.mainSocket);
-    if (accepted == SysNoSocket)
+    for (int i = 0; i < MaxAcceptsPerFrame && netLink.state == Connecting; ++i)
     {
-        return;
+        const SysSocket accepted = SysAccept(conn.mainSocket);
+        if (accepted == SysNoSocket)
+        {
+            return;
+        }
+        conn.peerSocket = accepted;
+        conn.peerAddressText = SysPeerAddressText(accepted);
+        ConnectionEstablished();
+        ServiceConnected();
     }
-    conn.peerSocket = accepted;
-    conn.peerAddressText = SysPeerAddressText(accepted);
-    ConnectionEstablished();
 }
 
 // The host has a player already: anyone else who connects is accepted and
 // closed at once, rather than left waiting in the listen backlog.
+// While the connection that is up has not named its player, the others
+// wait in the listen backlog: one of them may be the player.
 void RefuseFurtherConnections()
 {
+    if (netLink.state != Connected || !PeerNameReceived() || conn.nameDeferred)
+    {
+        return;
+    }
     for (int i = 0; i < MaxRefusalsPerFrame; ++i)
     {
         const SysSocket extra = SysAccept(conn.mainSocket);
@@ -243,7 +308,7 @@ void RefuseFurtherConnections()
         {
             return;
         }
-        LogLine("Refused a second connection from " + SysPeerAddressText(extra));
+        LogEvent("Refused a second connection from " + SysPeerAddressText(extra));
         SysCloseSocket(extra);
     }
 }
@@ -251,17 +316,27 @@ void RefuseFurtherConnections()
 // A connection that closes before its player name arrived (a port scanner,
 // a mistyped joiner) never started a game: the host forgets it and goes on
 // waiting on its listening socket.
-void DropConnectionBeforeName()
+void DropConnectionBeforeName(const char* why = " closed before its player name arrived")
 {
-    LogLine("The connection from " + conn.peerAddressText +
-            " closed before its player name arrived");
+    LogEvent("The connection from " + conn.peerAddressText + why);
     SysCloseSocket(conn.peerSocket);
     conn.peerSocket = SysNoSocket;
     conn.activeSocket = SysNoSocket;
     ClearQueues();
     ForgetPeerName();
     netLink.state = Connecting;
-    LogLine("Waiting for client...");
+    LogEvent("Waiting for client...");
+}
+
+// A joiner's connection that the host closed before its name arrived: the
+// host has a player, or its match waits for another one. One line, and
+// the joiner stops trying.
+void RefusedByHost()
+{
+    const std::string where = HostAndPort();
+    CloseConnection();
+    LogEvent("The game at " + where +
+             " closed the connection before the game started: it has another player");
 }
 
 // A joiner that reached nobody within joinGiveUpMs stops trying. A match
@@ -335,6 +410,7 @@ void FallBackToLocalGame()
     CloseSockets();
     ClearQueues();
     conn.resuming = false;
+    netStatus.waiting.clear();
     matchSession.SetPaused(false);
     netLink.state = Idle;
 }
@@ -352,6 +428,9 @@ bool CanResume()
 // position sent on the return settles both boards.
 void BeginReconnect()
 {
+    // A new connection made during the countdown that broke again (the
+    // host refused it) is tried again only after joinRetryMs.
+    const bool again = conn.resuming;
     if (!conn.resuming)
     {
         conn.resuming = true;
@@ -375,8 +454,9 @@ void BeginReconnect()
     {
         SysCloseSocket(conn.mainSocket);
         conn.mainSocket = SysTcpSocket(conn.peerAddress.ipv6);
-        conn.nextAttemptAt = 0;
+        conn.nextAttemptAt = again ? NetMilliseconds() + netTimings.joinRetryMs : 0;
     }
+    conn.nameDeferred = false;
     conn.activeSocket = SysNoSocket;
     netLink.state = Connecting;
 }
@@ -410,8 +490,8 @@ void ServiceCountdown()
     if (seconds != conn.shownSeconds)
     {
         conn.shownSeconds = seconds;
-        ShowNetNotice("Connection lost, waiting " + std::to_string(seconds) + " s for " +
-                      conn.lostName + " to come back");
+        netStatus.waiting =
+            "Waiting for " + conn.lostName + " to come back: " + std::to_string(seconds) + " s";
     }
 }
 
@@ -588,10 +668,6 @@ bool PeerFellSilent()
 void ServiceConnected()
 {
     conn.activeSocket = conn.hosting ? conn.peerSocket : conn.mainSocket;
-    if (conn.hosting)
-    {
-        RefuseFurtherConnections();
-    }
     ApplyPendingPosition();
     ApplyQueuedMoves();
     SendOwedPosition();
@@ -603,11 +679,37 @@ void ServiceConnected()
         {
             DropConnectionBeforeName();
         }
+        else if (!conn.hosting && !PeerNameReceived() && !conn.resuming)
+        {
+            RefusedByHost();
+        }
         else
         {
             LoseConnection();
         }
         return;
+    }
+    // A connection that names no player in time makes way for the next.
+    const bool nameAwaited = conn.resuming ? conn.nameDeferred : !PeerNameReceived();
+    if (conn.hosting && nameAwaited && NetMilliseconds() - conn.acceptedAt >= NameWaitMs)
+    {
+        if (conn.resuming)
+        {
+            LogEvent("The connection from " + conn.peerAddressText + " sent no player name");
+            BeginReconnect();
+        }
+        else
+        {
+            DropConnectionBeforeName(" sent no player name");
+        }
+        return;
+    }
+    // Others are turned away only after the player's connection was read:
+    // when it has just closed, whoever connects next may be the one who
+    // comes back.
+    if (conn.hosting)
+    {
+        RefuseFurtherConnections();
     }
     if (netLink.state == Connected && PeerFellSilent())
     {
@@ -746,6 +848,7 @@ void CloseConnection()
     matchSession.SetPaused(false);
     netStatus.notice.clear();
     ClearWaitLines();
+    netStatus.waiting.clear();
     if (screen.mode == MainMenu)
     {
         settings.ForgetLocalIdentity();
@@ -801,16 +904,38 @@ bool AwaitingReturningPeer()
     return conn.resuming && netLink.state == Connected;
 }
 
+// The host takes back the same run by its instance number, or a new run
+// of the program with the same player's name (the player restarted it);
+// either must speak the session, to take the host's position. The joiner
+// takes back only the same run of its host: a new one knows nothing of the
+// match, which then goes on here.
 void ReturningPeerName(const MessageBuffer& message)
 {
-    const CHandshake returning = ReadHandshake(message);
-    if (!returning.marked || returning.instance != conn.lostPeer.instance)
+    const std::string name = ReadMessageText(message);
+    const CHandshake returning =
+        netSessionMarker ? HeededHandshake(ReadHandshake(message), name) : CHandshake{};
+    const bool resumable = returning.marked && (returning.capabilities & CapabilityReconnect) != 0;
+    const bool sameRun = resumable && returning.instance == conn.lostPeer.instance;
+    const bool samePlayer = conn.hosting && resumable && name == conn.lostName;
+    if (!sameRun && !samePlayer)
     {
-        LogLine("Refused a connection from another player during the match");
-        BeginReconnect();
+        if (conn.hosting)
+        {
+            LogEvent(resumable || name != conn.lostName
+                         ? "Refused a connection from " + name + " during the match with " +
+                               conn.lostName
+                         : "Refused a connection from " + name +
+                               ": its program cannot take the match over");
+            BeginReconnect();
+            return;
+        }
+        LogLine("The game at " + HostAndPort() + " is a new one, not the match with " +
+                conn.lostName);
+        FallBackToLocalGame();
         return;
     }
     conn.resuming = false;
+    netStatus.waiting.clear();
     SetPeerHandshake(returning);
     const std::string text = conn.lostName + " is back: the match goes on";
     LogLine(text);
@@ -818,6 +943,8 @@ void ReturningPeerName(const MessageBuffer& message)
     // The host plays on at once; the joiner once it has the host's position.
     if (conn.hosting)
     {
+        conn.nameDeferred = false;
+        SendHandshake(true);
         matchSession.SetPaused(false);
         SendOwnPosition();
     }

@@ -17,8 +17,15 @@
 // leaves netLink.state Idle.
 //
 // The host keeps one player: a connection that closes before its player
-// name arrived is closed and logged and the host goes on waiting; any
-// further connection while it has one is accepted and closed at once.
+// name arrived, or sends none within a few seconds, is closed and logged and
+// the host goes on waiting, taking every connection waiting in the same
+// frame until one stays; once it has a player, any further connection is
+// accepted and closed at once. While a match waits for its lost player the
+// host sends its name only to a connection that names that player (the
+// same run, or a new run with the same name, which resumes the match from
+// the host's position); anyone else is closed without a word. A joiner
+// closed before the host's name stops trying. No line about a connection
+// is logged more than once a second.
 #pragma once
 
 #include "net/link_state.h"
@@ -94,8 +101,10 @@ bool IsHosting();
 // message that tells whether the same peer came back.
 bool AwaitingReturningPeer();
 // The name message of a connection made while the match waited: the same
-// peer (by the instance number of its handshake) resumes the match, the host
-// sending its position; anyone else is refused and the wait goes on.
+// peer (by the instance number of its handshake, or on the host a new run
+// of the program under the same name) resumes the match, the host sending
+// its name and its position; anyone else is refused and the wait goes on
+// (a joiner that finds a new host instead plays on at this computer).
 void ReturningPeerName(const MessageBuffer& message);
 
 // A network game is connected and in step: no match waits for its peer,

@@ -71,8 +71,9 @@ void ReceivePlayerName(const MessageBuffer& message)
         return;
     }
     peerState.nameReceived = true;
-    const CHandshake handshake = netSessionMarker ? ReadHandshake(message) : CHandshake{};
     const std::string name = ReadMessageText(message);
+    const CHandshake handshake =
+        netSessionMarker ? HeededHandshake(ReadHandshake(message), name) : CHandshake{};
     SetPeerHandshake(handshake);
     if (!IsHosting())
     {
@@ -82,6 +83,13 @@ void ReceivePlayerName(const MessageBuffer& message)
     if (netHooks.startGame != nullptr)
     {
         netHooks.startGame();
+    }
+    // This joiner came back as a new run to a match that waited for it: the
+    // host's position comes next, and nothing is played before it.
+    if (!IsHosting() && handshake.marked && (handshake.capabilities & HandshakeResumesMatch) != 0)
+    {
+        LogLine(name + "'s match goes on: taking the host's position");
+        AwaitHostPosition();
     }
 }
 

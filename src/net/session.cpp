@@ -99,6 +99,17 @@ CHandshake OwnHandshake()
     return own;
 }
 
+CHandshake HeededHandshake(const CHandshake& read, const std::string& peerName)
+{
+    if (!read.marked || KnownSessionVersion(read.version))
+    {
+        return read;
+    }
+    LogLine(peerName + "'s program speaks session version " + std::to_string(read.version) +
+            ", unknown here: it is played as a plain peer");
+    return CHandshake{};
+}
+
 const CHandshake& PeerHandshake()
 {
     return session.peer;

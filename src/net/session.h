@@ -34,6 +34,11 @@ uint64_t NetMilliseconds();
 // The handshake this instance sends in its name message.
 CHandshake OwnHandshake();
 
+// The handshake this instance heeds of a received one: a marked handshake
+// of a version this program does not know is taken for a plain peer's (an
+// unmarked one), and the log says so once, naming the peer.
+CHandshake HeededHandshake(const CHandshake& read, const std::string& peerName);
+
 // The other instance's handshake, from its name message (unmarked until then).
 const CHandshake& PeerHandshake();
 void SetPeerHandshake(const CHandshake& handshake);

@@ -20,7 +20,8 @@
 
 namespace
 {
-constexpr int ListenBacklog = 1;
+// A burst of connections waits in the queue for the host to take it.
+constexpr int ListenBacklog = SOMAXCONN;
 // Where the IPv4 address sits in an IPv4-mapped IPv6 address (::ffff:a.b.c.d).
 constexpr int IPv4MappedOffset = 12;
 constexpr int MicrosecondsPerMillisecond = 1000;

@@ -65,7 +65,8 @@ SysSocket SysTcpSocket(bool ipv6 = false);
 
 // Binds `socket` to every local interface on `port` with SO_REUSEADDR (so a
 // new game can bind at once after the last one) and listens with a backlog
-// of one. An IPv6 socket takes IPv4 connections too (IPV6_V6ONLY off) where
+// that holds a burst (SOMAXCONN): probes never make a player wait for a
+// retried SYN. An IPv6 socket takes IPv4 connections too (IPV6_V6ONLY off) where
 // the system allows it. False when binding or listening failed.
 bool SysListen(SysSocket socket, uint16_t port);
 

@@ -32,5 +32,10 @@ class CFeedback
 
 extern CFeedback feedback;
 
+// What Delete says when the move has no step to take back.
+constexpr const char* NothingToUndoText = "Nothing to take back: the move has no step yet";
+// What a click on a piece of the side not to move says.
+std::string OtherSidesPieceText(const std::string& owner);
+
 // The sentence a player reads for a refusal; empty for StepAllowed.
 const char* StepRefusalText(StepRefusal refusal);

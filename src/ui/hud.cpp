@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "common/gl_window.h"
 #include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
 #include "ui/console.h"
 #include "ui/hud_lines.h"
@@ -169,6 +170,10 @@ std::string CHud::PieceText(int32_t index)
 
 std::string CHud::TurnText()
 {
+    if (!netStatus.waiting.empty())
+    {
+        return netStatus.waiting;
+    }
     const int side = matchSession.Match().SideToMove();
     const std::string name = settings.GetPlayerName(side);
     if (!settings.networkGame)

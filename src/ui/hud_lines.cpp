@@ -22,6 +22,10 @@ std::string_view MoveLine()
     const CMatch& match = matchSession.Match();
     const int side = match.SideToMove();
     const CMoveState& mover = match.Move();
+    if (!netStatus.waiting.empty())
+    {
+        return ""; // nothing moves until the other player is back
+    }
     if (mover.selected < 0)
     {
         if (ComputerThinking(side))

@@ -90,11 +90,32 @@ TEST_F(ConsoleCommands, CommandWordAndTheSlashRule)
 
 TEST_F(ConsoleCommands, SettingsCommandsAndFrameCounter)
 {
-    settings.reflections = false;
-    ExecuteCommand("reflections /on");
-    EXPECT_TRUE(settings.reflections);
-    ExecuteCommand("reflections");
-    EXPECT_TRUE(settings.reflections);
+    // on and off set the setting, nothing switches it; any other word is
+    // refused with a line that says what the command takes.
+    struct Case
+    {
+        const char* typed;
+        bool before;
+        bool after;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"reflections on", false, true, "Reflections on"},
+        {"reflections on", true, true, "Reflections on"},
+        {"Reflections OFF", true, false, "Reflections off"},
+        {"reflections", false, true, "Reflections on"},
+        {"reflections", true, false, "Reflections off"},
+        {"reflections /on", true, false, "Reflections off"}, // the slash rule: no word
+        {"reflections maybe", true, true,
+         "reflections takes on or off, or nothing to switch it: not maybe"},
+    };
+    for (const Case& c : cases)
+    {
+        settings.reflections = c.before;
+        ExecuteCommand(c.typed);
+        EXPECT_EQ(settings.reflections, c.after) << c.typed;
+        EXPECT_EQ(*log.begin(), c.answer) << c.typed;
+    }
 
     EXPECT_FALSE(showFps);
     ExecuteCommand("fpson");
@@ -145,7 +166,7 @@ TEST_F(ConsoleCommands, CommandsInAnyCaseAnswerWithWhatTheyDid)
     const Case cases[] = {
         {"FPSON", "Frame rate shown"},
         {"FpsOff", "Frame rate hidden"},
-        {"Reflections", "Reflections on"},
+        {"Reflections ON", "Reflections on"},
         {"HideMoves", "Move marks hidden"},
         {"CLOSE CONNECTION", "No connection is open"},
         {"Home", "No match is running"},

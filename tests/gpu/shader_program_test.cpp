@@ -265,9 +265,15 @@ TEST_F(ShaderProgramGL, ShadowsCommandBringsPhongAlongAndGlStandardDropsTheProgr
     EXPECT_TRUE(settings.shadows);
     EXPECT_EQ(settings.shaderMode, 1);
     EXPECT_TRUE(Live(holder.Program()));
+    // The answer names the other setting it changed.
+    EXPECT_EQ(*log.begin(), "Shadows on, and the lighting per pixel (phong): shadows need it");
     ExecuteCommand("normalmap");
     EXPECT_EQ(settings.shaderMode, 2);
-    ExecuteCommand("shadows"); // already in a program mode: the mode stays
+    ExecuteCommand("shadows"); // switched off; the mode stays
+    EXPECT_FALSE(settings.shadows);
+    EXPECT_EQ(settings.shaderMode, 2);
+    ExecuteCommand("shadows on"); // already in a program mode: the mode stays
+    EXPECT_TRUE(settings.shadows);
     EXPECT_EQ(settings.shaderMode, 2);
     const GLhandleARB last = holder.Program();
     ExecuteCommand("glstandard");

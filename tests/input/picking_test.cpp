@@ -12,6 +12,7 @@
 #include "render/view_placement.h"
 #include "support/match_steps.h"
 #include "support/scene_fixture.h"
+#include "ui/feedback.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,12 @@ TEST_F(Picking, ClickOnEachPieceSelectsItForItsOwnSideOnly)
                 SCOPED_TRACE(testing::Message() << "mover " << mover << " rest " << turn.rest
                                                 << " piece " << PickNameOf(side, index));
                 const int before = Selected();
+                feedback.Clear();
                 Click(side, index);
                 EXPECT_EQ(Selected(), side == mover ? index : before);
+                // A piece of the other side says whose it is.
+                EXPECT_EQ(feedback.notice,
+                          side == mover ? "" : OtherSidesPieceText(settings.GetPlayerName(side)));
                 EXPECT_EQ(matchSession.Match().SideToMove(), mover);
             }
         }

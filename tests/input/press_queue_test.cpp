@@ -4,6 +4,7 @@
 #include "input/press_queue.h"
 
 #include "common/settings.h"
+#include "input/key_dispatch.h"
 #include "input/screens_fixture.h"
 #include "ui/feedback.h"
 
@@ -181,4 +182,53 @@ TEST_F(Presses, APressDuringTheRollThatEndedTheMoveAsksForASelection)
     Press(Key::Up);
     EXPECT_EQ(feedback.notice, "Click one of your dice first");
     EXPECT_EQ(WaitingPresses(), 0u);
+}
+
+// Every press that cannot move says why: Delete with nothing to take back,
+// Delete or an arrow during the other machine's turn, a key for the side
+// the computer plays (the computer is held back here, so that its side
+// stays to move).
+TEST_F(Presses, EveryPressThatCannotMoveSaysWhy)
+{
+    settings.playerNames[GreenSide] = "Brunhilde";
+    struct Case
+    {
+        const char* what;
+        bool greenHere;
+        SidePlayer green;
+        int key;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"nothing to take back", true, Person, Key::Delete, NothingToUndoText},
+        {"Delete, the other machine's turn", false, Person, Key::Delete,
+         "Wait for Brunhilde's move"},
+        {"an arrow, the other machine's turn", false, Person, Key::Left,
+         "Wait for Brunhilde's move"},
+        {"Delete, the computer's turn", true, ComputerEasy, Key::Delete,
+         "The computer plays Brunhilde: wait for its move"},
+        {"an arrow, the computer's turn", true, ComputerEasy, Key::Up,
+         "The computer plays Brunhilde: wait for its move"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int mover =
+            c.key == Key::Delete && c.greenHere && c.green == Person ? RedSide : GreenSide;
+        matchSession.Begin(CMatch::Starting(mover), Person, c.green, true, c.greenHere);
+        if (mover == RedSide)
+        {
+            ASSERT_EQ(SelectPiece(RedDie3), StepAllowed);
+        }
+        feedback.Clear();
+        const CMatch before = matchSession.Match();
+        Press(c.key);
+        EXPECT_EQ(feedback.notice, c.said);
+        EXPECT_EQ(matchSession.Match(), before);
+    }
+    // A click on the board during the other machine's turn says the same.
+    matchSession.Begin(CMatch::Starting(GreenSide), Person, Person, true, false);
+    feedback.Clear();
+    OnLeftClick(5, 5);
+    EXPECT_EQ(feedback.notice, "Wait for Brunhilde's move");
 }

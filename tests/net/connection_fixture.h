@@ -206,6 +206,36 @@ class ConnectionFixture : public ::testing::Test
         return static_cast<int>(std::count(messageLog->begin(), messageLog->end(), text));
     }
 
+    // Lines of the message log that begin with `text`: a line written at
+    // most once a second says how many repeats it stands for after it.
+    static int LogCountStartingWith(const std::string& text)
+    {
+        return static_cast<int>(std::count_if(messageLog->begin(), messageLog->end(),
+                                              [&](const std::string& line)
+                                              { return line.rfind(text, 0) == 0; }));
+    }
+
+    // Whether this instance closes the peer's connection without sending a
+    // byte on it, running frames meanwhile.
+    bool ClosedWithoutAWord()
+    {
+        for (int i = 0; i < MaxFrames; ++i)
+        {
+            uint8_t byte = 0;
+            const SysIoStatus status = SysReceive(peer, &byte, 1).status;
+            if (status == SysIoStatus::Done)
+            {
+                return false;
+            }
+            if (status != SysIoStatus::WouldBlock)
+            {
+                return true;
+            }
+            Frame();
+        }
+        return false;
+    }
+
     // The next whole message from this instance, running frames meanwhile.
     std::vector<uint8_t> Receive()
     {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -477,28 +478,33 @@ TEST_F(Connection, ConnectionsThatCloseBeforeTheirNameLeaveTheHostWaiting)
     };
     const std::string dropped =
         "The connection from 127.0.0.1 closed before its player name arrived";
-    int probe = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (const std::vector<uint8_t>& sent : probes)
     {
-        ++probe;
+        // Each probe is taken (the host's name comes) before it goes away.
         peer = ConnectToHost();
         if (!sent.empty())
         {
             SendBytes(sent);
         }
+        EXPECT_EQ(ReadMessageText(ToBuffer(Receive())), "Alice") << sent.size() << " bytes sent";
         SysCloseSocket(peer);
         peer = SysNoSocket;
-        for (int i = 0; i < MaxFrames && LogCount(dropped) < probe; ++i)
+        for (int i = 0; i < MaxFrames && !LogHas(messageLog, dropped); ++i)
         {
             Frame();
         }
-        EXPECT_EQ(LogCount(dropped), probe) << sent.size() << " bytes sent";
-        EXPECT_EQ(*messageLog->begin(), "Waiting for client...");
+        EXPECT_TRUE(LogHas(messageLog, "Waiting for client..."));
         EXPECT_FALSE(LogHas(messageLog, "connection closed... falling back to local game"));
-        EXPECT_EQ(netLink.state, Connecting);
         EXPECT_TRUE(settings.networkGame);
         EXPECT_EQ(screen.mode, MainMenu);
     }
+    // The line is written at most once a second, however many probes come.
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_GE(LogCount(dropped), 1);
+    EXPECT_LE(LogCountStartingWith(dropped), seconds + 1);
 
     // The player who comes next gets the whole name exchange.
     Join();
@@ -509,6 +515,36 @@ TEST_F(Connection, ConnectionsThatCloseBeforeTheirNameLeaveTheHostWaiting)
     }
     EXPECT_EQ(screen.mode, Playing);
     EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
+}
+
+// A stream of connect-and-close probes (a port scanner, a load balancer's
+// health check) before the player: the listen backlog holds them, each is
+// let go, and the player who comes after them gets the whole name exchange.
+// The log says so at most once a second.
+TEST_F(Connection, TwoHundredProbesInARowThenThePlayerGetsIn)
+{
+    StartHosting();
+    const auto start = std::chrono::steady_clock::now();
+    for (int probe = 0; probe < 200; ++probe)
+    {
+        peer = ConnectToHost();
+        SysCloseSocket(peer);
+        peer = SysNoSocket;
+    }
+    Join();
+    Send(BuildTextMessage(PlayerNameMessage, "Bob"));
+    for (int i = 0; i < MaxFrames && screen.mode != Playing; ++i)
+    {
+        Frame();
+    }
+    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_LE(LogCountStartingWith("The connection from 127.0.0.1 closed before"), seconds + 1);
+    EXPECT_LE(LogCountStartingWith("connection established"), seconds + 1);
+    EXPECT_FALSE(LogHas(messageLog, "connection closed... falling back to local game"));
 }
 
 TEST_F(Connection, ASecondConnectionDuringAGameIsClosedAtOnce)

@@ -14,7 +14,9 @@
 // boards disagree until the heal. The driver reports how many disagreements
 // its log showed.
 // The first line it prints, "playing", says that the match is under way on
-// its side (connected, the game started), for a test that waits for it.
+// its side (connected, the game started), for a test that waits for it;
+// every log line is printed too as it is written ("log TEXT"). A joiner
+// whose connection is closed before a game starts stops at once.
 // The colour is the one chosen in the settings; a handshake may change it,
 // and the driver then plays the side it was given.
 // The script: each side's first move takes a die forward, with one step
@@ -295,6 +297,14 @@ void PrintState()
     }
 }
 
+// Every log line also goes to standard output as it is written ("log
+// TEXT"), for a test that counts them over the whole run.
+void MirrorLogLine(const std::string& text)
+{
+    std::printf("log %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
 void PrintLog()
 {
     std::vector<std::string> oldestFirst(messageLog->begin(), messageLog->end());
@@ -323,6 +333,7 @@ int main(int argc, char** argv)
     ConnectLayers();
     const ScratchModelFiles modelFiles;
     CreatePanels();
+    messageLog->mirror = MirrorLogLine;
     SetNetworkSettings(isHost, localSide, argv[4], static_cast<uint16_t>(std::atoi(argv[2])));
     netLink.state = Starting; // what the main menu's start entry does
 
@@ -342,7 +353,11 @@ int main(int argc, char** argv)
         NoteDisagreements();
         PlayLocalTurn();
         over = MatchOver();
-        if (failed || !settings.networkGame || std::chrono::steady_clock::now() > deadline)
+        // A connection closed before any game (a host that refused this
+        // joiner) leaves nothing to play.
+        const bool closed = netLink.state == Idle && !playing;
+        if (failed || closed || !settings.networkGame ||
+            std::chrono::steady_clock::now() > deadline)
         {
             break;
         }

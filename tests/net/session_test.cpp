@@ -6,8 +6,13 @@
 #include "connection_fixture.h"
 
 #include "game/match.h"
+#include "input/key_dispatch.h"
 #include "net/connection.h"
 #include "net/position.h"
+#include "platform/keys.h"
+#include "ui/feedback.h"
+#include "ui/hud.h"
+#include "ui/hud_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +289,7 @@ TEST_F(Session, ASilentPeerIsTimedOutAfterTenSecondsAndKeepAlivesGoOut)
     EXPECT_TRUE(LogHas(messageLog, "No word from Bob for 10 s"));
     EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Bob to come back"));
     Frame();
-    EXPECT_EQ(netStatus.notice, "Connection lost, waiting 60 s for Bob to come back");
+    EXPECT_EQ(netStatus.waiting, "Waiting for Bob to come back: 60 s");
     EXPECT_TRUE(settings.networkGame);
     EXPECT_EQ(screen.mode, Playing);
 }
@@ -313,24 +318,43 @@ TEST_F(Session, ACutConnectionResumesWithTheSamePeerAndRefusesOthers)
     RedKeyStepsHere();
     PeerGoesAway();
     EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Bob to come back"));
-    EXPECT_EQ(netStatus.notice, "Connection lost, waiting 60 s for Bob to come back");
+    // The HUD says what is happening instead of whose move it is, and a
+    // press is answered with the same line.
+    EXPECT_EQ(netStatus.waiting, "Waiting for Bob to come back: 60 s");
+    EXPECT_EQ(CHud::TurnText(), netStatus.waiting);
+    EXPECT_EQ(HudStatusLines().size(), 0u);
+    for (const int key : {Key::Up, Key::Delete})
+    {
+        feedback.Clear();
+        OnKeyDown(key, {});
+        EXPECT_EQ(feedback.notice, netStatus.waiting) << key;
+    }
     EXPECT_EQ(console->state, Closed);
 
     // Meanwhile the match is played on here: nothing is lost.
     EXPECT_EQ(screen.mode, Playing);
 
-    // Another player, and a plain peer, are turned away; the wait goes on.
-    const std::string refused = "Refused a connection from another player during the match";
-    int refusals = 0;
-    for (const MessageBuffer& name : {MarkedName("Eve", GreenSide, StrangerInstance),
-                                      BuildTextMessage(PlayerNameMessage, "Bob")})
+    // Another player, and a plain peer with Bob's name, are turned away
+    // with a line each and never see the host's name; the wait goes on.
+    struct Stranger
+    {
+        MessageBuffer name;
+        const char* refused;
+    };
+    const Stranger strangers[] = {
+        {MarkedName("Eve", GreenSide, StrangerInstance),
+         "Refused a connection from Eve during the match with Bob"},
+        {BuildTextMessage(PlayerNameMessage, "Bob"),
+         "Refused a connection from Bob: its program cannot take the match over"},
+    };
+    for (const Stranger& stranger : strangers)
     {
         peer = ConnectToHost();
-        Send(name);
-        ++refusals;
-        FramesWhile([&] { return LogCount(refused) < refusals; });
-        EXPECT_EQ(LogCount(refused), refusals);
+        Send(stranger.name);
+        FramesWhile([&] { return !LogHas(messageLog, stranger.refused); });
+        EXPECT_EQ(LogCount(stranger.refused), 1);
         EXPECT_EQ(netLink.state, Connecting);
+        EXPECT_TRUE(ClosedWithoutAWord());
         SysCloseSocket(peer);
         peer = SysNoSocket;
     }
@@ -350,6 +374,87 @@ TEST_F(Session, ACutConnectionResumesWithTheSamePeerAndRefusesOthers)
     Settle();
     EXPECT_EQ(Match().NameAt(58), GreenKeyName);
     EXPECT_EQ(Match().SideToMove(), RedSide);
+}
+
+// Bob's program was restarted: a new run, another instance number, the
+// same name. The host takes it back, says in its name message that the
+// match goes on and sends its position; a stranger that keeps knocking is
+// logged at most once a second.
+TEST_F(Session, AJoinerRestartedDuringTheCountdownIsTakenBackByItsName)
+{
+    StartMarkedMatch();
+    RedKeyStepsHere();
+    PeerGoesAway();
+
+    const std::string refused = "Refused a connection from Eve during the match with Bob";
+    const auto firstRefusal = std::chrono::steady_clock::now();
+    for (int knock = 0; knock < 5; ++knock)
+    {
+        peer = ConnectToHost();
+        Send(MarkedName("Eve", GreenSide, StrangerInstance));
+        EXPECT_TRUE(ClosedWithoutAWord());
+        SysCloseSocket(peer);
+        peer = SysNoSocket;
+    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::steady_clock::now() - firstRefusal)
+                             .count();
+    EXPECT_GE(LogCount(refused), 1);
+    EXPECT_LE(LogCountStartingWith(refused), seconds + 1);
+
+    peer = ConnectToHost();
+    FramesWhile([] { return netLink.state != Connected; });
+    Send(MarkedName("Bob", GreenSide, StrangerInstance + 1));
+    const MessageBuffer name = ReceiveSpoken();
+    EXPECT_EQ(ReadMessageText(name), "Alice");
+    EXPECT_NE(ReadHandshake(name).capabilities & HandshakeResumesMatch, 0u);
+    CPositionMessage resumed;
+    ASSERT_TRUE(ReadPositionMessage(ReceiveSpoken(), &resumed));
+    EXPECT_TRUE(SamePosition(resumed.match, Match()));
+    EXPECT_EQ(LogCount("Bob is back: the match goes on"), 1);
+    EXPECT_TRUE(NetInStep());
+    EXPECT_EQ(PeerHandshake().instance, StrangerInstance + 1);
+}
+
+// A stranger refused in the frame in which Bob already waits behind it in
+// the listen backlog: Bob is not turned away with it.
+TEST_F(Session, APlayerWaitingBehindARefusedStrangerGetsBackIn)
+{
+    StartMarkedMatch();
+    PeerGoesAway();
+    peer = ConnectToHost();
+    const SysSocket stranger = peer;
+    SysSocket bob = SysTcpSocket();
+    SysConnectStatus status = SysConnectStatus::Pending;
+    for (int i = 0; i < MaxFrames && status != SysConnectStatus::Connected; ++i)
+    {
+        status = SysConnectStep(bob, {Loopback, port}, 1000);
+    }
+    ASSERT_EQ(status, SysConnectStatus::Connected);
+    Send(MarkedName("Eve", GreenSide, StrangerInstance));
+    peer = bob;
+    Send(MarkedName("Bob", GreenSide));
+    EXPECT_EQ(ReadMessageText(ReceiveSpoken()), "Alice");
+    EXPECT_TRUE(LogHas(messageLog, "Refused a connection from Eve during the match with Bob"));
+    EXPECT_TRUE(LogHas(messageLog, "Bob is back: the match goes on"));
+    SysCloseSocket(stranger);
+}
+
+// A handshake of a session version this program does not know is a plain
+// peer's: no keep-alive goes to it, and the log says why.
+TEST_F(Session, AnUnknownSessionVersionIsPlayedAsAPlainPeer)
+{
+    HostAndJoin();
+    MessageBuffer name = MarkedName("Bob", GreenSide);
+    WriteWord(name, 15, 0xFFFFFFFFu); // the version's word
+    Send(name);
+    FramesWhile([] { return screen.mode != Playing; });
+    ASSERT_EQ(screen.mode, Playing);
+    EXPECT_FALSE(PeerHandshake().marked);
+    EXPECT_FALSE(PeerCan(CapabilityKeepAlive));
+    EXPECT_EQ(LogCount("Bob's program speaks session version 4294967295, unknown here: it is "
+                       "played as a plain peer"),
+              1);
 }
 
 TEST_F(Session, AJoinerWhoseHostWentAwayConnectsAgainAndTakesItsPosition)
