@@ -3,6 +3,7 @@
 
 #include "common/log.h"
 #include "common/match_state.h"
+#include "common/settings.h"
 #include "platform/sys_thread.h"
 
 #include <atomic>
@@ -50,6 +51,17 @@ struct ComputerState
 };
 
 ComputerState state;
+
+// The pause before the selection, and the one before the first step.
+float SelectPause()
+{
+    return settings.computerPace == FastPace ? FastSelectPauseSeconds : ComputerPauseSeconds;
+}
+
+float StepPause()
+{
+    return settings.computerPace == FastPace ? FastStepPauseSeconds : ComputerPauseSeconds;
+}
 
 Strength StrengthOf(SidePlayer player)
 {
@@ -161,7 +173,7 @@ void TakeResult()
     state.move = result.move;
     state.positionHash = searched;
     state.stepsMade = 0;
-    state.pause = ComputerPauseSeconds;
+    state.pause = SelectPause();
     state.phase = Phase::Selecting;
 }
 
@@ -179,7 +191,7 @@ void SelectPiece()
         state.phase = Phase::Idle;
         return;
     }
-    state.pause = ComputerPauseSeconds;
+    state.pause = StepPause();
     state.phase = Phase::Stepping;
 }
 
@@ -276,6 +288,21 @@ bool ComputerPlayerBusy()
 bool ComputerThinking(int side)
 {
     return state.phase == Phase::Thinking && state.side == side;
+}
+
+std::string StrengthName(SidePlayer player)
+{
+    switch (player)
+    {
+    case ComputerEasy:
+        return "Easy";
+    case ComputerMedium:
+        return "Medium";
+    case ComputerHard:
+        return "Hard";
+    default:
+        return "";
+    }
 }
 
 void StopComputerPlayers()

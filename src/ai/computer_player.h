@@ -8,6 +8,9 @@
 #pragma once
 
 #include "ai/search.h"
+#include "game/side_player.h"
+
+#include <string>
 
 // One frame of the computer's play, called by the frame loop with the
 // frame's duration: starts, polls or cancels the search, and makes the next
@@ -16,6 +19,9 @@ void ServiceComputerPlayers(float frameSeconds);
 
 // Whether the computer is searching for `side`'s move (the HUD shows it).
 bool ComputerThinking(int side);
+
+// "Easy", "Medium" or "Hard"; empty for a person.
+std::string StrengthName(SidePlayer player);
 
 // Whether the computer has something under way that only the frame loop's
 // passes carry on: a search to poll, a cancelled one to join, or the pause
@@ -41,6 +47,11 @@ void SeedComputerPlayers(uint32_t seed);
 // The limits each strength searches with in play; tests may set fixed depths.
 void SetComputerLimits(Strength strength, const SearchLimits& limits);
 
-// A person's pause before the computer selects its piece, and between the
-// selection and its first step, so that the move can be followed.
+// At the normal pace, a person's pause before the computer selects its
+// piece, and between the selection and its first step, so that the move can
+// be followed.
 constexpr float ComputerPauseSeconds = 0.35f;
+// At the fast pace (settings.computerPace): a short look at the selection,
+// and its first step at once. The rolls keep their speed at either pace.
+constexpr float FastSelectPauseSeconds = 0.1f;
+constexpr float FastStepPauseSeconds = 0.0f;

@@ -106,11 +106,17 @@ void ShowView(ShownState& s)
 // countdown, a name the peer sent, "thinking..." or a notice changes it.
 std::string HudText()
 {
-    std::string text = settings.GetPlayerName(RedSide);
-    text += '\n';
-    text += settings.GetPlayerName(GreenSide);
-    text += '\n';
+    std::string text;
+    for (const int side : {RedSide, GreenSide})
+    {
+        text += settings.GetPlayerName(side);
+        text += ' ';
+        text += CHud::StrengthText(side);
+        text += '\n';
+    }
     text += CHud::TurnText();
+    text += '\n';
+    text += CHud::TurnNote();
     for (const std::string& line : HudStatusLines())
     {
         text += '\n';

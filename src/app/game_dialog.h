@@ -43,6 +43,7 @@ constexpr int32_t RedPlayedBy = 1033; // "Person" or "Computer (...)" for each s
 constexpr int32_t GreenPlayedBy = 1034;
 constexpr int32_t ShowMoves = 1035;
 constexpr int32_t SpeedTest = 1036; // runs the speed test and shows its suggestion
+constexpr int32_t ComputerPace = 1037; // "Normal" or "Fast", by ComputerPace
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes

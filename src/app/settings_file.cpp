@@ -18,6 +18,7 @@ constexpr const char* FileHeader =
 
 constexpr std::array<const char*, 3> ShadingNames = {"fixed", "phong", "normalmap"};
 constexpr std::array<const char*, 2> SideNames = {"red", "green"};
+constexpr std::array<const char*, 2> PaceNames = {"normal", "fast"}; // by ComputerPace
 // By SidePlayer value.
 constexpr std::array<const char*, 4> PlayerNames = {"person", "easy", "medium", "hard"};
 
@@ -217,6 +218,9 @@ const SettingsField Fields[] = {
      [](const std::string& v, CSettings& r) { return ParsePlayedBy(v, &r.playedBy[1]); }},
     {"show_moves", [](const CSettings& r) { return Bool(r.showMoves); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.showMoves); }},
+    {"computer_pace",
+     [](const CSettings& r) { return std::string(PaceNames[r.computerPace == FastPace ? 1 : 0]); },
+     [](const std::string& v, CSettings& r) { return ParseName(v, PaceNames, &r.computerPace); }},
 };
 
 const SettingsField* FindField(const std::string& key)

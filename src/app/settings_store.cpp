@@ -88,5 +88,6 @@ bool RememberGraphicsSettings(const CSettings& record)
     }
     remembered.reflections = record.reflections;
     remembered.showMoves = record.showMoves;
+    remembered.computerPace = record.computerPace;
     return SaveSettingsFile(remembered);
 }

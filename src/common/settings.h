@@ -25,6 +25,15 @@ enum ShaderMode : int32_t
     ShaderModeCount = 3,
 };
 
+// CSettings::computerPace: how quickly the computer plays out the move it
+// found. The values are the game dialog's list positions too.
+enum ComputerPace : int32_t
+{
+    NormalPace = 0, // a person's pauses, to be followed easily
+    FastPace = 1,   // short pauses; the rolls themselves keep their speed
+    ComputerPaceCount = 2,
+};
+
 // What the game settings dialog sets besides the graphics: the kind of
 // game, the players, who moves first and the connection.
 struct CGameChoice
@@ -66,6 +75,7 @@ class CSettings
     uint16_t port = 7777;
     SidePlayer playedBy[2] = {Person, Person}; // a game at one computer; index 0 red
     bool showMoves = true; // mark the squares the selected piece's moves can end on
+    int32_t computerPace = NormalPace; // a ComputerPace
     // The display dialog is shown at start; its "Don't ask again" box clears
     // this, the --settings option shows the dialog all the same.
     bool askDisplaySettings = true;

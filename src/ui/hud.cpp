@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/hud.h"
 
+#include "ai/computer_player.h"
 #include "assets/image.h"
 #include "assets/texture.h"
 #include "common/error.h"
@@ -30,6 +31,10 @@ constexpr int32_t RedTextOffsetX = 155; // right of the avatar
 constexpr int32_t GreenTextOffsetX = 10;
 constexpr int32_t NameOffsetY = 130;
 constexpr int32_t TakenOffsetY = 80;
+// A side the computer plays shows its strength under the name, both
+// between the panel's rule and its bottom edge.
+constexpr int32_t StrengthNameOffsetY = 114;
+constexpr int32_t StrengthOffsetY = 142;
 constexpr int32_t PanelTextWidth = 135; // from the text's left to the frame's edge
 
 constexpr int32_t BandPadding = 6;    // around a text on its band
@@ -147,15 +152,29 @@ std::string CHud::MovesLeftText(int32_t movesLeft)
     return std::to_string(movesLeft) + (movesLeft == 1 ? " move left" : " moves left");
 }
 
+std::string CHud::StrengthText(int side)
+{
+    return matchSession.ComputerPlays(side) ? StrengthName(matchSession.PlayedBy(side)) : "";
+}
+
 std::string CHud::TurnText()
 {
     const int side = matchSession.Match().SideToMove();
+    if (matchSession.ComputerPlays(side))
+    {
+        return "Computer (" + StrengthText(side) + ") to move";
+    }
     const std::string name = settings.GetPlayerName(side);
     if (!settings.networkGame)
     {
         return name + " to move";
     }
     return matchSession.PlayedHere(side) ? "Your move" : name + "'s move";
+}
+
+std::string CHud::TurnNote()
+{
+    return ComputerThinking(matchSession.Match().SideToMove()) ? ThinkingText : "";
 }
 
 HudRect CHud::CentredLine(const CBitmapFont& font, const std::string& text, int32_t centreX,
@@ -287,10 +306,17 @@ void CHud::DrawPanelTexts() const
                   {GreenSide, greenPanel.left + Scaled(GreenTextOffsetX, s), greenPanel}};
     for (const auto& side : sides)
     {
-        nameFont->Print(side.x, side.panel.top + Scaled(NameOffsetY, s),
+        const std::string strength = StrengthText(side.side);
+        const int32_t nameY = strength.empty() ? NameOffsetY : StrengthNameOffsetY;
+        nameFont->Print(side.x, side.panel.top + Scaled(nameY, s),
                         Fitted(*nameFont, settings.GetPlayerName(side.side), textWidth));
         nameFont->Print(side.x, side.panel.top + Scaled(TakenOffsetY, s),
                         Fitted(*nameFont, TakenText(TakenCount(side.side)), textWidth));
+        if (!strength.empty())
+        {
+            nameFont->Print(side.x, side.panel.top + Scaled(StrengthOffsetY, s),
+                            Fitted(*nameFont, strength, textWidth));
+        }
     }
 }
 
@@ -299,9 +325,19 @@ void CHud::DrawTurnAndStatus() const
     const HudRect& turn = layout.turnArea;
     const int32_t centre = (turn.left + turn.right) / 2;
     const int32_t lineHeight = (turn.bottom - turn.top);
-    PrintOnBand(*smallFont,
-                Fitted(*smallFont, TurnText(), turn.right - turn.left - 2 * BandPadding), centre,
-                turn.top + (lineHeight + smallFont->ascent - smallFont->descent) / 2, BandColour);
+    const int32_t turnWidth = turn.right - turn.left - 2 * BandPadding;
+    const int32_t turnBaseline =
+        turn.top + (lineHeight + smallFont->ascent - smallFont->descent) / 2;
+    PrintOnBand(*smallFont, Fitted(*smallFont, TurnText(), turnWidth), centre, turnBaseline,
+                BandColour);
+    // The note goes on its own band under the turn line, which it would not
+    // fit beside in a small window.
+    const std::string note = TurnNote();
+    if (!note.empty())
+    {
+        PrintOnBand(*smallFont, Fitted(*smallFont, note, turnWidth), centre,
+                    turnBaseline + lineHeight, BandColour);
+    }
 
     const HudRect& status = layout.statusArea;
     const std::vector<std::string>& lines = HudStatusLines();

@@ -71,8 +71,16 @@ class CHud
     static std::string WinnerText(const std::string& name) { return name + " Has Won!"; }
     static std::string MovesLeftText(int32_t movesLeft);
     static std::string TakenText(int32_t taken) { return "Taken: " + std::to_string(taken); }
-    // "Brunhilde to move"; in a network game "Your move" or "Brunhilde's move".
+    // "Brunhilde to move"; in a network game "Your move" or "Brunhilde's
+    // move"; for a side the computer plays here "Computer (Hard) to move".
     static std::string TurnText();
+    // Drawn just under the turn line: ThinkingText while the computer
+    // searches for the side to move, else empty.
+    static std::string TurnNote();
+    static constexpr const char* ThinkingText = "thinking...";
+    // The strength of the computer playing `side` here, shown in its panel
+    // under the name ("Hard"); empty for a person or a remote player.
+    static std::string StrengthText(int side);
     static constexpr const char* PlayAgainText = "Play again (Enter)";
     static constexpr const char* MainMenuText = "Main menu (Esc)";
 

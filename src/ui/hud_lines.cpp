@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/hud_lines.h"
 
-#include "ai/computer_player.h"
 #include "common/match_state.h"
 #include "common/net_status.h"
 #include "ui/feedback.h"
@@ -13,8 +12,6 @@
 
 namespace
 {
-const char* const ThinkingText = "thinking...";
-
 // The selected die's steps left and whether it may still turn; built in a
 // kept string, so that a frame makes no allocation for it.
 std::string_view MoveLine()
@@ -24,10 +21,7 @@ std::string_view MoveLine()
     const CMoveState& mover = match.Move();
     if (mover.selected < 0)
     {
-        if (ComputerThinking(side))
-        {
-            return ThinkingText;
-        }
+        // The turn line says when the computer is thinking.
         return matchSession.PersonPlays(side) ? "Click a die to select it" : "";
     }
     static std::string line;

@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "render/match_animation.h"
 #include "support/ai_positions.h"
+#include "ui/hud.h"
 #include "ui/hud_lines.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,39 @@ TEST_F(ComputerPlayer, ThePersonsKeysAndDeleteNeverMoveTheComputersSide)
     EXPECT_TRUE(matchSession.OutboxEmpty());
 }
 
+TEST_F(ComputerPlayer, AtTheFastPaceItSelectsAfterAShortLookAndStepsAtOnce)
+{
+    struct Case
+    {
+        int pace;
+        bool selectedAfterShortPause, steppedAtOnce;
+    };
+    for (const Case& c : {Case{FastPace, true, true}, Case{NormalPace, false, false}})
+    {
+        SCOPED_TRACE(c.pace);
+        settings.computerPace = c.pace;
+        Play(Person, ComputerEasy, CMatch::Starting(GreenSide));
+        ServiceComputerPlayers(0.0f);
+        for (int i = 0; i < 5000 && ComputerThinking(GreenSide); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ServiceComputerPlayers(0.0f);
+        }
+        ASSERT_FALSE(ComputerThinking(GreenSide));
+        ServiceComputerPlayers(FastSelectPauseSeconds);
+        EXPECT_EQ(matchSession.Match().Move().selected >= 0, c.selectedAfterShortPause);
+        if (matchSession.Match().Move().selected < 0)
+        {
+            ServiceComputerPlayers(ComputerPauseSeconds);
+        }
+        ASSERT_GE(matchSession.Match().Move().selected, 0);
+        ServiceComputerPlayers(0.0f);
+        EXPECT_EQ(matchSession.Rolling(), c.steppedAtOnce);
+        StopComputerPlayers();
+    }
+    settings.computerPace = NormalPace;
+}
+
 TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
 {
     SearchLimits endless;
@@ -178,8 +212,9 @@ TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
     EXPECT_EQ(IdleWaitMilliseconds(0.0), MaxIdleWaitMilliseconds);
     ServiceComputerPlayers(0.0f);
     ASSERT_TRUE(ComputerThinking(RedSide));
-    const std::vector<std::string> lines = HudStatusLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "thinking..."), lines.end());
+    EXPECT_EQ(CHud::TurnText(), "Computer (Hard) to move");
+    EXPECT_EQ(CHud::TurnNote(), "thinking...");
+    EXPECT_TRUE(HudStatusLines().empty());
     // Starting to think changes the picture: the idle loop draws it.
     EXPECT_EQ(NextFrame(0.0, 0.0), ChangedFrame);
     EXPECT_EQ(NextFrame(0.0, 0.0), NoFrame);
@@ -188,6 +223,7 @@ TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
     screen.mode = MainMenu; // the game was closed
     ServiceComputerPlayers(0.0f);
     EXPECT_FALSE(ComputerThinking(RedSide));
+    EXPECT_EQ(CHud::TurnNote(), "");
 
     // A search whose position changed under it plays nothing.
     // The cancelled search ends by itself; the next starts after it.

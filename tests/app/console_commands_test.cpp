@@ -117,6 +117,17 @@ TEST_F(ConsoleCommands, ShowAndHideTheMoveMarks)
     settings = CSettings();
 }
 
+TEST_F(ConsoleCommands, SetTheComputersPace)
+{
+    ExecuteCommand("PACE fast");
+    EXPECT_EQ(settings.computerPace, FastPace);
+    EXPECT_EQ(*log.begin(), "The computer plays fast");
+    ExecuteCommand("pace normal");
+    EXPECT_EQ(settings.computerPace, NormalPace);
+    EXPECT_EQ(*log.begin(), "The computer plays at a normal pace");
+    settings = CSettings();
+}
+
 TEST_F(ConsoleCommands, WholeLineMustMatch)
 {
     const char* const lines[] = {"close connection now", "fpson please", "fps on", "reflection"};
@@ -164,9 +175,9 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
 {
     ExecuteCommand("help");
     const char* const names[] = {
-        "help",        "exit", "glstandard",       "phong", "normalmap", "shadows",
-        "reflections", "home", "close connection", "fpson", "fpsoff",    "showmoves",
-        "hidemoves",   "speedtest"};
+        "help",        "exit",        "glstandard",       "phong",    "normalmap", "shadows",
+        "reflections", "home",        "close connection", "fpson",    "fpsoff",    "showmoves",
+        "hidemoves",   "pace normal", "pace fast",        "speedtest"};
     for (const char* name : names)
     {
         const std::string prefix = std::string("  ") + name + " - ";

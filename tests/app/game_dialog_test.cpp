@@ -179,6 +179,24 @@ TEST_F(GameDialog, WhoPlaysEachSideAndShowMovesAreFilledAndShowMovesChangesDurin
     EXPECT_EQ(settings.playedBy[0], Person); // who plays is fixed for the match
 }
 
+TEST_F(GameDialog, TheComputersPaceIsFilledAndChangesDuringAMatch)
+{
+    settings.computerPace = FastPace;
+    DialogControls c = OpenGameDialogControls(false);
+    EXPECT_EQ(c.at(Id::ComputerPace).selection, FastPace);
+
+    c = OpenGameDialogControls(true);
+    EXPECT_TRUE(c.at(Id::ComputerPace).enabled);
+    c[Id::ComputerPace].selection = NormalPace;
+    ASSERT_TRUE(ApplyGameDialog(c, Context(true)));
+    EXPECT_EQ(settings.computerPace, NormalPace);
+    // A pace outside the list is refused.
+    c[Id::ComputerPace].selection = ComputerPaceCount;
+    EXPECT_FALSE(ApplyGameDialog(c, Context(true)));
+    EXPECT_EQ(settings.computerPace, NormalPace);
+    settings = CSettings();
+}
+
 TEST_F(GameDialog, CommandsPairThePlaysFirstBoxesAndFollowTheKindOfGame)
 {
     DialogControls c = OpenGameDialogControls(false);

@@ -88,6 +88,7 @@ CSettings EveryFieldChanged()
     record.playedBy[0] = ComputerHard;
     record.playedBy[1] = ComputerEasy;
     record.showMoves = false;
+    record.computerPace = FastPace;
     return record;
 }
 
@@ -129,6 +130,7 @@ TEST_F(SettingsFileTest, EveryFieldRoundTripsThroughTheFile)
     EXPECT_EQ(read.playedBy[0], chosen.playedBy[0]);
     EXPECT_EQ(read.playedBy[1], chosen.playedBy[1]);
     EXPECT_EQ(read.showMoves, chosen.showMoves);
+    EXPECT_EQ(read.computerPace, chosen.computerPace);
     EXPECT_EQ(FormatSettingsFile(read), FormatSettingsFile(chosen));
     EXPECT_EQ(std::filesystem::status(FilePath()).permissions() &
                   std::filesystem::perms::others_read,
@@ -224,6 +226,8 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeAndUnknownKeysAreIgnoredOneByOne)
         {"local_colour = GREEN", true},
         {"red_played_by = Medium", true},
         {"green_played_by = 4", false},
+        {"computer_pace = FAST", true},
+        {"computer_pace = slow", false},
         {"colour_depth = 16", false},
         {"  PORT  =  8000  ", true},
         {"# port = 1", true},
@@ -297,6 +301,7 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsChoicesAreRemembered)
     live.networkGame = true;
     live.shaderMode = 1;
     live.reflections = true;
+    live.computerPace = FastPace;
     ASSERT_TRUE(RememberGraphicsSettings(live));
     CSettings read;
     LoadSettingsFile(read);
@@ -304,6 +309,7 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsChoicesAreRemembered)
     EXPECT_FALSE(read.networkGame);
     EXPECT_EQ(read.shaderMode, 1);
     EXPECT_TRUE(read.reflections);
+    EXPECT_EQ(read.computerPace, FastPace);
 
     // Without the extensions the shading could not be chosen: the remembered
     // choice stays.
