@@ -7,6 +7,7 @@
 #include "platform/sys_thread.h"
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <thread>
@@ -46,6 +47,8 @@ struct ComputerState
     float pause = 0.0f;
     uint32_t seed = 0;
     bool seeded = false;
+    bool demonstrationWon = false; // a demonstration's match is over
+    float sinceDemonstrationWon = 0.0f;
     SearchLimits limits[3] = {PlayLimits(Strength::Easy), PlayLimits(Strength::Medium),
                               PlayLimits(Strength::Hard)};
 };
@@ -230,11 +233,27 @@ bool StillWanted()
     return screen.mode != MainMenu && !match.IsOver() && match.SideToMove() == state.side &&
            matchSession.ComputerPlays(state.side);
 }
+// Times a won demonstration's wait; any other state ends it.
+void TimeDemonstration(float frameSeconds)
+{
+    if (DemonstrationRunning() && matchSession.Match().IsOver())
+    {
+        if (state.demonstrationWon)
+        {
+            state.sinceDemonstrationWon += frameSeconds;
+        }
+        state.demonstrationWon = true; // the wait starts with the frame that saw the win
+        return;
+    }
+    state.demonstrationWon = false;
+    state.sinceDemonstrationWon = 0.0f;
+}
 } // namespace
 
 void ServiceComputerPlayers(float frameSeconds)
 {
     Reap(state.abandoned);
+    TimeDemonstration(frameSeconds);
     if (state.phase != Phase::Idle && !StillWanted())
     {
         Abandon();
@@ -282,7 +301,28 @@ void ServiceComputerPlayers(float frameSeconds)
 
 bool ComputerPlayerBusy()
 {
-    return state.phase != Phase::Idle || state.abandoned != nullptr;
+    return state.phase != Phase::Idle || state.abandoned != nullptr || state.demonstrationWon;
+}
+
+int DemonstrationSecondsLeft()
+{
+    if (!state.demonstrationWon)
+    {
+        return 0;
+    }
+    const float left = DemonstrationRestartSeconds - state.sinceDemonstrationWon;
+    return left > 0.0f ? static_cast<int>(std::ceil(left)) : 0;
+}
+
+bool TakeDemonstrationRestart()
+{
+    if (!state.demonstrationWon || state.sinceDemonstrationWon < DemonstrationRestartSeconds)
+    {
+        return false;
+    }
+    state.demonstrationWon = false;
+    state.sinceDemonstrationWon = 0.0f;
+    return true;
 }
 
 bool ComputerThinking(int side)

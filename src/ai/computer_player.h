@@ -24,8 +24,9 @@ bool ComputerThinking(int side);
 std::string StrengthName(SidePlayer player);
 
 // Whether the computer has something under way that only the frame loop's
-// passes carry on: a search to poll, a cancelled one to join, or the pause
-// before its next selection or step. The loop must not sleep long meanwhile.
+// passes carry on: a search to poll, a cancelled one to join, the pause
+// before its next selection or step, or a won demonstration's wait for its
+// next match. The loop must not sleep long meanwhile.
 bool ComputerPlayerBusy();
 
 // Cancels any search and waits for its thread to end (it ends within a few
@@ -39,6 +40,18 @@ void ResetComputerPlayers();
 // Whether a demonstration is running: a match at one computer with the
 // computer on both sides.
 bool DemonstrationRunning();
+
+// A demonstration that has been won shows its winner for this long, then a
+// new match begins, until a key or a click returns to the menu.
+constexpr float DemonstrationRestartSeconds = 10.0f;
+
+// The whole seconds, rounded up, before a won demonstration starts its next
+// match; 0 when no demonstration is waiting so.
+int DemonstrationSecondsLeft();
+
+// True once when a won demonstration's wait has run out (the frame loop then
+// starts the next match); the wait begins again with the next win.
+bool TakeDemonstrationRestart();
 
 // Fixes the seed of Easy's choices from here on (tests); play seeds from the
 // system's random device.

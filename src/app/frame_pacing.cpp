@@ -117,6 +117,8 @@ std::string HudText()
     text += CHud::TurnText();
     text += '\n';
     text += CHud::TurnNote();
+    text += '\n';
+    text += std::to_string(DemonstrationSecondsLeft());
     for (const std::string& line : HudStatusLines())
     {
         text += '\n';

@@ -172,6 +172,11 @@ std::string CHud::TurnText()
     return matchSession.PlayedHere(side) ? "Your move" : name + "'s move";
 }
 
+std::string CHud::DemonstrationText(int seconds)
+{
+    return "Next match in " + std::to_string(seconds) + " s, a key or click: the menu";
+}
+
 std::string CHud::TurnNote()
 {
     return ComputerThinking(matchSession.Match().SideToMove()) ? ThinkingText : "";
@@ -360,6 +365,15 @@ void CHud::DrawWinner() const
     const int32_t w = winnerBand.right - winnerBand.left;
     largeFont->Print(w / 2 - largeFont->TextWidth(text) / 2,
                      winnerBand.top + BandPadding + largeFont->ascent, text);
+    const int secondsLeft = DemonstrationSecondsLeft();
+    if (secondsLeft > 0)
+    {
+        // A demonstration goes on by itself; any key or click leaves it.
+        PrintOnBand(*smallFont,
+                    Fitted(*smallFont, DemonstrationText(secondsLeft), w - 4 * BandPadding), w / 2,
+                    playAgainButton.top + BandPadding + smallFont->ascent, ButtonColour);
+        return;
+    }
     for (const auto& [button, label] :
          {std::pair{&playAgainButton, PlayAgainText}, std::pair{&mainMenuButton, MainMenuText}})
     {

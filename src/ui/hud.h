@@ -81,6 +81,8 @@ class CHud
     // The strength of the computer playing `side` here, shown in its panel
     // under the name ("Hard"); empty for a person or a remote player.
     static std::string StrengthText(int side);
+    // Under a won demonstration's winner, in place of the two choices.
+    static std::string DemonstrationText(int seconds);
     static constexpr const char* PlayAgainText = "Play again (Enter)";
     static constexpr const char* MainMenuText = "Main menu (Esc)";
 
