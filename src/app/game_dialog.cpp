@@ -112,6 +112,7 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
     }
     settings.reflections = Get(controls, Id::Reflections).checked;
     settings.showMoves = Get(controls, Id::ShowMoves).checked;
+    settings.showThreats = Get(controls, Id::Threats).checked;
     const int32_t pace = Get(controls, Id::ComputerPace).selection;
     if (pace < NormalPace || pace >= ComputerPaceCount)
     {
@@ -266,6 +267,7 @@ void FillGraphicsControls(DialogControls& controls)
     controls[Id::Reflections].checked = settings.reflections;
     controls[Id::ShowMoves].checked = settings.showMoves;
     controls[Id::ComputerPace].selection = settings.computerPace;
+    controls[Id::Threats].checked = settings.showThreats;
 }
 } // namespace
 

@@ -44,6 +44,7 @@ constexpr int32_t GreenPlayedBy = 1034;
 constexpr int32_t ShowMoves = 1035;
 constexpr int32_t SpeedTest = 1036; // runs the speed test and shows its suggestion
 constexpr int32_t ComputerPace = 1037; // "Normal" or "Fast", by ComputerPace
+constexpr int32_t Threats = 1038;
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes

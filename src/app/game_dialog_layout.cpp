@@ -114,6 +114,7 @@ SysDialogTemplate GameDialogTemplate()
         Control(Kind::DropDownList, Id::ComputerPace, "", GraphicsFrame, 0, 3);
     pace.items = {"Normal", "Fast"};
     c.push_back(pace);
+    c.push_back(Control(Kind::CheckBox, Id::Threats, "Threats", GraphicsFrame, 0, 4));
     c.push_back(Control(Kind::PushButton, Id::SpeedTest, "Speed Test", GraphicsFrame, 4, 1));
 
     c.push_back(Control(Kind::DefaultButton, Id::Ok, "OK", TopGrid, 0, 5));

@@ -218,6 +218,8 @@ const SettingsField Fields[] = {
      [](const std::string& v, CSettings& r) { return ParsePlayedBy(v, &r.playedBy[1]); }},
     {"show_moves", [](const CSettings& r) { return Bool(r.showMoves); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.showMoves); }},
+    {"threats", [](const CSettings& r) { return Bool(r.showThreats); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.showThreats); }},
     {"computer_pace",
      [](const CSettings& r) { return std::string(PaceNames[r.computerPace == FastPace ? 1 : 0]); },
      [](const std::string& v, CSettings& r) { return ParseName(v, PaceNames, &r.computerPace); }},

@@ -89,5 +89,6 @@ bool RememberGraphicsSettings(const CSettings& record)
     remembered.reflections = record.reflections;
     remembered.showMoves = record.showMoves;
     remembered.computerPace = record.computerPace;
+    remembered.showThreats = record.showThreats;
     return SaveSettingsFile(remembered);
 }

@@ -76,6 +76,9 @@ class CSettings
     SidePlayer playedBy[2] = {Person, Person}; // a game at one computer; index 0 red
     bool showMoves = true; // mark the squares the selected piece's moves can end on
     int32_t computerPace = NormalPace; // a ComputerPace
+    // Mark a person's pieces that the other side could take with its next
+    // move, the key flashing when it is open to a capture.
+    bool showThreats = true;
     // The display dialog is shown at start; its "Don't ask again" box clears
     // this, the --settings option shows the dialog all the same.
     bool askDisplaySettings = true;

@@ -215,6 +215,7 @@ void DrawScene(const CShownMatch& shown)
         // The marks lie over the finished scene, outside any shader program.
         if (screen.mode == Playing)
         {
+            DrawThreatMarks(shown);
             DrawMoveMarks(shown);
         }
     }

@@ -10,6 +10,7 @@
 #include "common/types.h"
 #include "game/move_gen.h"
 #include "render/match_animation.h"
+#include "render/move_marks.h"
 
 #include <GL/gl.h>
 
@@ -47,6 +48,8 @@ struct CSceneView
     const void* environment = nullptr;
     MoveEnd marks[BoardSquares] = {};
     bool occupied[BoardSquares] = {};
+    CThreats threats;            // the threat marks
+    bool threatFlashLit = false; // the open key's mark, while it flashes
     bool operator==(const CSceneView&) const = default;
 };
 

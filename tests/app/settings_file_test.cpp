@@ -89,6 +89,7 @@ CSettings EveryFieldChanged()
     record.playedBy[1] = ComputerEasy;
     record.showMoves = false;
     record.computerPace = FastPace;
+    record.showThreats = false;
     return record;
 }
 
@@ -131,6 +132,7 @@ TEST_F(SettingsFileTest, EveryFieldRoundTripsThroughTheFile)
     EXPECT_EQ(read.playedBy[1], chosen.playedBy[1]);
     EXPECT_EQ(read.showMoves, chosen.showMoves);
     EXPECT_EQ(read.computerPace, chosen.computerPace);
+    EXPECT_EQ(read.showThreats, chosen.showThreats);
     EXPECT_EQ(FormatSettingsFile(read), FormatSettingsFile(chosen));
     EXPECT_EQ(std::filesystem::status(FilePath()).permissions() &
                   std::filesystem::perms::others_read,
