@@ -49,6 +49,13 @@ struct ComputerState
     bool seeded = false;
     bool demonstrationWon = false; // a demonstration's match is over
     float sinceDemonstrationWon = 0.0f;
+    // A suggestion for a person: the search under way, then its move while
+    // the position it was found for stands.
+    std::unique_ptr<SearchJob> suggestionJob;
+    bool suggestionShown = false;
+    CMove suggestion;
+    uint64_t suggestionHash = 0;
+    int suggestionSide = RedSide;
     SearchLimits limits[3] = {PlayLimits(Strength::Easy), PlayLimits(Strength::Medium),
                               PlayLimits(Strength::Hard)};
 };
@@ -233,6 +240,33 @@ bool StillWanted()
     return screen.mode != MainMenu && !match.IsOver() && match.SideToMove() == state.side &&
            matchSession.ComputerPlays(state.side);
 }
+// Takes a finished suggestion's move when the position still stands; a
+// suggestion shown is dropped once the position changes.
+void ServiceSuggestion()
+{
+    const CMatch& match = matchSession.Match();
+    if (state.suggestionJob != nullptr && state.suggestionJob->done.load(std::memory_order_acquire))
+    {
+        const uint64_t searched = state.suggestionJob->match.Hash();
+        const int side = state.suggestionJob->match.SideToMove();
+        const SearchResult result = state.suggestionJob->result;
+        Reap(state.suggestionJob);
+        if (result.found && match.Hash() == searched && match.SideToMove() == side)
+        {
+            state.suggestion = result.move;
+            state.suggestionHash = searched;
+            state.suggestionSide = side;
+            state.suggestionShown = true;
+        }
+    }
+    if (state.suggestionShown &&
+        (screen.mode == MainMenu || match.IsOver() || match.Hash() != state.suggestionHash ||
+         match.SideToMove() != state.suggestionSide))
+    {
+        state.suggestionShown = false;
+    }
+}
+
 // Times a won demonstration's wait; any other state ends it.
 void TimeDemonstration(float frameSeconds)
 {
@@ -254,6 +288,7 @@ void ServiceComputerPlayers(float frameSeconds)
 {
     Reap(state.abandoned);
     TimeDemonstration(frameSeconds);
+    ServiceSuggestion();
     if (state.phase != Phase::Idle && !StillWanted())
     {
         Abandon();
@@ -301,7 +336,60 @@ void ServiceComputerPlayers(float frameSeconds)
 
 bool ComputerPlayerBusy()
 {
-    return state.phase != Phase::Idle || state.abandoned != nullptr || state.demonstrationWon;
+    return state.phase != Phase::Idle || state.abandoned != nullptr || state.demonstrationWon ||
+           state.suggestionJob != nullptr;
+}
+
+SuggestionAnswer RequestSuggestion()
+{
+    const CMatch& match = matchSession.Match();
+    const int side = match.SideToMove();
+    if (screen.mode == MainMenu || match.IsOver() || !matchSession.PersonPlays(side))
+    {
+        return SuggestionAnswer::NotYourTurn;
+    }
+    if (match.Move().stepCount > 0)
+    {
+        return SuggestionAnswer::MoveBegun;
+    }
+    if (state.suggestionJob != nullptr || SuggestionShown(nullptr))
+    {
+        return SuggestionAnswer::Started; // under way or shown already
+    }
+    auto job = std::make_unique<SearchJob>();
+    job->match = match;
+    const SearchLimits limits = state.limits[static_cast<int>(Strength::Medium)];
+    const uint32_t seed = NextSeed();
+    SearchJob* const raw = job.get();
+    raw->worker = std::thread(
+        [raw, limits, seed]
+        {
+            SysLowerThreadPriority();
+            raw->result = ChooseMove(raw->match, Strength::Medium, limits, seed, &raw->cancel);
+            raw->done.store(true, std::memory_order_release);
+        });
+    state.suggestionJob = std::move(job);
+    return SuggestionAnswer::Started;
+}
+
+bool SuggestionPending()
+{
+    return state.suggestionJob != nullptr;
+}
+
+bool SuggestionShown(CMove* move)
+{
+    const CMatch& match = matchSession.Match();
+    if (!state.suggestionShown || match.IsOver() || match.Hash() != state.suggestionHash ||
+        match.SideToMove() != state.suggestionSide)
+    {
+        return false;
+    }
+    if (move != nullptr)
+    {
+        *move = state.suggestion;
+    }
+    return true;
 }
 
 int DemonstrationSecondsLeft()
@@ -347,7 +435,7 @@ std::string StrengthName(SidePlayer player)
 
 void StopComputerPlayers()
 {
-    for (std::unique_ptr<SearchJob>* job : {&state.job, &state.abandoned})
+    for (std::unique_ptr<SearchJob>* job : {&state.job, &state.abandoned, &state.suggestionJob})
     {
         if (*job != nullptr)
         {
@@ -358,6 +446,7 @@ void StopComputerPlayers()
     }
     state.phase = Phase::Idle;
     state.stepsMade = 0;
+    state.suggestionShown = false;
 }
 
 void ResetComputerPlayers()

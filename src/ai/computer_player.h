@@ -29,6 +29,26 @@ std::string StrengthName(SidePlayer player);
 // next match. The loop must not sleep long meanwhile.
 bool ComputerPlayerBusy();
 
+// "Suggest a move": the move the computer (Medium) would play for the
+// person to move here, searched on a worker thread as the computer's own
+// moves are, then shown on the board (SuggestionShown) until the position
+// changes. Nothing is played. Started also when one is under way or shown
+// already; refused when no person is to move here or the move has begun.
+enum class SuggestionAnswer
+{
+    Started,
+    NotYourTurn,
+    MoveBegun,
+};
+SuggestionAnswer RequestSuggestion();
+
+// Whether a suggestion's search runs.
+bool SuggestionPending();
+
+// The suggestion for the position on the board, if one was found for it:
+// true and `move` (when not null) set.
+bool SuggestionShown(CMove* move);
+
 // Cancels any search and waits for its thread to end (it ends within a few
 // hundred nodes); drops the move under way. At shutdown, and by tests.
 void StopComputerPlayers();

@@ -239,6 +239,13 @@ void GameKey(int vk)
     case Key::Console:
         ToggleConsole();
         break;
+    case SuggestKey:
+        // Under mouse look S flies the camera back.
+        if (screen.cursorFree)
+        {
+            SuggestMove();
+        }
+        break;
     default:
         break;
     }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/screen_actions.h"
 
+#include "ai/computer_player.h"
 #include "common/match_state.h"
 #include "common/settings.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
+#include "ui/feedback.h"
 #include "ui/menu.h"
 
 ScreenHooks screenHooks;
@@ -115,6 +117,21 @@ void OpenInGameMenu()
     }
     screen.mode = InGameMenu;
     SelectFirstEntry();
+}
+
+void SuggestMove()
+{
+    switch (RequestSuggestion())
+    {
+    case SuggestionAnswer::NotYourTurn:
+        feedback.Tell("A move is suggested on your own turn");
+        break;
+    case SuggestionAnswer::MoveBegun:
+        feedback.Tell("A move is suggested before its first step");
+        break;
+    case SuggestionAnswer::Started:
+        break;
+    }
 }
 
 void PlayAgain()

@@ -18,6 +18,11 @@ void ChooseMenuEntry(int entry);
 // Play to the in-game menu, opened on its first entry, the cursor freed.
 void OpenInGameMenu();
 
+// "Suggest a move" (key S while the cursor is free): the computer's
+// suggestion for the person to move is searched and then shown on the board;
+// a notice says why when there is none to give.
+void SuggestMove();
+
 // After a match: the same players again ("Play again"), or the main menu.
 void PlayAgain();
 void LeaveToMainMenu();

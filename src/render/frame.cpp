@@ -216,6 +216,7 @@ void DrawScene(const CShownMatch& shown)
         if (screen.mode == Playing)
         {
             DrawThreatMarks(shown);
+            DrawSuggestionMarks(shown);
             DrawMoveMarks(shown);
         }
     }

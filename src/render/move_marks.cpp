@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/move_marks.h"
 
+#include "ai/computer_player.h"
 #include "common/board_geometry.h"
 #include "common/frame_timer.h"
 #include "common/settings.h"
@@ -188,5 +189,25 @@ void DrawMoveMarks(const CShownMatch& shown)
         const bool occupied = shown.Match().NameAt(square) != EmptySquare;
         DrawSquareMark(square, (occupied ? PieceTopY : BoardTopY) + AboveSurface);
     }
+    EndMarks();
+}
+
+MarkColour SuggestionMarkColour()
+{
+    return {{0.75f, 0.35f, 1.0f, 0.8f}};
+}
+
+void DrawSuggestionMarks(const CShownMatch& shown)
+{
+    CMove move;
+    if (camera == nullptr || !SuggestionShown(&move))
+    {
+        return;
+    }
+    BeginMarks(shown);
+    glColor4fv(SuggestionMarkColour().rgba);
+    DrawSquareMark(move.from, PieceTopY + AboveSurface);
+    const bool occupied = shown.Match().NameAt(move.to) != EmptySquare;
+    DrawSquareMark(move.to, (occupied ? PieceTopY : BoardTopY) + AboveSurface);
     EndMarks();
 }

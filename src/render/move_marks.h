@@ -61,3 +61,9 @@ MarkColour ThreatMarkColour(bool key, bool lit);
 // Draws the threat marks on top of the threatened pieces, as DrawMoveMarks
 // draws its own (depth-tested, no depth written, unlit, untextured).
 void DrawThreatMarks(const CShownMatch& shown);
+
+// The computer's suggestion for the person to move (ai/computer_player.h,
+// SuggestionShown): its piece marked on top, the square it would end on
+// marked on the board (or on top of the piece it would take).
+MarkColour SuggestionMarkColour();
+void DrawSuggestionMarks(const CShownMatch& shown);

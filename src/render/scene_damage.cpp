@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/scene_damage.h"
 
+#include "ai/computer_player.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/match_state.h"
@@ -218,6 +219,7 @@ CSceneView CurrentView(const CShownMatch& shown)
     {
         view.threats = ShownThreats(shown.session);
         view.threatFlashLit = view.threats.keyOpen && ThreatFlashLit(frameTimer.now);
+        view.suggested = SuggestionShown(&view.suggestion);
     }
     return view;
 }

@@ -50,6 +50,8 @@ struct CSceneView
     bool occupied[BoardSquares] = {};
     CThreats threats;            // the threat marks
     bool threatFlashLit = false; // the open key's mark, while it flashes
+    bool suggested = false;      // the suggestion's two marks
+    CMove suggestion;
     bool operator==(const CSceneView&) const = default;
 };
 

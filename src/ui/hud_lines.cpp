@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/hud_lines.h"
 
+#include "ai/computer_player.h"
 #include "common/match_state.h"
 #include "common/net_status.h"
 #include "ui/feedback.h"
@@ -58,6 +59,14 @@ const std::vector<std::string>& HudStatusLines()
         // the colours settled, a fallback to this computer.
         add(netStatus.notice);
         add(MoveLine());
+        if (SuggestionPending())
+        {
+            add("Looking for a move to suggest...");
+        }
+        else if (SuggestionShown(nullptr))
+        {
+            add("Suggested: the marked piece to the marked square");
+        }
         add(feedback.notice);
     }
     lines.resize(count);

@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "render/match_animation.h"
 #include "support/ai_positions.h"
+#include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/hud_lines.h"
 
@@ -313,4 +314,62 @@ TEST_F(ComputerPlayer, AnyKeyEndsADemonstration)
     Play(ComputerEasy, ComputerEasy);
     OnKeyDown(Key::Space, {});
     EXPECT_EQ(screen.mode, MainMenu);
+}
+
+TEST_F(ComputerPlayer, ASuggestionIsShownOnThePersonsTurnAndNothingIsPlayed)
+{
+    Play(Person, ComputerMedium);
+    screen.cursorFree = true;
+    const CMatch before = matchSession.Match();
+    OnKeyDown(SuggestKey, {});
+    ASSERT_TRUE(SuggestionPending());
+    EXPECT_TRUE(ComputerPlayerBusy()); // the loop polls the search
+    for (int i = 0; i < 5000 && SuggestionPending(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ServiceComputerPlayers(0.1f);
+    }
+    CMove move;
+    ASSERT_TRUE(SuggestionShown(&move));
+    CMoveList list;
+    GenerateMoves(before, &list);
+    EXPECT_NE(std::find(list.moves, list.moves + list.count, move), list.moves + list.count);
+    const std::vector<std::string> lines = HudStatusLines();
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "Suggested: the marked piece to the marked square"),
+        lines.end());
+    // The match is as it was: nothing selected, stepped or sent.
+    for (int i = 0; i < 5; ++i)
+    {
+        ServiceComputerPlayers(ComputerPauseSeconds);
+    }
+    EXPECT_EQ(matchSession.Match(), before);
+    EXPECT_TRUE(matchSession.TakeEvents().empty());
+    EXPECT_TRUE(matchSession.OutboxEmpty());
+
+    // Selecting a piece keeps it; the position changing drops it.
+    ASSERT_EQ(matchSession.Submit(
+                  {CommandKind::Select, CommandOrigin::Person, RedSide, move.index, NoStep}),
+              StepAllowed);
+    ServiceComputerPlayers(0.0f);
+    EXPECT_TRUE(SuggestionShown(nullptr));
+    matchSession.Replace(AfterMove(before, move));
+    ServiceComputerPlayers(0.0f);
+    EXPECT_FALSE(SuggestionShown(nullptr));
+}
+
+TEST_F(ComputerPlayer, NoSuggestionOnTheComputersTurnOrOnceTheMoveHasBegun)
+{
+    Play(ComputerMedium, Person);
+    EXPECT_EQ(RequestSuggestion(), SuggestionAnswer::NotYourTurn);
+    Play(Person, ComputerMedium);
+    ASSERT_EQ(matchSession.Submit({CommandKind::Select, CommandOrigin::Person, RedSide, 3, NoStep}),
+              StepAllowed);
+    ASSERT_EQ(matchSession.Submit({CommandKind::Step, CommandOrigin::Person, RedSide, 3, NextRow}),
+              StepAllowed);
+    screen.cursorFree = true;
+    OnKeyDown(SuggestKey, {});
+    EXPECT_FALSE(SuggestionPending());
+    EXPECT_EQ(feedback.notice, "A move is suggested before its first step");
+    feedback.Clear();
 }

@@ -2,6 +2,7 @@
 // The hint marks as drawn by the real GL: a translucent square of the plain
 // colour where a move ends on an empty square, of the capture colour on top
 // of a piece a move would take, nothing elsewhere or with "Show moves" off.
+#include "ai/computer_player.h"
 #include "common/board_geometry.h"
 #include "common/frame_timer.h"
 #include "common/match_state.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -182,4 +185,42 @@ TEST_F(MoveMarks, ThreatenedPiecesAreMarkedOnTopAndTheOpenKeyFlashes)
     const uint8_t* unmarkedOn = PixelAt(lit, threeDie, PieceTop);
     const uint8_t* unmarkedOff = PixelAt(off, threeDie, PieceTop);
     EXPECT_TRUE(std::equal(unmarkedOn, unmarkedOn + 3, unmarkedOff));
+}
+
+TEST_F(MoveMarks, ASuggestionMarksItsPieceAndWhereItWouldEnd)
+{
+    const CMatch match = CMatch::Starting(RedSide);
+    matchSession.Begin(match, Person, ComputerMedium, true, true);
+    screen.mode = Playing;
+    SetComputerLimits(Strength::Medium, {2, 3000, 0.0, 1});
+    ASSERT_EQ(RequestSuggestion(), SuggestionAnswer::Started);
+    for (int i = 0; i < 5000 && SuggestionPending(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ServiceComputerPlayers(0.0f);
+    }
+    CMove move;
+    ASSERT_TRUE(SuggestionShown(&move));
+    const Picture shown = RenderPicture("picture-suggestion.png");
+    StopComputerPlayers(); // drops the suggestion
+    SetComputerLimits(Strength::Medium, PlayLimits(Strength::Medium));
+    ASSERT_FALSE(SuggestionShown(nullptr));
+    const Picture plain = RenderPicture("");
+    const auto distance = [](const uint8_t* pixel)
+    {
+        const MarkColour colour = SuggestionMarkColour();
+        double sum = 0.0;
+        for (int i = 0; i < 3; ++i)
+        {
+            const double d = pixel[i] - 255.0 * colour.rgba[i];
+            sum += d * d;
+        }
+        return std::sqrt(sum);
+    };
+    EXPECT_LT(distance(PixelAt(shown, move.from, PieceTop)),
+              distance(PixelAt(plain, move.from, PieceTop)) - 40.0);
+    const float endY = match.NameAt(move.to) != EmptySquare ? PieceTop : BoardTop;
+    EXPECT_LT(distance(PixelAt(shown, move.to, endY)),
+              distance(PixelAt(plain, move.to, endY)) - 40.0);
+    EXPECT_EQ(matchSession.Match(), match);
 }
