@@ -65,7 +65,9 @@ void OpenDisplays()
     }
     if (menu != nullptr)
     {
+        // The in-game menu has its own entries: its first is selected.
         menu->inGame = true;
+        menu->Select(0);
     }
 }
 
@@ -74,6 +76,7 @@ void CloseScene()
     if (menu != nullptr)
     {
         menu->inGame = false;
+        menu->Select(0);
     }
     ReleaseSceneModels(); // the models and the sky box are kept for the next game
     delete hud;

@@ -87,6 +87,10 @@ void InGameMenuEntry(int entry)
     case QuitOrEndEntry:
         LeaveToMainMenu();
         return;
+    case SuggestEntry:
+        screen.mode = Playing;
+        SuggestMove();
+        return;
     default:
         return;
     }

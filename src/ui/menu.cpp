@@ -9,36 +9,33 @@ CMenu::CMenu(int32_t windowWidth, int32_t windowHeight) : width(windowWidth), he
 {
 }
 
+int32_t CMenu::ArrowTop(int32_t count, int32_t entry)
+{
+    constexpr int32_t ArrowMiddle = 15;
+    const int32_t step = count > MainEntryCount ? InGameArrowStep : ArrowStep;
+    return PanelSize / 2 + ((2 * entry - (count - 1)) * step) / 2 - ArrowMiddle;
+}
+
 void CMenu::MoveUp()
 {
-    selected -= 1;
-    arrowY -= ArrowStep;
-    if (selected < 0)
-    {
-        selected = EntryCount - 1;
-        arrowY = FirstArrowY + ArrowStep * (EntryCount - 1);
-    }
+    selected = selected > 0 ? selected - 1 : Entries() - 1;
+    arrowY = ArrowTop(Entries(), selected);
 }
 
 void CMenu::MoveDown()
 {
-    selected += 1;
-    arrowY += ArrowStep;
-    if (selected >= EntryCount)
-    {
-        selected = 0;
-        arrowY = FirstArrowY;
-    }
+    selected = selected + 1 < Entries() ? selected + 1 : 0;
+    arrowY = ArrowTop(Entries(), selected);
 }
 
 void CMenu::Select(int32_t entry)
 {
-    if (entry < 0 || entry >= EntryCount)
+    if (entry < 0 || entry >= Entries())
     {
         return;
     }
     selected = entry;
-    arrowY = FirstArrowY + ArrowStep * entry;
+    arrowY = ArrowTop(Entries(), entry);
 }
 
 int32_t CMenu::EntryAt(int32_t x, int32_t y) const
@@ -54,10 +51,12 @@ int32_t CMenu::EntryAt(int32_t x, int32_t y) const
     {
         return -1;
     }
-    for (int32_t entry = 0; entry < EntryCount; ++entry)
+    const int32_t count = Entries();
+    const int32_t step = count > MainEntryCount ? InGameArrowStep : ArrowStep;
+    for (int32_t entry = 0; entry < count; ++entry)
     {
-        const int32_t middle = top + FirstArrowY + ArrowStep * entry + ArrowMiddle;
-        if (y >= middle - ArrowStep / 2 && y < middle + ArrowStep / 2)
+        const int32_t middle = top + ArrowTop(count, entry) + ArrowMiddle;
+        if (y >= middle - step / 2 && y < middle + step / 2)
         {
             return entry;
         }

@@ -10,6 +10,7 @@
 #include "common/match_state.h"
 #include "common/settings.h"
 #include "input/key_dispatch.h"
+#include "input/screen_actions.h"
 #include "platform/keys.h"
 #include "render/match_animation.h"
 #include "support/ai_positions.h"
@@ -372,4 +373,13 @@ TEST_F(ComputerPlayer, NoSuggestionOnTheComputersTurnOrOnceTheMoveHasBegun)
     EXPECT_FALSE(SuggestionPending());
     EXPECT_EQ(feedback.notice, "A move is suggested before its first step");
     feedback.Clear();
+}
+
+TEST_F(ComputerPlayer, TheInGameMenusSuggestEntryReturnsToPlayAndAsks)
+{
+    Play(Person, ComputerMedium);
+    screen.mode = InGameMenu;
+    ChooseMenuEntry(SuggestEntry);
+    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_TRUE(SuggestionPending());
 }
