@@ -3,9 +3,11 @@
 
 #include "common/log.h"
 #include "common/match_state.h"
+#include "common/settings.h"
 #include "platform/sys_thread.h"
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <thread>
@@ -45,11 +47,31 @@ struct ComputerState
     float pause = 0.0f;
     uint32_t seed = 0;
     bool seeded = false;
+    bool demonstrationWon = false; // a demonstration's match is over
+    float sinceDemonstrationWon = 0.0f;
+    // A suggestion for a person: the search under way, then its move while
+    // the position it was found for stands.
+    std::unique_ptr<SearchJob> suggestionJob;
+    bool suggestionShown = false;
+    CMove suggestion;
+    uint64_t suggestionHash = 0;
+    int suggestionSide = RedSide;
     SearchLimits limits[3] = {PlayLimits(Strength::Easy), PlayLimits(Strength::Medium),
                               PlayLimits(Strength::Hard)};
 };
 
 ComputerState state;
+
+// The pause before the selection, and the one before the first step.
+float SelectPause()
+{
+    return settings.computerPace == FastPace ? FastSelectPauseSeconds : ComputerPauseSeconds;
+}
+
+float StepPause()
+{
+    return settings.computerPace == FastPace ? FastStepPauseSeconds : ComputerPauseSeconds;
+}
 
 Strength StrengthOf(SidePlayer player)
 {
@@ -161,7 +183,7 @@ void TakeResult()
     state.move = result.move;
     state.positionHash = searched;
     state.stepsMade = 0;
-    state.pause = ComputerPauseSeconds;
+    state.pause = SelectPause();
     state.phase = Phase::Selecting;
 }
 
@@ -179,7 +201,7 @@ void SelectPiece()
         state.phase = Phase::Idle;
         return;
     }
-    state.pause = ComputerPauseSeconds;
+    state.pause = StepPause();
     state.phase = Phase::Stepping;
 }
 
@@ -218,11 +240,55 @@ bool StillWanted()
     return screen.mode != MainMenu && !match.IsOver() && match.SideToMove() == state.side &&
            matchSession.ComputerPlays(state.side);
 }
+// Takes a finished suggestion's move when the position still stands; a
+// suggestion shown is dropped once the position changes.
+void ServiceSuggestion()
+{
+    const CMatch& match = matchSession.Match();
+    if (state.suggestionJob != nullptr && state.suggestionJob->done.load(std::memory_order_acquire))
+    {
+        const uint64_t searched = state.suggestionJob->match.Hash();
+        const int side = state.suggestionJob->match.SideToMove();
+        const SearchResult result = state.suggestionJob->result;
+        Reap(state.suggestionJob);
+        if (result.found && match.Hash() == searched && match.SideToMove() == side)
+        {
+            state.suggestion = result.move;
+            state.suggestionHash = searched;
+            state.suggestionSide = side;
+            state.suggestionShown = true;
+        }
+    }
+    if (state.suggestionShown &&
+        (screen.mode == MainMenu || match.IsOver() || match.Hash() != state.suggestionHash ||
+         match.SideToMove() != state.suggestionSide))
+    {
+        state.suggestionShown = false;
+    }
+}
+
+// Times a won demonstration's wait; any other state ends it.
+void TimeDemonstration(float frameSeconds)
+{
+    if (DemonstrationRunning() && matchSession.Match().IsOver())
+    {
+        if (state.demonstrationWon)
+        {
+            state.sinceDemonstrationWon += frameSeconds;
+        }
+        state.demonstrationWon = true; // the wait starts with the frame that saw the win
+        return;
+    }
+    state.demonstrationWon = false;
+    state.sinceDemonstrationWon = 0.0f;
+}
 } // namespace
 
 void ServiceComputerPlayers(float frameSeconds)
 {
     Reap(state.abandoned);
+    TimeDemonstration(frameSeconds);
+    ServiceSuggestion();
     if (state.phase != Phase::Idle && !StillWanted())
     {
         Abandon();
@@ -270,7 +336,81 @@ void ServiceComputerPlayers(float frameSeconds)
 
 bool ComputerPlayerBusy()
 {
-    return state.phase != Phase::Idle || state.abandoned != nullptr;
+    return state.phase != Phase::Idle || state.abandoned != nullptr || state.demonstrationWon ||
+           state.suggestionJob != nullptr;
+}
+
+SuggestionAnswer RequestSuggestion()
+{
+    const CMatch& match = matchSession.Match();
+    const int side = match.SideToMove();
+    if (screen.mode == MainMenu || match.IsOver() || !matchSession.PersonPlays(side))
+    {
+        return SuggestionAnswer::NotYourTurn;
+    }
+    if (match.Move().stepCount > 0)
+    {
+        return SuggestionAnswer::MoveBegun;
+    }
+    if (state.suggestionJob != nullptr || SuggestionShown(nullptr))
+    {
+        return SuggestionAnswer::Started; // under way or shown already
+    }
+    auto job = std::make_unique<SearchJob>();
+    job->match = match;
+    const SearchLimits limits = state.limits[static_cast<int>(Strength::Medium)];
+    const uint32_t seed = NextSeed();
+    SearchJob* const raw = job.get();
+    raw->worker = std::thread(
+        [raw, limits, seed]
+        {
+            SysLowerThreadPriority();
+            raw->result = ChooseMove(raw->match, Strength::Medium, limits, seed, &raw->cancel);
+            raw->done.store(true, std::memory_order_release);
+        });
+    state.suggestionJob = std::move(job);
+    return SuggestionAnswer::Started;
+}
+
+bool SuggestionPending()
+{
+    return state.suggestionJob != nullptr;
+}
+
+bool SuggestionShown(CMove* move)
+{
+    const CMatch& match = matchSession.Match();
+    if (!state.suggestionShown || match.IsOver() || match.Hash() != state.suggestionHash ||
+        match.SideToMove() != state.suggestionSide)
+    {
+        return false;
+    }
+    if (move != nullptr)
+    {
+        *move = state.suggestion;
+    }
+    return true;
+}
+
+int DemonstrationSecondsLeft()
+{
+    if (!state.demonstrationWon)
+    {
+        return 0;
+    }
+    const float left = DemonstrationRestartSeconds - state.sinceDemonstrationWon;
+    return left > 0.0f ? static_cast<int>(std::ceil(left)) : 0;
+}
+
+bool TakeDemonstrationRestart()
+{
+    if (!state.demonstrationWon || state.sinceDemonstrationWon < DemonstrationRestartSeconds)
+    {
+        return false;
+    }
+    state.demonstrationWon = false;
+    state.sinceDemonstrationWon = 0.0f;
+    return true;
 }
 
 bool ComputerThinking(int side)
@@ -278,9 +418,24 @@ bool ComputerThinking(int side)
     return state.phase == Phase::Thinking && state.side == side;
 }
 
+std::string StrengthName(SidePlayer player)
+{
+    switch (player)
+    {
+    case ComputerEasy:
+        return "Easy";
+    case ComputerMedium:
+        return "Medium";
+    case ComputerHard:
+        return "Hard";
+    default:
+        return "";
+    }
+}
+
 void StopComputerPlayers()
 {
-    for (std::unique_ptr<SearchJob>* job : {&state.job, &state.abandoned})
+    for (std::unique_ptr<SearchJob>* job : {&state.job, &state.abandoned, &state.suggestionJob})
     {
         if (*job != nullptr)
         {
@@ -291,6 +446,7 @@ void StopComputerPlayers()
     }
     state.phase = Phase::Idle;
     state.stepsMade = 0;
+    state.suggestionShown = false;
 }
 
 void ResetComputerPlayers()

@@ -56,7 +56,11 @@ int Hanging(const CMatch& match, int side, const Reach& otherReach)
 
 Reach ReachOf(const CMatch& match, int side)
 {
-    CMoveList list;
+    // Kept from call to call: a fresh list would clear its whole array at
+    // every leaf of the search. One per thread, as the search's helpers run
+    // beside it.
+    thread_local CMoveList list;
+    list.count = 0;
     GenerateMovesFor(match, side, &list);
     Reach reach;
     reach.moves = list.count;

@@ -127,6 +127,20 @@ class Searcher
   public:
     explicit Searcher(SearchControl& control) : control(control) {}
 
+    // The move list of the node at `ply`, kept for the whole search so that
+    // no node clears a fresh one; a list's place never moves while the
+    // nodes below it use theirs.
+    CMoveList& ListAt(int ply)
+    {
+        while (static_cast<int>(lists.size()) <= ply)
+        {
+            lists.push_back(std::make_unique<CMoveList>());
+        }
+        CMoveList& list = *lists[ply];
+        list.count = 0;
+        return list;
+    }
+
     int Negamax(const CMatch& match, int depth, int alpha, int beta, int ply);
     // `first` (packed, 0 for none) goes first.
     void OrderMoves(const CMatch& match, CMoveList& list, uint16_t first);
@@ -138,6 +152,7 @@ class Searcher
     SearchControl& control;
     int history[2][PiecesPerSide][BoardSquares] = {};
     uint64_t localNodes = 0;
+    std::vector<std::unique_ptr<CMoveList>> lists;
 
     int Leaf(const CMatch& match, int ply) const;
 };
@@ -235,7 +250,7 @@ int Searcher::Negamax(const CMatch& match, int depth, int alpha, int beta, int p
             return stored;
         }
     }
-    CMoveList list;
+    CMoveList& list = ListAt(ply);
     GenerateMoves(match, &list);
     if (list.count == 0)
     {

@@ -177,6 +177,19 @@ void HideMoves()
     LogLine("Move marks hidden");
 }
 
+// How quickly the computer plays out its moves, as in the game settings.
+void PaceNormal()
+{
+    settings.computerPace = NormalPace;
+    LogLine("The computer plays at a normal pace");
+}
+
+void PaceFast()
+{
+    settings.computerPace = FastPace;
+    LogLine("The computer plays fast");
+}
+
 void Home()
 {
     if (screen.mode == MainMenu)
@@ -299,6 +312,8 @@ constexpr ConsoleCommand Commands[] = {
     {"showmoves", "mark where the selected die can go", ShowMoves},
     {"hidemoves", "no marks of where the selected die can go", HideMoves},
     {"resume", "go on with the saved match (the main menu's Resume)", Resume},
+    {"pace normal", "the computer pauses as a person would before its moves", PaceNormal},
+    {"pace fast", "the computer plays its moves with short pauses", PaceFast},
     {"speedtest", "each shading a moment, its frames a second, and a suggestion", SpeedTest},
     {"sound", "on, off or a volume 0-100 (alone: the sound's state; key M mutes)", Sound,
      SoundWith},

@@ -26,6 +26,7 @@
 #include "input/camera_input.h"
 #include "input/key_dispatch.h"
 #include "input/press_queue.h"
+#include "input/screen_actions.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_files.h"
@@ -235,6 +236,11 @@ void RunFrame()
     }
     ServiceComputerPlayers(passSeconds);
     ServiceSound();
+    // A won demonstration plays again once its winner has been shown.
+    if (TakeDemonstrationRestart())
+    {
+        PlayAgain();
+    }
     // The camera keys need a captured cursor; with the cursor free the
     // movement keys can only move the light.
     if (!screen.cursorFree)

@@ -2,6 +2,7 @@
 #include "app/frame_pacing.h"
 
 #include "ai/computer_player.h"
+#include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/log.h"
 #include "common/match_state.h"
@@ -12,6 +13,7 @@
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/match_animation.h"
+#include "render/move_marks.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
 #include "ui/frame_rate.h"
@@ -52,6 +54,8 @@ struct ShownState
     bool shadows = false;
     bool reflections = false;
     bool showMoves = false;
+    bool showThreats = false;
+    bool threatFlashLit = false; // the open key's flashing mark
     int32_t width = 0;
     int32_t height = 0;
     const void* newestLogLine = nullptr;
@@ -109,11 +113,19 @@ void ShowView(ShownState& s)
 // countdown, a name the peer sent, "thinking..." or a notice changes it.
 std::string HudText()
 {
-    std::string text = settings.GetPlayerName(RedSide);
-    text += '\n';
-    text += settings.GetPlayerName(GreenSide);
-    text += '\n';
+    std::string text;
+    for (const int side : {RedSide, GreenSide})
+    {
+        text += settings.GetPlayerName(side);
+        text += ' ';
+        text += CHud::StrengthText(side);
+        text += '\n';
+    }
     text += CHud::TurnText();
+    text += '\n';
+    text += CHud::TurnNote();
+    text += '\n';
+    text += std::to_string(DemonstrationSecondsLeft());
     for (const std::string& line : HudStatusLines())
     {
         text += '\n';
@@ -141,6 +153,9 @@ ShownState Shown()
     s.shadows = settings.shadows;
     s.reflections = settings.reflections;
     s.showMoves = settings.showMoves;
+    s.showThreats = settings.showThreats;
+    s.threatFlashLit = screen.mode == Playing && ShownThreats(matchSession).keyOpen &&
+                       ThreatFlashLit(frameTimer.now);
     s.newestLogLine = Newest(messageLog);
     s.newestChatLine = Newest(&netStatus.chatLines);
     s.waitLines = netStatus.waitLines;

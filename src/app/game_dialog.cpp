@@ -115,6 +115,13 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
     }
     settings.reflections = Get(controls, Id::Reflections).checked;
     settings.showMoves = Get(controls, Id::ShowMoves).checked;
+    settings.showThreats = Get(controls, Id::Threats).checked;
+    const int32_t pace = Get(controls, Id::ComputerPace).selection;
+    if (pace < NormalPace || pace >= ComputerPaceCount)
+    {
+        return Invalid(Id::ComputerPace);
+    }
+    settings.computerPace = pace;
     return true;
 }
 
@@ -294,6 +301,8 @@ void FillGraphicsControls(DialogControls& controls)
     controls[Id::Shadows].checked = settings.shadows;
     controls[Id::Reflections].checked = settings.reflections;
     controls[Id::ShowMoves].checked = settings.showMoves;
+    controls[Id::ComputerPace].selection = settings.computerPace;
+    controls[Id::Threats].checked = settings.showThreats;
 }
 
 void FillSoundControls(DialogControls& controls)
@@ -549,6 +558,8 @@ const char* InvalidFieldName()
         return "Who plays red";
     case Id::GreenPlayedBy:
         return "Who plays green";
+    case Id::ComputerPace:
+        return "The computer's pace";
     default:
         return "";
     }

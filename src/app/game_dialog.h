@@ -53,6 +53,8 @@ constexpr int32_t InterfaceVolume = 1039;
 constexpr int32_t Mute = 1040;
 constexpr int32_t SpeedTestTable = 1041;    // a label: each configuration's frames per second
 constexpr int32_t SpeedTestProgress = 1042; // a progress bar while the test runs
+constexpr int32_t ComputerPace = 1043; // "Normal" or "Fast", by ComputerPace
+constexpr int32_t Threats = 1044;
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes

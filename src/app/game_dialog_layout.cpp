@@ -122,6 +122,12 @@ SysDialogTemplate GameDialogTemplate()
     c.push_back(Control(Kind::CheckBox, Id::Shadows, "Shadows", GraphicsFrame, 1, 1));
     c.push_back(Control(Kind::CheckBox, Id::Reflections, "Reflections", GraphicsFrame, 2, 1));
     c.push_back(Control(Kind::CheckBox, Id::ShowMoves, "Show moves", GraphicsFrame, 3, 1));
+    c.push_back(Label("Computer's pace:", GraphicsFrame, 0, 2));
+    SysControlTemplate pace =
+        Control(Kind::DropDownList, Id::ComputerPace, "", GraphicsFrame, 0, 3);
+    pace.items = {"Normal", "Fast"};
+    c.push_back(pace);
+    c.push_back(Control(Kind::CheckBox, Id::Threats, "Threats", GraphicsFrame, 0, 4));
     c.push_back(Control(Kind::PushButton, Id::SpeedTest, "Speed Test", GraphicsFrame, 4, 1));
     // The speed test's progress while it runs and its table after it.
     c.push_back(Control(Kind::ProgressBar, Id::SpeedTestProgress, "", GraphicsFrame, 0, 2, 5));

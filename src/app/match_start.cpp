@@ -68,7 +68,9 @@ void OpenDisplays()
     }
     if (menu != nullptr)
     {
+        // The in-game menu has its own entries: its first is selected.
         menu->inGame = true;
+        menu->Select(0);
     }
 }
 
@@ -77,6 +79,7 @@ void CloseScene()
     if (menu != nullptr)
     {
         menu->inGame = false;
+        menu->Select(0);
     }
     ReleaseSceneModels(); // the models and the sky box are kept for the next game
     delete hud;

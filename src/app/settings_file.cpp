@@ -18,6 +18,7 @@ constexpr const char* FileHeader =
 
 constexpr std::array<const char*, 3> ShadingNames = {"fixed", "phong", "normalmap"};
 constexpr std::array<const char*, 2> SideNames = {"red", "green"};
+constexpr std::array<const char*, 2> PaceNames = {"normal", "fast"}; // by ComputerPace
 // By SidePlayer value.
 constexpr std::array<const char*, 4> PlayerNames = {"person", "easy", "medium", "hard"};
 
@@ -245,6 +246,11 @@ const SettingsField Fields[] = {
      [](const std::string& v, CSettings& r) { return ParseVolume(v, &r.interfaceVolume); }},
     {"sound_muted", [](const CSettings& r) { return Bool(r.soundMuted); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.soundMuted); }},
+    {"threats", [](const CSettings& r) { return Bool(r.showThreats); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.showThreats); }},
+    {"computer_pace",
+     [](const CSettings& r) { return std::string(PaceNames[r.computerPace == FastPace ? 1 : 0]); },
+     [](const std::string& v, CSettings& r) { return ParseName(v, PaceNames, &r.computerPace); }},
 };
 
 const SettingsField* FindField(const std::string& key)

@@ -92,5 +92,7 @@ bool RememberGraphicsSettings(const CSettings& record)
     remembered.effectsVolume = record.effectsVolume;
     remembered.interfaceVolume = record.interfaceVolume;
     remembered.soundMuted = record.soundMuted;
+    remembered.computerPace = record.computerPace;
+    remembered.showThreats = record.showThreats;
     return SaveSettingsFile(remembered);
 }

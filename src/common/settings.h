@@ -25,6 +25,15 @@ enum ShaderMode : int32_t
     ShaderModeCount = 3,
 };
 
+// CSettings::computerPace: how quickly the computer plays out the move it
+// found. The values are the game dialog's list positions too.
+enum ComputerPace : int32_t
+{
+    NormalPace = 0, // a person's pauses, to be followed easily
+    FastPace = 1,   // short pauses; the rolls themselves keep their speed
+    ComputerPaceCount = 2,
+};
+
 // What the game settings dialog sets besides the graphics: the kind of
 // game, the players, who moves first and the connection.
 struct CGameChoice
@@ -76,6 +85,11 @@ class CSettings
     int32_t effectsVolume = 100;
     int32_t interfaceVolume = 80;
     bool soundMuted = false;
+
+    int32_t computerPace = NormalPace; // a ComputerPace
+    // Mark a person's pieces that the other side could take with its next
+    // move, the key flashing when it is open to a capture.
+    bool showThreats = true;
     // The display dialog is shown at start; its "Don't ask again" box clears
     // this, the --settings option shows the dialog all the same.
     bool askDisplaySettings = true;

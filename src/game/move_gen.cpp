@@ -2,6 +2,7 @@
 #include "game/move_gen.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -132,30 +133,201 @@ bool MoveWins(const CMatch& match, int side, int index, SquareIndex to)
     return match.NameAt(home) == PickNameOf(side, KeyIndex);
 }
 
-void PieceMoves(const CMatch& match, const PathWalker& walker, int side, int index,
-                CMoveList* list)
+// A set of squares, one bit each.
+struct SquareSet
+{
+    uint64_t low = 0;  // squares 0..63
+    uint64_t high = 0; // squares 64..71
+
+    void Add(SquareIndex square)
+    {
+        if (square < 64)
+        {
+            low |= uint64_t{1} << square;
+        }
+        else
+        {
+            high |= uint64_t{1} << (square - 64);
+        }
+    }
+    bool Has(SquareIndex square) const
+    {
+        return square < 64 ? (low >> square) & 1u : (high >> (square - 64)) & 1u;
+    }
+    bool Meets(const SquareSet& other) const
+    {
+        return (low & other.low) != 0 || (high & other.high) != 0;
+    }
+};
+
+// One path of a piece on an empty board: its steps and end square, and the
+// squares it passes over on the way, which must be free.
+struct TablePath
+{
+    CMove steps;
+    SquareSet over;
+};
+
+constexpr int MaxPathSteps = 6;
+
+// Every path from every square for every length, in the order the walk
+// above finds them: on a real board the walk leaves out the blocked ones
+// and keeps the others in that order, so the table gives the same moves in
+// the same order with one test of the squares passed over.
+class PathTable
+{
+  public:
+    PathTable()
+    {
+        for (SquareIndex square = 0; square < BoardSquares; ++square)
+        {
+            for (int steps = 1; steps <= MaxPathSteps; ++steps)
+            {
+                Span& span = spans[square][steps - 1];
+                span.begin = static_cast<int>(paths.size());
+                CMove path;
+                path.from = static_cast<int8_t>(square);
+                SquareSet over;
+                Walk(path, over, square, steps, NoStep, 0);
+                span.end = static_cast<int>(paths.size());
+            }
+        }
+    }
+
+    // The paths of `steps` steps from `square`, as [first, last).
+    const TablePath* Begin(SquareIndex square, int steps) const
+    {
+        return paths.data() + spans[square][steps - 1].begin;
+    }
+    const TablePath* End(SquareIndex square, int steps) const
+    {
+        return paths.data() + spans[square][steps - 1].end;
+    }
+
+  private:
+    struct Span
+    {
+        int begin = 0;
+        int end = 0;
+    };
+    std::vector<TablePath> paths;
+    Span spans[BoardSquares][MaxPathSteps];
+
+    // As PathWalker::Walk on an empty board.
+    void Walk(CMove& path, SquareSet& over, SquareIndex square, int stepsLeft, StepDir last,
+              int segments)
+    {
+        for (const StepDir d : Directions)
+        {
+            if ((segments >= MaxSegments && d != last) ||
+                (last != NoStep && d == OppositeDir(last)))
+            {
+                continue;
+            }
+            const SquareIndex target = StepTarget(square, d);
+            if (target < 0)
+            {
+                continue;
+            }
+            const bool turns = last == NoStep || d != last;
+            const CMove before = path;
+            Extend(path, d, turns);
+            if (stepsLeft == 1)
+            {
+                TablePath entry;
+                entry.steps = path;
+                entry.steps.to = static_cast<int8_t>(target);
+                entry.over = over;
+                paths.push_back(entry);
+            }
+            else
+            {
+                const SquareSet kept = over;
+                over.Add(target);
+                Walk(path, over, target, stepsLeft - 1, d, segments + (turns ? 1 : 0));
+                over = kept;
+            }
+            path = before;
+        }
+    }
+
+    static void Extend(CMove& path, StepDir d, bool turns)
+    {
+        if (path.firstLength == 0)
+        {
+            path.first = d;
+            path.firstLength = 1;
+        }
+        else if (!turns && path.secondLength == 0)
+        {
+            ++path.firstLength;
+        }
+        else
+        {
+            path.second = d;
+            ++path.secondLength;
+        }
+    }
+};
+
+const PathTable& Paths()
+{
+    static const PathTable table;
+    return table;
+}
+
+void PieceMoves(const CMatch& match, const SquareSet& own, const SquareSet& occupied, int side,
+                int index, CMoveList* list)
 {
     const CPieceState& piece = match.Piece(side, index);
     if (match.IsOver() || piece.captured)
     {
         return;
     }
-    CMove path;
-    path.index = static_cast<int8_t>(index);
-    path.from = static_cast<int8_t>(piece.square);
-    auto emit = [&](const CMove& complete, SquareIndex target)
+    const int steps = match.MovesAtSelection(side, index);
+    if (steps < 1 || steps > MaxPathSteps || !IsSquare(piece.square))
     {
+        return;
+    }
+    const PathTable& table = Paths();
+    const TablePath* const end = table.End(piece.square, steps);
+    for (const TablePath* path = table.Begin(piece.square, steps); path != end; ++path)
+    {
+        const SquareIndex target = path->steps.to;
+        if (path->over.Meets(occupied) || own.Has(target))
+        {
+            continue;
+        }
         if (list->count >= MaxMoves)
         {
             return;
         }
         CMove& move = list->moves[list->count++];
-        move = complete;
-        move.to = static_cast<int8_t>(target);
+        move = path->steps;
+        move.index = static_cast<int8_t>(index);
         move.captures = match.NameAt(target) != EmptySquare;
         move.wins = MoveWins(match, side, index, target);
-    };
-    walker.Walk(path, piece.square, match.MovesAtSelection(side, index), NoStep, 0, emit);
+    }
+}
+
+// The squares of `side`'s pieces on the board, and of every piece.
+void Occupancy(const CMatch& match, int side, SquareSet* own, SquareSet* occupied)
+{
+    for (int owner = RedSide; owner <= GreenSide; ++owner)
+    {
+        for (int index = 0; index < PiecesPerSide; ++index)
+        {
+            const CPieceState& piece = match.Piece(owner, index);
+            if (!piece.captured && IsSquare(piece.square))
+            {
+                occupied->Add(piece.square);
+                if (owner == side)
+                {
+                    own->Add(piece.square);
+                }
+            }
+        }
+    }
 }
 } // namespace
 
@@ -164,7 +336,10 @@ void GeneratePieceMoves(const CMatch& match, int index, CMoveList* list)
     const int side = match.SideToMove();
     if (index >= 0 && index < PiecesPerSide)
     {
-        PieceMoves(match, PathWalker(match, side, -1), side, index, list);
+        SquareSet own;
+        SquareSet occupied;
+        Occupancy(match, side, &own, &occupied);
+        PieceMoves(match, own, occupied, side, index, list);
     }
 }
 
@@ -174,10 +349,12 @@ void GenerateMovesFor(const CMatch& match, int side, CMoveList* list)
     {
         return;
     }
-    const PathWalker walker(match, side, -1);
+    SquareSet own;
+    SquareSet occupied;
+    Occupancy(match, side, &own, &occupied);
     for (int index = 0; index < PiecesPerSide; ++index)
     {
-        PieceMoves(match, walker, side, index, list);
+        PieceMoves(match, own, occupied, side, index, list);
     }
 }
 

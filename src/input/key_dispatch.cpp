@@ -307,6 +307,13 @@ void GameKey(int vk)
     case MuteKey:
         ToggleMute();
         break;
+    case SuggestKey:
+        // Under mouse look S flies the camera back.
+        if (screen.cursorFree)
+        {
+            SuggestMove();
+        }
+        break;
     default:
         break;
     }

@@ -14,6 +14,9 @@
 // ignored, and so are steps and undos the rules refuse.
 void OnKeyDown(int vk, TypedCharacter typed);
 
+// "Suggest a move" in play while the cursor is free (screen_actions.h).
+constexpr int SuggestKey = Key::A + ('S' - 'A');
+
 // A demonstration (the computer on both sides) ends at any key or click:
 // the game closes and the main menu returns. False, doing nothing, when none
 // is running.

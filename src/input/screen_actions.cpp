@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/screen_actions.h"
 
+#include "ai/computer_player.h"
 #include "audio/sound_player.h"
 #include "common/match_state.h"
 #include "common/settings.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
+#include "ui/feedback.h"
 #include "ui/menu.h"
 
 ScreenHooks screenHooks;
@@ -89,6 +91,10 @@ void InGameMenuEntry(int entry)
     case QuitOrEndEntry:
         LeaveToMainMenu();
         return;
+    case SuggestEntry:
+        screen.mode = Playing;
+        SuggestMove();
+        return;
     default:
         return;
     }
@@ -121,6 +127,21 @@ void OpenInGameMenu()
     }
     screen.mode = InGameMenu;
     SelectFirstEntry();
+}
+
+void SuggestMove()
+{
+    switch (RequestSuggestion())
+    {
+    case SuggestionAnswer::NotYourTurn:
+        feedback.Tell("A move is suggested on your own turn");
+        break;
+    case SuggestionAnswer::MoveBegun:
+        feedback.Tell("A move is suggested before its first step");
+        break;
+    case SuggestionAnswer::Started:
+        break;
+    }
 }
 
 void PlayAgain()

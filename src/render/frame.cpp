@@ -217,6 +217,8 @@ void DrawScene(const CShownMatch& shown)
         // The marks lie over the finished scene, outside any shader program.
         if (screen.mode == Playing)
         {
+            DrawThreatMarks(shown);
+            DrawSuggestionMarks(shown);
             DrawMoveMarks(shown);
         }
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/scene_damage.h"
 
+#include "ai/computer_player.h"
+#include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/match_state.h"
 #include "common/matrix.h"
@@ -214,6 +216,14 @@ CSceneView CurrentView(const CShownMatch& shown)
     {
         std::fill(std::begin(view.marks), std::end(view.marks), MoveEnd::None);
         std::fill(std::begin(view.hoverMarks), std::end(view.hoverMarks), MoveEnd::None);
+    }
+    // So do the threat marks; the key's flashing redraws the whole picture
+    // twice a second while it is open.
+    if (screen.mode == Playing)
+    {
+        view.threats = ShownThreats(shown.session);
+        view.threatFlashLit = view.threats.keyOpen && ThreatFlashLit(frameTimer.now);
+        view.suggested = SuggestionShown(&view.suggestion);
     }
     return view;
 }

@@ -10,6 +10,7 @@
 #include "common/types.h"
 #include "game/move_gen.h"
 #include "render/match_animation.h"
+#include "render/move_marks.h"
 
 #include <GL/gl.h>
 
@@ -48,6 +49,10 @@ struct CSceneView
     MoveEnd marks[BoardSquares] = {};
     MoveEnd hoverMarks[BoardSquares] = {};
     bool occupied[BoardSquares] = {};
+    CThreats threats;            // the threat marks
+    bool threatFlashLit = false; // the open key's mark, while it flashes
+    bool suggested = false;      // the suggestion's two marks
+    CMove suggestion;
     bool operator==(const CSceneView&) const = default;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/hud.h"
 
+#include "ai/computer_player.h"
 #include "assets/image.h"
 #include "assets/texture.h"
 #include "common/error.h"
@@ -33,6 +34,10 @@ constexpr int32_t RedTextOffsetX = 155; // right of the avatar
 constexpr int32_t GreenTextOffsetX = 10;
 constexpr int32_t NameOffsetY = 130;
 constexpr int32_t TakenOffsetY = 80;
+// A side the computer plays shows its strength under the name, both
+// between the panel's rule and its bottom edge.
+constexpr int32_t StrengthNameOffsetY = 114;
+constexpr int32_t StrengthOffsetY = 142;
 constexpr int32_t PanelTextWidth = 135; // from the text's left to the frame's edge
 
 constexpr int32_t BandPadding = 6;    // around a text on its band
@@ -168,6 +173,11 @@ std::string CHud::PieceText(int32_t index)
     return "Die " + std::to_string(index < KeyIndex ? index + 1 : index);
 }
 
+std::string CHud::StrengthText(int side)
+{
+    return matchSession.ComputerPlays(side) ? StrengthName(matchSession.PlayedBy(side)) : "";
+}
+
 std::string CHud::TurnText()
 {
     if (!netStatus.waiting.empty())
@@ -175,12 +185,26 @@ std::string CHud::TurnText()
         return netStatus.waiting;
     }
     const int side = matchSession.Match().SideToMove();
+    if (matchSession.ComputerPlays(side))
+    {
+        return "Computer (" + StrengthText(side) + ") to move";
+    }
     const std::string name = settings.GetPlayerName(side);
     if (!settings.networkGame)
     {
         return name + " to move";
     }
     return matchSession.PlayedHere(side) ? "Your move" : name + "'s move";
+}
+
+std::string CHud::DemonstrationText(int seconds)
+{
+    return "Next match in " + std::to_string(seconds) + " s, a key or click: the menu";
+}
+
+std::string CHud::TurnNote()
+{
+    return ComputerThinking(matchSession.Match().SideToMove()) ? ThinkingText : "";
 }
 
 HudRect CHud::CentredLine(const CBitmapFont& font, const std::string& text, int32_t centreX,
@@ -362,14 +386,22 @@ void CHud::DrawPanelTexts() const
                   {GreenSide, greenPanel.left + Scaled(GreenTextOffsetX, s), greenPanel}};
     for (const auto& side : sides)
     {
+        const std::string strength = StrengthText(side.side);
+        const int32_t nameY = strength.empty() ? NameOffsetY : StrengthNameOffsetY;
         const std::string& name = settings.GetPlayerName(side.side);
         const CBitmapFont& nameFitted = FittingFont(*nameFont, name, textWidth);
-        nameFitted.Print(side.x, side.panel.top + Scaled(NameOffsetY, s),
+        nameFitted.Print(side.x, side.panel.top + Scaled(nameY, s),
                          Fitted(nameFitted, name, textWidth));
         const std::string taken = TakenText(TakenCount(side.side));
         const CBitmapFont& takenFitted = FittingFont(*nameFont, taken, textWidth);
         takenFitted.Print(side.x, side.panel.top + Scaled(TakenOffsetY, s),
                           Fitted(takenFitted, taken, textWidth));
+        if (!strength.empty())
+        {
+            const CBitmapFont& strengthFitted = FittingFont(*nameFont, strength, textWidth);
+            strengthFitted.Print(side.x, side.panel.top + Scaled(StrengthOffsetY, s),
+                                 Fitted(strengthFitted, strength, textWidth));
+        }
     }
 }
 
@@ -380,9 +412,19 @@ void CHud::DrawTurnAndStatus() const
     const int32_t lineHeight = (turn.bottom - turn.top);
     const std::string turnText = TurnText();
     const int32_t turnWidth = turn.right - turn.left - 2 * BandPadding;
+    const int32_t turnBaseline =
+        turn.top + (lineHeight + smallFont->ascent - smallFont->descent) / 2;
     const CBitmapFont& turnFont = FittingFont(*smallFont, turnText, turnWidth);
-    PrintOnBand(turnFont, Fitted(turnFont, turnText, turnWidth), centre,
-                turn.top + (lineHeight + smallFont->ascent - smallFont->descent) / 2, BandColour);
+    PrintOnBand(turnFont, Fitted(turnFont, turnText, turnWidth), centre, turnBaseline, BandColour);
+    // The note goes on its own band under the turn line, which it would not
+    // fit beside in a small window.
+    const std::string note = TurnNote();
+    if (!note.empty())
+    {
+        const CBitmapFont& noteFont = FittingFont(*smallFont, note, turnWidth);
+        PrintOnBand(noteFont, Fitted(noteFont, note, turnWidth), centre, turnBaseline + lineHeight,
+                    BandColour);
+    }
 
     const HudRect& status = layout.statusArea;
     const std::vector<std::string>& lines = HudStatusLines();
@@ -406,6 +448,15 @@ void CHud::DrawWinner() const
     const int32_t w = winnerBand.right - winnerBand.left;
     largeFont->Print(w / 2 - largeFont->TextWidth(text) / 2,
                      winnerBand.top + BandPadding + largeFont->ascent, text);
+    const int secondsLeft = DemonstrationSecondsLeft();
+    if (secondsLeft > 0)
+    {
+        // A demonstration goes on by itself; any key or click leaves it.
+        PrintOnBand(*smallFont,
+                    Fitted(*smallFont, DemonstrationText(secondsLeft), w - 4 * BandPadding), w / 2,
+                    playAgainButton.top + BandPadding + smallFont->ascent, ButtonColour);
+        return;
+    }
     for (const auto& [button, label] :
          {std::pair{&playAgainButton, PlayAgainText}, std::pair{&mainMenuButton, MainMenuText}})
     {

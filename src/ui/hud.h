@@ -75,8 +75,18 @@ class CHud
     // across the row the dice start on, the key left out.
     static std::string PieceText(int32_t index);
     static std::string TakenText(int32_t taken) { return "Taken: " + std::to_string(taken); }
-    // "Brunhilde to move"; in a network game "Your move" or "Brunhilde's move".
+    // "Brunhilde to move"; in a network game "Your move" or "Brunhilde's
+    // move"; for a side the computer plays here "Computer (Hard) to move".
     static std::string TurnText();
+    // Drawn just under the turn line: ThinkingText while the computer
+    // searches for the side to move, else empty.
+    static std::string TurnNote();
+    static constexpr const char* ThinkingText = "thinking...";
+    // The strength of the computer playing `side` here, shown in its panel
+    // under the name ("Hard"); empty for a person or a remote player.
+    static std::string StrengthText(int side);
+    // Under a won demonstration's winner, in place of the two choices.
+    static std::string DemonstrationText(int seconds);
     static constexpr const char* PlayAgainText = "Play again (Enter)";
     static constexpr const char* MainMenuText = "Main menu (Esc)";
 

@@ -13,8 +13,6 @@
 
 namespace
 {
-const char* const ThinkingText = "thinking...";
-
 // The selected die's steps left and whether it may still turn; built in a
 // kept string, so that a frame makes no allocation for it.
 std::string_view MoveLine()
@@ -28,10 +26,7 @@ std::string_view MoveLine()
     }
     if (mover.selected < 0)
     {
-        if (ComputerThinking(side))
-        {
-            return ThinkingText;
-        }
+        // The turn line says when the computer is thinking.
         return matchSession.PersonPlays(side) ? "Click a die to select it" : "";
     }
     // The piece selected is named, so that the one the arrows move is the
@@ -72,6 +67,14 @@ const std::vector<std::string>& HudStatusLines()
         // the colours settled, a fallback to this computer.
         add(netStatus.notice);
         add(MoveLine());
+        if (SuggestionPending())
+        {
+            add("Looking for a move to suggest...");
+        }
+        else if (SuggestionShown(nullptr))
+        {
+            add("Suggested: the marked piece to the marked square");
+        }
         add(feedback.notice);
     }
     lines.resize(count);

@@ -13,16 +13,12 @@ CMenu::CMenu(int32_t windowWidth, int32_t windowHeight) : width(windowWidth), he
 {
 }
 
-namespace
+int32_t CMenu::ArrowTop(int32_t count, int32_t entry)
 {
-// The arrow's height for an entry, inside the panel: the resume row lies
-// one step above the first entry.
-int32_t ArrowYOf(int32_t entry)
-{
-    return entry == CMenu::ResumeEntry ? CMenu::FirstArrowY - CMenu::ArrowStep
-                                       : CMenu::FirstArrowY + CMenu::ArrowStep * entry;
+    constexpr int32_t ArrowMiddle = 15;
+    const int32_t step = count > MainEntryCount ? InGameArrowStep : ArrowStep;
+    return PanelSize / 2 + ((2 * entry - (count - 1)) * step) / 2 - ArrowMiddle;
 }
-} // namespace
 
 void CMenu::MoveUp()
 {
@@ -34,10 +30,10 @@ void CMenu::MoveUp()
     }
     if (selected == ResumeEntry)
     {
-        Select(EntryCount - 1);
+        Select(Entries() - 1);
         return;
     }
-    Select(selected > 0 ? selected - 1 : EntryCount - 1);
+    Select(selected > 0 ? selected - 1 : Entries() - 1);
 }
 
 void CMenu::MoveDown()
@@ -48,7 +44,7 @@ void CMenu::MoveDown()
         Select(0);
         return;
     }
-    if (selected >= EntryCount - 1)
+    if (selected >= Entries() - 1)
     {
         Select(HasResume() ? ResumeEntry : 0);
         return;
@@ -58,12 +54,13 @@ void CMenu::MoveDown()
 
 void CMenu::Select(int32_t entry)
 {
-    if (entry < 0 || entry > EntryCount || (entry == ResumeEntry && !HasResume()))
+    if (entry == ResumeEntry ? !HasResume() : entry < 0 || entry >= Entries())
     {
         return;
     }
     selected = entry;
-    arrowY = ArrowYOf(entry);
+    // The resume row lies one step above the main menu's first entry.
+    arrowY = entry == ResumeEntry ? FirstArrowY - ArrowStep : ArrowTop(Entries(), entry);
 }
 
 int32_t CMenu::EntryAt(int32_t x, int32_t y) const
@@ -77,7 +74,7 @@ int32_t CMenu::EntryAt(int32_t x, int32_t y) const
     const int32_t top = (height - PanelSize) / 2;
     if (HasResume())
     {
-        const int32_t middle = top + ArrowYOf(ResumeEntry) + ArrowMiddle;
+        const int32_t middle = top + FirstArrowY - ArrowStep + ArrowMiddle;
         // Across the label and its arrow once drawn, else the panel's width.
         const int32_t from = labelWidth > 0 ? resumeTextX - ResumeArrowGap : left + SideInset;
         const int32_t to = labelWidth > 0 ? resumeTextX + labelWidth : left + PanelSize - SideInset;
@@ -90,10 +87,12 @@ int32_t CMenu::EntryAt(int32_t x, int32_t y) const
     {
         return -1;
     }
-    for (int32_t entry = 0; entry < EntryCount; ++entry)
+    const int32_t count = Entries();
+    const int32_t step = count > MainEntryCount ? InGameArrowStep : ArrowStep;
+    for (int32_t entry = 0; entry < count; ++entry)
     {
-        const int32_t middle = top + FirstArrowY + ArrowStep * entry + ArrowMiddle;
-        if (y >= middle - ArrowStep / 2 && y < middle + ArrowStep / 2)
+        const int32_t middle = top + ArrowTop(count, entry) + ArrowMiddle;
+        if (y >= middle - step / 2 && y < middle + step / 2)
         {
             return entry;
         }

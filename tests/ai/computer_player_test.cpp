@@ -10,9 +10,12 @@
 #include "common/match_state.h"
 #include "common/settings.h"
 #include "input/key_dispatch.h"
+#include "input/screen_actions.h"
 #include "platform/keys.h"
 #include "render/match_animation.h"
 #include "support/ai_positions.h"
+#include "ui/feedback.h"
+#include "ui/hud.h"
 #include "ui/hud_lines.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +171,39 @@ TEST_F(ComputerPlayer, ThePersonsKeysAndDeleteNeverMoveTheComputersSide)
     EXPECT_TRUE(matchSession.OutboxEmpty());
 }
 
+TEST_F(ComputerPlayer, AtTheFastPaceItSelectsAfterAShortLookAndStepsAtOnce)
+{
+    struct Case
+    {
+        int pace;
+        bool selectedAfterShortPause, steppedAtOnce;
+    };
+    for (const Case& c : {Case{FastPace, true, true}, Case{NormalPace, false, false}})
+    {
+        SCOPED_TRACE(c.pace);
+        settings.computerPace = c.pace;
+        Play(Person, ComputerEasy, CMatch::Starting(GreenSide));
+        ServiceComputerPlayers(0.0f);
+        for (int i = 0; i < 5000 && ComputerThinking(GreenSide); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ServiceComputerPlayers(0.0f);
+        }
+        ASSERT_FALSE(ComputerThinking(GreenSide));
+        ServiceComputerPlayers(FastSelectPauseSeconds);
+        EXPECT_EQ(matchSession.Match().Move().selected >= 0, c.selectedAfterShortPause);
+        if (matchSession.Match().Move().selected < 0)
+        {
+            ServiceComputerPlayers(ComputerPauseSeconds);
+        }
+        ASSERT_GE(matchSession.Match().Move().selected, 0);
+        ServiceComputerPlayers(0.0f);
+        EXPECT_EQ(matchSession.Rolling(), c.steppedAtOnce);
+        StopComputerPlayers();
+    }
+    settings.computerPace = NormalPace;
+}
+
 TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
 {
     SearchLimits endless;
@@ -178,8 +214,9 @@ TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
     EXPECT_EQ(IdleWaitMilliseconds(0.0), MaxIdleWaitMilliseconds);
     ServiceComputerPlayers(0.0f);
     ASSERT_TRUE(ComputerThinking(RedSide));
-    const std::vector<std::string> lines = HudStatusLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "thinking..."), lines.end());
+    EXPECT_EQ(CHud::TurnText(), "Computer (Hard) to move");
+    EXPECT_EQ(CHud::TurnNote(), "thinking...");
+    EXPECT_TRUE(HudStatusLines().empty());
     // Starting to think changes the picture: the idle loop draws it.
     EXPECT_EQ(NextFrame(0.0, 0.0), ChangedFrame);
     EXPECT_EQ(NextFrame(0.0, 0.0), NoFrame);
@@ -188,6 +225,7 @@ TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
     screen.mode = MainMenu; // the game was closed
     ServiceComputerPlayers(0.0f);
     EXPECT_FALSE(ComputerThinking(RedSide));
+    EXPECT_EQ(CHud::TurnNote(), "");
 
     // A search whose position changed under it plays nothing.
     // The cancelled search ends by itself; the next starts after it.
@@ -277,4 +315,71 @@ TEST_F(ComputerPlayer, AnyKeyEndsADemonstration)
     Play(ComputerEasy, ComputerEasy);
     OnKeyDown(Key::Space, {});
     EXPECT_EQ(screen.mode, MainMenu);
+}
+
+TEST_F(ComputerPlayer, ASuggestionIsShownOnThePersonsTurnAndNothingIsPlayed)
+{
+    Play(Person, ComputerMedium);
+    screen.cursorFree = true;
+    const CMatch before = matchSession.Match();
+    OnKeyDown(SuggestKey, {});
+    ASSERT_TRUE(SuggestionPending());
+    EXPECT_TRUE(ComputerPlayerBusy()); // the loop polls the search
+    for (int i = 0; i < 5000 && SuggestionPending(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ServiceComputerPlayers(0.1f);
+    }
+    CMove move;
+    ASSERT_TRUE(SuggestionShown(&move));
+    CMoveList list;
+    GenerateMoves(before, &list);
+    EXPECT_NE(std::find(list.moves, list.moves + list.count, move), list.moves + list.count);
+    const std::vector<std::string> lines = HudStatusLines();
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "Suggested: the marked piece to the marked square"),
+        lines.end());
+    // The match is as it was: nothing selected, stepped or sent.
+    for (int i = 0; i < 5; ++i)
+    {
+        ServiceComputerPlayers(ComputerPauseSeconds);
+    }
+    EXPECT_EQ(matchSession.Match(), before);
+    EXPECT_TRUE(matchSession.TakeEvents().empty());
+    EXPECT_TRUE(matchSession.OutboxEmpty());
+
+    // Selecting a piece keeps it; the position changing drops it.
+    ASSERT_EQ(matchSession.Submit(
+                  {CommandKind::Select, CommandOrigin::Person, RedSide, move.index, NoStep}),
+              StepAllowed);
+    ServiceComputerPlayers(0.0f);
+    EXPECT_TRUE(SuggestionShown(nullptr));
+    matchSession.Replace(AfterMove(before, move));
+    ServiceComputerPlayers(0.0f);
+    EXPECT_FALSE(SuggestionShown(nullptr));
+}
+
+TEST_F(ComputerPlayer, NoSuggestionOnTheComputersTurnOrOnceTheMoveHasBegun)
+{
+    Play(ComputerMedium, Person);
+    EXPECT_EQ(RequestSuggestion(), SuggestionAnswer::NotYourTurn);
+    Play(Person, ComputerMedium);
+    ASSERT_EQ(matchSession.Submit({CommandKind::Select, CommandOrigin::Person, RedSide, 3, NoStep}),
+              StepAllowed);
+    ASSERT_EQ(matchSession.Submit({CommandKind::Step, CommandOrigin::Person, RedSide, 3, NextRow}),
+              StepAllowed);
+    screen.cursorFree = true;
+    OnKeyDown(SuggestKey, {});
+    EXPECT_FALSE(SuggestionPending());
+    EXPECT_EQ(feedback.notice, "A move is suggested before its first step");
+    feedback.Clear();
+}
+
+TEST_F(ComputerPlayer, TheInGameMenusSuggestEntryReturnsToPlayAndAsks)
+{
+    Play(Person, ComputerMedium);
+    screen.mode = InGameMenu;
+    ChooseMenuEntry(SuggestEntry);
+    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_TRUE(SuggestionPending());
 }

@@ -139,6 +139,17 @@ TEST_F(ConsoleCommands, ShowAndHideTheMoveMarks)
     settings = CSettings();
 }
 
+TEST_F(ConsoleCommands, SetTheComputersPace)
+{
+    ExecuteCommand("PACE fast");
+    EXPECT_EQ(settings.computerPace, FastPace);
+    EXPECT_EQ(*log.begin(), "The computer plays fast");
+    ExecuteCommand("pace normal");
+    EXPECT_EQ(settings.computerPace, NormalPace);
+    EXPECT_EQ(*log.begin(), "The computer plays at a normal pace");
+    settings = CSettings();
+}
+
 TEST_F(ConsoleCommands, WholeLineMustMatch)
 {
     const char* const lines[] = {"close connection now", "fpson please", "fps on", "reflection"};
@@ -190,8 +201,8 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         "phong",       "normalmap", "shadows",
         "reflections", "home",      "close connection",
         "fpson",       "fpsoff",    "showmoves",
-        "hidemoves",   "resume",    "speedtest",
-        "sound",
+        "hidemoves",   "resume",    "pace normal",
+        "pace fast",   "speedtest", "sound",
     };
     for (const char* name : names)
     {

@@ -180,6 +180,29 @@ TEST_F(GameDialog, WhoPlaysEachSideAndShowMovesAreFilledAndShowMovesChangesDurin
     EXPECT_EQ(settings.playedBy[0], Person); // who plays is fixed for the match
 }
 
+TEST_F(GameDialog, TheComputersPaceAndThreatsAreFilledAndChangeDuringAMatch)
+{
+    settings.computerPace = FastPace;
+    settings.showThreats = false;
+    DialogControls c = OpenGameDialogControls(false);
+    EXPECT_EQ(c.at(Id::ComputerPace).selection, FastPace);
+    EXPECT_FALSE(c.at(Id::Threats).checked);
+
+    c = OpenGameDialogControls(true);
+    EXPECT_TRUE(c.at(Id::ComputerPace).enabled);
+    EXPECT_TRUE(c.at(Id::Threats).enabled);
+    c[Id::ComputerPace].selection = NormalPace;
+    c[Id::Threats].checked = true;
+    ASSERT_TRUE(ApplyGameDialog(c, Context(true)));
+    EXPECT_EQ(settings.computerPace, NormalPace);
+    EXPECT_TRUE(settings.showThreats);
+    // A pace outside the list is refused.
+    c[Id::ComputerPace].selection = ComputerPaceCount;
+    EXPECT_FALSE(ApplyGameDialog(c, Context(true)));
+    EXPECT_EQ(settings.computerPace, NormalPace);
+    settings = CSettings();
+}
+
 TEST_F(GameDialog, CommandsPairThePlaysFirstBoxesAndFollowTheKindOfGame)
 {
     DialogControls c = OpenGameDialogControls(false);

@@ -92,6 +92,8 @@ CSettings EveryFieldChanged()
     record.effectsVolume = 35;
     record.interfaceVolume = 100;
     record.soundMuted = true;
+    record.computerPace = FastPace;
+    record.showThreats = false;
     return record;
 }
 
@@ -137,6 +139,8 @@ TEST_F(SettingsFileTest, EveryFieldRoundTripsThroughTheFile)
     EXPECT_EQ(read.effectsVolume, chosen.effectsVolume);
     EXPECT_EQ(read.interfaceVolume, chosen.interfaceVolume);
     EXPECT_EQ(read.soundMuted, chosen.soundMuted);
+    EXPECT_EQ(read.computerPace, chosen.computerPace);
+    EXPECT_EQ(read.showThreats, chosen.showThreats);
     EXPECT_EQ(FormatSettingsFile(read), FormatSettingsFile(chosen));
     EXPECT_EQ(std::filesystem::status(FilePath()).permissions() &
                   std::filesystem::perms::others_read,
@@ -239,6 +243,8 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeAndUnknownKeysAreIgnoredOneByOne)
         {"interface_volume = 50%", false},
         {"sound_muted = yes", true},
         {"sound_muted = loud", false},
+        {"computer_pace = FAST", true},
+        {"computer_pace = slow", false},
         {"colour_depth = 16", false},
         {"  PORT  =  8000  ", true},
         {"# port = 1", true},
@@ -316,6 +322,7 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsAndSoundChoicesAreRemembered
     live.reflections = true;
     live.effectsVolume = 20;
     live.soundMuted = true;
+    live.computerPace = FastPace;
     ASSERT_TRUE(RememberGraphicsSettings(live));
     CSettings read;
     LoadSettingsFile(read);
@@ -325,6 +332,7 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsAndSoundChoicesAreRemembered
     EXPECT_TRUE(read.reflections);
     EXPECT_EQ(read.effectsVolume, 20);
     EXPECT_TRUE(read.soundMuted);
+    EXPECT_EQ(read.computerPace, FastPace);
 
     // Without the extensions the shading could not be chosen: the remembered
     // choice stays.

@@ -115,6 +115,10 @@ class KeyDispatch : public Screens
         StartGame();
         SelectPiece(RedDie3Index);
         screen.mode = row.mode;
+        // The main menu shows its own entries (only when no match runs, in
+        // the program).
+        menu->inGame = row.mode != MainMenu;
+        menu->Select(0);
         screen.cursorFree = true;
         console->state = row.consoleState;
         console->progress = 0.5f;
@@ -144,7 +148,7 @@ TEST_F(KeyDispatch, EachScreenTakesItsKeys)
         EXPECT_EQ(console->inputLine, row.wantConsoleLine) << row.what;
         EXPECT_EQ(chatBox->inputLine, row.wantChatLine) << row.what;
         EXPECT_EQ(menu->selected, row.wantEntry) << row.what;
-        EXPECT_EQ(menu->arrowY, 60 + 75 * row.wantEntry) << row.what;
+        EXPECT_EQ(menu->arrowY, CMenu::ArrowTop(menu->Entries(), row.wantEntry)) << row.what;
         EXPECT_EQ(QuitPosted(), row.wantQuit) << row.what;
     }
 }
@@ -158,8 +162,10 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
     EXPECT_TRUE(Logged("Starting game"));
 
     Press(Key::Escape);
+    Press(Key::Up); // to the last entry, "Suggest a Move"
+    ASSERT_EQ(menu->selected, SuggestEntry);
     Press(Key::Up);
-    ASSERT_EQ(menu->selected, 2);
+    ASSERT_EQ(menu->selected, QuitOrEndEntry);
     chatBox->ToggleInstant();
     Press(Key::Enter);
     EXPECT_EQ(screen.mode, MainMenu);
@@ -306,7 +312,7 @@ class MenuMouse : public KeyDispatch
     static void EntryPoint(int entry, int* x, int* y)
     {
         *x = 400;
-        *y = 150 + 60 + 75 * entry + 15;
+        *y = 150 + CMenu::ArrowTop(menu->Entries(), entry) + 15;
     }
 };
 } // namespace
@@ -316,7 +322,8 @@ TEST_F(MenuMouse, AClickOnEachEntryDoesWhatEnterDoes)
 {
     for (GameMode mode : {MainMenu, InGameMenu})
     {
-        for (int entry = 0; entry < CMenu::EntryCount; ++entry)
+        const int entries = mode == InGameMenu ? CMenu::InGameEntryCount : CMenu::MainEntryCount;
+        for (int entry = 0; entry < entries; ++entry)
         {
             SCOPED_TRACE(std::to_string(mode) + " entry " + std::to_string(entry));
             Show(mode);

@@ -173,3 +173,35 @@ TEST(HudTexts, NameEachPieceOfASide)
         EXPECT_EQ(CHud::PieceText(index), text) << index;
     }
 }
+
+TEST_F(StatusLines, ASideTheComputerPlaysHereIsNamedWithItsStrength)
+{
+    settings.playerNames[GreenSide] = "Brunhilde";
+    struct Case
+    {
+        SidePlayer green;
+        const char* turn;
+        const char* strength;
+    };
+    const Case cases[] = {{ComputerEasy, "Computer (Easy) to move", "Easy"},
+                          {ComputerMedium, "Computer (Medium) to move", "Medium"},
+                          {ComputerHard, "Computer (Hard) to move", "Hard"},
+                          {Person, "Brunhilde to move", ""}};
+    for (const Case& c : cases)
+    {
+        matchSession.Begin(CMatch::Starting(GreenSide), Person, c.green, true, true);
+        EXPECT_EQ(CHud::TurnText(), c.turn);
+        EXPECT_EQ(CHud::TurnNote(), ""); // no search runs
+        EXPECT_EQ(CHud::StrengthText(GreenSide), c.strength);
+        EXPECT_EQ(CHud::StrengthText(RedSide), "");
+        // The computer's turn asks nothing of the person.
+        EXPECT_EQ(HudStatusLines().empty(), c.green != Person);
+    }
+    // A remote player is named, whoever plays it there.
+    settings.networkGame = true;
+    settings.redIsLocal = true;
+    settings.greenIsLocal = false;
+    matchSession.Begin(CMatch::Starting(GreenSide), Person, ComputerHard, true, false);
+    EXPECT_EQ(CHud::TurnText(), "Brunhilde's move");
+    EXPECT_EQ(CHud::StrengthText(GreenSide), "");
+}

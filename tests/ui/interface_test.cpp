@@ -380,6 +380,22 @@ TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
     matchSession.Replace(CMatch::Starting(RedSide));
 }
 
+TEST_F(Interface, ThePanelOfASideTheComputerPlaysShowsItsStrength)
+{
+    StartLocalGame();
+    const HudRect red = hud->redPanel;
+    const HudRect green = hud->greenPanel;
+    const auto textIn = [](const Picture& picture, const HudRect& r)
+    { return Count(picture, r.left, r.top, r.right, r.bottom, HudText); };
+    const Picture people = RenderPicture("");
+    matchSession.Begin(CMatch::Starting(RedSide), Person, ComputerHard, true, true);
+    const Picture computer = RenderPicture("picture-hud-computer.png");
+    // Green's panel gains the line "Hard" under the name; red's is as it was.
+    EXPECT_GT(textIn(computer, green), textIn(people, green) + 40);
+    EXPECT_EQ(textIn(computer, red), textIn(people, red));
+    matchSession.Begin(CMatch::Starting(RedSide), Person, Person, true, true);
+}
+
 TEST_F(Interface, HudShowsTheConnectionsLineFirstAmongTheStatusLines)
 {
     StartLocalGame();

@@ -129,12 +129,19 @@ void AddOverlayJobs(std::vector<Job>& jobs, const std::string& font)
     jobs.push_back({"Assets/remote.tga", Picture(RemotePicture, false, false)});
     jobs.push_back(
         {"Assets/menubgr.tga", Picture([font] { return MenuBackground(font); }, false, false)});
-    jobs.push_back({"Assets/mainmenu.tga",
-                    Picture([font] { return MenuPanel(font, "Start Game", "Settings", "Quit"); },
-                            true, true)});
-    jobs.push_back({"Assets/ingamemenu.tga",
-                    Picture([font] { return MenuPanel(font, "Resume", "Settings", "End Game"); },
-                            true, true)});
+    jobs.push_back(
+        {"Assets/mainmenu.tga", Picture(
+                                    [font] {
+                                        return MenuPanel(font, {"Start Game", "Settings", "Quit"});
+                                    },
+                                    true, true)});
+    jobs.push_back(
+        {"Assets/ingamemenu.tga",
+         Picture(
+             [font] {
+                 return MenuPanel(font, {"Resume", "Settings", "End Game", "Suggest a Move"});
+             },
+             true, true)});
     jobs.push_back({"Assets/arrow.tga", Picture(MenuArrow, true, true)});
     jobs.push_back({"Assets/icon.tga",
                     Picture([] { return ProgramIcon(32, IconBackground::Square); }, false, false)});
