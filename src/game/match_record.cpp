@@ -667,6 +667,31 @@ bool ReplayMoves(int firstSide, const std::vector<CRecordedMove>& moves, CMatch*
     return true;
 }
 
+std::string FormatRecordedMove(const CRecordedMove& move, int side)
+{
+    std::string text;
+    text += side == GreenSide ? 'G' : 'R';
+    text += PieceChar(move.index);
+    text += ' ';
+    for (int k = 0; k < move.steps && k < MaxMoveSteps; ++k)
+    {
+        text += DirLetter(move.path[k]);
+    }
+    if (move.takes || move.wins)
+    {
+        text += ' ';
+        if (move.takes)
+        {
+            text += 'x';
+        }
+        if (move.wins)
+        {
+            text += '#';
+        }
+    }
+    return text;
+}
+
 std::string FormatMatchRecord(const CMatchRecord& record)
 {
     std::string text;
@@ -689,25 +714,7 @@ std::string FormatMatchRecord(const CMatchRecord& record)
     int side = IsSide(record.firstSide) ? record.firstSide : RedSide;
     for (const CRecordedMove& move : record.moves)
     {
-        text += side == RedSide ? 'R' : 'G';
-        text += PieceChar(move.index);
-        text += ' ';
-        for (int k = 0; k < move.steps && k < MaxMoveSteps; ++k)
-        {
-            text += DirLetter(move.path[k]);
-        }
-        if (move.takes || move.wins)
-        {
-            text += ' ';
-            if (move.takes)
-            {
-                text += 'x';
-            }
-            if (move.wins)
-            {
-                text += '#';
-            }
-        }
+        text += FormatRecordedMove(move, side);
         text += '\n';
         side = 1 - side;
     }

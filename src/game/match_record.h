@@ -104,6 +104,9 @@ struct CRecordError
 bool ReplayMoves(int firstSide, const std::vector<CRecordedMove>& moves, CMatch* final, int* winner,
                  MatchEnding* ending, size_t* bad = nullptr);
 
+// One move's line as the record writes it, for `side`: "R4 UUUURR", "G5 DDR x#".
+std::string FormatRecordedMove(const CRecordedMove& move, int side);
+
 // The record as text, exactly as the reader wants it. The fields are written
 // as they stand; fill in the result with ReplayMoves first.
 std::string FormatMatchRecord(const CMatchRecord& record);
