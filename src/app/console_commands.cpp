@@ -3,6 +3,7 @@
 
 #include "app/game_dialog.h"
 #include "app/match_autosave.h"
+#include "app/replay_start.h"
 #include "app/settings_file.h"
 #include "app/speed_test.h"
 #include "audio/sound_player.h"
@@ -226,6 +227,18 @@ void Resume()
     }
 }
 
+// "replay": the last finished match; "replay FILE": the record in FILE
+// (its path as typed).
+void Replay()
+{
+    StartReplayOfFile(std::string());
+}
+
+void ReplayFile(const std::string& path)
+{
+    StartReplayOfFile(path);
+}
+
 // The console is closed while the test draws, so it measures the scene and
 // not the panel, and opened again to show the figures.
 void SpeedTest()
@@ -293,6 +306,9 @@ struct ConsoleCommand
     // a command without `run` runs it with an empty word too (on or off
     // switches, nothing toggles).
     void (*runWith)(const std::string& argument) = nullptr;
+    // The argument is a path: taken as typed, its letter case and slashes
+    // kept, spaces trimmed at either end.
+    bool pathArgument = false;
 };
 
 // One line per command.
@@ -312,6 +328,8 @@ constexpr ConsoleCommand Commands[] = {
     {"showmoves", "mark where the selected die can go", ShowMoves},
     {"hidemoves", "no marks of where the selected die can go", HideMoves},
     {"resume", "go on with the saved match (the main menu's Resume)", Resume},
+    {"replay", "step through the last finished match, or the record in FILE (replay FILE)",
+     Replay, ReplayFile, true},
     {"pace normal", "the computer pauses as a person would before its moves", PaceNormal},
     {"pace fast", "the computer plays its moves with short pauses", PaceFast},
     {"speedtest", "each shading a moment, its frames a second, and a suggestion", SpeedTest},
@@ -382,6 +400,18 @@ const ConsoleCommand* FindCommand(const std::string& command, std::string* argum
     }
     return nullptr;
 }
+// Everything after the text's first word, spaces trimmed at either end.
+std::string ArgumentAsTyped(const std::string& text)
+{
+    const size_t word = text.find_first_not_of(' ');
+    const size_t space = word == std::string::npos ? word : text.find(' ', word);
+    const size_t start = space == std::string::npos ? space : text.find_first_not_of(' ', space);
+    if (start == std::string::npos)
+    {
+        return std::string();
+    }
+    return text.substr(start, text.find_last_not_of(' ') + 1 - start);
+}
 } // namespace
 
 void ExecuteCommand(std::string text)
@@ -389,6 +419,10 @@ void ExecuteCommand(std::string text)
     LogLine(std::string(CConsole::Prompt) + text);
     std::string argument;
     const ConsoleCommand* const command = FindCommand(CommandWord(text), &argument);
+    if (command != nullptr && command->pathArgument)
+    {
+        argument = ArgumentAsTyped(text);
+    }
     const bool answeringExit = exitAsked;
     if (command == nullptr)
     {

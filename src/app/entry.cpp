@@ -21,6 +21,7 @@
 #include "common/gl_window.h"
 #include "common/log.h"
 #include "common/match_state.h"
+#include "common/replay_state.h"
 #include "common/settings.h"
 #include "gpu/shader_program.h"
 #include "input/camera_input.h"
@@ -235,6 +236,7 @@ void RunFrame()
         SendMovesMadeHere();
     }
     ServiceComputerPlayers(passSeconds);
+    ServiceReplay(passSeconds);
     ServiceSound();
     // A won demonstration plays again once its winner has been shown.
     if (TakeDemonstrationRestart())

@@ -6,6 +6,7 @@
 #include "common/gl_window.h"
 #include "common/log.h"
 #include "common/match_state.h"
+#include "common/replay_state.h"
 #include "common/net_status.h"
 #include "common/settings.h"
 #include "net/link_state.h"
@@ -224,12 +225,12 @@ bool AmbientAwake(Ambient motion)
 
 // Work that goes on only in the loop's passes, not on window-system events:
 // the connection (connecting, the peer's messages, the keep-alive, a
-// countdown, a notice's time) and the computer's play.
+// countdown, a notice's time), the computer's play and a replay's.
 bool ServiceUnderWay()
 {
     const bool connection =
         settings.networkGame && (netLink.state != Idle || !netStatus.notice.empty());
-    return connection || ComputerPlayerBusy();
+    return connection || ComputerPlayerBusy() || ReplayBusy();
 }
 } // namespace
 

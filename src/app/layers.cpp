@@ -5,6 +5,8 @@
 
 #include "app/game_dialog.h"
 #include "app/match_start.h"
+#include "app/replay_start.h"
+#include "input/replay_controls.h"
 #include "input/screen_actions.h"
 #include "net/link_state.h"
 #include "render/view_placement.h"
@@ -28,4 +30,6 @@ void ConnectLayers()
     screenHooks.closeGame = CloseGame;
     screenHooks.openGameSettings = OpenGameSettings;
     screenHooks.gameSettingsChanged = RefreshGameSettingsDialog;
+    replayHooks.replayFinishedMatch = ReplayFinishedMatch;
+    replayHooks.playOn = PlayOnFromReplay;
 }

@@ -4,6 +4,7 @@
 #include "app/match_start.h"
 #include "common/log.h"
 #include "common/match_state.h"
+#include "common/replay_state.h"
 #include "common/settings.h"
 #include "platform/sys_files.h"
 #include "platform/sys_paths.h"
@@ -78,7 +79,9 @@ std::string RecordName(const std::string& name)
     return kept.empty() ? std::string("Player") : kept;
 }
 
-CMatchRecord SessionRecord()
+} // namespace
+
+CMatchRecord CurrentMatchRecord()
 {
     CMatchRecord record;
     record.date = autosave.date;
@@ -94,6 +97,8 @@ CMatchRecord SessionRecord()
     return record;
 }
 
+namespace
+{
 bool Write(const std::string& path, const std::string& text)
 {
     const std::string folder = path.substr(0, path.rfind('/'));
@@ -130,7 +135,8 @@ void ForgetMatchRecord()
 
 bool AutosaveMatch()
 {
-    if (screen.mode == MainMenu || settings.networkGame || !matchSession.MovesKnown() ||
+    // A replay's positions are the record's, not a match to resume.
+    if (screen.mode == MainMenu || settings.networkGame || replayState.active || !matchSession.MovesKnown() ||
         matchSession.Moves().size() == autosave.savedMoves || autosave.finishedKept)
     {
         return false;
@@ -141,7 +147,7 @@ bool AutosaveMatch()
         return false;
     }
     autosave.savedMoves = matchSession.Moves().size();
-    const std::string text = FormatMatchRecord(SessionRecord());
+    const std::string text = FormatMatchRecord(CurrentMatchRecord());
     if (!matchSession.Match().IsOver())
     {
         return Write(saved, text);

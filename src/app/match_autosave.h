@@ -24,8 +24,12 @@ void BeginMatchRecord();
 // Back to a new run's state: no match begun, nothing named in the log.
 void ForgetMatchRecord();
 
+// The match the session holds as a record: its date, the players' names
+// and who played each side, the moves and how it stands.
+CMatchRecord CurrentMatchRecord();
+
 // Called once a pass: writes the record when a move ended since the last
-// write. True when it wrote.
+// write. True when it wrote. Never during a replay.
 bool AutosaveMatch();
 
 // The saved match when there is one to resume: read strictly, not

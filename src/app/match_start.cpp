@@ -8,6 +8,7 @@
 #include "common/log.h"
 #include "common/match_state.h"
 #include "common/net_status.h"
+#include "common/replay_state.h"
 #include "common/settings.h"
 #include "input/press_queue.h"
 #include "net/connection.h"
@@ -94,11 +95,6 @@ void CloseScene()
 }
 } // namespace
 
-namespace
-{
-void OpenMatch(int firstSide);
-}
-
 int ViewSideAtStart(int firstSide)
 {
     const bool red = matchSession.PersonPlays(RedSide);
@@ -117,7 +113,7 @@ void StartGame()
     matchSession.Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
                        settings.redIsLocal, settings.greenIsLocal);
     BeginMatchRecord();
-    OpenMatch(firstSide);
+    OpenBegunMatch(firstSide);
 }
 
 void StartGameAfter(int firstSide, const std::vector<CRecordedMove>& moves)
@@ -132,12 +128,10 @@ void StartGameAfter(int firstSide, const std::vector<CRecordedMove>& moves)
         BeginMatchRecord();
     }
     // Two people at one computer: the view goes behind the side to move.
-    OpenMatch(matchSession.Match().SideToMove());
+    OpenBegunMatch(matchSession.Match().SideToMove());
 }
 
-namespace
-{
-void OpenMatch(int firstSide)
+void OpenBegunMatch(int firstSide)
 {
     if (settings.networkGame)
     {
@@ -169,7 +163,6 @@ void OpenMatch(int firstSide)
     }
     screen.mode = Playing;
 }
-} // namespace
 
 void CloseGame()
 {
@@ -185,6 +178,7 @@ void CloseGame()
     netStatus.notice.clear();
     ReleasePieceModels();
     matchSession = CMatchSession{};
+    EndReplay();
     CloseScene();
     RefreshResumeEntry();
 }

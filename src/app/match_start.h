@@ -35,8 +35,13 @@ void StartGame();
 // replayed: the rules refuse nothing of them).
 void StartGameAfter(int firstSide, const std::vector<CRecordedMove>& moves);
 
+// The scene and the displays for the match the session has begun, the
+// view placed as ViewSideAtStart(firstSide) says at one computer, then
+// play: StartGame's second half, with its catch.
+void OpenBegunMatch(int firstSide);
+
 // Logs "Closing game": a network game's connection is closed, the
 // player's own settings come back, the pieces' and the scene's models and
-// the HUD are released, the session and the animation are fresh, and
-// nothing pressed or said in the game carries over.
+// the HUD are released, the session, the animation and any replay are
+// fresh, and nothing pressed or said in the game carries over.
 void CloseGame();

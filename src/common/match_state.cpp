@@ -2,6 +2,7 @@
 #include "common/match_state.h"
 
 #include "common/net_status.h"
+#include "common/replay_state.h"
 
 CMatchSession matchSession;
 CScreenState screen;
@@ -11,4 +12,5 @@ void ResetMatchState()
     matchSession = CMatchSession{};
     screen = CScreenState{};
     ResetNetStatus();
+    ResetReplayState();
 }

@@ -19,5 +19,5 @@ struct CScreenState
 extern CMatchSession matchSession;
 extern CScreenState screen;
 
-// Both back to a new run's values.
+// Both back to a new run's values, and no replay (common/replay_state.h).
 void ResetMatchState();

@@ -7,9 +7,11 @@
 #include "common/gl_window.h"
 #include "common/match_state.h"
 #include "common/net_status.h"
+#include "common/replay_state.h"
 #include "common/settings.h"
 #include "input/picking.h"
 #include "input/press_queue.h"
+#include "input/replay_controls.h"
 #include "input/screen_actions.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
@@ -242,8 +244,8 @@ void LocalStep(StepDir dir)
     }
 }
 
-// After a match Enter plays again and Esc leaves for the main menu, as the
-// winner band offers.
+// After a match Enter plays again, R replays it and Esc leaves for the main
+// menu, as the winner band offers.
 bool MatchOverKey(int vk)
 {
     if (!matchSession.Match().IsOver())
@@ -254,6 +256,9 @@ bool MatchOverKey(int vk)
     {
     case Key::Enter:
         PlayAgain();
+        return true;
+    case ReplayKey:
+        ReplayFinished();
         return true;
     case Key::Escape:
         LeaveToMainMenu();
@@ -287,6 +292,9 @@ void GameKey(int vk)
         break;
     case Key::Insert:
         ToggleChatBox();
+        break;
+    case MoveListKey:
+        ToggleMoveList();
         break;
     case Key::Delete:
         if (!PressRefusedHere())
@@ -353,12 +361,12 @@ void OnKeyDown(int vk, TypedCharacter typed)
         {
             ChatKey(vk, typed);
             // A letter typed into the chat box is only a letter.
-            if (vk == MuteKey)
+            if (vk == MuteKey || vk == MoveListKey)
             {
                 break;
             }
         }
-        else if (MatchOverKey(vk))
+        else if (replayState.active ? ReplayKeyDown(vk) : MatchOverKey(vk))
         {
             break;
         }
@@ -437,11 +445,21 @@ void OnLeftClick(int x, int y)
         }
         return;
     }
+    // A replay takes clicks on its buttons alone: no piece is picked.
+    if (replayState.active)
+    {
+        ReplayClick(x, y);
+        return;
+    }
     if (matchSession.Match().IsOver() && hud != nullptr)
     {
         if (Inside(hud->playAgainButton, x, y))
         {
             PlayAgain();
+        }
+        else if (Inside(hud->replayButton, x, y))
+        {
+            ReplayFinished();
         }
         else if (Inside(hud->mainMenuButton, x, y))
         {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Routing of key presses and mouse clicks by what is on screen: the console
 // when it is open, the menus in the two menu modes, and in play the game
-// keys and, before them, the chat box when it is open; clicks choose menu
-// entries, the choices after a match, or a piece.
+// keys and, before them, the chat box when it is open, or a replay's
+// controls while one runs (input/replay_controls.h); clicks choose menu
+// entries, the choices after a match, a replay's buttons, or a piece.
 #pragma once
 
 #include "common/types.h"

@@ -8,6 +8,7 @@
 #include "common/gl_window.h"
 #include "common/match_state.h"
 #include "common/net_status.h"
+#include "common/replay_state.h"
 #include "common/settings.h"
 #include "ui/console.h"
 #include "ui/hud_lines.h"
@@ -83,6 +84,59 @@ void Resize(CBitmapFont* font, int32_t size, int32_t weight, bool italic)
     try
     {
         font->Create(HudFace, size, weight, italic);
+    }
+    catch (const CERROR&)
+    {
+    }
+}
+
+// The move list's font, in a face whose letters line up in columns.
+constexpr const char* ListFace = "Courier New";
+constexpr int32_t ListFontWeight = 700;
+constexpr int32_t SmallestListSize = 10;
+// As wide as a line of the list gets: a die's six steps with both marks.
+constexpr const char* LongestListLine = "999. R8 UUUUUU x#";
+
+int32_t ListFontSize(const HudLayout& layout)
+{
+    return std::clamp(layout.textSize * 3 / 5, SmallestListSize, 18);
+}
+
+int32_t ListTextWidth(const HudLayout& layout)
+{
+    return layout.moveListArea.right - layout.moveListArea.left - 2 * CHud::ListPadding;
+}
+
+std::unique_ptr<CBitmapFont> MakeListFont(int32_t size)
+{
+    return std::make_unique<CBitmapFont>(ListFace, size, ListFontWeight, false, TextColour[0],
+                                         TextColour[1], TextColour[2]);
+}
+
+// Makes the list's font again at `size`, then smaller while its longest
+// line is wider than the list's place leaves for it; a font that cannot be
+// made keeps what it had.
+void ResizeListFont(CBitmapFont* font, int32_t size, int32_t width)
+{
+    if (font == nullptr)
+    {
+        return;
+    }
+    try
+    {
+        for (;;)
+        {
+            if (font->lineHeight != size)
+            {
+                font->Create(ListFace, size, ListFontWeight, false);
+            }
+            const int32_t longest = font->TextWidth(LongestListLine);
+            if (longest <= width || size <= SmallestListSize)
+            {
+                return;
+            }
+            size = std::max(SmallestListSize, std::min(size - 1, size * width / longest));
+        }
     }
     catch (const CERROR&)
     {
@@ -240,6 +294,8 @@ CHud::CHud()
         smallFont = MakeHudFont(layout.textSize, SmallFontWeight, false);
         largeFont = MakeHudFont(layout.winnerSize, LargeFontWeight, true);
         nameFont = MakeHudFont(layout.nameSize, SmallFontWeight, false);
+        listFont = MakeListFont(ListFontSize(layout));
+        ResizeListFont(listFont.get(), ListFontSize(layout), ListTextWidth(layout));
     }
     catch (...)
     {
@@ -265,11 +321,12 @@ void CHud::Layout()
     Resize(smallFont.get(), layout.textSize, SmallFontWeight, false);
     Resize(largeFont.get(), layout.winnerSize, LargeFontWeight, true);
     Resize(nameFont.get(), layout.nameSize, SmallFontWeight, false);
+    ResizeListFont(listFont.get(), ListFontSize(layout), ListTextWidth(layout));
     PlaceWinnerBand();
     PlaceChatPanel(layout);
 }
 
-// The band across the middle: the winner line, and under it the two
+// The band across the middle: the winner line, and under it the three
 // choices side by side.
 void CHud::PlaceWinnerBand()
 {
@@ -282,11 +339,14 @@ void CHud::PlaceWinnerBand()
     const int32_t buttonTop = winnerBand.top + winnerLine + 2 * BandPadding;
     const int32_t gap = 4 * BandPadding;
     const int32_t playWidth = smallFont->TextWidth(PlayAgainText) + 2 * BandPadding;
+    const int32_t replayWidth = smallFont->TextWidth(ReplayText) + 2 * BandPadding;
     const int32_t menuWidth = smallFont->TextWidth(MainMenuText) + 2 * BandPadding;
-    const int32_t left = w / 2 - (playWidth + gap + menuWidth) / 2;
+    int32_t left = w / 2 - (playWidth + gap + replayWidth + gap + menuWidth) / 2;
     playAgainButton = {left, left + playWidth, buttonTop, buttonTop + buttonLine};
-    mainMenuButton = {left + playWidth + gap, left + playWidth + gap + menuWidth, buttonTop,
-                      buttonTop + buttonLine};
+    left += playWidth + gap;
+    replayButton = {left, left + replayWidth, buttonTop, buttonTop + buttonLine};
+    left += replayWidth + gap;
+    mainMenuButton = {left, left + menuWidth, buttonTop, buttonTop + buttonLine};
 }
 
 const CBitmapFont* CHud::FontOfSize(int32_t size) const
@@ -341,12 +401,24 @@ void CHud::Draw() const
 {
     DrawPictures();
     DrawPanelTexts();
-    if (matchSession.Match().IsOver())
+    if (moveListShown)
+    {
+        DrawMoveList();
+    }
+    // A replay keeps its buttons and its line when it reaches the end.
+    const bool over = matchSession.Match().IsOver();
+    if (over)
     {
         DrawWinner();
-        return;
     }
-    DrawTurnAndStatus();
+    if (replayState.active)
+    {
+        DrawReplayButtons();
+    }
+    if (!over || replayState.active)
+    {
+        DrawTurnAndStatus();
+    }
 }
 
 void CHud::DrawPictures() const
@@ -408,6 +480,29 @@ void CHud::DrawPanelTexts() const
 void CHud::DrawTurnAndStatus() const
 {
     const HudRect& turn = layout.turnArea;
+    const int32_t lineHeight = (turn.bottom - turn.top);
+    if (!matchSession.Match().IsOver())
+    {
+        DrawTurnLine();
+    }
+    // A replay's buttons take the lowest line.
+    const HudRect& status = layout.statusArea;
+    const std::vector<std::string>& lines = HudStatusLines();
+    int32_t baseline = status.bottom - (lineHeight - smallFont->ascent + smallFont->descent) / 2 -
+                       (replayState.active ? lineHeight : 0);
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+    {
+        const int32_t lineWidth = status.right - status.left - 2 * BandPadding;
+        const CBitmapFont& lineFont = FittingFont(*smallFont, *line, lineWidth);
+        PrintOnBand(lineFont, Fitted(lineFont, *line, lineWidth), (status.left + status.right) / 2,
+                    baseline, BandColour);
+        baseline -= lineHeight;
+    }
+}
+
+void CHud::DrawTurnLine() const
+{
+    const HudRect& turn = layout.turnArea;
     const int32_t centre = (turn.left + turn.right) / 2;
     const int32_t lineHeight = (turn.bottom - turn.top);
     const std::string turnText = TurnText();
@@ -426,21 +521,11 @@ void CHud::DrawTurnAndStatus() const
                     BandColour);
     }
 
-    const HudRect& status = layout.statusArea;
-    const std::vector<std::string>& lines = HudStatusLines();
-    int32_t baseline = status.bottom - (lineHeight - smallFont->ascent + smallFont->descent) / 2;
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
-    {
-        const int32_t lineWidth = status.right - status.left - 2 * BandPadding;
-        const CBitmapFont& lineFont = FittingFont(*smallFont, *line, lineWidth);
-        PrintOnBand(lineFont, Fitted(lineFont, *line, lineWidth), (status.left + status.right) / 2,
-                    baseline, BandColour);
-        baseline -= lineHeight;
-    }
 }
 
 // The winner's name, centred by its measured width on a band across the
-// middle, and the two choices under it (Enter and Esc, or a click).
+// middle, and the three choices under it (Enter, R and Esc, or a click);
+// a replay's own buttons stand in for them.
 void CHud::DrawWinner() const
 {
     DrawBand(winnerBand, WinnerBandColour);
@@ -448,6 +533,10 @@ void CHud::DrawWinner() const
     const int32_t w = winnerBand.right - winnerBand.left;
     largeFont->Print(w / 2 - largeFont->TextWidth(text) / 2,
                      winnerBand.top + BandPadding + largeFont->ascent, text);
+    if (replayState.active)
+    {
+        return;
+    }
     const int secondsLeft = DemonstrationSecondsLeft();
     if (secondsLeft > 0)
     {
@@ -458,7 +547,8 @@ void CHud::DrawWinner() const
         return;
     }
     for (const auto& [button, label] :
-         {std::pair{&playAgainButton, PlayAgainText}, std::pair{&mainMenuButton, MainMenuText}})
+         {std::pair{&playAgainButton, PlayAgainText}, std::pair{&replayButton, ReplayText},
+          std::pair{&mainMenuButton, MainMenuText}})
     {
         DrawBand(*button, ButtonColour);
         smallFont->Print(button->left + BandPadding, button->top + BandPadding + smallFont->ascent,

@@ -10,6 +10,7 @@
 // start to game close; owns its textures and fonts.
 #pragma once
 
+#include "game/match_record.h"
 #include "ui/bitmap_font.h"
 #include "ui/hud_layout.h"
 
@@ -40,11 +41,13 @@ class CHud
     std::unique_ptr<CBitmapFont> smallFont; // turn line and status lines
     std::unique_ptr<CBitmapFont> largeFont; // the winner line
     std::unique_ptr<CBitmapFont> nameFont;  // names and counts in the panels
+    std::unique_ptr<CBitmapFont> listFont;  // the move list
     GLuint textures[TextureCount] = {};
 
-    // The winner band and its two choices, placed by Layout.
+    // The winner band and its three choices, placed by Layout.
     HudRect winnerBand;
     HudRect playAgainButton;
+    HudRect replayButton;
     HudRect mainMenuButton;
 
     // Loads "Assets/redavatar.tga", "Assets/greenavatar.tga" and the two
@@ -89,6 +92,17 @@ class CHud
     static std::string DemonstrationText(int seconds);
     static constexpr const char* PlayAgainText = "Play again (Enter)";
     static constexpr const char* MainMenuText = "Main menu (Esc)";
+    static constexpr const char* ReplayText = "Replay (R)";
+    // A replay's button labels (hud_layout.h, ReplayButton): the play
+    // button's says what it will do, the pace button's the pace.
+    static std::string ReplayButtonText(int32_t button);
+    // One move of the list: "12. R4 UUUURR" (numbered from 1).
+    static std::string MoveListLine(int32_t number, int side, const CRecordedMove& move);
+    // The first of `visible` lines of a list of `count` moves, so that the
+    // latest (-1 for none) shows with the one after it where there is one.
+    static int32_t MoveListFirst(int32_t count, int32_t latest, int32_t visible);
+    static constexpr const char* MoveListTitle = "Moves (L)";
+    static constexpr int32_t ListPadding = 6; // inside the list's place
 
     // The font a line of the turn, status or panel texts is printed in: `full`
     // when the text fits `width` pixels in it, else the largest smaller size
@@ -102,7 +116,10 @@ class CHud
     void DrawPictures() const;
     void DrawPanelTexts() const;
     void DrawTurnAndStatus() const;
+    void DrawTurnLine() const;
     void DrawWinner() const;
+    void DrawMoveList() const;
+    void DrawReplayButtons() const;
     void PlaceWinnerBand();
     const CBitmapFont* FontOfSize(int32_t size) const;
 
@@ -110,6 +127,10 @@ class CHud
     // height; made on the first frame that needs them and kept for the game.
     mutable std::map<int32_t, std::unique_ptr<CBitmapFont>> fittedFonts;
 };
+
+// The move list is shown beside the board (key L, or the in-game menu's
+// row); kept from game to game, false at start.
+extern bool moveListShown;
 
 // Created by starting a game, destroyed by closing it or at shutdown
 // (ReleaseProgramObjects).

@@ -41,6 +41,9 @@ constexpr int32_t ChatFullWidth = 300;
 constexpr int32_t ChatSmallestWidth = 100;
 constexpr int32_t ChatSmallestHeight = 40;
 constexpr int32_t ChatStep = 5;
+// The replay's buttons: at most this wide, this far apart at least.
+constexpr int32_t ReplayButtonWidth = 170;
+constexpr int32_t ReplayButtonGap = 6;
 
 float Cross2(ScreenPoint o, ScreenPoint a, ScreenPoint b)
 {
@@ -89,29 +92,60 @@ bool Intersect(const HudRect& a, const HudRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The largest chat panel at the left, under the red panel (and the turn line
-// when that lies under the panels) and above the status lines, that misses
-// the board: first as tall as the room allows and as wide as the panels,
-// lower and then narrower until it clears the board.
-HudRect PlaceChatArea(const HudLayout& layout, const std::vector<ScreenPoint>& outline,
-                      int32_t width)
+// The largest panel at the left (the chat panel) or at the right (the move
+// list), under the side's panel (and the turn line when that lies under the
+// panels) and above the status lines, that misses the board. The chat panel
+// is first as tall as the room allows and as wide as the panels, lower and
+// then narrower until it clears the board; the move list, a column of
+// short lines, takes the tallest place at least ChatSmallestWidth wide
+// (the wider of two as tall).
+HudRect PlaceSideArea(const HudLayout& layout, const std::vector<ScreenPoint>& outline,
+                      int32_t width, bool right)
 {
-    const int32_t top = std::max(layout.redPanel.bottom, layout.turnArea.bottom) + Margin;
+    const HudRect& panel = right ? layout.greenPanel : layout.redPanel;
+    const int32_t top = std::max(panel.bottom, layout.turnArea.bottom) + Margin;
     const int32_t lowest = layout.statusArea.top - Margin;
     const int32_t widest = std::min(ChatFullWidth, width / 3);
-    for (int32_t right = Margin + widest; right - Margin >= ChatSmallestWidth; right -= ChatStep)
+    HudRect best;
+    for (int32_t span = widest; span >= ChatSmallestWidth; span -= ChatStep)
     {
         for (int32_t bottom = lowest; bottom - top >= ChatSmallestHeight; bottom -= ChatStep)
         {
-            const HudRect area = {Margin, right, top, bottom};
+            const HudRect area = right ? HudRect{width - Margin - span, width - Margin, top, bottom}
+                                       : HudRect{Margin, Margin + span, top, bottom};
             if (!Overlaps(area, outline) && !Intersect(area, layout.turnArea) &&
                 !Intersect(area, layout.statusArea))
             {
-                return area;
+                if (!right)
+                {
+                    return area;
+                }
+                if (area.bottom > best.bottom)
+                {
+                    best = area;
+                }
+                break;
             }
         }
     }
-    return {};
+    return best;
+}
+
+// The replay's buttons share the status area's lowest line, each at most
+// ReplayButtonWidth wide, centred together.
+void PlaceReplayButtons(HudLayout* layout)
+{
+    const HudRect& status = layout->statusArea;
+    const int32_t line = LineHeight(layout->textSize);
+    const int32_t share = (status.right - status.left) / ReplayButtonCount;
+    const int32_t button = std::min(share - ReplayButtonGap, ReplayButtonWidth);
+    const int32_t left = (status.left + status.right) / 2 - (ReplayButtonCount * share) / 2;
+    for (int32_t i = 0; i < ReplayButtonCount; ++i)
+    {
+        const int32_t middle = left + i * share + share / 2;
+        layout->replayButtons[i] = {middle - button / 2, middle - button / 2 + button,
+                                    status.bottom - line, status.bottom};
+    }
 }
 } // namespace
 
@@ -260,6 +294,8 @@ HudLayout ComputeHudLayout(int32_t width, int32_t height)
     // The status lines stack upward from the bottom edge, below the board.
     layout.statusArea = {Margin, width - Margin, height - Margin - MaxStatusLines * line,
                          height - Margin};
-    layout.chatArea = PlaceChatArea(layout, outline, width);
+    layout.chatArea = PlaceSideArea(layout, outline, width, false);
+    layout.moveListArea = PlaceSideArea(layout, outline, width, true);
+    PlaceReplayButtons(&layout);
     return layout;
 }

@@ -25,6 +25,18 @@ struct ScreenPoint
     float y = 0.0f;
 };
 
+// A replay's buttons, left to right.
+enum ReplayButton : int32_t
+{
+    ReplayBackButton = 0,
+    ReplayPlayButton,
+    ReplayForwardButton,
+    ReplayPaceButton,
+    ReplayPlayOnButton,
+    ReplayPeopleButton,
+    ReplayButtonCount,
+};
+
 struct HudLayout
 {
     float panelScale = 1.0f; // the panels' size against their 300 x 150 pictures
@@ -37,6 +49,12 @@ struct HudLayout
     // The chat panel, at the left under the red panel, beside the board and
     // above the status lines; empty when the window leaves no such room.
     HudRect chatArea;
+    // The move list, its mirror at the right under the green panel; empty
+    // when the window leaves no such room.
+    HudRect moveListArea;
+    // A replay's buttons side by side across the status area's lowest line
+    // (ReplayButton order); the status lines then stand above them.
+    HudRect replayButtons[ReplayButtonCount];
     int32_t textSize = 30;   // cell height of the turn and status lines
     int32_t nameSize = 30;   // cell height of the names and counts in the panels
     int32_t winnerSize = 60; // cell height of the winner line

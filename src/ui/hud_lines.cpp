@@ -4,6 +4,7 @@
 #include "ai/computer_player.h"
 #include "common/match_state.h"
 #include "common/net_status.h"
+#include "common/replay_state.h"
 #include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/hud_layout.h"
@@ -61,7 +62,17 @@ const std::vector<std::string>& HudStatusLines()
         }
         lines[count++].assign(text);
     };
-    if (!matchSession.Match().IsOver())
+    if (replayState.active)
+    {
+        // A replay says where it is and how to go on; the buttons under
+        // the lines do the same by a click.
+        static std::string line;
+        line.assign(ReplayProgressText());
+        line += " - Left/Right step, Space plays, Enter plays on";
+        add(line);
+        add(feedback.notice);
+    }
+    else if (!matchSession.Match().IsOver())
     {
         // What the connection is doing comes first: a wait for a lost peer,
         // the colours settled, a fallback to this computer.

@@ -25,6 +25,7 @@ void ResetUiState()
     fpsFont = nullptr;
     feedback.Clear();
     showFps = false;
+    moveListShown = false;
     arrowOffset = 0.0f;
     arrowDirection = 1;
 }

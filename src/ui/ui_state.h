@@ -6,5 +6,5 @@
 // Deletes the console, the chat box, the menu, the HUD and the frame-rate
 // font (which needs the GL context they were made in), clears the step
 // feedback, and puts the menu arrow and the frame-rate switch back to their
-// start values.
+// start values, the move list hidden.
 void ResetUiState();

@@ -2,11 +2,12 @@
 // The interface as start-up makes it, drawn by the frame renderer on the
 // real GL with the program's own pictures: the menus, the HUD, the console
 // and the frame rate. Writes pictures for a person to look at
-// (picture-menu.png, picture-hud.png, picture-winner.png, picture-console.png
-// in the working directory).
+// (picture-menu.png, picture-hud.png, picture-winner.png, picture-console.png,
+// picture-move-list.png, picture-replay.png in the working directory).
 #include "app/console_commands.h"
 #include "app/entry.h"
 #include "app/match_start.h"
+#include "app/replay_start.h"
 #include "app/window_proc.h"
 #include "assets/image.h"
 #include "common/error.h"
@@ -15,6 +16,7 @@
 #include "common/log.h"
 #include "common/match_state.h"
 #include "common/net_status.h"
+#include "common/replay_state.h"
 #include "common/settings.h"
 #include "input/key_dispatch.h"
 #include "net/connection.h"
@@ -22,10 +24,12 @@
 #include "platform/keys.h"
 #include "platform/sys_events.h"
 #include "render/camera.h"
+#include "render/match_animation.h"
 #include "render/view_placement.h"
 #include "support/free_port.h"
 #include "support/match_steps.h"
 #include "support/picture.h"
+#include "support/won_record.h"
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
@@ -601,4 +605,43 @@ TEST_F(Interface, ChatLinesShowInTheirPanelBesideTheBoard)
     MainWndProc(insert);
     EXPECT_EQ(chatBox->state, Closed);
     netStatus.chatLines = CLog{};
+}
+
+// The move list beside the board during a match, and a replay with its
+// buttons under the board and the list following it, drawn with the
+// program's own art. Writes picture-move-list.png and picture-replay.png.
+TEST_F(Interface, MoveListAndReplayButtonsShowOffTheBoard)
+{
+    const CMatchRecord record = WonRecord(28);
+    StartLocalGame();
+    const std::vector<CRecordedMove> some(record.moves.begin(), record.moves.begin() + 9);
+    ASSERT_TRUE(matchSession.BeginAfter(record.firstSide, some, Person, Person, true, true));
+    matchAnimation.Update(0.0f, matchSession);
+    moveListShown = true;
+    const HudRect list = hud->layout.moveListArea;
+    const Colour lit = {190, 90, 20};
+    const Picture playing = RenderPicture("picture-move-list.png");
+    EXPECT_GT(Count(playing, list.left, list.top, list.right, list.bottom, HudText), 100);
+    EXPECT_GT(Count(playing, list.left, list.top, list.right, list.bottom, lit), 50);
+
+    ASSERT_TRUE(StartReplay(record));
+    ASSERT_NE(hud, nullptr);
+    for (int n = 0; n < 6; ++n)
+    {
+        ASSERT_TRUE(ReplayForward());
+        while (ReplayBusy() || matchSession.Rolling())
+        {
+            ServiceReplay(0.0f);
+            matchAnimation.Update(0.25f, matchSession);
+        }
+    }
+    matchAnimation.Update(1.0f, matchSession);
+    const Picture replaying = RenderPicture("picture-replay.png");
+    EXPECT_EQ(matchSession.Match(), replayState.replay.Position(6));
+    for (const HudRect& button : hud->layout.replayButtons)
+    {
+        EXPECT_GT(Count(replaying, button.left, button.top, button.right, button.bottom, HudText),
+                  20);
+    }
+    EXPECT_GT(Count(replaying, list.left, list.top, list.right, list.bottom, lit), 50);
 }
