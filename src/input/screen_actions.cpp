@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/screen_actions.h"
 
+#include "input/replay_controls.h"
+
 #include "ai/computer_player.h"
 #include "audio/sound_player.h"
 #include "common/match_state.h"
@@ -94,6 +96,11 @@ void InGameMenuEntry(int entry)
     case SuggestEntry:
         screen.mode = Playing;
         SuggestMove();
+        return;
+    case CMenu::ResumeEntry:
+        // The row above the panel: the move list shown or hidden, in play.
+        ToggleMoveList();
+        screen.mode = Playing;
         return;
     default:
         return;

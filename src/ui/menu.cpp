@@ -2,6 +2,7 @@
 #include "ui/menu.h"
 
 #include "audio/sound_player.h"
+#include "ui/hud.h"
 
 #include <algorithm>
 
@@ -11,6 +12,15 @@ int32_t arrowDirection = 1;
 
 CMenu::CMenu(int32_t windowWidth, int32_t windowHeight) : width(windowWidth), height(windowHeight)
 {
+}
+
+std::string CMenu::RowLabel() const
+{
+    if (inGame)
+    {
+        return moveListShown ? "Hide the move list (L)" : "Show the move list (L)";
+    }
+    return resumeLabel;
 }
 
 int32_t CMenu::ArrowTop(int32_t count, int32_t entry)
@@ -23,7 +33,7 @@ int32_t CMenu::ArrowTop(int32_t count, int32_t entry)
 void CMenu::MoveUp()
 {
     PlaySound(SoundEvent::MenuMove);
-    if (HasResume() && selected == 0)
+    if (HasRow() && selected == 0)
     {
         Select(ResumeEntry);
         return;
@@ -46,7 +56,7 @@ void CMenu::MoveDown()
     }
     if (selected >= Entries() - 1)
     {
-        Select(HasResume() ? ResumeEntry : 0);
+        Select(HasRow() ? ResumeEntry : 0);
         return;
     }
     Select(selected + 1);
@@ -54,12 +64,12 @@ void CMenu::MoveDown()
 
 void CMenu::Select(int32_t entry)
 {
-    if (entry == ResumeEntry ? !HasResume() : entry < 0 || entry >= Entries())
+    if (entry == ResumeEntry ? !HasRow() : entry < 0 || entry >= Entries())
     {
         return;
     }
     selected = entry;
-    // The resume row lies one step above the main menu's first entry.
+    // The row lies one step above the main menu's first entry.
     arrowY = entry == ResumeEntry ? FirstArrowY - ArrowStep : ArrowTop(Entries(), entry);
 }
 
@@ -72,7 +82,7 @@ int32_t CMenu::EntryAt(int32_t x, int32_t y) const
     constexpr int32_t SideInset = 15;
     const int32_t left = (width - PanelSize) / 2;
     const int32_t top = (height - PanelSize) / 2;
-    if (HasResume())
+    if (HasRow())
     {
         const int32_t middle = top + FirstArrowY - ArrowStep + ArrowMiddle;
         // Across the label and its arrow once drawn, else the panel's width.

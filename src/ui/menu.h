@@ -20,10 +20,11 @@ class CMenu
     // a Move". The entries are spread evenly round the panel's middle.
     static constexpr int32_t MainEntryCount = 3;
     static constexpr int32_t InGameEntryCount = 4;
-    // The main menu's row above the panel's entries while a saved match can
-    // be resumed: its label is text ("Resume: Ada against Computer (Medium),
-    // move 14"), drawn with the menu's font rather than painted, and it
-    // comes first: the menu opens on it, Up and Down go through it. Its
+    // The row above the panel's entries: in the main menu while a saved
+    // match can be resumed, labelled "Resume: Ada against Computer (Medium),
+    // move 14", the row the menu opens on; in the in-game menu always, the
+    // move list's ("Show the move list (L)"). Its label is text, drawn with
+    // the menu's font rather than painted; Up and Down go through it. Its
     // number is one no panel entry has.
     static constexpr int32_t ResumeEntry = InGameEntryCount;
     static constexpr int32_t FirstArrowY = 60; // arrow top of the main menu's entry 0
@@ -58,6 +59,9 @@ class CMenu
 
     // The resume row is shown: the main menu with a label.
     bool HasResume() const { return !inGame && !resumeLabel.empty(); }
+    // The row above the panel is shown, and its label.
+    bool HasRow() const { return inGame || !resumeLabel.empty(); }
+    std::string RowLabel() const;
     // The entry the menu opens on: the resume row when shown, else entry 0.
     int32_t FirstEntry() const { return HasResume() ? ResumeEntry : 0; }
 

@@ -96,12 +96,13 @@ void CMenu::Draw()
     panelX = (width - PanelSize) / 2;
     panelY = (height - PanelSize) / 2;
     AdvanceArrow(frameTimer.frameSeconds);
-    // The resume row's label is centred across the window with its arrow
-    // before it, as wide as it needs.
-    const bool resumeRow = HasResume() && labelFont != nullptr;
+    // The row's label is centred across the window with its arrow before
+    // it, as wide as it needs.
+    const bool resumeRow = HasRow() && labelFont != nullptr;
+    const std::string label = RowLabel();
     if (resumeRow)
     {
-        labelWidth = labelFont->TextWidth(resumeLabel);
+        labelWidth = labelFont->TextWidth(label);
         resumeTextX =
             std::max(ResumeArrowGap + ArrowWidth + 10, (width - labelWidth + ResumeArrowGap) / 2);
     }
@@ -133,7 +134,7 @@ void CMenu::Draw()
         DrawFilledRect(resumeTextX - ResumeArrowGap - 10, resumeTextX + labelWidth + 12, top - 4,
                        top + ArrowHeight + 4, Band);
         const int32_t baseline = top + (ArrowHeight + labelFont->ascent - labelFont->descent) / 2;
-        labelFont->Print(resumeTextX, baseline, resumeLabel);
+        labelFont->Print(resumeTextX, baseline, label);
     }
     BeginOverlayQuads();
     glEnable(GL_BLEND);

@@ -201,8 +201,9 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         "phong",       "normalmap", "shadows",
         "reflections", "home",      "close connection",
         "fpson",       "fpsoff",    "showmoves",
-        "hidemoves",   "resume",    "pace normal",
-        "pace fast",   "speedtest", "sound",
+        "hidemoves",   "resume",    "replay",
+        "pace normal", "pace fast", "speedtest",
+        "sound",
     };
     for (const char* name : names)
     {

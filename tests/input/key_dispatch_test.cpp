@@ -162,6 +162,13 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
     EXPECT_TRUE(Logged("Starting game"));
 
     Press(Key::Escape);
+    Press(Key::Up); // to the row above the panel: the move list shown, in play
+    ASSERT_EQ(menu->selected, CMenu::ResumeEntry);
+    Press(Key::Enter);
+    EXPECT_TRUE(moveListShown);
+    EXPECT_EQ(screen.mode, Playing);
+    Press(Key::Escape);
+    Press(Key::Up);
     Press(Key::Up); // to the last entry, "Suggest a Move"
     ASSERT_EQ(menu->selected, SuggestEntry);
     Press(Key::Up);

@@ -3,7 +3,8 @@
 // real GL with the program's own pictures: the menus, the HUD, the console
 // and the frame rate. Writes pictures for a person to look at
 // (picture-menu.png, picture-hud.png, picture-winner.png, picture-console.png,
-// picture-move-list.png, picture-replay.png in the working directory).
+// picture-move-list.png, picture-menu-move-list.png, picture-replay.png in
+// the working directory).
 #include "app/console_commands.h"
 #include "app/entry.h"
 #include "app/match_start.h"
@@ -609,7 +610,8 @@ TEST_F(Interface, ChatLinesShowInTheirPanelBesideTheBoard)
 
 // The move list beside the board during a match, and a replay with its
 // buttons under the board and the list following it, drawn with the
-// program's own art. Writes picture-move-list.png and picture-replay.png.
+// program's own art, and the in-game menu's row for the list. Writes
+// picture-move-list.png, picture-menu-move-list.png and picture-replay.png.
 TEST_F(Interface, MoveListAndReplayButtonsShowOffTheBoard)
 {
     const CMatchRecord record = WonRecord(28);
@@ -623,6 +625,15 @@ TEST_F(Interface, MoveListAndReplayButtonsShowOffTheBoard)
     const Picture playing = RenderPicture("picture-move-list.png");
     EXPECT_GT(Count(playing, list.left, list.top, list.right, list.bottom, HudText), 100);
     EXPECT_GT(Count(playing, list.left, list.top, list.right, list.bottom, lit), 50);
+
+    // The in-game menu's row above its panel names the list.
+    screen.mode = InGameMenu;
+    menu->Select(CMenu::ResumeEntry);
+    const Picture inMenu = RenderPicture("picture-menu-move-list.png");
+    const Colour label = {255, 236, 170};
+    EXPECT_GT(Count(inMenu, 0, 150 - 15 - 10, 800, 150 - 15 + 40, label), 100);
+    EXPECT_EQ(menu->RowLabel(), "Hide the move list (L)");
+    screen.mode = Playing;
 
     ASSERT_TRUE(StartReplay(record));
     ASSERT_NE(hud, nullptr);

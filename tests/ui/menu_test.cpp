@@ -32,23 +32,32 @@ TEST(Menu, UpAndDownWrapAroundTheThreeEntriesWithTheArrow)
     }
 }
 
-TEST(Menu, TheInGameMenuWrapsAroundItsFourEntriesRoundThePanelsMiddle)
+TEST(Menu, TheInGameMenuWrapsAroundItsFourEntriesAndTheMoveListRow)
 {
     CMenu m(800, 600);
     m.inGame = true;
     m.Select(0);
-    const int tops[] = {51, 107, 163, 219};
-    EXPECT_EQ(m.arrowY, tops[0]);
-    for (const int want : {3, 2, 1, 0, 3})
+    // The move list's row above the panel comes between the last and the first.
+    const int row = CMenu::ResumeEntry;
+    const auto top = [](int entry)
+    {
+        const int tops[] = {51, 107, 163, 219};
+        return entry == CMenu::ResumeEntry ? 60 - 75 : tops[entry];
+    };
+    EXPECT_EQ(m.arrowY, top(0));
+    for (const int want : {row, 3, 2, 1, 0, row})
     {
         m.MoveUp();
         EXPECT_EQ(m.selected, want);
-        EXPECT_EQ(m.arrowY, tops[want]);
+        EXPECT_EQ(m.arrowY, top(want));
     }
-    for (int entry = 0; entry < CMenu::InGameEntryCount; ++entry)
+    m.MoveDown();
+    EXPECT_EQ(m.selected, 0);
+    for (int entry : {0, 1, 2, 3, row})
     {
-        EXPECT_EQ(m.EntryAt(400, 150 + tops[entry] + 15), entry);
+        EXPECT_EQ(m.EntryAt(400, 150 + top(entry) + 15), entry);
     }
+    EXPECT_EQ(m.RowLabel(), "Show the move list (L)");
     // The main menu's three keep their places.
     for (int entry = 0; entry < CMenu::MainEntryCount; ++entry)
     {
