@@ -66,6 +66,9 @@ struct ShownState
     int32_t consoleState = 0;
     int32_t chatBoxState = 0;
     int32_t chatUnread = 0;
+    bool moveList = false;      // the move list shown
+    bool replayPlaying = false; // a replay's play button and pace
+    int32_t replayPace = 0;
     bool operator==(const ShownState&) const = default;
 };
 
@@ -160,6 +163,9 @@ ShownState Shown()
     s.newestLogLine = Newest(messageLog);
     s.newestChatLine = Newest(&netStatus.chatLines);
     s.waitLines = netStatus.waitLines;
+    s.moveList = moveListShown;
+    s.replayPlaying = replayState.playing;
+    s.replayPace = replayState.pace;
     s.noticeShown = feedback.noticeLeft > 0.0f;
     s.consoleState = console != nullptr ? console->state : Closed;
     s.chatBoxState = chatBox != nullptr ? chatBox->state : Closed;

@@ -111,7 +111,8 @@ void ServiceReplay(float seconds)
         }
         return;
     }
-    if (!replayState.playing || matchSession.Rolling())
+    // Playing waits while a menu is open over the board.
+    if (!replayState.playing || matchSession.Rolling() || screen.mode != Playing)
     {
         return;
     }

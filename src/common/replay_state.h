@@ -61,7 +61,8 @@ void ReplayNextPace();
 // Once a pass, before the animation's update: the next step of the move
 // being shown goes to the session once the last roll has ended, and while
 // playing, the next move starts `pace` seconds after the last roll ended
-// (counted by the passes' `seconds`).
+// (counted by the passes' `seconds`, and only in play: a menu open over the
+// board holds it).
 void ServiceReplay(float seconds);
 
 // Something of the replay goes on without input: a move under way or
