@@ -127,6 +127,22 @@ TEST_F(Replay, StepsThroughTheMatchJustWonInTheFrameLoop)
     Pass();
     const std::string lastMatch = LastMatchPath();
     std::filesystem::remove(lastMatch);
+    // A match put aside earlier waits to be resumed; the replay leaves it.
+    CMatchRecord aside = record;
+    aside.moves.resize(3);
+    CMatch reached;
+    ASSERT_TRUE(ReplayMoves(aside.firstSide, aside.moves, &reached, &aside.winner, &aside.ending));
+    const std::string asideText = FormatMatchRecord(aside);
+    {
+        std::ofstream(SavedMatchPath()) << asideText;
+    }
+    const auto savedText = []
+    {
+        std::ifstream in(SavedMatchPath());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
 
     Press(ReplayKey);
     ASSERT_TRUE(replayState.active);
@@ -184,7 +200,7 @@ TEST_F(Replay, StepsThroughTheMatchJustWonInTheFrameLoop)
     ASSERT_NE(hud, nullptr);
     Click(hud->layout.replayButtons[ReplayBackButton]);
     EXPECT_EQ(matchSession.Match(), positions[4]);
-    EXPECT_FALSE(std::filesystem::exists(SavedMatchPath())) << "a replay is never saved";
+    EXPECT_EQ(savedText(), asideText) << "a replay is never saved";
     EXPECT_FALSE(std::filesystem::exists(lastMatch));
 
     Press(Key::Enter);
