@@ -13,6 +13,7 @@
 #include "common/replay_state.h"
 #include "common/settings.h"
 #include "input/replay_controls.h"
+#include "input/screen_actions.h"
 #include "input/screens_fixture.h"
 #include "platform/keys.h"
 #include "platform/sys_events.h"
@@ -366,4 +367,40 @@ TEST(MoveList, KeepsTheLatestMoveInSight)
     move.path[1] = NextColumn;
     move.takes = true;
     EXPECT_EQ(CHud::MoveListLine(12, GreenSide, move), "12. G4 UL x");
+}
+
+// The winner band offers the replay by its button and by R, and a replay
+// of the match just won names its players as the match did.
+TEST_F(Replay, TheWinnerBandsButtonAndRStartTheReplay)
+{
+    settings.playedBy[RedSide] = Person;
+    settings.playedBy[GreenSide] = Person;
+    struct Case
+    {
+        const char* what;
+        void (*press)();
+    };
+    const Case cases[] = {
+        {"R", [] { OnKeyDown(ReplayKey, TypedCharacter{'r', 1}); }},
+        {"the button", [] { Click(hud->replayButton); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StartGame();
+        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_TRUE(
+            matchSession.BeginAfter(record.firstSide, record.moves, Person, Person, true, true));
+        Pass();
+        ASSERT_NE(hud, nullptr);
+        c.press();
+        ASSERT_TRUE(replayState.active);
+        EXPECT_EQ(replayState.names[RedSide], "Own");
+        EXPECT_EQ(replayState.names[GreenSide], "Other");
+        EXPECT_EQ(replayState.replay.Moves(), record.moves);
+        EXPECT_EQ(matchSession.Match(), positions[0]);
+        LeaveToMainMenu();
+        EXPECT_FALSE(replayState.active);
+        EXPECT_EQ(screen.mode, MainMenu);
+    }
 }
