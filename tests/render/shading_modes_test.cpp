@@ -75,11 +75,19 @@ bool Differ(const uint8_t* a, const uint8_t* b)
     return false;
 }
 
-// The share of the board's pixels that differ between two pictures.
-double DifferingShare(const Picture& a, const Picture& b, const BoardAndFrame& board)
+// How the board's pixels differ between two pictures: the share that
+// differ, and of those the share brighter in the second.
+struct Change
+{
+    double differing = 0.0;
+    double brighter = 0.0;
+};
+
+Change Compare(const Picture& a, const Picture& b, const BoardAndFrame& board)
 {
     int inside = 0;
     int differing = 0;
+    int brighter = 0;
     for (int y = 0; y < a.height; ++y)
     {
         for (int x = 0; x < a.width; ++x)
@@ -87,11 +95,20 @@ double DifferingShare(const Picture& a, const Picture& b, const BoardAndFrame& b
             if (board.Holds(x, y))
             {
                 ++inside;
-                differing += Differ(a.At(x, y), b.At(x, y)) ? 1 : 0;
+                const uint8_t* p = a.At(x, y);
+                const uint8_t* q = b.At(x, y);
+                if (Differ(p, q))
+                {
+                    ++differing;
+                    brighter += q[0] + q[1] + q[2] > p[0] + p[1] + p[2] ? 1 : 0;
+                }
             }
         }
     }
-    return inside > 0 ? static_cast<double>(differing) / inside : 0.0;
+    Change change;
+    change.differing = inside > 0 ? static_cast<double>(differing) / inside : 0.0;
+    change.brighter = differing > 0 ? static_cast<double>(brighter) / differing : 0.0;
+    return change;
 }
 
 class ShadingModes : public ArtMatchTest
@@ -108,12 +125,23 @@ class ShadingModes : public ArtMatchTest
 } // namespace
 
 // The same position in each mode from both sides, without shadows or
-// reflections so that only the lighting changes. The pictures from behind
-// red are kept for a person to compare.
+// reflections so that only the lighting changes. Phong adds highlights to
+// fixed function: what changes is nearly all brighter. Normal mapping adds
+// relief to Phong: the slopes toward the light brighter, those away from it
+// darker, neither a small part. The pictures from behind red are kept for a
+// person to compare.
 TEST_F(ShadingModes, AFifthOfTheBoardChangesBetweenAnyTwoModes)
 {
     CHud* const shown = hud;
     hud = nullptr;
+    struct Pair
+    {
+        int from;
+        int to;
+        double leastBrighter;
+        double mostBrighter;
+    };
+    const Pair pairs[] = {{0, 1, 0.9, 1.0}, {1, 2, 0.25, 0.75}, {0, 2, 0.0, 1.0}};
     const char* const names[3] = {"fixed function", "Phong", "normal mapping"};
     for (int side : {RedSide, GreenSide})
     {
@@ -126,16 +154,17 @@ TEST_F(ShadingModes, AFifthOfTheBoardChangesBetweenAnyTwoModes)
             Draw(PhongMode, kept ? "picture-shading-phong.png" : ""),
             Draw(NormalMapMode, kept ? "picture-shading-normalmap.png" : ""),
         };
-        for (int i = 0; i < 3; ++i)
+        for (const Pair& pair : pairs)
         {
-            for (int j = i + 1; j < 3; ++j)
-            {
-                const double share = DifferingShare(pictures[i], pictures[j], board);
-                EXPECT_GE(share, 0.2) << names[i] << " against " << names[j];
-                RecordProperty(std::string(names[i]) + " / " + names[j] + " side " +
-                                   std::to_string(side),
-                               std::to_string(share));
-            }
+            SCOPED_TRACE(testing::Message() << names[pair.from] << " to " << names[pair.to]);
+            const Change change = Compare(pictures[pair.from], pictures[pair.to], board);
+            EXPECT_GE(change.differing, 0.2);
+            EXPECT_GE(change.brighter, pair.leastBrighter);
+            EXPECT_LE(change.brighter, pair.mostBrighter);
+            RecordProperty(std::string(names[pair.from]) + " / " + names[pair.to] + " side " +
+                               std::to_string(side),
+                           std::to_string(change.differing) + " differ, " +
+                               std::to_string(change.brighter) + " of them brighter");
         }
     }
     hud = shown;
