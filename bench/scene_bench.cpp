@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game scene at 800 x 600 (the starting position with a die selected and
+// The game scene at 800 x 600 or a size given (the starting position with a die selected and
 // the sky box), in each shading configuration of the speed test, beside an
 // empty frame (clear and swap only) in the same run. Per configuration four
 // kinds of frame, each as a player sees it:
@@ -26,7 +26,10 @@
 // of the later ones, and the resident memory in the menu after the first game
 // and after 100.
 // Run under a display, for example Xvfb, from the build folder; `scene_bench
-// SECONDS` sets the time per configuration and kind (default 2), and
+// SECONDS` sets the time per configuration and kind (default 2),
+// `scene_bench SECONDS WORDS ROUNDS WIDTHxHEIGHT` draws in a window of that
+// size (`scene_bench 2 everything 1 1920x1080`; each row names its size, and
+// the configurations at 75 and 50 % render scale are rows of their own), and
 // `scene_bench SECONDS WORDS` measures only the configurations whose name
 // holds WORDS (`scene_bench 2 everything`), without the game starts.
 // `scene_bench SECONDS WORDS ROUNDS` measures every row ROUNDS times, all
@@ -75,8 +78,9 @@ namespace
 {
 std::atomic<long> allocations{0};
 
-constexpr int Width = 800;
-constexpr int Height = 600;
+// The window's size, 800 x 600 unless the fourth argument says otherwise.
+int Width = 800;
+int Height = 600;
 constexpr int GameCycles = 100;
 
 PFNGLGENQUERIESPROC genQueries = nullptr;
@@ -336,8 +340,8 @@ Figures MeasureRolling(double seconds)
 
 void PrintFigures(const char* configuration, const char* kind, const Figures& f, const char* spread)
 {
-    char name[80];
-    std::snprintf(name, sizeof name, "%s: %s", configuration, kind);
+    char name[96];
+    std::snprintf(name, sizeof name, "%dx%d %s: %s", Width, Height, configuration, kind);
     std::printf("%-64s %7.1f fps  cpu/frame main %6.2f ms, all %6.2f ms  "
                 "%7.0f triangles  %4.2f px/px  %.1f allocs%s\n",
                 name, f.fps, f.mainCpuMs, f.allCpuMs, f.triangles, f.pixelsPerScreenPixel,
@@ -584,6 +588,12 @@ int main(int argc, char** argv)
     const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
     onlyConfigurations = argc > 2 ? argv[2] : "";
     rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
+    if (argc > 4 && (std::sscanf(argv[4], "%dx%d", &Width, &Height) != 2 || Width < 320 ||
+                     Height < 240 || Width > 7680 || Height > 4320))
+    {
+        std::fprintf(stderr, "the size is WIDTHxHEIGHT, for example 1920x1080\n");
+        return 1;
+    }
     CGLWindow window("Valdoran3D", Width, Height, 32, 0.1, 600.0, false, MainWndProc);
     try
     {

@@ -52,6 +52,18 @@ float Shine(float x)
     return x * x;
 }
 
+// The polish's sheen round the highlight, power 4: a broad, faint lobe
+// under the sharp one that spreads the light's reflection over the
+// polished stone, the lacquered wood and the dice, where fixed-function
+// lighting shows none and the normal map's relief breaks it up.
+const float SheenWeight = 0.2;
+
+float Sheen(float x)
+{
+    x *= x;
+    return x * x;
+}
+
 float Lit()
 {
 #ifdef SHADOW_FILTER
@@ -87,7 +99,8 @@ void main()
     float diffuse = max(nl, 0.0);
     // The mirrored light direction against the eye direction:
     // reflect(-l, n) . e = 2 (n . l)(n . e) - l . e.
-    float specular = nl > 0.0 ? Shine(max(2.0 * nl * ne - le, 0.0)) : 0.0;
+    float mirrored = max(2.0 * nl * ne - le, 0.0);
+    float specular = nl > 0.0 ? Shine(mirrored) + SheenWeight * Sheen(mirrored) : 0.0;
     // In shadow only the ambient light is left.
     float lit = Lit();
     vec4 texel = texture2D(DiffuseMap, texCoord);

@@ -297,6 +297,34 @@ void SoundWith(const std::string& argument)
     LogLine(SoundStatusText());
 }
 
+std::string RenderScaleText()
+{
+    return "Render scale " + std::to_string(settings.renderScale) + " %";
+}
+
+void RenderScale()
+{
+    LogLine(RenderScaleText());
+}
+
+void RenderScaleWith(const std::string& argument)
+{
+    std::string percent = argument;
+    if (!percent.empty() && percent.back() == '%')
+    {
+        percent.pop_back();
+    }
+    int64_t value = 0;
+    if (!ReadSettingNumber(percent, 0, 100, &value) ||
+        !IsRenderScale(static_cast<int32_t>(value)))
+    {
+        LogLine("renderscale takes 100, 75 or 50: not " + argument);
+        return;
+    }
+    settings.renderScale = static_cast<int32_t>(value);
+    LogLine(RenderScaleText());
+}
+
 struct ConsoleCommand
 {
     const char* name;
@@ -333,6 +361,8 @@ constexpr ConsoleCommand Commands[] = {
     {"pace normal", "the computer pauses as a person would before its moves", PaceNormal},
     {"pace fast", "the computer plays its moves with short pauses", PaceFast},
     {"speedtest", "each shading a moment, its frames a second, and a suggestion", SpeedTest},
+    {"renderscale", "the 3D scene at 100, 75 or 50 % of the window's pixels (alone: the scale)",
+     RenderScale, RenderScaleWith},
     {"sound", "on, off or a volume 0-100 (alone: the sound's state; key M mutes)", Sound,
      SoundWith},
 };

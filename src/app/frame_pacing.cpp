@@ -54,6 +54,7 @@ struct ShownState
     int32_t shaderMode = 0;
     bool shadows = false;
     bool reflections = false;
+    int32_t renderScale = 0;
     bool showMoves = false;
     bool showThreats = false;
     bool threatFlashLit = false; // the open key's flashing mark
@@ -156,6 +157,7 @@ ShownState Shown()
     s.shaderMode = settings.shaderMode;
     s.shadows = settings.shadows;
     s.reflections = settings.reflections;
+    s.renderScale = settings.renderScale;
     s.showMoves = settings.showMoves;
     s.showThreats = settings.showThreats;
     s.threatFlashLit = screen.mode == Playing && ShownThreats(matchSession).keyOpen &&

@@ -122,6 +122,12 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
         return Invalid(Id::ComputerPace);
     }
     settings.computerPace = pace;
+    const int32_t scale = Get(controls, Id::RenderScale).selection;
+    if (scale < 0 || scale >= static_cast<int32_t>(std::size(RenderScales)))
+    {
+        return Invalid(Id::RenderScale);
+    }
+    settings.renderScale = RenderScales[scale];
     return true;
 }
 
@@ -292,6 +298,20 @@ void EnableNetworkControls(DialogControls& controls, bool enable)
 
 namespace
 {
+// The entry of the render scale list showing `percent`; a damaged value
+// shows as 100 %.
+int32_t RenderScaleEntry(int32_t percent)
+{
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(RenderScales)); ++i)
+    {
+        if (RenderScales[i] == percent)
+        {
+            return i;
+        }
+    }
+    return 0;
+}
+
 // The options that both the dialog and the console commands change.
 void FillGraphicsControls(DialogControls& controls)
 {
@@ -303,6 +323,7 @@ void FillGraphicsControls(DialogControls& controls)
     controls[Id::ShowMoves].checked = settings.showMoves;
     controls[Id::ComputerPace].selection = settings.computerPace;
     controls[Id::Threats].checked = settings.showThreats;
+    controls[Id::RenderScale].selection = RenderScaleEntry(settings.renderScale);
 }
 
 void FillSoundControls(DialogControls& controls)
@@ -445,6 +466,7 @@ void ShowSuggestedShading(DialogControls& controls, const GameDialogContext& con
     controls[Id::Shader].selection = suggested.shaderMode;
     controls[Id::Shadows].checked = suggested.shadows;
     controls[Id::Reflections].checked = suggested.reflections;
+    controls[Id::RenderScale].selection = RenderScaleEntry(suggested.renderScale);
 }
 
 int32_t GameDialogCommand(int32_t command, DialogControls& controls,
@@ -560,6 +582,8 @@ const char* InvalidFieldName()
         return "Who plays green";
     case Id::ComputerPace:
         return "The computer's pace";
+    case Id::RenderScale:
+        return "Render scale";
     default:
         return "";
     }

@@ -128,6 +128,11 @@ SysDialogTemplate GameDialogTemplate()
     pace.items = {"Normal", "Fast"};
     c.push_back(pace);
     c.push_back(Control(Kind::CheckBox, Id::Threats, "Threats", GraphicsFrame, 0, 4));
+    c.push_back(Label("Render scale:", GraphicsFrame, 1, 4));
+    SysControlTemplate scale =
+        Control(Kind::DropDownList, Id::RenderScale, "", GraphicsFrame, 2, 4);
+    scale.items = {"100 %", "75 %", "50 %"};
+    c.push_back(scale);
     c.push_back(Control(Kind::PushButton, Id::SpeedTest, "Speed Test", GraphicsFrame, 4, 1));
     // The speed test's progress while it runs and its table after it.
     c.push_back(Control(Kind::ProgressBar, Id::SpeedTestProgress, "", GraphicsFrame, 0, 2, 5));

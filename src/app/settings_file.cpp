@@ -232,6 +232,18 @@ const SettingsField Fields[] = {
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.shadows); }},
     {"reflections", [](const CSettings& r) { return Bool(r.reflections); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.reflections); }},
+    {"render_scale", [](const CSettings& r) { return std::to_string(r.renderScale); },
+     [](const std::string& v, CSettings& r)
+     {
+         int64_t percent = 0;
+         if (!ReadSettingNumber(v, 0, 100, &percent) ||
+             !IsRenderScale(static_cast<int32_t>(percent)))
+         {
+             return false;
+         }
+         r.renderScale = static_cast<int32_t>(percent);
+         return true;
+     }},
     {"red_played_by", [](const CSettings& r) { return PlayedByName(r.playedBy[0]); },
      [](const std::string& v, CSettings& r) { return ParsePlayedBy(v, &r.playedBy[0]); }},
     {"green_played_by", [](const CSettings& r) { return PlayedByName(r.playedBy[1]); },

@@ -87,6 +87,7 @@ bool RememberGraphicsSettings(const CSettings& record)
         remembered.shadows = record.shadows;
     }
     remembered.reflections = record.reflections;
+    remembered.renderScale = record.renderScale;
     remembered.showMoves = record.showMoves;
     remembered.masterVolume = record.masterVolume;
     remembered.effectsVolume = record.effectsVolume;

@@ -25,7 +25,9 @@ const ShadingConfiguration ShadingConfigurations[ShadingConfigurationCount] = {
     {"phong + shadows", PhongMode, true, false},
     {"normal mapping", NormalMapMode, false, false},
     {"normal mapping + shadows", NormalMapMode, true, false},
-    {"everything (normal map, shadows, reflections)", NormalMapMode, true, true},
+    {"everything at 50 % render scale", NormalMapMode, true, true, 50},
+    {"everything at 75 % render scale", NormalMapMode, true, true, 75},
+    {"everything (normal map, shadows, reflections)", NormalMapMode, true, true, 100},
 };
 
 namespace
@@ -38,6 +40,7 @@ struct ShadingSettings
     ShaderMode shaderMode;
     bool shadows;
     bool reflections;
+    int32_t renderScale;
 };
 
 double MeasureFps(double seconds)
@@ -127,6 +130,7 @@ bool ApplyConfiguration(const ShadingConfiguration& configuration)
     }
     settings.shadows = configuration.shadows;
     settings.reflections = configuration.reflections;
+    settings.renderScale = configuration.renderScale;
     return true;
 }
 
@@ -167,7 +171,8 @@ int RunSpeedTest(double seconds, SpeedTestFps* fpsOut, SpeedTestProgress progres
             return -1; // the start failed; the log says why
         }
     }
-    const ShadingSettings saved{settings.shaderMode, settings.shadows, settings.reflections};
+    const ShadingSettings saved{settings.shaderMode, settings.shadows, settings.reflections,
+                                settings.renderScale};
     const float savedFrameSeconds = frameTimer.frameSeconds;
     frameTimer.frameSeconds = 0.0f; // nothing moves: every configuration draws the same scene
     double fps[ShadingConfigurationCount] = {};
@@ -191,7 +196,8 @@ int RunSpeedTest(double seconds, SpeedTestFps* fpsOut, SpeedTestProgress progres
     {
         std::copy(std::begin(fps), std::end(fps), std::begin(*fpsOut));
     }
-    ApplyConfiguration({"", saved.shaderMode, saved.shadows, saved.reflections});
+    ApplyConfiguration(
+        {"", saved.shaderMode, saved.shadows, saved.reflections, saved.renderScale});
     frameTimer.frameSeconds = savedFrameSeconds;
     frameTimer.Reset(); // the test's seconds are no animation time
     const int suggested = LogSuggestion(fps);

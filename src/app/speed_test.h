@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The built-in speed test: the scene drawn for a moment in each shading
-// configuration, the frames per second of each written to the message log,
-// and the richest configuration that keeps above 30 frames a second
-// suggested. The console command "speedtest" and the game settings dialog's
+// The built-in speed test: the scene drawn for a moment at the window's own
+// size in each shading configuration, the frames per second of each written
+// to the message log, and the richest configuration that keeps above 30
+// frames a second suggested. The richest look is also measured with the
+// scene at 75 % and 50 % of the window's pixels (the render scale), so a
+// large window on a slow machine is offered everything at a lower scale
+// before a plainer look. The console command "speedtest" and the game settings dialog's
 // button run it; the scene benchmark measures the same configurations.
 #pragma once
 
@@ -16,11 +19,12 @@ struct ShadingConfiguration
     ShaderMode shaderMode;
     bool shadows;
     bool reflections;
+    int32_t renderScale = 100; // one of RenderScales
 };
 
 // From the plainest to the richest look; the suggestion is the last one that
 // keeps up.
-constexpr int ShadingConfigurationCount = 7;
+constexpr int ShadingConfigurationCount = 9;
 extern const ShadingConfiguration ShadingConfigurations[ShadingConfigurationCount];
 
 // Frames per second a configuration must keep to be suggested.

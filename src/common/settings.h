@@ -50,6 +50,14 @@ struct CGameChoice
     SidePlayer playedBy[2] = {Person, Person};
 };
 
+// The render scales a player can choose, in percent, the sharpest first.
+constexpr int32_t RenderScales[3] = {100, 75, 50};
+// Whether `percent` is one of them.
+constexpr bool IsRenderScale(int32_t percent)
+{
+    return percent == RenderScales[0] || percent == RenderScales[1] || percent == RenderScales[2];
+}
+
 // The loudest a volume of the settings goes, in percent.
 constexpr int32_t MaxVolume = 100;
 
@@ -70,6 +78,10 @@ class CSettings
     bool fullscreen = false;
     bool shadows = false;
     bool reflections = false;
+    // The share of the window's pixels, in each direction, that the 3D scene
+    // is drawn at before it is scaled up to the window (one of RenderScales);
+    // the interface over it is always drawn at the window's own.
+    int32_t renderScale = 100;
     bool redIsLocal = true;
     bool greenIsLocal = true;
     std::string ipAddress = "127.0.0.1";

@@ -2,10 +2,14 @@
 #include "render/scene_cache.h"
 
 #include "common/gl_window.h"
+#include "common/settings.h"
 #include "gpu/extensions.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -16,6 +20,12 @@ struct KeptImage
     GLuint depthStencil = 0;
     int width = 0;
     int height = 0;
+    // The window's size it was made for, and the render scale: below 100 %
+    // the image is smaller than the window and every frame's scene is drawn
+    // into it, then scaled up into the back buffer.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int scale = 100;
     uint32_t context = 0;
     bool refused = false; // this context and size cannot have one
     bool bound = false;   // between BeginSceneImage and EndSceneImage
@@ -134,7 +144,19 @@ void UseWindowOrientation()
     glext::glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 }
 
-// An image of the window's size in the current context, made when needed.
+// A side of the window at the render scale, at least a pixel.
+int ScaledSide(int side, int scale)
+{
+    return std::max(1, (side * scale + 50) / 100);
+}
+
+bool Scaled()
+{
+    return image.scale < 100;
+}
+
+// An image for the window's size and the render scale in the current
+// context, made when needed.
 bool ImageReady()
 {
     if (!glext::framebufferObjects || glext::glClipControl == nullptr || mainWindow == nullptr)
@@ -143,12 +165,42 @@ bool ImageReady()
     }
     const int width = mainWindow->width;
     const int height = mainWindow->height;
-    if (image.context != glContextGeneration || image.width != width || image.height != height)
+    const int scale = IsRenderScale(settings.renderScale) ? settings.renderScale : 100;
+    if (image.context != glContextGeneration || image.windowWidth != width ||
+        image.windowHeight != height || image.scale != scale)
     {
         DeleteImageObjects();
-        return MakeImage(width, height);
+        const bool made = MakeImage(ScaledSide(width, scale), ScaledSide(height, scale));
+        image.windowWidth = width;
+        image.windowHeight = height;
+        image.scale = scale;
+        return made;
     }
     return !image.refused;
+}
+
+// A window rectangle in the image's pixels, widened to whole pixels and by
+// one more each way, so that the scaled-up picture round its edge, which
+// filters across it, is drawn anew too.
+SceneRect ImageRect(const SceneRect& rect)
+{
+    if (!Scaled())
+    {
+        return rect;
+    }
+    const double s = image.scale / 100.0;
+    const int x0 = std::max(0, static_cast<int>(std::floor(rect.x * s)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(rect.y * s)) - 1);
+    const int x1 =
+        std::min(image.width, static_cast<int>(std::ceil((rect.x + rect.width) * s)) + 1);
+    const int y1 =
+        std::min(image.height, static_cast<int>(std::ceil((rect.y + rect.height) * s)) + 1);
+    SceneRect out = rect;
+    out.x = x0;
+    out.y = y0;
+    out.width = std::max(0, x1 - x0);
+    out.height = std::max(0, y1 - y0);
+    return out;
 }
 } // namespace
 
@@ -182,17 +234,25 @@ SceneRedraw BeginSceneImage(const CShownMatch& shown)
     image.bound = true;
     // A region is drawn into the image; the whole scene straight into the
     // back buffer (GL draws into the window faster than into an image of its
-    // own), to be copied into the image afterwards.
-    if (lastRedraw == SceneRedraw::Region)
+    // own), to be copied into the image afterwards. At a render scale below
+    // 100 % everything is drawn into the image, at its size.
+    if (Scaled() && lastRedraw != SceneRedraw::Nothing)
     {
         glext::glBindFramebuffer(GL_FRAMEBUFFER, image.framebuffer);
         UseImageOrientation();
+        glViewport(0, 0, image.width, image.height);
+    }
+    if (lastRedraw == SceneRedraw::Region)
+    {
+        const SceneRect drawn = ImageRect(rect);
+        glext::glBindFramebuffer(GL_FRAMEBUFFER, image.framebuffer);
+        UseImageOrientation();
         glEnable(GL_SCISSOR_TEST);
-        glScissor(rect.x, image.height - rect.y - rect.height, rect.width, rect.height);
+        glScissor(drawn.x, image.height - drawn.y - drawn.height, drawn.width, drawn.height);
     }
     // Drawn from here on, the image shows `now`; a whole frame not copied
     // leaves it showing nothing usable.
-    copyWhole = lastRedraw == SceneRedraw::Whole && viewRests;
+    copyWhole = lastRedraw == SceneRedraw::Whole && (viewRests || Scaled());
     kept = lastRedraw != SceneRedraw::Whole || copyWhole ? now : CSceneSnapshot();
     return lastRedraw;
 }
@@ -207,6 +267,26 @@ void EndSceneImage()
     // Rows run the other way in the image: every copy flips them.
     const GLint w = image.width;
     const GLint h = image.height;
+    if (Scaled())
+    {
+        // The image, drawn whole or in part, scaled up over the window.
+        if (lastRedraw == SceneRedraw::Region)
+        {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        if (lastRedraw != SceneRedraw::Nothing)
+        {
+            UseWindowOrientation();
+        }
+        const GLint ww = image.windowWidth;
+        const GLint wh = image.windowHeight;
+        glViewport(0, 0, ww, wh);
+        glext::glBindFramebuffer(GL_READ_FRAMEBUFFER, image.framebuffer);
+        glext::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glext::glBlitFramebuffer(0, 0, w, h, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glext::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     if (lastRedraw == SceneRedraw::Whole)
     {
         if (!copyWhole)
@@ -261,6 +341,13 @@ void ReleaseSceneImage()
 GLuint SceneImageFramebuffer()
 {
     return image.context == glContextGeneration && !image.refused ? image.framebuffer : 0;
+}
+
+void SceneImageSize(int* width, int* height)
+{
+    const bool usable = SceneImageFramebuffer() != 0;
+    *width = usable ? image.width : 0;
+    *height = usable ? image.height : 0;
 }
 
 SceneRedraw LastSceneRedraw()

@@ -13,6 +13,13 @@
 // is copied. The interface is drawn over the back buffer afterwards. A roll
 // thus costs the pixels round the rolling die, not the window's.
 //
+// At a render scale below 100 % (settings.renderScale) the image is that
+// share of the window's size each way, and every frame's scene, whole or
+// a rectangle, is drawn into it and then scaled up, filtered, over the
+// whole back buffer; the interface is drawn over that at the window's own
+// resolution. The rectangle a frame redraws is widened by a pixel of the
+// image each way, since the filter reads across its edge.
+//
 // Without framebuffer objects, or with a window whose colour, depth or
 // stencil storage an image could not match bit for bit, every frame draws
 // the whole scene into the back buffer as it did before the image.
@@ -63,6 +70,10 @@ void ReleaseSceneImage();
 // The kept image's framebuffer object, 0 when there is none; for tests that
 // read what the scene left in its depth or stencil buffer.
 GLuint SceneImageFramebuffer();
+
+// The kept image's size in pixels (0 by 0 without one): the window's at
+// render scale 100 %, smaller below it.
+void SceneImageSize(int* width, int* height);
 
 // What the last BeginSceneImage decided, and the rectangle of a Region; for
 // tests and benchmarks.

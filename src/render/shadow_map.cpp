@@ -8,6 +8,7 @@
 #include "render/frame.h"
 #include "render/piece_draw.h"
 #include "render/placed_model.h"
+#include "render/shadow_casters.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -483,7 +484,7 @@ void DrawMapTexels(const CShownMatch& shown, const TexelRect& rect, uint32_t boa
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.x0, rect.y0, rect.Width(), rect.Height());
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawPieces(shown);
+    DrawShadowCasters(shown);
     DrawBoardCasters(boardCasters);
     glDisable(GL_SCISSOR_TEST);
     if (!rect.Empty() && !drawingIntoTexture)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shadow mapping: in the program lighting modes with shadows on, the pieces
-// and the board are drawn from the light, depth only, into the shadow
+// (as their low-detail boxes, render/shadow_casters.h) and the board are
+// drawn from the light, depth only, into the shadow
 // texture (shadowMapTexture) through a framebuffer of its own, or where
 // framebuffer objects are missing into the corner of the back buffer with
 // colour writes off, the depths then copied into the texture. The frame

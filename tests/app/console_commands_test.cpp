@@ -203,6 +203,7 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         "fpson",       "fpsoff",    "showmoves",
         "hidemoves",   "resume",    "replay",
         "pace normal", "pace fast", "speedtest",
+        "renderscale",
         "sound",
     };
     for (const char* name : names)
@@ -259,6 +260,34 @@ TEST_F(ConsoleCommands, SoundOnOffAndAVolume)
         tries += line.rfind("No sound: no audio driver would start", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(tries, 4);
+    settings = CSettings();
+}
+
+// "renderscale" takes one of the three scales, with or without "%", and
+// alone says the scale; anything else is refused and changes nothing.
+TEST_F(ConsoleCommands, RenderScaleTakesTheThreeScales)
+{
+    struct Case
+    {
+        const char* typed;
+        int32_t scale;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"renderscale 75", 75, "Render scale 75 %"},
+        {"RENDERSCALE 50%", 50, "Render scale 50 %"},
+        {"renderscale", 50, "Render scale 50 %"},
+        {"renderscale 60", 50, "renderscale takes 100, 75 or 50: not 60"},
+        {"renderscale 0", 50, "renderscale takes 100, 75 or 50: not 0"},
+        {"renderscale big", 50, "renderscale takes 100, 75 or 50: not big"},
+        {"renderscale   100", 100, "Render scale 100 %"},
+    };
+    for (const Case& c : cases)
+    {
+        ExecuteCommand(c.typed);
+        EXPECT_EQ(settings.renderScale, c.scale) << c.typed;
+        EXPECT_EQ(*log.begin(), c.answer) << c.typed;
+    }
     settings = CSettings();
 }
 

@@ -198,15 +198,18 @@ TEST_F(DialogWidgets, GameDialogOkIsRememberedInTheSettingsFileAndInAMatchOnlyIt
     EXPECT_EQ(read.playerNames[0], "Saved");
 
     // During a match the live record's names are the match's; only the
-    // reflections chosen here are remembered.
+    // reflections and the render scale chosen here are remembered.
     settings.playerNames[1] = "Remote";
     dialog = OpenGameSettingsDialog(InGameMenu);
     ASSERT_NE(dialog, 0);
     SysDialogClick(dialog, Id::Reflections);
+    SysDialogChoose(dialog, Id::RenderScale, 2);
     SysDialogClick(dialog, Id::Ok);
+    EXPECT_EQ(settings.renderScale, 50);
     read = CSettings();
     LoadSettingsFile(read);
     EXPECT_TRUE(read.reflections);
+    EXPECT_EQ(read.renderScale, 50);
     EXPECT_EQ(read.playerNames[1], "Player2");
 
     std::filesystem::remove(SettingsFilePath());
@@ -226,8 +229,10 @@ TEST_F(DialogWidgets, ConsoleCommandsShowInAnOpenGameDialog)
     SysDialogTypeText(dialog, Id::RedName, "Ann"); // typed, not yet applied
     ExecuteCommand("Reflections");
     ExecuteCommand("hidemoves");
+    ExecuteCommand("renderscale 75");
     const DialogControls shown = SysDialogReadControls(dialog);
     EXPECT_TRUE(shown.at(Id::Reflections).checked);
+    EXPECT_EQ(shown.at(Id::RenderScale).selection, 1);
     EXPECT_FALSE(shown.at(Id::ShowMoves).checked);
     EXPECT_EQ(shown.at(Id::RedName).text, "Ann"); // what the player typed stays
     SysDestroyDialog(dialog);

@@ -475,6 +475,41 @@ TEST_F(GameDialog, ApplyOfTheGraphicsOptions)
     }
 }
 
+// The render scale's list shows the setting (a damaged value as 100 %) and
+// OK stores the chosen entry's scale; no entry is refused, by name.
+TEST_F(GameDialog, TheRenderScaleListShowsAndStoresTheScale)
+{
+    struct Case
+    {
+        int32_t stored;
+        int32_t shown;
+        int32_t chosen;
+        bool accepted;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {100, 0, 2, true, 50},
+        {75, 1, 0, true, 100},
+        {50, 2, 1, true, 75},
+        {60, 0, NoSelection, false, 60},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << k.stored << " " << k.chosen);
+        settings = CSettings();
+        settings.renderScale = k.stored;
+        DialogControls c = OpenGameDialogControls(false);
+        EXPECT_EQ(c[Id::RenderScale].selection, k.shown);
+        c[Id::RenderScale].selection = k.chosen;
+        EXPECT_EQ(ApplyGameDialog(c, Context(false)), k.accepted);
+        EXPECT_EQ(settings.renderScale, k.result);
+        if (!k.accepted)
+        {
+            EXPECT_STREQ(InvalidFieldName(), "Render scale");
+        }
+    }
+}
+
 // The invalid-data message names the field at fault.
 TEST_F(GameDialog, TheInvalidDataMessageNamesTheFieldAtFault)
 {
@@ -585,7 +620,15 @@ TEST_F(GameDialog, SpeedTestButtonShowsTheSuggestionForOk)
     EXPECT_EQ(c[Id::Shader].selection, ShadingConfigurations[3].shaderMode);
     EXPECT_TRUE(c[Id::Shadows].checked);
     EXPECT_FALSE(c[Id::Reflections].checked);
+    EXPECT_EQ(c[Id::RenderScale].selection, 0);
     EXPECT_EQ(settings.shaderMode, before.shaderMode); // nothing applied yet
+
+    // Everything at 75 % suggested: the list shows the scale too.
+    context.runSpeedTest = [](SpeedTestFps&, SpeedTestProgress) { return 7; };
+    GameDialogCommand(Id::SpeedTest, c, context);
+    EXPECT_EQ(ShadingConfigurations[7].renderScale, 75);
+    EXPECT_EQ(c[Id::RenderScale].selection, 1);
+    EXPECT_TRUE(c[Id::Reflections].checked);
 
     const DialogControls shown = c;
     context.runSpeedTest = [](SpeedTestFps&, SpeedTestProgress) { return -1; }; // nothing measured

@@ -85,6 +85,7 @@ CSettings EveryFieldChanged()
     record.shaderMode = NormalMapMode;
     record.shadows = true;
     record.reflections = true;
+    record.renderScale = 75;
     record.playedBy[0] = ComputerHard;
     record.playedBy[1] = ComputerEasy;
     record.showMoves = false;
@@ -132,6 +133,7 @@ TEST_F(SettingsFileTest, EveryFieldRoundTripsThroughTheFile)
     EXPECT_EQ(read.shaderMode, chosen.shaderMode);
     EXPECT_EQ(read.shadows, chosen.shadows);
     EXPECT_EQ(read.reflections, chosen.reflections);
+    EXPECT_EQ(read.renderScale, chosen.renderScale);
     EXPECT_EQ(read.playedBy[0], chosen.playedBy[0]);
     EXPECT_EQ(read.playedBy[1], chosen.playedBy[1]);
     EXPECT_EQ(read.showMoves, chosen.showMoves);
@@ -245,6 +247,10 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeAndUnknownKeysAreIgnoredOneByOne)
         {"sound_muted = loud", false},
         {"computer_pace = FAST", true},
         {"computer_pace = slow", false},
+        {"render_scale = 50", true},
+        {"render_scale = 75", true},
+        {"render_scale = 60", false},
+        {"render_scale = 150", false},
         {"colour_depth = 16", false},
         {"  PORT  =  8000  ", true},
         {"# port = 1", true},
@@ -323,6 +329,7 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsAndSoundChoicesAreRemembered
     live.effectsVolume = 20;
     live.soundMuted = true;
     live.computerPace = FastPace;
+    live.renderScale = 50;
     ASSERT_TRUE(RememberGraphicsSettings(live));
     CSettings read;
     LoadSettingsFile(read);
@@ -333,6 +340,7 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsAndSoundChoicesAreRemembered
     EXPECT_EQ(read.effectsVolume, 20);
     EXPECT_TRUE(read.soundMuted);
     EXPECT_EQ(read.computerPace, FastPace);
+    EXPECT_EQ(read.renderScale, 50);
 
     // Without the extensions the shading could not be chosen: the remembered
     // choice stays.

@@ -63,12 +63,14 @@ TEST(SpeedTestSuggestion, RichestAboveThirtyElseTheFastest)
         int expected;
     };
     const Case cases[] = {
-        {{200, 150, 120, 90, 80, 60, 45}, 6}, // everything keeps up
-        {{200, 150, 120, 29, 80, 25, 20}, 4}, // the richest one above 30, not the last
-        {{60, 0, 40, 0, 0, 0, 0}, 2},         // not measured counts as nothing
-        {{30, 20, 10, 5, 5, 5, 5}, 0},        // 30 exactly is enough
-        {{12, 25, 8, 3, 3, 3, 3}, 1},         // none keeps up: the fastest
-        {{0, 0, 0, 0, 0, 0, 0}, -1},          // nothing measured
+        {{200, 150, 120, 90, 80, 60, 90, 60, 45}, 8}, // everything keeps up
+        {{200, 150, 120, 90, 80, 60, 50, 35, 20}, 7}, // everything, at 75 %
+        {{200, 150, 120, 90, 80, 28, 31, 22, 15}, 6}, // everything, at 50 %
+        {{200, 150, 120, 29, 80, 25, 20, 15, 10}, 4}, // the richest one above 30, not the last
+        {{60, 0, 40, 0, 0, 0, 0, 0, 0}, 2},           // not measured counts as nothing
+        {{30, 20, 10, 5, 5, 5, 5, 5, 5}, 0},          // 30 exactly is enough
+        {{12, 25, 8, 3, 3, 3, 3, 3, 3}, 1},           // none keeps up: the fastest
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0}, -1},            // nothing measured
     };
     for (const Case& c : cases)
     {
@@ -80,6 +82,7 @@ TEST_F(SpeedTestGL, FromTheMenuMeasuresEveryConfigurationAndPutsEverythingBack)
 {
     ASSERT_TRUE(SelectShaderMode(PhongMode));
     settings.shadows = true;
+    settings.renderScale = 75;
     RunSpeedTest(0.02);
     EXPECT_EQ(Lines("Speed test: "), ShadingConfigurationCount);
     EXPECT_EQ(Lines("Speed test suggests: ") + Lines("Nothing keeps 30 fps here"), 1);
@@ -87,6 +90,7 @@ TEST_F(SpeedTestGL, FromTheMenuMeasuresEveryConfigurationAndPutsEverythingBack)
     EXPECT_EQ(settings.shaderMode, 1);
     EXPECT_TRUE(settings.shadows);
     EXPECT_FALSE(settings.reflections);
+    EXPECT_EQ(settings.renderScale, 75);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -18,6 +18,11 @@ constexpr int kTopSize = 1024;
 constexpr int kSelectorSize = 256;
 constexpr int kTableSize = 1024;
 constexpr float kTwoPi = 6.28318530718f;
+// The board top's relief, in texels of height: how far the clouding swells
+// the stone and how deep the broad and the fine veins lie.
+constexpr float kMarbleSwell = 8.0f;
+constexpr float kVeinDepth = 1.5f;
+constexpr float kFineVeinDepth = 0.6f;
 
 struct FacePoint
 {
@@ -190,15 +195,14 @@ float EmblemRing(const SquarePoint& p)
     return std::max(ring, diamond);
 }
 
-float BoardTopHeight(int x, int y)
+// The marble's pattern at a texel of a square: the broad veins, the fine
+// ones and the clouding, each 0..1.
+struct MarbleLayers
 {
-    const SquarePoint p = BoardSquareAt(x, y);
-    const float groove = GrooveDistance(p);
-    const float edge = SmoothStep(0.0f, 0.03f, groove);
-    return edge * 2.5f - EmblemRing(p) * 1.2f;
-}
+    float vein, fine, cloud;
+};
 
-Rgba Marble(const SquarePoint& p, int x, int y, bool dark)
+MarbleLayers MarbleAt(const SquarePoint& p, int x, int y)
 {
     const std::uint32_t seed = 100u + static_cast<std::uint32_t>(p.row * kColumns + p.column);
     const float fx = x / 90.0f, fy = y / 90.0f;
@@ -209,6 +213,26 @@ Rgba Marble(const SquarePoint& p, int x, int y, bool dark)
     const float fine =
         1 - SmoothStep(0.0f, 0.04f, std::fabs(std::sin((fx * 0.3f - fy + turb * 7.0f) * 5.0f)));
     const float cloud = Fbm3(fx * 2, fy * 2, 3.3f, 4, seed + 50);
+    return {vein, fine, cloud};
+}
+
+// The squares stand up from the brass lines between them; on each the
+// veins lie a little lower than the polished stone round them, which
+// swells gently with the clouding, so a grazing light picks out both.
+float BoardTopHeight(int x, int y)
+{
+    const SquarePoint p = BoardSquareAt(x, y);
+    const float groove = GrooveDistance(p);
+    const float edge = SmoothStep(0.0f, 0.03f, groove);
+    const MarbleLayers m = MarbleAt(p, x, y);
+    const float relief = m.cloud * kMarbleSwell - m.vein * kVeinDepth - m.fine * kFineVeinDepth;
+    return edge * (2.5f + relief) - EmblemRing(p) * 1.2f;
+}
+
+Rgba Marble(const SquarePoint& p, int x, int y, bool dark)
+{
+    const MarbleLayers m = MarbleAt(p, x, y);
+    const float vein = m.vein, fine = m.fine, cloud = m.cloud;
     if (dark)
     {
         Rgba c = Mix(FromBytes(16, 30, 26), FromBytes(36, 60, 50), cloud);
@@ -313,7 +337,7 @@ CCanvas FrameWoodTexture()
 CCanvas FrameWoodNormals()
 {
     return NormalMapFromHeight(HeightField(kWoodSize, kWoodSize, WoodHeight), kWoodSize, kWoodSize,
-                               0.6f, true);
+                               1.2f, true);
 }
 
 CCanvas BoardTopTexture()
