@@ -393,3 +393,30 @@ void MoveEnds(const CMatch& match, MoveEnd ends[BoardSquares])
     CMove path;
     walker.Walk(path, square, move.movesLeft, move.LastDirection(), move.segmentCount, emit);
 }
+
+bool HasLegalMove(const CMatch& match, int side)
+{
+    CMoveList list;
+    GenerateMovesFor(match, side, &list);
+    return list.count > 0;
+}
+
+NoMoveOutcome ApplyNoMoveRule(CMatch* match)
+{
+    if (match->IsOver() || match->Move().moving)
+    {
+        return NoMoveOutcome::None;
+    }
+    const int side = match->SideToMove();
+    if (HasLegalMove(*match, side))
+    {
+        return NoMoveOutcome::None;
+    }
+    if (HasLegalMove(*match, 1 - side))
+    {
+        match->PassTurn();
+        return NoMoveOutcome::Passed;
+    }
+    match->NoMovesDraw();
+    return NoMoveOutcome::Drawn;
+}
