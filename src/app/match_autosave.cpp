@@ -21,6 +21,7 @@ struct CAutosave
 {
     std::string date;
     size_t savedMoves = 0;
+    MatchEnding savedEnding = MatchEnding::NotFinished;
     bool finishedKept = false;
     std::string refusedText; // the damaged saved match already named in the log
 };
@@ -89,8 +90,9 @@ CMatchRecord SessionRecord()
     }
     record.firstSide = matchSession.FirstSide();
     record.moves = matchSession.Moves();
-    CMatch reached;
-    ReplayMoves(record.firstSide, record.moves, &reached, &record.winner, &record.ending);
+    // A resignation or agreed draw is the match's, not the moves'.
+    record.winner = matchSession.Match().Winner();
+    record.ending = matchSession.Match().Ending();
     return record;
 }
 
@@ -120,7 +122,21 @@ void BeginMatchRecord()
 {
     autosave.date = UtcNow();
     autosave.savedMoves = 0;
+    autosave.savedEnding = MatchEnding::NotFinished;
     autosave.finishedKept = false;
+}
+
+void ContinueMatchRecord(const CMatchRecord& record)
+{
+    autosave.date = record.date;
+    autosave.savedMoves = record.moves.size();
+    autosave.savedEnding = record.ending;
+    autosave.finishedKept = record.ending != MatchEnding::NotFinished;
+}
+
+CMatchRecord CurrentMatchRecord()
+{
+    return SessionRecord();
 }
 
 void ForgetMatchRecord()
@@ -130,17 +146,21 @@ void ForgetMatchRecord()
 
 bool AutosaveMatch()
 {
+    const MatchEnding ending = matchSession.Match().Ending();
     if (screen.mode == MainMenu || settings.networkGame || !matchSession.MovesKnown() ||
-        matchSession.Moves().size() == autosave.savedMoves || autosave.finishedKept)
+        (matchSession.Moves().size() == autosave.savedMoves && ending == autosave.savedEnding) ||
+        (autosave.finishedKept && ending != MatchEnding::NotFinished))
     {
         return false;
     }
+    autosave.finishedKept = false; // a finished match taken back goes on
     const std::string saved = SavedMatchPath();
     if (saved.empty())
     {
         return false;
     }
     autosave.savedMoves = matchSession.Moves().size();
+    autosave.savedEnding = ending;
     const std::string text = FormatMatchRecord(SessionRecord());
     if (!matchSession.Match().IsOver())
     {
@@ -210,9 +230,7 @@ bool ResumeSavedMatch()
     settings.firstPlayer = record.firstSide;
     LogLine("Resuming the saved match: " + ResumeLabel(record).substr(8));
     StartGameAfter(record.firstSide, record.moves);
-    autosave.date = record.date;
-    autosave.savedMoves = record.moves.size();
-    autosave.finishedKept = false;
+    ContinueMatchRecord(record);
     return true;
 }
 

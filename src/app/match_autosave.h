@@ -21,6 +21,14 @@ std::string LastMatchPath();
 // its first move.
 void BeginMatchRecord();
 
+// A match taken up from `record` (resumed or opened) goes on under its
+// date; a finished one is not written again.
+void ContinueMatchRecord(const CMatchRecord& record);
+
+// The record of the match being played: names, who plays, its moves and
+// how it stands.
+CMatchRecord CurrentMatchRecord();
+
 // Back to a new run's state: no match begun, nothing named in the log.
 void ForgetMatchRecord();
 

@@ -327,3 +327,17 @@ bool CMatchSession::TakeBackFor(int side)
     m_movesKnown = true;
     return true;
 }
+
+bool CMatchSession::EndAsRecorded(MatchEnding ending, int winner)
+{
+    if (m_match.IsOver() || (ending != MatchEnding::Resigned && ending != MatchEnding::AgreedDraw) ||
+        (ending == MatchEnding::Resigned && !IsSide(winner)))
+    {
+        return false;
+    }
+    m_match.SetEnding(ending, winner);
+    m_offerSide = -1;
+    m_rolling = false;
+    m_events.push_back({CMatchEvent::Replaced, {}});
+    return true;
+}

@@ -128,6 +128,11 @@ class CMatchSession
     // reader) without sending anything; reported as Replaced.
     void Replace(const CMatch& match);
 
+    // The match goes on as a record ended it: resigned (`winner` won) or
+    // agreed drawn, which the moves alone do not show. False, with nothing
+    // changed, once the match is over or for another ending.
+    bool EndAsRecorded(MatchEnding ending, int winner);
+
     // From then on both sides are played here (a network game that lost its
     // other player goes on at one computer).
     void PlayAllHere();

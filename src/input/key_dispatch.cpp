@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/key_dispatch.h"
 
+#include "input/match_actions.h"
+
 #include "ai/computer_player.h"
 
 #include "audio/sound_player.h"
@@ -312,6 +314,17 @@ void GameKey(int vk)
         if (screen.cursorFree)
         {
             SuggestMove();
+        }
+        break;
+    case TakeBackKey:
+        TakeBackMove();
+        break;
+    case AcceptKey:
+    case DeclineKey:
+        // Only while the other player's offer waits; else Y moves the light.
+        if (matchSession.HasPendingOffer() && !matchSession.PendingOfferMadeHere())
+        {
+            AnswerOffer(vk == AcceptKey);
         }
         break;
     default:

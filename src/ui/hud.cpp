@@ -277,9 +277,11 @@ void CHud::PlaceWinnerBand()
     const int32_t h = mainWindow != nullptr ? mainWindow->height : 0;
     const int32_t winnerLine = largeFont->ascent + largeFont->descent;
     const int32_t buttonLine = smallFont->ascent + smallFont->descent + 2 * BandPadding;
-    const int32_t bandHeight = winnerLine + buttonLine + 4 * BandPadding;
+    // The winner, how the match ended, then the two buttons.
+    const int32_t endingLine = smallFont->ascent + smallFont->descent;
+    const int32_t bandHeight = winnerLine + endingLine + buttonLine + 5 * BandPadding;
     winnerBand = {0, w, h / 2 - bandHeight / 2, h / 2 - bandHeight / 2 + bandHeight};
-    const int32_t buttonTop = winnerBand.top + winnerLine + 2 * BandPadding;
+    const int32_t buttonTop = winnerBand.top + winnerLine + endingLine + 3 * BandPadding;
     const int32_t gap = 4 * BandPadding;
     const int32_t playWidth = smallFont->TextWidth(PlayAgainText) + 2 * BandPadding;
     const int32_t menuWidth = smallFont->TextWidth(MainMenuText) + 2 * BandPadding;
@@ -444,10 +446,20 @@ void CHud::DrawTurnAndStatus() const
 void CHud::DrawWinner() const
 {
     DrawBand(winnerBand, WinnerBandColour);
-    const std::string text = WinnerText(settings.GetPlayerName(matchSession.Match().Winner()));
+    const CMatch& match = matchSession.Match();
+    const std::string text = match.IsDrawn() ? std::string(DrawText)
+                                             : WinnerText(settings.GetPlayerName(match.Winner()));
     const int32_t w = winnerBand.right - winnerBand.left;
-    largeFont->Print(w / 2 - largeFont->TextWidth(text) / 2,
-                     winnerBand.top + BandPadding + largeFont->ascent, text);
+    const CBitmapFont& titleFont = FittingFont(*largeFont, text, w - 4 * BandPadding);
+    titleFont.Print(w / 2 - titleFont.TextWidth(text) / 2,
+                    winnerBand.top + BandPadding + largeFont->ascent, text);
+    const std::string how = EndingText(match.Ending(), settings.GetPlayerName(RedSide),
+                                       settings.GetPlayerName(GreenSide), match.Winner());
+    const CBitmapFont& howFont = FittingFont(*smallFont, how, w - 4 * BandPadding);
+    howFont.Print(w / 2 - howFont.TextWidth(how) / 2,
+                  winnerBand.top + 2 * BandPadding + largeFont->ascent + largeFont->descent +
+                      smallFont->ascent,
+                  how);
     const int secondsLeft = DemonstrationSecondsLeft();
     if (secondsLeft > 0)
     {
@@ -463,5 +475,25 @@ void CHud::DrawWinner() const
         DrawBand(*button, ButtonColour);
         smallFont->Print(button->left + BandPadding, button->top + BandPadding + smallFont->ascent,
                          label);
+    }
+}
+
+std::string CHud::EndingText(MatchEnding ending, const std::string& redName,
+                             const std::string& greenName, int winner)
+{
+    switch (ending)
+    {
+    case MatchEnding::KeyTaken:
+        return "Key taken";
+    case MatchEnding::KeyHome:
+        return "Key home";
+    case MatchEnding::Resigned:
+        return (winner == RedSide ? greenName : redName) + " resigned";
+    case MatchEnding::AgreedDraw:
+        return "Draw agreed";
+    case MatchEnding::NoMoves:
+        return "No moves left to either side";
+    default:
+        return {};
     }
 }

@@ -10,6 +10,7 @@
 // start to game close; owns its textures and fonts.
 #pragma once
 
+#include "game/match.h"
 #include "ui/bitmap_font.h"
 #include "ui/hud_layout.h"
 
@@ -70,6 +71,11 @@ class CHud
 
     // The texts the HUD shows.
     static std::string WinnerText(const std::string& name) { return name + " Has Won!"; }
+    static constexpr const char* DrawText = "Drawn!";
+    // How the match ended, under the winner: "Key taken", "Key home",
+    // "Bo resigned", "Draw agreed", "No moves left to either side".
+    static std::string EndingText(MatchEnding ending, const std::string& redName,
+                                  const std::string& greenName, int winner);
     static std::string MovesLeftText(int32_t movesLeft);
     // A piece of a side by its index: "Key", or "Die 1" to "Die 8" counted
     // across the row the dice start on, the key left out.

@@ -4,6 +4,7 @@
 #include "ai/computer_player.h"
 #include "common/match_state.h"
 #include "common/net_status.h"
+#include "common/settings.h"
 #include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/hud_layout.h"
@@ -41,6 +42,41 @@ std::string_view MoveLine()
     }
     return line;
 }
+// An offer that waits for its answer, in a kept string.
+std::string_view OfferLine()
+{
+    if (!matchSession.HasPendingOffer())
+    {
+        return "";
+    }
+    static std::string line;
+    const int side = matchSession.PendingOfferSide();
+    const bool draw = matchSession.PendingOfferKind() == CommandKind::OfferDraw;
+    if (matchSession.PendingOfferMadeHere())
+    {
+        line = "Waiting for " + settings.GetPlayerName(1 - side) + "'s answer to your " +
+               (draw ? "draw offer" : "take back request");
+    }
+    else
+    {
+        line = settings.GetPlayerName(side) +
+               (draw ? " offers a draw" : " asks to take back a move") + ": Y accepts, N declines";
+    }
+    return line;
+}
+
+// A side that had no legal move passed.
+std::string_view PassLine()
+{
+    const int side = matchSession.PassedSide();
+    if (side < 0)
+    {
+        return "";
+    }
+    static std::string line;
+    line = settings.GetPlayerName(side) + " has no legal move and passes";
+    return line;
+}
 } // namespace
 
 const std::vector<std::string>& HudStatusLines()
@@ -66,6 +102,8 @@ const std::vector<std::string>& HudStatusLines()
         // What the connection is doing comes first: a wait for a lost peer,
         // the colours settled, a fallback to this computer.
         add(netStatus.notice);
+        add(OfferLine());
+        add(PassLine());
         add(MoveLine());
         if (SuggestionPending())
         {
