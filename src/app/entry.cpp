@@ -333,9 +333,7 @@ int RunProgram(int argc, const char* const* argv)
     const std::string logPath = line.logFile.empty() || line.logFile[0] == '/'
                                     ? line.logFile
                                     : SysCurrentDirectory() + line.logFile;
-    const std::string openPath = line.openFile.empty() || line.openFile[0] == '/'
-                                     ? line.openFile
-                                     : SysCurrentDirectory() + line.openFile;
+    SetMatchFileFolder(SysCurrentDirectory());
     EnterDataDirectory(startReport);
 
     // 1. The display dialog, before any window exists.
@@ -367,9 +365,9 @@ int RunProgram(int argc, const char* const* argv)
     CreateShadowMapTexture();
     frameTimer.lastTime = SysMilliseconds();
     StartRequestedGame(line);
-    if (!openPath.empty())
+    if (!line.openFile.empty())
     {
-        OpenMatchFrom(openPath);
+        OpenMatchFrom(line.openFile);
     }
     const int exitCode = RunFrameLoop();
     RememberGraphicsSettings(settings);

@@ -15,6 +15,16 @@
 namespace
 {
 constexpr const char* RecordFilterName = "Valdoran3D matches";
+std::string startFolder;
+
+std::string Resolved(const std::string& path)
+{
+    if (path.empty() || path[0] == '/' || startFolder.empty())
+    {
+        return path;
+    }
+    return startFolder.back() == '/' ? startFolder + path : startFolder + "/" + path;
+}
 const std::vector<std::string> RecordExtensions = {"valdoran", "txt"};
 
 // The player sees why: the log says it, and the console opens on it.
@@ -43,8 +53,14 @@ void TakeRecordsPlayers(const CMatchRecord& record)
 }
 } // namespace
 
-bool SaveMatchTo(const std::string& path)
+void SetMatchFileFolder(const std::string& folder)
 {
+    startFolder = folder;
+}
+
+bool SaveMatchTo(const std::string& given)
+{
+    const std::string path = Resolved(given);
     if (screen.mode == MainMenu)
     {
         LogLine("No match to save: start or resume one first");
@@ -72,8 +88,9 @@ void OpenFinishedRecord(const CMatchRecord& record)
     ContinueMatchRecord(record);
 }
 
-bool OpenMatchFrom(const std::string& path)
+bool OpenMatchFrom(const std::string& given)
 {
+    const std::string path = Resolved(given);
     if (settings.networkGame && screen.mode != MainMenu)
     {
         Refuse("A network game is running: open a match once it has ended");
@@ -114,7 +131,13 @@ bool OpenMatchFrom(const std::string& path)
         StartGameAfter(record.firstSide, record.moves);
         ContinueMatchRecord(record);
     }
-    return screen.mode != MainMenu;
+    if (screen.mode == MainMenu)
+    {
+        return false;
+    }
+    LogLine("Opened the match: " + record.names[RedSide] + " against " + record.names[GreenSide] +
+            ", move " + std::to_string(record.moves.size() + 1));
+    return true;
 }
 
 bool SaveMatchWithChooser()

@@ -12,6 +12,11 @@
 
 #include <string>
 
+// A relative path names a file in `folder`, the one the program was
+// started in (its own working directory is its data folder's). Empty: the
+// working directory.
+void SetMatchFileFolder(const std::string& folder);
+
 // Writes the match being played (at one computer or over the network) to
 // `path`. False, with the reason logged, when there is no match or the file
 // cannot be written.

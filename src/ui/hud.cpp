@@ -370,7 +370,9 @@ void CHud::DrawPictures() const
     EndOverlayQuads();
     // The side to move has its panel lit; the other's is dimmed. After a
     // win the winner's stays lit.
-    const bool redLit = matchSession.Match().SideToMove() == RedSide;
+    const CMatch& match = matchSession.Match();
+    const bool redLit =
+        (IsSide(match.Winner()) ? match.Winner() : match.SideToMove()) == RedSide;
     DrawOutline(redLit ? redPanel : greenPanel, HighlightWidth, LitColour);
     DrawBand(redLit ? greenPanel : redPanel, DimColour);
 }

@@ -203,6 +203,9 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         "fpson",       "fpsoff",    "showmoves",
         "hidemoves",   "resume",    "pace normal",
         "pace fast",   "speedtest", "sound",
+        "save FILE",   "open FILE", "takeback",
+        "resign",      "draw",      "accept",
+        "decline",
     };
     for (const char* name : names)
     {
