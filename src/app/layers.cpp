@@ -2,6 +2,7 @@
 #include "app/layers.h"
 
 #include "app/match_autosave.h"
+#include "app/match_file.h"
 
 #include "app/game_dialog.h"
 #include "app/match_start.h"
@@ -28,4 +29,6 @@ void ConnectLayers()
     screenHooks.closeGame = CloseGame;
     screenHooks.openGameSettings = OpenGameSettings;
     screenHooks.gameSettingsChanged = RefreshGameSettingsDialog;
+    screenHooks.saveMatch = [] { SaveMatchWithChooser(); };
+    screenHooks.openMatch = [] { OpenMatchWithChooser(); };
 }

@@ -170,3 +170,24 @@ TEST_F(MatchFile, TakeBackAgainstTheComputerUndoesItsAnswerAndTheMove)
     EXPECT_TRUE(AutosaveMatch());
     EXPECT_FALSE(FindResumableMatch(&record));
 }
+
+// The in-game menu's rows under its panel: Resign ends the match at once,
+// the winner band then says so.
+TEST_F(MatchFile, TheInGameMenusResignRowEndsTheMatch)
+{
+    StartGame();
+    PlayFirstMove(CommandOrigin::Person);
+    Press(Key::Escape);
+    ASSERT_EQ(screen.mode, InGameMenu);
+    while (!menu->IsRow(menu->selected) ||
+           menu->RowAt(menu->selected - CMenu::FirstRowEntry) != CMenu::Row::Resign)
+    {
+        Press(Key::Up);
+    }
+    RenderPicture(std::string(VALDORAN_BUILD_DIR) + "/picture-menu-rows.png");
+    Press(Key::Enter);
+    EXPECT_EQ(screen.mode, Playing);
+    // Green was to move: green resigned, red has won.
+    EXPECT_EQ(matchSession.Match().Ending(), MatchEnding::Resigned);
+    EXPECT_EQ(matchSession.Match().Winner(), RedSide);
+}
