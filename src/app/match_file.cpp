@@ -6,6 +6,7 @@
 #include "common/log.h"
 #include "common/match_state.h"
 #include "common/settings.h"
+#include "net/link_state.h"
 #include "platform/sys_dialogs.h"
 #include "platform/sys_files.h"
 #include "ui/console.h"
@@ -91,9 +92,9 @@ void OpenFinishedRecord(const CMatchRecord& record)
 bool OpenMatchFrom(const std::string& given)
 {
     const std::string path = Resolved(given);
-    if (settings.networkGame && screen.mode != MainMenu)
+    if ((settings.networkGame && screen.mode != MainMenu) || netLink.state != Idle)
     {
-        Refuse("A network game is running: open a match once it has ended");
+        Refuse("A network game is running or being set up: open a match once it has ended");
         return false;
     }
     std::string text;

@@ -396,8 +396,20 @@ void MoveEnds(const CMatch& match, MoveEnd ends[BoardSquares])
 
 bool HasLegalMove(const CMatch& match, int side)
 {
+    if (!IsSide(side))
+    {
+        return false;
+    }
+    // Piece by piece, stopping at the first that can move: a side nearly
+    // always has one among its first pieces.
+    SquareSet own;
+    SquareSet occupied;
+    Occupancy(match, side, &own, &occupied);
     CMoveList list;
-    GenerateMovesFor(match, side, &list);
+    for (int index = 0; index < PiecesPerSide && list.count == 0; ++index)
+    {
+        PieceMoves(match, own, occupied, side, index, &list);
+    }
     return list.count > 0;
 }
 

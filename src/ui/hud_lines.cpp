@@ -52,15 +52,19 @@ std::string_view OfferLine()
     static std::string line;
     const int side = matchSession.PendingOfferSide();
     const bool draw = matchSession.PendingOfferKind() == CommandKind::OfferDraw;
+    // Appended in turn into the kept string: no allocation once it is long enough.
     if (matchSession.PendingOfferMadeHere())
     {
-        line = "Waiting for " + settings.GetPlayerName(1 - side) + "'s answer to your " +
-               (draw ? "draw offer" : "take back request");
+        line.assign("Waiting for ");
+        line += settings.GetPlayerName(1 - side);
+        line += "'s answer to your ";
+        line += draw ? "draw offer" : "take back request";
     }
     else
     {
-        line = settings.GetPlayerName(side) +
-               (draw ? " offers a draw" : " asks to take back a move") + ": Y accepts, N declines";
+        line.assign(settings.GetPlayerName(side));
+        line += draw ? " offers a draw" : " asks to take back a move";
+        line += ": Y accepts, N declines";
     }
     return line;
 }
@@ -74,7 +78,8 @@ std::string_view PassLine()
         return "";
     }
     static std::string line;
-    line = settings.GetPlayerName(side) + " has no legal move and passes";
+    line.assign(settings.GetPlayerName(side));
+    line += " has no legal move and passes";
     return line;
 }
 } // namespace
