@@ -462,6 +462,13 @@ void OnLeftClick(int x, int y)
         }
         return;
     }
+    // The other player's offer: a click on Accept or Decline answers it.
+    if (hud != nullptr && matchSession.HasPendingOffer() && !matchSession.PendingOfferMadeHere() &&
+        (Inside(hud->acceptButton, x, y) || Inside(hud->declineButton, x, y)))
+    {
+        AnswerOffer(Inside(hud->acceptButton, x, y));
+        return;
+    }
     if (!PressRefusedHere())
     {
         PickPiece(x, y);

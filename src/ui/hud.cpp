@@ -289,6 +289,15 @@ void CHud::PlaceWinnerBand()
     playAgainButton = {left, left + playWidth, buttonTop, buttonTop + buttonLine};
     mainMenuButton = {left + playWidth + gap, left + playWidth + gap + menuWidth, buttonTop,
                       buttonTop + buttonLine};
+    // The answers: under the turn line and the note that may follow it.
+    const HudRect& turn = layout.turnArea;
+    const int32_t answerTop = turn.bottom + (turn.bottom - turn.top) + BandPadding;
+    const int32_t acceptWidth = smallFont->TextWidth(AcceptText) + 2 * BandPadding;
+    const int32_t declineWidth = smallFont->TextWidth(DeclineText) + 2 * BandPadding;
+    const int32_t answersLeft = w / 2 - (acceptWidth + gap + declineWidth) / 2;
+    acceptButton = {answersLeft, answersLeft + acceptWidth, answerTop, answerTop + buttonLine};
+    declineButton = {answersLeft + acceptWidth + gap, answersLeft + acceptWidth + gap + declineWidth,
+                     answerTop, answerTop + buttonLine};
 }
 
 const CBitmapFont* CHud::FontOfSize(int32_t size) const
@@ -428,6 +437,18 @@ void CHud::DrawTurnAndStatus() const
         const CBitmapFont& noteFont = FittingFont(*smallFont, note, turnWidth);
         PrintOnBand(noteFont, Fitted(noteFont, note, turnWidth), centre, turnBaseline + lineHeight,
                     BandColour);
+    }
+
+    // The other player's offer waits: its two answers, as buttons.
+    if (matchSession.HasPendingOffer() && !matchSession.PendingOfferMadeHere())
+    {
+        for (const auto& [button, label] :
+             {std::pair{&acceptButton, AcceptText}, std::pair{&declineButton, DeclineText}})
+        {
+            DrawBand(*button, ButtonColour);
+            smallFont->Print(button->left + BandPadding,
+                             button->top + BandPadding + smallFont->ascent, label);
+        }
     }
 
     const HudRect& status = layout.statusArea;

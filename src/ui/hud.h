@@ -47,6 +47,10 @@ class CHud
     HudRect winnerBand;
     HudRect playAgainButton;
     HudRect mainMenuButton;
+    // The answers to the other player's draw offer or take back request,
+    // under the turn line while one waits (PlaceWinnerBand places them).
+    HudRect acceptButton;
+    HudRect declineButton;
 
     // Loads "Assets/redavatar.tga", "Assets/greenavatar.tga" and the two
     // players' avatar files, makes their textures and the fonts for the
@@ -95,6 +99,8 @@ class CHud
     static std::string DemonstrationText(int seconds);
     static constexpr const char* PlayAgainText = "Play again (Enter)";
     static constexpr const char* MainMenuText = "Main menu (Esc)";
+    static constexpr const char* AcceptText = "Accept (Y)";
+    static constexpr const char* DeclineText = "Decline (N)";
 
     // The font a line of the turn, status or panel texts is printed in: `full`
     // when the text fits `width` pixels in it, else the largest smaller size

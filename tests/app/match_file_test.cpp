@@ -12,6 +12,7 @@
 #include "input/screens_fixture.h"
 #include "support/picture.h"
 #include "support/temp_dir.h"
+#include "ui/hud_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -190,4 +191,30 @@ TEST_F(MatchFile, TheInGameMenusResignRowEndsTheMatch)
     // Green was to move: green resigned, red has won.
     EXPECT_EQ(matchSession.Match().Ending(), MatchEnding::Resigned);
     EXPECT_EQ(matchSession.Match().Winner(), RedSide);
+}
+
+// The other player's draw offer shows Accept and Decline under the turn
+// line; a click on Accept draws the match, and the line says who offered.
+TEST_F(MatchFile, AnOfferFromThereIsAnsweredByAClickOnItsButton)
+{
+    StartGame();
+    // Red is played here, green on the other machine.
+    matchSession.Begin(CMatch::Starting(RedSide), Person, Person, true, false);
+    const Picture before = RenderPicture("");
+    ASSERT_EQ(matchSession.Submit({CommandKind::OfferDraw, CommandOrigin::Network, GreenSide, 0,
+                                   NoStep}),
+              StepAllowed);
+    const Picture offered =
+        RenderPicture(std::string(VALDORAN_BUILD_DIR) + "/picture-draw-offer.png");
+    const HudRect accept = hud->acceptButton;
+    EXPECT_GT(CountDifferentPixels(before, offered), 0);
+    EXPECT_EQ(HudStatusLines().front(),
+              settings.GetPlayerName(GreenSide) + " offers a draw: Y accepts, N declines");
+    // A click beside the buttons is no answer.
+    OnLeftClick(accept.left - 5, (accept.top + accept.bottom) / 2);
+    EXPECT_TRUE(matchSession.HasPendingOffer());
+    OnLeftClick((accept.left + accept.right) / 2, (accept.top + accept.bottom) / 2);
+    EXPECT_FALSE(matchSession.HasPendingOffer());
+    EXPECT_TRUE(matchSession.Match().IsDrawn());
+    EXPECT_EQ(matchSession.Match().Ending(), MatchEnding::AgreedDraw);
 }
