@@ -31,6 +31,7 @@ enum StepRefusal : int32_t
     RefusedOccupied,     // onto or over one of the side's own pieces
     RefusedEarlyCapture, // onto an opposing piece before the last step
     RefusedPeerAway,     // a network match waits for the other player to come back
+    RefusedOfferWaits,   // this side's draw offer or take back request waits for its answer
 };
 
 // One piece: the square it stands on (or stood on when it was taken), its

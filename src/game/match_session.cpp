@@ -86,6 +86,14 @@ StepRefusal CMatchSession::Submit(const CCommand& command)
     {
         return RefusedPeerAway;
     }
+    // The side that made an offer waits for its answer before it moves on,
+    // so that the answer meets the position it was asked about on both
+    // machines.
+    if (command.kind != CommandKind::Select && fromHere && HasPendingOffer() && m_offerHere &&
+        m_offerSide == command.side)
+    {
+        return RefusedOfferWaits;
+    }
     if (command.kind == CommandKind::Select)
     {
         return m_match.Select(command.index) ? StepAllowed : RefusedNoSelection;

@@ -44,7 +44,9 @@ enum class CommandOrigin : int8_t
 //
 // At one computer a take back or a draw offer between two people is done
 // at once. In a network game it is an offer that waits (PendingOffer) for
-// the other side's AcceptOffer or DeclineOffer; any step clears it.
+// the other side's AcceptOffer or DeclineOffer; the side that made it
+// takes no step meanwhile (RefusedOfferWaits), and the other side's step
+// clears it.
 struct CCommand
 {
     CommandKind kind = CommandKind::Step;

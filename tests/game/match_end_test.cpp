@@ -332,6 +332,20 @@ TEST(MatchEnd, ANetworkOfferWaitsForTheOtherSidesAnswer)
     EXPECT_FALSE(session.HasPendingOffer());
     EXPECT_TRUE(session.OutboxEmpty());
 
+    // Red, to move, offers a draw and waits for the answer: no step of its
+    // own meanwhile, until it is declined from there.
+    ASSERT_EQ(session.Submit(Command(CommandKind::OfferDraw, CommandOrigin::Person, RedSide)),
+              StepAllowed);
+    CCommand redSelect = Command(CommandKind::Select, CommandOrigin::Person, RedSide);
+    redSelect.index = KeyIndex;
+    ASSERT_EQ(session.Submit(redSelect), StepAllowed);
+    CCommand redStep = Command(CommandKind::Step, CommandOrigin::Person, RedSide);
+    redStep.dir = NextRow;
+    EXPECT_EQ(session.Submit(redStep), RefusedOfferWaits);
+    ASSERT_EQ(session.Submit(Command(CommandKind::DeclineOffer, CommandOrigin::Network, GreenSide)),
+              StepAllowed);
+    session.TakeOutbox(); // red's own step comes below, once a step clears an offer
+
     // A draw offered from there, declined here: the match goes on; the
     // answer goes back.
     ASSERT_EQ(session.Submit(Command(CommandKind::OfferDraw, CommandOrigin::Network, GreenSide)),
