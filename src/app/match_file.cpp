@@ -62,17 +62,23 @@ void SetMatchFileFolder(const std::string& folder)
 bool SaveMatchTo(const std::string& given)
 {
     const std::string path = Resolved(given);
-    if (screen.mode == MainMenu)
+    // In the main menu, the match its Resume row offers.
+    CMatchRecord record;
+    if (screen.mode == MainMenu && !FindResumableMatch(&record))
     {
-        LogLine("No match to save: start or resume one first");
+        LogLine("No match to save: start one, or keep one to resume");
         return false;
     }
-    if (!matchSession.MovesKnown())
+    if (screen.mode != MainMenu && !matchSession.MovesKnown())
     {
         LogLine("This match took a position over from the other side; its moves are not known");
         return false;
     }
-    if (path.empty() || !SysReplaceFile(path, FormatMatchRecord(CurrentMatchRecord())))
+    if (screen.mode != MainMenu)
+    {
+        record = CurrentMatchRecord();
+    }
+    if (path.empty() || !SysReplaceFile(path, FormatMatchRecord(record)))
     {
         LogLine("The match could not be saved to " + path + ".");
         return false;
@@ -143,9 +149,10 @@ bool OpenMatchFrom(const std::string& given)
 
 bool SaveMatchWithChooser()
 {
-    if (screen.mode == MainMenu)
+    CMatchRecord record;
+    if (screen.mode == MainMenu && !FindResumableMatch(&record))
     {
-        LogLine("No match to save: start or resume one first");
+        LogLine("No match to save: start one, or keep one to resume");
         return false;
     }
     const std::string path =

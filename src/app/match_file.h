@@ -18,8 +18,9 @@
 void SetMatchFileFolder(const std::string& folder);
 
 // Writes the match being played (at one computer or over the network) to
-// `path`. False, with the reason logged, when there is no match or the file
-// cannot be written.
+// `path`; in the main menu, the saved match its Resume row offers. False,
+// with the reason logged, when there is no match or the file cannot be
+// written.
 bool SaveMatchTo(const std::string& path);
 
 // Reads `path` and starts its match: an unfinished one goes on from its

@@ -20,7 +20,8 @@ struct CMenuRow
     CMenu::Row row;
     const char* label;
 };
-constexpr CMenuRow MainRows[] = {{CMenu::Row::OpenMatch, "Open match"}};
+constexpr CMenuRow MainRows[] = {{CMenu::Row::SaveMatch, "Save match"},
+                                 {CMenu::Row::OpenMatch, "Open match"}};
 constexpr CMenuRow InGameRows[] = {
     {CMenu::Row::SaveMatch, "Save match"},
     {CMenu::Row::OpenMatch, "Open match"},

@@ -27,7 +27,8 @@ class CMenu
     // number is one no panel entry has.
     static constexpr int32_t ResumeEntry = InGameEntryCount;
     // The rows beside the panel, text set in the same font, left-aligned
-    // right of it with the arrow between: the main menu's "Open match";
+    // right of it with the arrow between: the main menu's "Save match" (the
+    // match its Resume row offers) and "Open match";
     // the in-game menu's "Save match", "Open match", "Take back", "Offer a
     // draw" and "Resign" (the tables in menu.cpp), stacked round the
     // panel's middle, clear of the HUD's lines above and below. Up and Down

@@ -9,6 +9,7 @@
 #include "common/settings.h"
 #include "game/move_gen.h"
 #include "input/match_actions.h"
+#include "input/screen_actions.h"
 #include "input/screens_fixture.h"
 #include "support/picture.h"
 #include "support/temp_dir.h"
@@ -217,4 +218,19 @@ TEST_F(MatchFile, AnOfferFromThereIsAnsweredByAClickOnItsButton)
     EXPECT_FALSE(matchSession.HasPendingOffer());
     EXPECT_TRUE(matchSession.Match().IsDrawn());
     EXPECT_EQ(matchSession.Match().Ending(), MatchEnding::AgreedDraw);
+}
+
+// In the main menu, `save FILE` writes the match its Resume row offers.
+TEST_F(MatchFile, TheMainMenuSavesTheMatchItsResumeRowOffers)
+{
+    const std::string saved = scratch.Path("kept.valdoran");
+    ExecuteCommand("save " + saved);
+    EXPECT_FALSE(std::filesystem::exists(saved)) << "nothing to resume, nothing saved";
+    StartGame();
+    PlayFirstMove(CommandOrigin::Person);
+    ASSERT_TRUE(AutosaveMatch());
+    LeaveToMainMenu();
+    ASSERT_EQ(screen.mode, MainMenu);
+    ExecuteCommand("save " + saved);
+    EXPECT_EQ(Contents(saved), Contents(SavedMatchPath()));
 }

@@ -16,7 +16,7 @@ TEST(Menu, StartsOnTheFirstEntryOutsideAGame)
 }
 
 // Up and Down go round the panel's entries and the rows beside it, the
-// arrow beside each: the main menu's three entries and "Open match", the
+// arrow beside each: the main menu's three entries and its two rows, the
 // in-game menu's four round the panel's middle and its five rows.
 TEST(Menu, UpAndDownGoRoundTheEntriesAndTheRowsBesideThePanel)
 {
@@ -29,7 +29,7 @@ TEST(Menu, UpAndDownGoRoundTheEntriesAndTheRowsBesideThePanel)
     };
     // The rows stack round the panel's middle (150), one step apart.
     const Case cases[] = {
-        {false, {Row, 2, 1, 0, Row}, {135, 210, 135, 60, 135}},
+        {false, {Row + 1, Row, 2, 1, 0, Row + 1}, {152, 118, 210, 135, 60, 152}},
         {true,
          {Row + 4, Row + 3, Row + 2, Row + 1, Row, 3, 2, 1, 0},
          {203, 169, 135, 101, 67, 219, 163, 107, 51}},
@@ -61,6 +61,6 @@ TEST(Menu, UpAndDownGoRoundTheEntriesAndTheRowsBesideThePanel)
     }
     // Rows of the other menu are not there.
     CMenu m(800, 600);
-    m.Select(Row + 1);
+    m.Select(Row + 2); // the in-game menu's "Take back"
     EXPECT_EQ(m.selected, 0);
 }
