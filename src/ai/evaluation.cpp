@@ -98,6 +98,10 @@ int Evaluate(const CMatch& match)
     const int them = 1 - us;
     if (match.IsOver())
     {
+        if (match.IsDrawn())
+        {
+            return 0;
+        }
         return match.Winner() == us ? WinScore : -WinScore;
     }
     const Reach ours = ReachOf(match, us);

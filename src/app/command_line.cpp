@@ -238,6 +238,14 @@ const OptionRule Options[] = {
          line.mute = true;
          return Accepted();
      }},
+    // Alone it opens nothing: the desktop entry's "--open %f" started
+    // without a file.
+    {"--open", ValueKind::Optional, "a match record",
+     [](const OptionValue& value, CommandLine& line)
+     {
+         line.openFile = value ? *value : std::string();
+         return Accepted();
+     }},
     {"--log-file", ValueKind::Required, "a file",
      [](const OptionValue& value, CommandLine& line)
      {
@@ -311,6 +319,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
         line.action = CommandAction::Error;
         line.error = "--host and --join cannot be given together.";
     }
+    else if ((hosted || joined) && !line.openFile.empty())
+    {
+        line.action = CommandAction::Error;
+        line.error = "a match record is opened at one computer, not with --host or --join.";
+    }
     return line;
 }
 
@@ -357,7 +370,8 @@ std::string ShortUsageText()
 {
     return "Usage: valdoran3d [--windowed | --fullscreen] [--resolution WxH] [--settings]\n"
            "                 [--host [PORT] | --join ADDRESS[:PORT]] [--name NAME]\n"
-           "                 [--mute] [--log-file PATH] [--help] [--version]\n";
+           "                 [--mute] [--log-file PATH] [--open FILE]\n"
+           "                 [--help] [--version]\n";
 }
 
 std::string UsageText()
@@ -377,6 +391,7 @@ std::string UsageText()
            "  --name NAME           the local player's name, at most 10 characters\n"
            "  --mute                switch the sound off (M or \"sound on\" turns it on)\n"
            "  --log-file PATH       also append the message log to PATH\n"
+           "  --open FILE           open the match record FILE: go on with it, or see its end\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }

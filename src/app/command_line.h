@@ -44,6 +44,7 @@ struct CommandLine
     std::string name;    // --name
     std::string logFile; // --log-file; empty for none
     bool mute = false;   // --mute
+    std::string openFile; // --open FILE (the desktop entry's %f)
 };
 
 // Reads argv[1..argc-1]. Options that take a value accept it as the next

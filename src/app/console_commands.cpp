@@ -4,6 +4,7 @@
 #include "app/game_dialog.h"
 #include "app/match_autosave.h"
 #include "app/replay_start.h"
+#include "app/match_file.h"
 #include "app/settings_file.h"
 #include "app/speed_test.h"
 #include "audio/sound_player.h"
@@ -12,6 +13,7 @@
 #include "common/net_status.h"
 #include "common/settings.h"
 #include "gpu/shader_program.h"
+#include "input/match_actions.h"
 #include "net/connection.h"
 #include "net/message_handler.h"
 #include "platform/sys_events.h"
@@ -358,6 +360,13 @@ constexpr ConsoleCommand Commands[] = {
     {"resume", "go on with the saved match (the main menu's Resume)", Resume},
     {"replay", "step through the last finished match, or the record in FILE (replay FILE)",
      Replay, ReplayFile, true},
+    {"save FILE", "write the match to FILE as a record", nullptr},
+    {"open FILE", "go on with the match in FILE, or show how it ended", nullptr},
+    {"takeback", "take your last move back (Backspace; over the network, ask)", TakeBackMove},
+    {"resign", "give the match up", ResignMatch},
+    {"draw", "offer a draw (agreed at once between two people here)", OfferDraw},
+    {"accept", "accept the other player's offer (Y)", [] { AnswerOffer(true); }},
+    {"decline", "decline the other player's offer (N)", [] { AnswerOffer(false); }},
     {"pace normal", "the computer pauses as a person would before its moves", PaceNormal},
     {"pace fast", "the computer plays its moves with short pauses", PaceFast},
     {"speedtest", "each shading a moment, its frames a second, and a suggestion", SpeedTest},
@@ -444,9 +453,58 @@ std::string ArgumentAsTyped(const std::string& text)
 }
 } // namespace
 
+namespace
+{
+// "save FILE" and "open FILE": the file as typed, letter case and every
+// character kept (the other commands' words are read in any case).
+bool RunFileCommand(const std::string& text)
+{
+    const size_t space = text.find(' ');
+    if (space == std::string::npos)
+    {
+        const std::string word = LowerCase(text);
+        if (word == "save" || word == "open")
+        {
+            LogLine(word + " needs a file: " + word + " FILE");
+            return true;
+        }
+        return false;
+    }
+    const std::string word = LowerCase(text.substr(0, space));
+    if (word != "save" && word != "open")
+    {
+        return false;
+    }
+    std::string path = text.substr(text.find_first_not_of(' ', space));
+    while (!path.empty() && path.back() == ' ')
+    {
+        path.pop_back();
+    }
+    if (word == "save")
+    {
+        SaveMatchTo(path);
+    }
+    else
+    {
+        OpenMatchFrom(path);
+    }
+    return true;
+}
+} // namespace
+
 void ExecuteCommand(std::string text)
 {
     LogLine(std::string(CConsole::Prompt) + text);
+    if (RunFileCommand(text))
+    {
+        exitAsked = false;
+        RefreshGameSettingsDialog();
+        if (console != nullptr)
+        {
+            console->ResetInput();
+        }
+        return;
+    }
     std::string argument;
     const ConsoleCommand* const command = FindCommand(CommandWord(text), &argument);
     if (command != nullptr && command->pathArgument)
@@ -462,7 +520,7 @@ void ExecuteCommand(std::string text)
     {
         command->runWith(argument);
     }
-    else
+    else if (command->run != nullptr)
     {
         command->run();
     }

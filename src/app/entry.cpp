@@ -10,6 +10,7 @@
 #include "app/frame_pacing.h"
 #include "app/layers.h"
 #include "app/match_autosave.h"
+#include "app/match_file.h"
 #include "app/program_state.h"
 #include "app/settings_file.h"
 #include "app/window_icon.h"
@@ -334,6 +335,7 @@ int RunProgram(int argc, const char* const* argv)
     const std::string logPath = line.logFile.empty() || line.logFile[0] == '/'
                                     ? line.logFile
                                     : SysCurrentDirectory() + line.logFile;
+    SetMatchFileFolder(SysCurrentDirectory());
     EnterDataDirectory(startReport);
 
     // 1. The display dialog, before any window exists.
@@ -365,6 +367,10 @@ int RunProgram(int argc, const char* const* argv)
     CreateShadowMapTexture();
     frameTimer.lastTime = SysMilliseconds();
     StartRequestedGame(line);
+    if (!line.openFile.empty())
+    {
+        OpenMatchFrom(line.openFile);
+    }
     const int exitCode = RunFrameLoop();
     RememberGraphicsSettings(settings);
     Shutdown();

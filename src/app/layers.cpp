@@ -2,6 +2,7 @@
 #include "app/layers.h"
 
 #include "app/match_autosave.h"
+#include "app/match_file.h"
 
 #include "app/game_dialog.h"
 #include "app/match_start.h"
@@ -32,4 +33,6 @@ void ConnectLayers()
     screenHooks.gameSettingsChanged = RefreshGameSettingsDialog;
     replayHooks.replayFinishedMatch = ReplayFinishedMatch;
     replayHooks.playOn = PlayOnFromReplay;
+    screenHooks.saveMatch = [] { SaveMatchWithChooser(); };
+    screenHooks.openMatch = [] { OpenMatchWithChooser(); };
 }

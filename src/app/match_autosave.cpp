@@ -22,6 +22,7 @@ struct CAutosave
 {
     std::string date;
     size_t savedMoves = 0;
+    MatchEnding savedEnding = MatchEnding::NotFinished;
     bool finishedKept = false;
     std::string refusedText; // the damaged saved match already named in the log
 };
@@ -92,8 +93,9 @@ CMatchRecord CurrentMatchRecord()
     }
     record.firstSide = matchSession.FirstSide();
     record.moves = matchSession.Moves();
-    CMatch reached;
-    ReplayMoves(record.firstSide, record.moves, &reached, &record.winner, &record.ending);
+    // A resignation or agreed draw is the match's, not the moves'.
+    record.winner = matchSession.Match().Winner();
+    record.ending = matchSession.Match().Ending();
     return record;
 }
 
@@ -125,7 +127,16 @@ void BeginMatchRecord()
 {
     autosave.date = UtcNow();
     autosave.savedMoves = 0;
+    autosave.savedEnding = MatchEnding::NotFinished;
     autosave.finishedKept = false;
+}
+
+void ContinueMatchRecord(const CMatchRecord& record)
+{
+    autosave.date = record.date;
+    autosave.savedMoves = record.moves.size();
+    autosave.savedEnding = record.ending;
+    autosave.finishedKept = record.ending != MatchEnding::NotFinished;
 }
 
 void ForgetMatchRecord()
@@ -136,17 +147,22 @@ void ForgetMatchRecord()
 bool AutosaveMatch()
 {
     // A replay's positions are the record's, not a match to resume.
-    if (screen.mode == MainMenu || settings.networkGame || replayState.active || !matchSession.MovesKnown() ||
-        matchSession.Moves().size() == autosave.savedMoves || autosave.finishedKept)
+    const MatchEnding ending = matchSession.Match().Ending();
+    if (screen.mode == MainMenu || settings.networkGame || replayState.active ||
+        !matchSession.MovesKnown() ||
+        (matchSession.Moves().size() == autosave.savedMoves && ending == autosave.savedEnding) ||
+        (autosave.finishedKept && ending != MatchEnding::NotFinished))
     {
         return false;
     }
+    autosave.finishedKept = false; // a finished match taken back goes on
     const std::string saved = SavedMatchPath();
     if (saved.empty())
     {
         return false;
     }
     autosave.savedMoves = matchSession.Moves().size();
+    autosave.savedEnding = ending;
     const std::string text = FormatMatchRecord(CurrentMatchRecord());
     if (!matchSession.Match().IsOver())
     {
@@ -216,9 +232,7 @@ bool ResumeSavedMatch()
     settings.firstPlayer = record.firstSide;
     LogLine("Resuming the saved match: " + ResumeLabel(record).substr(8));
     StartGameAfter(record.firstSide, record.moves);
-    autosave.date = record.date;
-    autosave.savedMoves = record.moves.size();
-    autosave.finishedKept = false;
+    ContinueMatchRecord(record);
     return true;
 }
 

@@ -21,12 +21,16 @@ std::string LastMatchPath();
 // its first move.
 void BeginMatchRecord();
 
+// A match taken up from `record` (resumed or opened) goes on under its
+// date; a finished one is not written again.
+void ContinueMatchRecord(const CMatchRecord& record);
+
+// The record of the match being played: names, who plays, its moves and
+// how it stands.
+CMatchRecord CurrentMatchRecord();
+
 // Back to a new run's state: no match begun, nothing named in the log.
 void ForgetMatchRecord();
-
-// The match the session holds as a record: its date, the players' names
-// and who played each side, the moves and how it stands.
-CMatchRecord CurrentMatchRecord();
 
 // Called once a pass: writes the record when a move ended since the last
 // write. True when it wrote. Never during a replay.

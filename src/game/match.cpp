@@ -365,6 +365,82 @@ void CMatch::SetWinner(int winner)
     m_winner = IsSide(winner) ? winner : NoWinner;
 }
 
+MatchEnding CMatch::Ending() const
+{
+    if (m_endedBy != MatchEnding::NotFinished)
+    {
+        return m_endedBy;
+    }
+    if (m_winner == NoWinner)
+    {
+        return MatchEnding::NotFinished;
+    }
+    return m_pieces[1 - m_winner][KeyIndex].captured ? MatchEnding::KeyTaken
+                                                     : MatchEnding::KeyHome;
+}
+
+void CMatch::TakeBackMoveUnderWay()
+{
+    while (Undo())
+    {
+    }
+    m_move = CMoveState{};
+}
+
+bool CMatch::Resign(int side)
+{
+    if (IsOver() || !IsSide(side))
+    {
+        return false;
+    }
+    TakeBackMoveUnderWay();
+    m_winner = 1 - side;
+    m_endedBy = MatchEnding::Resigned;
+    return true;
+}
+
+bool CMatch::AgreeDraw()
+{
+    if (IsOver())
+    {
+        return false;
+    }
+    TakeBackMoveUnderWay();
+    m_endedBy = MatchEnding::AgreedDraw;
+    return true;
+}
+
+void CMatch::PassTurn()
+{
+    m_move = CMoveState{};
+    m_sideToMove = 1 - m_sideToMove;
+    m_hash ^= Zobrist().greenToMove;
+}
+
+void CMatch::NoMovesDraw()
+{
+    m_move = CMoveState{};
+    m_endedBy = MatchEnding::NoMoves;
+}
+
+void CMatch::SetEnding(MatchEnding ending, int winner)
+{
+    if (ending == MatchEnding::Resigned && IsSide(winner))
+    {
+        m_winner = winner;
+        m_endedBy = ending;
+    }
+    else if (ending == MatchEnding::AgreedDraw || ending == MatchEnding::NoMoves)
+    {
+        m_winner = NoWinner;
+        m_endedBy = ending;
+    }
+    else
+    {
+        m_endedBy = MatchEnding::NotFinished;
+    }
+}
+
 void CMatch::SetMove(const CMoveState& move)
 {
     m_move = move;
@@ -376,5 +452,6 @@ bool CMatch::operator==(const CMatch& other) const
            std::equal(&m_pieces[0][0], &m_pieces[0][0] + 2 * PiecesPerSide,
                       &other.m_pieces[0][0]) &&
            m_sideToMove == other.m_sideToMove && m_winner == other.m_winner &&
+           m_endedBy == other.m_endedBy &&
            m_move == other.m_move;
 }

@@ -31,6 +31,7 @@ enum StepRefusal : int32_t
     RefusedOccupied,     // onto or over one of the side's own pieces
     RefusedEarlyCapture, // onto an opposing piece before the last step
     RefusedPeerAway,     // a network match waits for the other player to come back
+    RefusedOfferWaits,   // this side's draw offer or take back request waits for its answer
 };
 
 // One piece: the square it stands on (or stood on when it was taken), its
@@ -80,6 +81,17 @@ struct CStepOutcome
 
 struct CMove; // move_gen.h
 
+// How a match ended, or that it has not.
+enum class MatchEnding : int8_t
+{
+    NotFinished = 0,
+    KeyTaken = 1,   // the winner took the other key
+    KeyHome = 2,    // the winner's key reached the square where the other key started
+    Resigned = 3,   // the loser gave the match up
+    AgreedDraw = 4, // both players agreed to a draw
+    NoMoves = 5,    // neither side had a legal move left: a draw
+};
+
 class CMatch
 {
   public:
@@ -93,7 +105,14 @@ class CMatch
     // Reading.
     int SideToMove() const { return m_sideToMove; }
     int Winner() const { return m_winner; }
-    bool IsOver() const { return m_winner != NoWinner; }
+    bool IsOver() const { return m_winner != NoWinner || IsDrawn(); }
+    bool IsDrawn() const
+    {
+        return m_endedBy == MatchEnding::AgreedDraw || m_endedBy == MatchEnding::NoMoves;
+    }
+    // How it ended: a win by the key taken or the key home, a resignation,
+    // a draw agreed or forced by there being no move, or NotFinished.
+    MatchEnding Ending() const;
     const CPieceState& Piece(int side, int index) const { return m_pieces[side][index]; }
     const CMoveState& Move() const { return m_move; }
     // The name on the square, EmptySquare when none (or off the board).
@@ -134,6 +153,19 @@ class CMatch
     // back. False when no step was made.
     bool Undo(CStepOutcome* outcome = nullptr);
 
+    // The side to move gives the match up (the other side wins), or both
+    // sides agree to a draw. A move under way is taken back first. Refused
+    // (false) once the match is over or for a side out of range.
+    bool Resign(int side);
+    bool AgreeDraw();
+
+    // The side to move, which has no legal move, passes: the other side is
+    // to move. NoMovesDraw ends the match drawn when neither side can move.
+    // Only the no-move rule (move_gen.h: ApplyNoMoveRule) calls these, after
+    // a whole move, when no move is under way.
+    void PassTurn();
+    void NoMovesDraw();
+
     // A whole legal move of the side to move (from the generator), at once:
     // the same match as selecting the piece and making each step.
     void Play(const CMove& move);
@@ -144,6 +176,9 @@ class CMatch
     void SetPiece(int side, int index, const CPieceState& piece);
     void SetSideToMove(int side);
     void SetWinner(int winner);
+    // A resignation or a draw, with `winner` (NoWinner for a draw); a win
+    // on the board needs no ending set: it follows from the pieces.
+    void SetEnding(MatchEnding ending, int winner);
     void SetMove(const CMoveState& move);
 
     // Empty when the match is one the rules can reach, else the first rule it
@@ -158,12 +193,14 @@ class CMatch
     CPieceState m_pieces[2][PiecesPerSide];
     int32_t m_sideToMove = RedSide;
     int32_t m_winner = NoWinner;
+    MatchEnding m_endedBy = MatchEnding::NotFinished; // Resigned, AgreedDraw, NoMoves
     CMoveState m_move;
     uint64_t m_hash = 0;
 
     void PlaceOnBoard();
     void RefreshHash();
     void EndMove(CStepOutcome* outcome);
+    void TakeBackMoveUnderWay();
     bool HasWon(int side) const;
 };
 

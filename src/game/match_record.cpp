@@ -10,6 +10,7 @@ namespace
 constexpr const char* TitleLine = "Valdoran3D match record";
 constexpr const char* SideWords[2] = {"Red", "Green"};
 constexpr const char* NotFinishedWords = "Not finished";
+constexpr const char* DrawWords = "Draw";
 
 // Red's view letters, as red's arrow keys step.
 constexpr char DirLetter(StepDir d)
@@ -79,6 +80,12 @@ const char* EndingText(MatchEnding ending)
         return "Key taken";
     case MatchEnding::KeyHome:
         return "Key home";
+    case MatchEnding::Resigned:
+        return "Resigned";
+    case MatchEnding::AgreedDraw:
+        return "Agreed draw";
+    case MatchEnding::NoMoves:
+        return "No moves";
     default:
         return NotFinishedWords;
     }
@@ -122,7 +129,7 @@ bool PlayRecorded(CMatch& match, const CRecordedMove& move, MatchEnding* ending,
 {
     if (match.IsOver())
     {
-        *fault = {0, "the end of the record: the match was won by the move before"};
+        *fault = {0, "the end of the record: the match ended with the move before"};
         return false;
     }
     const int side = match.SideToMove();
@@ -168,6 +175,10 @@ bool PlayRecorded(CMatch& match, const CRecordedMove& move, MatchEnding* ending,
     if (outcome.won)
     {
         *ending = outcome.taken == KeyIndex ? MatchEnding::KeyTaken : MatchEnding::KeyHome;
+    }
+    else if (ApplyNoMoveRule(&match) == NoMoveOutcome::Drawn)
+    {
+        *ending = MatchEnding::NoMoves;
     }
     return true;
 }
@@ -537,25 +548,36 @@ bool CReader::Read(CMatchRecord* out, CMatch* final)
         return false;
     }
     int result = 0;
-    if (!Choice("Result", std::array<const char*, 3>{"Red won", "Green won", NotFinishedWords},
+    if (!Choice("Result",
+                std::array<const char*, 4>{"Red won", "Green won", NotFinishedWords, DrawWords},
                 &result))
     {
         return false;
     }
     const int resultLine = m_lineNumber;
-    record.winner = result == 2 ? NoWinner : result;
+    record.winner = result >= 2 ? NoWinner : result;
     int ending = 0;
-    if (!Choice("Ended", std::array<const char*, 3>{NotFinishedWords, "Key taken", "Key home"},
+    if (!Choice("Ended",
+                std::array<const char*, 6>{NotFinishedWords, "Key taken", "Key home", "Resigned",
+                                           "Agreed draw", "No moves"},
                 &ending))
     {
         return false;
     }
     record.ending = static_cast<MatchEnding>(ending);
-    if ((record.winner == NoWinner) != (record.ending == MatchEnding::NotFinished))
+    const bool drawn =
+        record.ending == MatchEnding::AgreedDraw || record.ending == MatchEnding::NoMoves;
+    if (result == 2 && record.ending != MatchEnding::NotFinished)
     {
-        return Fail(7, record.winner == NoWinner
-                           ? "\"Not finished\", as the result says"
-                           : "how the match was won: \"Key taken\" or \"Key home\"");
+        return Fail(7, "\"Not finished\", as the result says");
+    }
+    if (result == 3 && !drawn)
+    {
+        return Fail(7, "how the match was drawn: \"Agreed draw\" or \"No moves\"");
+    }
+    if (result < 2 && (drawn || record.ending == MatchEnding::NotFinished))
+    {
+        return Fail(7, "how the match was won: \"Key taken\", \"Key home\" or \"Resigned\"");
     }
     const int endingLine = m_lineNumber;
     if (!NextLine() || !m_line.empty())
@@ -582,7 +604,7 @@ bool CReader::Read(CMatchRecord* out, CMatch* final)
         {
             if (match.IsOver())
             {
-                return Fail(0, "the end of the record: the match was won by the move before");
+                return Fail(0, "the end of the record: the match ended with the move before");
             }
             return Fail(0, "a move of " + std::string(SideWords[match.SideToMove()]) +
                                ", whose turn it is");
@@ -594,12 +616,21 @@ bool CReader::Read(CMatchRecord* out, CMatch* final)
         }
         record.moves.push_back(move);
     }
+    // A resignation or an agreed draw ends a match the moves left unfinished.
+    const bool agreed =
+        record.ending == MatchEnding::Resigned || record.ending == MatchEnding::AgreedDraw;
+    if (agreed && !match.IsOver())
+    {
+        match.SetEnding(record.ending, record.winner);
+        replayed = record.ending;
+    }
     if (match.Winner() != record.winner || replayed != record.ending)
     {
         m_lineNumber = resultLine;
         m_line = {};
-        const std::string won =
-            match.IsOver() ? std::string(SideWords[match.Winner()]) + " won" : NotFinishedWords;
+        const std::string won = IsSide(match.Winner())
+                                    ? std::string(SideWords[match.Winner()]) + " won"
+                                    : (match.IsDrawn() ? DrawWords : NotFinishedWords);
         return Fail(8, "the result the moves reach: \"" + won + "\", ended \"" +
                            EndingText(replayed) + "\"");
     }
@@ -706,14 +737,27 @@ std::string FormatMatchRecord(const CMatchRecord& record)
                 " played by: " + SidePlayerText(record.playedBy[side]);
     }
     text += std::string("\nFirst: ") + SideWords[IsSide(record.firstSide) ? record.firstSide : 0];
+    const bool drawn =
+        record.ending == MatchEnding::AgreedDraw || record.ending == MatchEnding::NoMoves;
     text += "\nResult: ";
-    text +=
-        IsSide(record.winner) ? std::string(SideWords[record.winner]) + " won" : NotFinishedWords;
+    text += IsSide(record.winner) ? std::string(SideWords[record.winner]) + " won"
+                                  : (drawn ? DrawWords : NotFinishedWords);
     text += std::string("\nEnded: ") + EndingText(record.ending);
     text += "\n\n";
-    int side = IsSide(record.firstSide) ? record.firstSide : RedSide;
+    // The side of each move is the replay's: a side with no move passes.
+    const int first = IsSide(record.firstSide) ? record.firstSide : RedSide;
+    CMatch match = CMatch::Starting(first);
+    bool replaying = true;
+    int side = first;
     for (const CRecordedMove& move : record.moves)
     {
+        if (replaying)
+        {
+            side = match.SideToMove();
+            MatchEnding reached = MatchEnding::NotFinished;
+            CMoveFault fault;
+            replaying = PlayRecorded(match, move, &reached, &fault);
+        }
         text += FormatRecordedMove(move, side);
         text += '\n';
         side = 1 - side;

@@ -23,7 +23,10 @@
 // letters in red's view (U toward green's home row, D toward red's, L and R
 // as red's arrow keys turn: L toward the higher column, R toward the lower),
 // and, when it takes a piece or wins, a space and `x` (takes), `#` (wins) or
-// `x#` (both). The reader replays every move through CMatch, so a move the
+// `x#` (both). The result is `Red won`, `Green won`, `Draw` or `Not
+// finished`; the ending `Key taken`, `Key home`, `Resigned`, `Agreed draw`,
+// `No moves` or `Not finished`. A side with no legal move passes, so two
+// moves of one side may follow each other. The reader replays every move through CMatch, so a move the
 // rules refuse, a mark that does not match what the move did, or a result
 // that is not the replay's is refused like a damaged line.
 #pragma once
@@ -45,14 +48,6 @@ constexpr size_t MaxMatchRecordBytes = 1u << 20;
 // A player's name in a record: 1..MaxRecordNameBytes bytes of UTF-8, no
 // control character, no space at either end.
 constexpr size_t MaxRecordNameBytes = 100;
-
-// How a match ended.
-enum class MatchEnding : int8_t
-{
-    NotFinished = 0,
-    KeyTaken = 1, // the winner took the other key
-    KeyHome = 2,  // the winner's key reached the square where the other key started
-};
 
 // One whole move as a record holds it: the piece of the side to move and its
 // steps in red's view, with what it did.

@@ -24,6 +24,12 @@ enum class CommandKind : int8_t
     Select,
     Step,
     Undo,
+    // The match's end and its take back, for `side` at any turn:
+    Resign,        // `side` gives the match up
+    OfferDraw,     // `side` offers a draw: agreed at once when both sides are people here
+    TakeBack,      // `side` asks for its last whole move back: done at once at one computer
+    AcceptOffer,   // `side` accepts the other side's draw offer or take back request
+    DeclineOffer,  // `side` declines it
 };
 
 enum class CommandOrigin : int8_t
@@ -35,6 +41,12 @@ enum class CommandOrigin : int8_t
 
 // One command. `side` is the side it is for; `index` the piece (Select, and
 // Step: a step from the network selects its piece first); `dir` in red's view.
+//
+// At one computer a take back or a draw offer between two people is done
+// at once. In a network game it is an offer that waits (PendingOffer) for
+// the other side's AcceptOffer or DeclineOffer; the side that made it
+// takes no step meanwhile (RefusedOfferWaits), and the other side's step
+// clears it.
 struct CCommand
 {
     CommandKind kind = CommandKind::Step;
@@ -80,6 +92,17 @@ class CMatchSession
     // position taken over from elsewhere (Replace) that is not a starting
     // one leaves them unknown (MovesKnown false, Moves empty).
     const std::vector<CRecordedMove>& Moves() const { return m_moves; }
+    // The whole move that has just made the other side pass: the side that
+    // passed, or -1 when the last whole move made nobody pass. Cleared by the
+    // next step.
+    int PassedSide() const { return m_passedSide; }
+    // A draw offer or a take back request that waits for an answer: its
+    // kind (OfferDraw or TakeBack) and the side that made it, and whether it
+    // was made here. HasPendingOffer is false when none waits.
+    bool HasPendingOffer() const { return m_offerSide >= 0; }
+    CommandKind PendingOfferKind() const { return m_offerKind; }
+    int PendingOfferSide() const { return m_offerSide; }
+    bool PendingOfferMadeHere() const { return m_offerHere; }
     int FirstSide() const { return m_firstSide; }
     bool MovesKnown() const { return m_movesKnown; }
     SidePlayer PlayedBy(int side) const { return IsSide(side) ? m_playedBy[side] : Person; }
@@ -107,6 +130,11 @@ class CMatchSession
     // reader) without sending anything; reported as Replaced.
     void Replace(const CMatch& match);
 
+    // The match goes on as a record ended it: resigned (`winner` won) or
+    // agreed drawn, which the moves alone do not show. False, with nothing
+    // changed, once the match is over or for another ending.
+    bool EndAsRecorded(MatchEnding ending, int winner);
+
     // From then on both sides are played here (a network game that lost its
     // other player goes on at one computer).
     void PlayAllHere();
@@ -131,7 +159,18 @@ class CMatchSession
     int m_firstSide = RedSide;
     bool m_movesKnown = true;
 
+    int m_passedSide = -1;
+    CommandKind m_offerKind = CommandKind::OfferDraw;
+    int m_offerSide = -1;
+    bool m_offerHere = false;
+
     bool OriginMayMove(const CCommand& command) const;
+    StepRefusal SubmitAgreement(const CCommand& command);
+    // Takes back the last whole moves until `side` is to move again, having
+    // taken back at least one of its own; false, with nothing changed, when
+    // that cannot be done.
+    bool TakeBackFor(int side);
+    bool AgreeDrawNow();
     // Adds the move that `last` ended, its earlier steps from `before`.
     void RecordMove(const CMoveState& before, const CStepOutcome& last);
 };

@@ -393,3 +393,42 @@ void MoveEnds(const CMatch& match, MoveEnd ends[BoardSquares])
     CMove path;
     walker.Walk(path, square, move.movesLeft, move.LastDirection(), move.segmentCount, emit);
 }
+
+bool HasLegalMove(const CMatch& match, int side)
+{
+    if (!IsSide(side))
+    {
+        return false;
+    }
+    // Piece by piece, stopping at the first that can move: a side nearly
+    // always has one among its first pieces.
+    SquareSet own;
+    SquareSet occupied;
+    Occupancy(match, side, &own, &occupied);
+    CMoveList list;
+    for (int index = 0; index < PiecesPerSide && list.count == 0; ++index)
+    {
+        PieceMoves(match, own, occupied, side, index, &list);
+    }
+    return list.count > 0;
+}
+
+NoMoveOutcome ApplyNoMoveRule(CMatch* match)
+{
+    if (match->IsOver() || match->Move().moving)
+    {
+        return NoMoveOutcome::None;
+    }
+    const int side = match->SideToMove();
+    if (HasLegalMove(*match, side))
+    {
+        return NoMoveOutcome::None;
+    }
+    if (HasLegalMove(*match, 1 - side))
+    {
+        match->PassTurn();
+        return NoMoveOutcome::Passed;
+    }
+    match->NoMovesDraw();
+    return NoMoveOutcome::Drawn;
+}

@@ -62,3 +62,19 @@ enum class MoveEnd : int8_t
 // can make of it (Win over Capture over Plain); all None when nothing is
 // selected or the match is over.
 void MoveEnds(const CMatch& match, MoveEnd ends[BoardSquares]);
+
+// What the no-move rule did after a whole move.
+enum class NoMoveOutcome : int8_t
+{
+    None = 0, // the side to move has a legal move (or the match is over)
+    Passed,   // it had none and passed: the other side is to move again
+    Drawn,    // neither side had one: the match is drawn
+};
+
+// The rule for a side left without a legal move, applied between moves:
+// it passes its turn, and when the other side cannot move either the match
+// ends drawn (MatchEnding::NoMoves).
+NoMoveOutcome ApplyNoMoveRule(CMatch* match);
+
+// True when `side` has at least one complete legal move.
+bool HasLegalMove(const CMatch& match, int side);

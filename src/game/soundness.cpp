@@ -70,6 +70,24 @@ std::string CheckWinner(const CMatch& match)
         return "both sides have won";
     }
     const int winner = match.Winner();
+    const MatchEnding ending = match.Ending();
+    if (ending == MatchEnding::Resigned || match.IsDrawn())
+    {
+        // Given up or drawn before either side won on the board, between moves.
+        if (redWon || greenWon)
+        {
+            return "a match won on the board is also resigned or drawn";
+        }
+        if (match.IsDrawn() != (winner == NoWinner))
+        {
+            return "a drawn match has a winner, or a resigned one none";
+        }
+        if (!(match.Move() == CMoveState{}))
+        {
+            return "a move is under way in a finished match";
+        }
+        return {};
+    }
     if (winner == NoWinner)
     {
         if (redWon || greenWon)

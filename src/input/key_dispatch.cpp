@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/key_dispatch.h"
 
+#include "input/match_actions.h"
+
 #include "ai/computer_player.h"
 
 #include "audio/sound_player.h"
@@ -322,6 +324,17 @@ void GameKey(int vk)
             SuggestMove();
         }
         break;
+    case TakeBackKey:
+        TakeBackMove();
+        break;
+    case AcceptKey:
+    case DeclineKey:
+        // Only while the other player's offer waits; else Y moves the light.
+        if (matchSession.HasPendingOffer() && !matchSession.PendingOfferMadeHere())
+        {
+            AnswerOffer(vk == AcceptKey);
+        }
+        break;
     default:
         break;
     }
@@ -465,6 +478,13 @@ void OnLeftClick(int x, int y)
         {
             LeaveToMainMenu();
         }
+        return;
+    }
+    // The other player's offer: a click on Accept or Decline answers it.
+    if (hud != nullptr && matchSession.HasPendingOffer() && !matchSession.PendingOfferMadeHere() &&
+        (Inside(hud->acceptButton, x, y) || Inside(hud->declineButton, x, y)))
+    {
+        AnswerOffer(Inside(hud->acceptButton, x, y));
         return;
     }
     if (!PressRefusedHere())

@@ -56,5 +56,8 @@ extern const char* const ChatLineFullText;
 // chat box takes the typing), and what the player is told when it turns
 // the sound off and on.
 constexpr int MuteKey = Key::A + ('M' - 'A');
+// Y and N answer the other player's draw offer or take back request.
+constexpr int AcceptKey = Key::A + ('Y' - 'A');
+constexpr int DeclineKey = Key::A + ('N' - 'A');
 extern const char* const SoundOffText;
 extern const char* const SoundOnText;

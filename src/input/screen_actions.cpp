@@ -4,6 +4,7 @@
 #include "input/replay_controls.h"
 
 #include "ai/computer_player.h"
+#include "input/match_actions.h"
 #include "audio/sound_player.h"
 #include "common/match_state.h"
 #include "common/settings.h"
@@ -55,8 +56,41 @@ void StartOrConnect()
     netLink.state = Starting;
 }
 
+// A row under the panel: the match as a whole. In the in-game menu the
+// match is shown again first, so that what the row did is seen.
+void MenuRowEntry(CMenu::Row row)
+{
+    if (screen.mode == InGameMenu)
+    {
+        screen.mode = Playing;
+    }
+    switch (row)
+    {
+    case CMenu::Row::SaveMatch:
+        Call(screenHooks.saveMatch);
+        return;
+    case CMenu::Row::OpenMatch:
+        Call(screenHooks.openMatch);
+        return;
+    case CMenu::Row::TakeBack:
+        TakeBackMove();
+        return;
+    case CMenu::Row::OfferDraw:
+        OfferDraw();
+        return;
+    case CMenu::Row::Resign:
+        ResignMatch();
+        return;
+    }
+}
+
 void MainMenuEntry(int entry)
 {
+    if (menu != nullptr && menu->IsRow(entry))
+    {
+        MenuRowEntry(menu->RowAt(entry - CMenu::FirstRowEntry));
+        return;
+    }
     switch (entry)
     {
     case StartOrResumeEntry:
@@ -82,6 +116,11 @@ void MainMenuEntry(int entry)
 
 void InGameMenuEntry(int entry)
 {
+    if (menu != nullptr && menu->IsRow(entry))
+    {
+        MenuRowEntry(menu->RowAt(entry - CMenu::FirstRowEntry));
+        return;
+    }
     switch (entry)
     {
     case StartOrResumeEntry:

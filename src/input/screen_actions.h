@@ -41,6 +41,8 @@ struct ScreenHooks
     void (*closeGame)() = nullptr;
     void (*openGameSettings)(GameMode mode) = nullptr;
     void (*gameSettingsChanged)() = nullptr;
+    void (*saveMatch)() = nullptr; // the file chooser, then the record written
+    void (*openMatch)() = nullptr; // the file chooser, then the record opened
 };
 
 extern ScreenHooks screenHooks;

@@ -505,6 +505,57 @@ enum class QueuedMoveOutcome
 
 // The head of moveQueue when it has come out of turn or cannot be applied.
 // Either way the sender's check, when it made one, is compared.
+CommandKind CommandOfAgreement(AgreementKind kind)
+{
+    switch (kind)
+    {
+    case AgreementOfferDraw:
+        return CommandKind::OfferDraw;
+    case AgreementTakeBack:
+        return CommandKind::TakeBack;
+    case AgreementAccept:
+        return CommandKind::AcceptOffer;
+    case AgreementDecline:
+        return CommandKind::DeclineOffer;
+    default:
+        return CommandKind::Resign;
+    }
+}
+
+const char* AgreementWords(AgreementKind kind)
+{
+    switch (kind)
+    {
+    case AgreementOfferDraw:
+        return " offers a draw";
+    case AgreementTakeBack:
+        return " asks to take back a move";
+    case AgreementAccept:
+        return " accepted";
+    case AgreementDecline:
+        return " declined";
+    default:
+        return " resigned";
+    }
+}
+
+AgreementKind AgreementOfCommand(CommandKind kind)
+{
+    switch (kind)
+    {
+    case CommandKind::OfferDraw:
+        return AgreementOfferDraw;
+    case CommandKind::TakeBack:
+        return AgreementTakeBack;
+    case CommandKind::AcceptOffer:
+        return AgreementAccept;
+    case CommandKind::DeclineOffer:
+        return AgreementDecline;
+    default:
+        return AgreementResign;
+    }
+}
+
 QueuedMoveOutcome DropQueuedMove(const char* why)
 {
     LogLine(why);
@@ -566,6 +617,26 @@ QueuedMoveOutcome ApplyQueuedStep(CCommand command, PickName received, StepDir d
 // board was at rest when it was made there, so both count alike.
 QueuedMoveOutcome ApplyQueuedMove()
 {
+    const uint32_t agreement = netLink.moveQueue.front().agreement;
+    if (agreement != 0)
+    {
+        if (matchSession.Rolling())
+        {
+            return QueuedMoveOutcome::Waiting;
+        }
+        netLink.moveQueue.erase(netLink.moveQueue.begin());
+        CCommand command;
+        command.origin = CommandOrigin::Network;
+        command.side = RemoteSide();
+        command.kind = CommandOfAgreement(static_cast<AgreementKind>(agreement));
+        if (matchSession.Submit(command) != StepAllowed)
+        {
+            LogLine("Dropped an offer or answer that the match refuses");
+            return QueuedMoveOutcome::Dropped;
+        }
+        LogLine(RemotePlayerName() + AgreementWords(static_cast<AgreementKind>(agreement)));
+        return QueuedMoveOutcome::Applied;
+    }
     if (!RemoteSideToMove())
     {
         return DropQueuedMove("Dropped a move received out of turn");
@@ -980,6 +1051,11 @@ void SendMovesMadeHere()
         else if (command.kind == CommandKind::Undo)
         {
             SendMove(BuildUndoMessage());
+        }
+        else if (command.kind >= CommandKind::Resign && PeerCan(CapabilityAgreements) &&
+                 settings.networkGame && netLink.state == Connected)
+        {
+            conn.outgoing.Push(BuildAgreementMessage(AgreementOfCommand(command.kind), command.side));
         }
     }
 }

@@ -21,6 +21,9 @@ struct CQueuedMove
     bool checked = false;
     uint32_t sequence = 0;
     uint32_t checksum = 0;
+    // Not a move but an agreement (a resignation, an offer or its answer,
+    // an AgreementKind) when not 0, applied in its place in the queue.
+    uint32_t agreement = 0;
 };
 
 struct CLinkState

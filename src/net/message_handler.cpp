@@ -141,6 +141,22 @@ void ReceiveStep(const MessageBuffer& message)
     ReceiveMove(message, piece, static_cast<StepDir>(ReadWord(message, DirectionWord)),
                 "Dropped a step received out of turn");
 }
+// A resignation, an offer or an answer waits behind the moves that came
+// before it, so that it meets the position its sender saw.
+void ReceiveAgreement(const MessageBuffer& message)
+{
+    AgreementKind kind = AgreementResign;
+    int side = RedSide;
+    if (screen.mode == MainMenu || !PeerCan(CapabilityAgreements) ||
+        !ReadAgreementMessage(message, &kind, &side) || side != RemoteSide())
+    {
+        LogLine("Dropped an agreement message that is no answer here");
+        return;
+    }
+    CQueuedMove move;
+    move.agreement = kind;
+    netLink.moveQueue.push_back(move);
+}
 } // namespace
 
 bool RemoteSideToMove()
@@ -198,6 +214,9 @@ void HandlePeerMessage(const MessageBuffer& message)
         ReceivePosition(message);
         break;
     case KeepAliveMessage: // its arrival is all it says
+        break;
+    case AgreementMessage:
+        ReceiveAgreement(message);
         break;
     default:
         break;

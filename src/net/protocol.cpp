@@ -171,3 +171,28 @@ MessageBuffer BuildKeepAliveMessage()
     WriteWord(message, SessionMarkerWord, SessionMarker);
     return message;
 }
+
+MessageBuffer BuildAgreementMessage(AgreementKind kind, int side)
+{
+    MessageBuffer message = {};
+    WriteWord(message, 0, AgreementMessage);
+    WriteWord(message, 1, kind);
+    WriteWord(message, 2, static_cast<uint32_t>(side));
+    WriteWord(message, SessionMarkerWord, SessionMarker);
+    return message;
+}
+
+bool ReadAgreementMessage(const MessageBuffer& message, AgreementKind* kind, int* side)
+{
+    const uint32_t read = ReadWord(message, 1);
+    const uint32_t from = ReadWord(message, 2);
+    if (ReadWord(message, 0) != AgreementMessage ||
+        ReadWord(message, SessionMarkerWord) != SessionMarker || read < AgreementResign ||
+        read > AgreementDecline || from > 1)
+    {
+        return false;
+    }
+    *kind = static_cast<AgreementKind>(read);
+    *side = static_cast<int>(from);
+    return true;
+}

@@ -31,6 +31,19 @@ enum MessageType : uint32_t
     // the session marker; a peer without it ignores unknown types anyway.
     KeepAliveMessage = 0x12000, // nothing else was sent for a while
     PositionMessage = 0x13000,  // a whole position (net/position.h)
+    // A resignation, a draw offer or take back request, or the answer to
+    // one, sent only to a peer that named CapabilityAgreements: word 1 the
+    // AgreementKind, word 2 the sender's side, the marker in word 14.
+    AgreementMessage = 0x14000,
+};
+
+enum AgreementKind : uint32_t
+{
+    AgreementResign = 1,
+    AgreementOfferDraw = 2,
+    AgreementTakeBack = 3, // the sender asks for its last whole move back
+    AgreementAccept = 4,   // the answer to the receiver's offer or request
+    AgreementDecline = 5,
 };
 
 // The session marker. It rides in words that the four original messages
@@ -47,13 +60,15 @@ enum SessionCapability : uint32_t
     CapabilityChecks = 1,    // steps and undos carry a sequence number and a checksum
     CapabilityKeepAlive = 2, // sends keep-alives and times a silent peer out
     CapabilityReconnect = 4, // comes back to a match after a lost connection
+    CapabilityAgreements = 16, // resigns, offers draws and take backs, answers them
     // Not a capability but news: the host's name message to a player who
     // came back to a match that waited for it; the host's position follows
     // at once, and the joiner (perhaps a new run of the program, which knows
     // nothing of the match) waits for it before it moves.
     HandshakeResumesMatch = 8,
 };
-constexpr uint32_t OwnCapabilities = CapabilityChecks | CapabilityKeepAlive | CapabilityReconnect;
+constexpr uint32_t OwnCapabilities =
+    CapabilityChecks | CapabilityKeepAlive | CapabilityReconnect | CapabilityAgreements;
 
 // The handshake carried by a name message.
 struct CHandshake
@@ -95,6 +110,11 @@ CMoveCheck ReadMoveCheck(const MessageBuffer& message);
 
 // A keep-alive: the type and the marker.
 MessageBuffer BuildKeepAliveMessage();
+
+// An agreement message from `side`. Reading gives false for another type,
+// a missing marker, an unknown kind or a side that is neither.
+MessageBuffer BuildAgreementMessage(AgreementKind kind, int side);
+bool ReadAgreementMessage(const MessageBuffer& message, AgreementKind* kind, int* side);
 
 // Word `index` (0..17) of a message, converted to host order.
 uint32_t ReadWord(const MessageBuffer& message, int index);

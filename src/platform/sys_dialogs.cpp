@@ -658,3 +658,43 @@ std::string SysOpenFileDialog(const std::string& title, const std::string& filte
     SysPostEnable();
     return path;
 }
+
+std::string SysSaveFileDialog(const std::string& title, const std::string& filterName,
+                              const std::vector<std::string>& extensions,
+                              const std::string& suggestedName)
+{
+    if (!SysDialogsAvailable())
+    {
+        return std::string();
+    }
+    GtkWidget* chooser = gtk_file_chooser_dialog_new(
+        title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel", GTK_RESPONSE_CANCEL,
+        "_Save", GTK_RESPONSE_ACCEPT, static_cast<char*>(nullptr));
+    gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+    gtk_window_set_position(GTK_WINDOW(chooser), GTK_WIN_POS_CENTER);
+    gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, filterName.c_str());
+    gtk_file_filter_add_custom(
+        filter, GtkFileFilterFlags(GTK_FILE_FILTER_FILENAME | GTK_FILE_FILTER_DISPLAY_NAME),
+        MatchesExtension, const_cast<std::vector<std::string>*>(&extensions), nullptr);
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
+    if (!suggestedName.empty())
+    {
+        gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), suggestedName.c_str());
+    }
+    std::string path;
+    if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT)
+    {
+        gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+        if (chosen != nullptr)
+        {
+            path = chosen;
+            g_free(chosen);
+        }
+    }
+    gtk_widget_destroy(chooser);
+    SysFlushDialogEvents();
+    SysPostEnable();
+    return path;
+}

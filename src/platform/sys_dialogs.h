@@ -129,3 +129,11 @@ void SysDialogShowProgress(SysDialogHandle dialog, const DialogControls& control
 std::string SysOpenFileDialog(const std::string& title, const std::string& filterName,
                               const std::vector<std::string>& extensions,
                               const std::string& startFolder);
+
+// The system's file-save dialog, modal and with no owner: the same filter,
+// `suggestedName` filled in, and a question before an existing file is
+// replaced. The full path chosen, or empty when the user cancels. Queues an
+// Enable message afterwards.
+std::string SysSaveFileDialog(const std::string& title, const std::string& filterName,
+                              const std::vector<std::string>& extensions,
+                              const std::string& suggestedName);

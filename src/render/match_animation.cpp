@@ -60,6 +60,17 @@ void CMatchAnimation::Update(float seconds, CMatchSession& session)
         Apply(event, session);
     }
     AdvanceRoll(seconds, session);
+    // A match ended off the board (resigned, agreed drawn, no moves left)
+    // is heard once, as its band shows.
+    const MatchEnding ending = session.Match().Ending();
+    const bool offBoard = ending == MatchEnding::Resigned || ending == MatchEnding::AgreedDraw ||
+                          ending == MatchEnding::NoMoves;
+    if (offBoard && !m_endHeard)
+    {
+        PlaySound(session.Match().IsDrawn() ? SoundEvent::Draw
+                                            : MatchEndHeard(session, session.Match().Winner()));
+    }
+    m_endHeard = offBoard;
     // The board's turn starts once every roll and sinking has ended, and is
     // heard from then, though it is drawn turning from the next frame.
     if (!m_board.turning)

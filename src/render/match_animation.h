@@ -143,6 +143,7 @@ class CMatchAnimation
     float m_selectorScroll = 0.0f;
     float m_lastFrameSeconds = 0.0f; // the time of the frame shown last
     bool m_boardTurnHeard = false;   // the turn under way has been heard starting
+    bool m_endHeard = false;         // a match ended off the board has been heard ending
 
     void Apply(const CMatchEvent& event, const CMatchSession& session);
     void StartRoll(const CStepOutcome& outcome);

@@ -84,6 +84,8 @@ const char* StepRefusalText(StepRefusal refusal)
     case RefusedPeerAway:
         // The countdown's own line when there is one (CFeedback::Refuse).
         return "Waiting for the other player";
+    case RefusedOfferWaits:
+        return "Wait for the answer to your offer";
     }
     return "";
 }

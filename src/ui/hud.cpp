@@ -334,9 +334,11 @@ void CHud::PlaceWinnerBand()
     const int32_t h = mainWindow != nullptr ? mainWindow->height : 0;
     const int32_t winnerLine = largeFont->ascent + largeFont->descent;
     const int32_t buttonLine = smallFont->ascent + smallFont->descent + 2 * BandPadding;
-    const int32_t bandHeight = winnerLine + buttonLine + 4 * BandPadding;
+    // The winner, how the match ended, then the two buttons.
+    const int32_t endingLine = smallFont->ascent + smallFont->descent;
+    const int32_t bandHeight = winnerLine + endingLine + buttonLine + 5 * BandPadding;
     winnerBand = {0, w, h / 2 - bandHeight / 2, h / 2 - bandHeight / 2 + bandHeight};
-    const int32_t buttonTop = winnerBand.top + winnerLine + 2 * BandPadding;
+    const int32_t buttonTop = winnerBand.top + winnerLine + endingLine + 3 * BandPadding;
     const int32_t gap = 4 * BandPadding;
     const int32_t playWidth = smallFont->TextWidth(PlayAgainText) + 2 * BandPadding;
     const int32_t replayWidth = smallFont->TextWidth(ReplayText) + 2 * BandPadding;
@@ -347,6 +349,15 @@ void CHud::PlaceWinnerBand()
     replayButton = {left, left + replayWidth, buttonTop, buttonTop + buttonLine};
     left += replayWidth + gap;
     mainMenuButton = {left, left + menuWidth, buttonTop, buttonTop + buttonLine};
+    // The answers: under the turn line and the note that may follow it.
+    const HudRect& turn = layout.turnArea;
+    const int32_t answerTop = turn.bottom + (turn.bottom - turn.top) + BandPadding;
+    const int32_t acceptWidth = smallFont->TextWidth(AcceptText) + 2 * BandPadding;
+    const int32_t declineWidth = smallFont->TextWidth(DeclineText) + 2 * BandPadding;
+    const int32_t answersLeft = w / 2 - (acceptWidth + gap + declineWidth) / 2;
+    acceptButton = {answersLeft, answersLeft + acceptWidth, answerTop, answerTop + buttonLine};
+    declineButton = {answersLeft + acceptWidth + gap, answersLeft + acceptWidth + gap + declineWidth,
+                     answerTop, answerTop + buttonLine};
 }
 
 const CBitmapFont* CHud::FontOfSize(int32_t size) const
@@ -440,7 +451,9 @@ void CHud::DrawPictures() const
     EndOverlayQuads();
     // The side to move has its panel lit; the other's is dimmed. After a
     // win the winner's stays lit.
-    const bool redLit = matchSession.Match().SideToMove() == RedSide;
+    const CMatch& match = matchSession.Match();
+    const bool redLit =
+        (IsSide(match.Winner()) ? match.Winner() : match.SideToMove()) == RedSide;
     DrawOutline(redLit ? redPanel : greenPanel, HighlightWidth, LitColour);
     DrawBand(redLit ? greenPanel : redPanel, DimColour);
 }
@@ -521,6 +534,17 @@ void CHud::DrawTurnLine() const
                     BandColour);
     }
 
+    // The other player's offer waits: its two answers, as buttons.
+    if (matchSession.HasPendingOffer() && !matchSession.PendingOfferMadeHere())
+    {
+        for (const auto& [button, label] :
+             {std::pair{&acceptButton, AcceptText}, std::pair{&declineButton, DeclineText}})
+        {
+            DrawBand(*button, ButtonColour);
+            smallFont->Print(button->left + BandPadding,
+                             button->top + BandPadding + smallFont->ascent, label);
+        }
+    }
 }
 
 // The winner's name, centred by its measured width on a band across the
@@ -529,10 +553,20 @@ void CHud::DrawTurnLine() const
 void CHud::DrawWinner() const
 {
     DrawBand(winnerBand, WinnerBandColour);
-    const std::string text = WinnerText(settings.GetPlayerName(matchSession.Match().Winner()));
+    const CMatch& match = matchSession.Match();
+    const std::string text = match.IsDrawn() ? std::string(DrawText)
+                                             : WinnerText(settings.GetPlayerName(match.Winner()));
     const int32_t w = winnerBand.right - winnerBand.left;
-    largeFont->Print(w / 2 - largeFont->TextWidth(text) / 2,
-                     winnerBand.top + BandPadding + largeFont->ascent, text);
+    const CBitmapFont& titleFont = FittingFont(*largeFont, text, w - 4 * BandPadding);
+    titleFont.Print(w / 2 - titleFont.TextWidth(text) / 2,
+                    winnerBand.top + BandPadding + largeFont->ascent, text);
+    const std::string how = EndingText(match.Ending(), settings.GetPlayerName(RedSide),
+                                       settings.GetPlayerName(GreenSide), match.Winner());
+    const CBitmapFont& howFont = FittingFont(*smallFont, how, w - 4 * BandPadding);
+    howFont.Print(w / 2 - howFont.TextWidth(how) / 2,
+                  winnerBand.top + 2 * BandPadding + largeFont->ascent + largeFont->descent +
+                      smallFont->ascent,
+                  how);
     if (replayState.active)
     {
         return;
@@ -553,5 +587,25 @@ void CHud::DrawWinner() const
         DrawBand(*button, ButtonColour);
         smallFont->Print(button->left + BandPadding, button->top + BandPadding + smallFont->ascent,
                          label);
+    }
+}
+
+std::string CHud::EndingText(MatchEnding ending, const std::string& redName,
+                             const std::string& greenName, int winner)
+{
+    switch (ending)
+    {
+    case MatchEnding::KeyTaken:
+        return "Key taken";
+    case MatchEnding::KeyHome:
+        return "Key home";
+    case MatchEnding::Resigned:
+        return (winner == RedSide ? greenName : redName) + " resigned";
+    case MatchEnding::AgreedDraw:
+        return "Draw agreed";
+    case MatchEnding::NoMoves:
+        return "No moves left to either side";
+    default:
+        return {};
     }
 }

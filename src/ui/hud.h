@@ -11,6 +11,7 @@
 #pragma once
 
 #include "game/match_record.h"
+#include "game/match.h"
 #include "ui/bitmap_font.h"
 #include "ui/hud_layout.h"
 
@@ -49,6 +50,10 @@ class CHud
     HudRect playAgainButton;
     HudRect replayButton;
     HudRect mainMenuButton;
+    // The answers to the other player's draw offer or take back request,
+    // under the turn line while one waits (PlaceWinnerBand places them).
+    HudRect acceptButton;
+    HudRect declineButton;
 
     // Loads "Assets/redavatar.tga", "Assets/greenavatar.tga" and the two
     // players' avatar files, makes their textures and the fonts for the
@@ -73,6 +78,11 @@ class CHud
 
     // The texts the HUD shows.
     static std::string WinnerText(const std::string& name) { return name + " Has Won!"; }
+    static constexpr const char* DrawText = "Drawn!";
+    // How the match ended, under the winner: "Key taken", "Key home",
+    // "Bo resigned", "Draw agreed", "No moves left to either side".
+    static std::string EndingText(MatchEnding ending, const std::string& redName,
+                                  const std::string& greenName, int winner);
     static std::string MovesLeftText(int32_t movesLeft);
     // A piece of a side by its index: "Key", or "Die 1" to "Die 8" counted
     // across the row the dice start on, the key left out.
@@ -103,6 +113,8 @@ class CHud
     static int32_t MoveListFirst(int32_t count, int32_t latest, int32_t visible);
     static constexpr const char* MoveListTitle = "Moves (L)";
     static constexpr int32_t ListPadding = 6; // inside the list's place
+    static constexpr const char* AcceptText = "Accept (Y)";
+    static constexpr const char* DeclineText = "Decline (N)";
 
     // The font a line of the turn, status or panel texts is printed in: `full`
     // when the text fits `width` pixels in it, else the largest smaller size

@@ -5,6 +5,7 @@
 #include "common/match_state.h"
 #include "common/net_status.h"
 #include "common/replay_state.h"
+#include "common/settings.h"
 #include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/hud_layout.h"
@@ -42,6 +43,46 @@ std::string_view MoveLine()
     }
     return line;
 }
+// An offer that waits for its answer, in a kept string.
+std::string_view OfferLine()
+{
+    if (!matchSession.HasPendingOffer())
+    {
+        return "";
+    }
+    static std::string line;
+    const int side = matchSession.PendingOfferSide();
+    const bool draw = matchSession.PendingOfferKind() == CommandKind::OfferDraw;
+    // Appended in turn into the kept string: no allocation once it is long enough.
+    if (matchSession.PendingOfferMadeHere())
+    {
+        line.assign("Waiting for ");
+        line += settings.GetPlayerName(1 - side);
+        line += "'s answer to your ";
+        line += draw ? "draw offer" : "take back request";
+    }
+    else
+    {
+        line.assign(settings.GetPlayerName(side));
+        line += draw ? " offers a draw" : " asks to take back a move";
+        line += ": Y accepts, N declines";
+    }
+    return line;
+}
+
+// A side that had no legal move passed.
+std::string_view PassLine()
+{
+    const int side = matchSession.PassedSide();
+    if (side < 0)
+    {
+        return "";
+    }
+    static std::string line;
+    line.assign(settings.GetPlayerName(side));
+    line += " has no legal move and passes";
+    return line;
+}
 } // namespace
 
 const std::vector<std::string>& HudStatusLines()
@@ -77,6 +118,8 @@ const std::vector<std::string>& HudStatusLines()
         // What the connection is doing comes first: a wait for a lost peer,
         // the colours settled, a fallback to this computer.
         add(netStatus.notice);
+        add(OfferLine());
+        add(PassLine());
         add(MoveLine());
         if (SuggestionPending())
         {

@@ -27,6 +27,17 @@ class CMenu
     // the menu's font rather than painted; Up and Down go through it. Its
     // number is one no panel entry has.
     static constexpr int32_t ResumeEntry = InGameEntryCount;
+    // The rows beside the panel, text set in the same font, left-aligned
+    // right of it with the arrow between: the main menu's "Save match" (the
+    // match its Resume row offers) and "Open match";
+    // the in-game menu's "Save match", "Open match", "Take back", "Offer a
+    // draw" and "Resign" (the tables in menu.cpp), stacked round the
+    // panel's middle, clear of the HUD's lines above and below. Up and Down
+    // go through them after the panel's entries. Row k is entry
+    // FirstRowEntry + k.
+    static constexpr int32_t FirstRowEntry = 8;
+    static constexpr int32_t RowGap = 80;  // from the panel's right edge to the rows' text
+    static constexpr int32_t RowStep = 34; // from one row to the next
     static constexpr int32_t FirstArrowY = 60; // arrow top of the main menu's entry 0
     static constexpr int32_t ArrowStep = 75;   // from one of its entries to the next
     static constexpr int32_t InGameArrowStep = 56;
@@ -93,6 +104,24 @@ class CMenu
 
     // The entries of the menu shown: the in-game menu's while a match runs.
     int32_t Entries() const { return inGame ? InGameEntryCount : MainEntryCount; }
+    // The rows under the panel of the menu shown, and what row k does.
+    enum class Row : int32_t
+    {
+        SaveMatch,
+        OpenMatch,
+        TakeBack,
+        OfferDraw,
+        Resign,
+    };
+    int32_t RowCount() const;
+    Row RowAt(int32_t k) const;
+    const char* RowLabel(int32_t k) const;
+    bool IsRow(int32_t entry) const
+    {
+        return entry >= FirstRowEntry && entry < FirstRowEntry + RowCount();
+    }
+    // The arrow's top, inside the panel's frame, beside any entry or row.
+    int32_t ArrowYOf(int32_t entry) const;
     // The arrow's top, inside the panel, beside `entry` of a menu of `count`.
     static int32_t ArrowTop(int32_t count, int32_t entry);
 

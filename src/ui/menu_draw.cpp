@@ -111,6 +111,10 @@ void CMenu::Draw()
     {
         arrowLeft = resumeTextX - ResumeArrowGap + static_cast<int32_t>(arrowOffset);
     }
+    else if (IsRow(selected))
+    {
+        arrowLeft = panelX + PanelSize + RowGap - ResumeArrowGap + static_cast<int32_t>(arrowOffset);
+    }
 
     BeginOverlayQuads();
     GLuint panel = textures[InGamePanel];
@@ -135,6 +139,18 @@ void CMenu::Draw()
                        top + ArrowHeight + 4, Band);
         const int32_t baseline = top + (ArrowHeight + labelFont->ascent - labelFont->descent) / 2;
         labelFont->Print(resumeTextX, baseline, label);
+    }
+    // The rows right of the panel, each on its band at its arrow's height.
+    for (int32_t k = 0; labelFont != nullptr && k < RowCount(); ++k)
+    {
+        const char* label = RowLabel(k);
+        const int32_t x = panelX + PanelSize + RowGap;
+        const int32_t top = panelY + ArrowYOf(FirstRowEntry + k);
+        constexpr uint8_t Band[4] = {0, 0, 0, 160};
+        DrawFilledRect(x - 10, x + labelFont->TextWidth(label) + 10, top - 2,
+                       top + ArrowHeight + 2, Band);
+        const int32_t baseline = top + (ArrowHeight + labelFont->ascent - labelFont->descent) / 2;
+        labelFont->Print(x, baseline, label);
     }
     BeginOverlayQuads();
     glEnable(GL_BLEND);

@@ -121,6 +121,35 @@ TEST(CommandLine, NameNamesTheLocalSide)
     EXPECT_EQ(Applied({"--name", "TenLetters"}).playerNames[0], "TenLetters");
 }
 
+TEST(CommandLine, OpenNamesARecordAndAloneOpensNothing)
+{
+    struct Case
+    {
+        std::initializer_list<const char*> arguments;
+        CommandAction action;
+        const char* file;
+    };
+    const Case cases[] = {
+        {{"--open", "match.valdoran"}, CommandAction::Run, "match.valdoran"},
+        {{"--open=/a b/m.valdoran"}, CommandAction::Run, "/a b/m.valdoran"},
+        // The desktop entry's "--open %f" started from the menu, no file.
+        {{"--open"}, CommandAction::Run, ""},
+        {{"--open", "--mute"}, CommandAction::Run, ""},
+        {{"--open", "m.valdoran", "--host"}, CommandAction::Error, "m.valdoran"},
+        {{"m.valdoran"}, CommandAction::Error, ""},
+    };
+    for (const Case& c : cases)
+    {
+        const CommandLine line = Parse(c.arguments);
+        EXPECT_EQ(line.action, c.action) << *c.arguments.begin() << line.error;
+        if (c.action == CommandAction::Run)
+        {
+            EXPECT_EQ(line.openFile, c.file);
+        }
+    }
+    EXPECT_NE(UsageText().find("--open FILE"), std::string::npos);
+}
+
 TEST(CommandLine, MuteSwitchesTheSoundOffAndLeavesTheVolumes)
 {
     const CSettings muted = Applied({"--mute"});

@@ -203,8 +203,9 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         "fpson",       "fpsoff",    "showmoves",
         "hidemoves",   "resume",    "replay",
         "pace normal", "pace fast", "speedtest",
-        "renderscale",
-        "sound",
+        "renderscale", "sound",     "save FILE",
+        "open FILE",   "takeback",  "resign",
+        "draw",        "accept",    "decline",
     };
     for (const char* name : names)
     {

@@ -66,6 +66,7 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
              std::string("share/man/man6/valdoran3d.6.gz"),
              "share/applications/" + appId + ".desktop",
              "share/metainfo/" + appId + ".metainfo.xml",
+             "share/mime/packages/" + appId + ".xml",
              "share/icons/hicolor/48x48/apps/" + appId + ".png",
              "share/icons/hicolor/256x256/apps/" + appId + ".png",
          })
@@ -74,7 +75,9 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
     }
     // In bin/ the program is started by its name, wherever the tree lies.
     const std::string desktopFile = prefix + "/share/applications/" + appId + ".desktop";
-    EXPECT_EQ(ReadDesktopKey(desktopFile, "Exec"), "valdoran3d");
+    // The file manager passes a match record as %f.
+    EXPECT_EQ(ReadDesktopKey(desktopFile, "Exec"), "valdoran3d --open %f");
+    EXPECT_EQ(ReadDesktopKey(desktopFile, "MimeType"), "application/x-valdoran3d-match;");
 
     std::filesystem::create_directories(scratch.Path("elsewhere"));
     ProgramOptions options;

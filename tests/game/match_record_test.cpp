@@ -164,7 +164,7 @@ TEST(MatchRecord, RefusesADamagedHeaderWithWhereAndWhat)
         {"Red: Ada", "Red: Åsa\x01", 4, 9, "control"},
         {"Medium", "Middling", 7, 18, "\"Computer (Hard)\""},
         {"First: Red", "First: Blue", 8, 8, "\"Red\" or \"Green\""},
-        {"Result: Not finished", "Result: Red won", 10, 8, "\"Key taken\" or \"Key home\""},
+        {"Result: Not finished", "Result: Red won", 10, 8, "\"Key home\" or \"Resigned\""},
         {"Ended: Not finished\n\n", "Ended: Not finished\nR1 U\n", 11, 1, "empty line"},
         {"Ended: Not finished\n\n", "Ended: Not finished\n", 11, 1, "empty line"},
     };

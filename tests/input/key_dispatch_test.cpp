@@ -71,9 +71,10 @@ const Row Rows[] = {
     {"closing: console key",      MainMenu, Closing, Closed, 0, Console, '`',    MainMenu, Closing, Closed, 0, ":> ab_", ":> cd_", 0, false},
     // The main menu.
     {"main: Esc",                 MainMenu, Closed, Closed, 1, Key::Escape, 0,   MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
-    {"main: Up wraps",            MainMenu, Closed, Closed, 0, Key::Up, 0,       MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 2, false},
+    {"main: Up wraps",            MainMenu, Closed, Closed, 0, Key::Up, 0,       MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", CMenu::FirstRowEntry + 1, false},
     {"main: Down",                MainMenu, Closed, Closed, 0, Key::Down, 0,     MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
-    {"main: Down wraps",          MainMenu, Closed, Closed, 2, Key::Down, 0,     MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"main: Down to the row",     MainMenu, Closed, Closed, 2, Key::Down, 0,     MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", CMenu::FirstRowEntry, false},
+    {"main: Down wraps",          MainMenu, Closed, Closed, CMenu::FirstRowEntry + 1, Key::Down, 0, MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"main: Enter on start",      MainMenu, Closed, Closed, 0, Key::Enter, 0,    Playing, Closed, Closed, 0, ":> ab_", ":> _", 0, false},
     {"main: Enter on settings",   MainMenu, Closed, Closed, 1, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
     {"main: Enter on quit",       MainMenu, Closed, Closed, 2, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 2, true},
@@ -148,7 +149,7 @@ TEST_F(KeyDispatch, EachScreenTakesItsKeys)
         EXPECT_EQ(console->inputLine, row.wantConsoleLine) << row.what;
         EXPECT_EQ(chatBox->inputLine, row.wantChatLine) << row.what;
         EXPECT_EQ(menu->selected, row.wantEntry) << row.what;
-        EXPECT_EQ(menu->arrowY, CMenu::ArrowTop(menu->Entries(), row.wantEntry)) << row.what;
+        EXPECT_EQ(menu->arrowY, menu->ArrowYOf(row.wantEntry)) << row.what;
         EXPECT_EQ(QuitPosted(), row.wantQuit) << row.what;
     }
 }
@@ -169,7 +170,12 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
     EXPECT_EQ(screen.mode, Playing);
     Press(Key::Escape);
     Press(Key::Up);
-    Press(Key::Up); // to the last entry, "Suggest a Move"
+    Press(Key::Up); // round to the last row beside the panel, "Resign"
+    ASSERT_EQ(menu->selected, CMenu::FirstRowEntry + menu->RowCount() - 1);
+    for (int row = 0; row < menu->RowCount(); ++row)
+    {
+        Press(Key::Up); // through the rows to the panel's last entry
+    }
     ASSERT_EQ(menu->selected, SuggestEntry);
     Press(Key::Up);
     ASSERT_EQ(menu->selected, QuitOrEndEntry);

@@ -5,14 +5,18 @@
 // prints the final state (board, winner, names, chat lines) for the test that
 // started it and its peer to compare.
 //
-// Usage: valdoran_match_driver host|join PORT red|green NAME [plain] [slow] [spoil]
+// Usage: valdoran_match_driver host|join PORT red|green NAME [plain] [slow] [spoil] [agree]
 // "plain" makes the driver a peer that speaks only the plain protocol (no
 // session marker); "slow" spaces its actions out so that a test can stop and
 // continue a process in the middle of the match (its deadline is longer);
 // "spoil" moves one of the other side's dice a square on this side's own
 // board before its first move, as a garbled message would, so that the two
-// boards disagree until the heal. The driver reports how many disagreements
-// its log showed.
+// boards disagree until the heal. "agree" (on both sides) adds offers to
+// the script: at its second turn the host asks to take its move back and
+// the joiner accepts (both first moves go), and at its second turn after
+// that the joiner offers a draw, which the host declines. The driver
+// reports how many disagreements its log showed, and the match's record as
+// this side writes it ("record LINE").
 // The first line it prints, "playing", says that the match is under way on
 // its side (connected, the game started), for a test that waits for it;
 // every log line is printed too as it is written ("log TEXT"). A joiner
@@ -27,6 +31,7 @@
 // a scratch folder, which needs no GL context. The driver has no window and
 // no animation: each roll ends after a few frames of its own (net_instance.h).
 #include "app/layers.h"
+#include "app/match_autosave.h"
 #include "app/match_start.h"
 #include "net_instance.h"
 
@@ -38,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +77,9 @@ struct Entry
 int localSide = RedSide;
 bool slow = false;
 bool spoil = false;
+bool agree = false;
+bool takeBackAsked = false;
+bool drawOffered = false;
 // The "Boards disagree" lines seen in the log, each once.
 std::set<std::string> disagreements;
 bool failed = false;
@@ -226,6 +235,57 @@ void Perform(const Entry& entry)
     }
 }
 
+void SubmitHere(CommandKind kind)
+{
+    CCommand command;
+    command.kind = kind;
+    command.origin = CommandOrigin::Person;
+    command.side = localSide;
+    if (matchSession.Submit(command) != StepAllowed)
+    {
+        std::fprintf(stderr, "offer or answer refused\n");
+        failed = true;
+    }
+    SendMovesMadeHere();
+}
+
+// The other side's offer is answered once everything is at rest: a take
+// back accepted, a draw declined.
+void AnswerOffers()
+{
+    if (!agree || screen.mode != Playing || !matchSession.HasPendingOffer() ||
+        matchSession.PendingOfferMadeHere() || !AllAtRest() || !netLink.moveQueue.empty())
+    {
+        return;
+    }
+    SubmitHere(matchSession.PendingOfferKind() == CommandKind::TakeBack
+                   ? CommandKind::AcceptOffer
+                   : CommandKind::DeclineOffer);
+}
+
+// The offers of the "agree" script, made at the side's turn before its
+// move; true while one waits for its answer (nothing is played meanwhile).
+bool MakeOffers()
+{
+    if (matchSession.HasPendingOffer())
+    {
+        return true;
+    }
+    if (isHost && turnsPlayed == 1 && !takeBackAsked)
+    {
+        takeBackAsked = true;
+        SubmitHere(CommandKind::TakeBack);
+        return true;
+    }
+    if (!isHost && turnsPlayed == 2 && !drawOffered)
+    {
+        drawOffered = true;
+        SubmitHere(CommandKind::OfferDraw);
+        return true;
+    }
+    return false;
+}
+
 // One action of the local side per frame, each once everything is at rest
 // and the other side's moves are all applied.
 void PlayLocalTurn()
@@ -233,6 +293,10 @@ void PlayLocalTurn()
     localSide = settings.redIsLocal ? RedSide : GreenSide;
     if (screen.mode != Playing || Match().IsOver() || Match().SideToMove() != localSide ||
         !AllAtRest() || !netLink.moveQueue.empty() || !NetInStep())
+    {
+        return;
+    }
+    if (agree && planAt >= plan.size() && MakeOffers())
     {
         return;
     }
@@ -295,6 +359,11 @@ void PrintState()
     {
         std::printf("chat %s\n", line->c_str());
     }
+    std::istringstream record(FormatMatchRecord(CurrentMatchRecord()));
+    for (std::string line; std::getline(record, line);)
+    {
+        std::printf("record %s\n", line.c_str());
+    }
 }
 
 // Every log line also goes to standard output as it is written ("log
@@ -327,6 +396,7 @@ int main(int argc, char** argv)
         netSessionMarker = netSessionMarker && std::string(argv[a]) != "plain";
         slow = slow || std::string(argv[a]) == "slow";
         spoil = spoil || std::string(argv[a]) == "spoil";
+        agree = agree || std::string(argv[a]) == "agree";
     }
     isHost = std::string(argv[1]) == "host";
     localSide = std::string(argv[3]) == "green" ? GreenSide : RedSide;
@@ -351,6 +421,7 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
         NoteDisagreements();
+        AnswerOffers();
         PlayLocalTurn();
         over = MatchOver();
         // A connection closed before any game (a host that refused this

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -31,6 +32,7 @@ struct Outcome
     std::string names;
     std::vector<int> board;
     std::vector<std::string> chat;
+    std::vector<std::string> record; // the match's record as this side writes it
     std::vector<std::string> log;
 
     int LogCount(const std::string& start) const
@@ -146,6 +148,10 @@ Outcome Collect(const Driver& driver)
         else if (key == "chat")
         {
             outcome.chat.push_back(line.substr(5));
+        }
+        else if (key == "record")
+        {
+            outcome.record.push_back(line.size() > 7 ? line.substr(7) : std::string());
         }
         else if (key == "log")
         {
@@ -359,4 +365,42 @@ TEST(TwoProcesses, AJoinerRestartedDuringTheCountdownResumesAndAStrangerIsRefuse
     EXPECT_EQ(joiner.board, host.board);
     EXPECT_EQ(host.names, "Alice|Bob");
     EXPECT_EQ(joiner.names, host.names);
+}
+
+// A take back asked and accepted, a draw offered and declined, over real
+// sockets: both boards stay equal by the checksums (no disagreement), and
+// both sides write the same record, the first two moves gone, apart from
+// the date each machine's own clock gave the match's start.
+TEST(TwoProcesses, ATakeBackAcceptedAndADrawDeclinedKeepBothSidesOnOneRecord)
+{
+    Outcome host;
+    Outcome joiner;
+    Play("red", "green", &host, &joiner, {{"agree"}, {"agree"}});
+    EXPECT_EQ(host.disagreements, 0);
+    EXPECT_EQ(joiner.disagreements, 0);
+    EXPECT_EQ(host.LogCount("Bob accepted"), 1);
+    EXPECT_EQ(joiner.LogCount("Alice asks to take back a move"), 1);
+    EXPECT_EQ(host.LogCount("Bob offers a draw"), 1);
+    EXPECT_EQ(joiner.LogCount("Alice declined"), 1);
+    EXPECT_EQ(host.winner, 0);
+    EXPECT_EQ(joiner.board, host.board);
+    const auto withoutDate = [](std::vector<std::string> lines)
+    {
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return line.rfind("Date: ", 0) == 0; }),
+                    lines.end());
+        return lines;
+    };
+    ASSERT_GT(host.record.size(), 12u);
+    EXPECT_EQ(withoutDate(joiner.record), withoutDate(host.record));
+    const std::vector<std::string> header = withoutDate(host.record);
+    EXPECT_EQ(header[2], "Red: Alice");
+    EXPECT_EQ(header[4], "Green: Bob");
+    EXPECT_EQ(header[7], "Result: Red won");
+    EXPECT_EQ(header[8], "Ended: Key taken");
+    // The dice moves were taken back: every move left is a key's.
+    for (size_t line = 10; line < header.size(); ++line)
+    {
+        EXPECT_EQ(header[line][1], 'K') << header[line];
+    }
 }

@@ -42,6 +42,7 @@ holds "$deb" \
   ./usr/share/doc/valdoran3d/changelog.gz \
   "./usr/share/applications/$app_id.desktop" \
   "./usr/share/metainfo/$app_id.metainfo.xml" \
+  "./usr/share/mime/packages/$app_id.xml" \
   "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
   "./usr/share/icons/hicolor/64x64/apps/$app_id.png" \
   "./usr/share/icons/hicolor/128x128/apps/$app_id.png" \
@@ -83,7 +84,7 @@ said=$("$unpacked/usr/games/valdoran3d" --version) || fail "the packed program's
 grep -qaF "../share/games/valdoran3d" "$unpacked/usr/games/valdoran3d" ||
   fail "the packed program does not look for its data in ../share/games/valdoran3d"
 exec_line=$(grep '^Exec=' "$unpacked/usr/share/applications/$app_id.desktop")
-[[ $exec_line == "Exec=/usr/games/valdoran3d" ]] || fail "the desktop entry says $exec_line"
+[[ $exec_line == "Exec=/usr/games/valdoran3d --open %f" ]] || fail "the desktop entry says $exec_line"
 
 [[ $status -eq 0 ]] && echo "$deb and $data_deb hold the game ($said); Depends: $depends"
 exit $status

@@ -269,7 +269,7 @@ TEST_F(Interface, InGameMenuShowsTheSceneUnderItsPanel)
     const Picture inMenu = RenderPicture("");
     // Outside the panel the scene and the HUD show as in play; inside it the
     // panel picture covers them.
-    for (const auto& [x, y] : {std::pair{40, 300}, {760, 500}, {400, 560}, {85, 85}})
+    for (const auto& [x, y] : {std::pair{40, 300}, {760, 500}, {120, 560}, {85, 85}})
     {
         EXPECT_TRUE(Near(inMenu.At(x, y),
                          Colour{playing.At(x, y)[0], playing.At(x, y)[1], playing.At(x, y)[2]}, 0))
