@@ -30,8 +30,8 @@ bool SaveMatchTo(const std::string& path);
 // during a network game.
 bool OpenMatchFrom(const std::string& path);
 
-// A finished match that was opened: for now its final position with the
-// winner band, as the record ended.
+// A finished match that was opened: its final position with the winner
+// band, as the record ended, whose Replay then steps through it.
 void OpenFinishedRecord(const CMatchRecord& record);
 
 // The chooser's answer, then the same as the console's commands. False

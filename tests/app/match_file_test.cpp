@@ -5,6 +5,8 @@
 // against the computer undoes its answer and the person's move.
 #include "app/match_autosave.h"
 #include "app/match_file.h"
+#include "app/replay_start.h"
+#include "common/replay_state.h"
 
 #include "common/settings.h"
 #include "game/move_gen.h"
@@ -150,6 +152,14 @@ TEST_F(MatchFile, AResignedRecordOpensAtItsEndAndSavesBackAsItWas)
     ASSERT_TRUE(matchSession.Match().IsDrawn());
     const Picture drawn = RenderPicture("");
     EXPECT_NE(Rows(resigned, band.top, buttons), Rows(drawn, band.top, buttons));
+
+    // The winner band's Replay steps through the opened match from its start.
+    ReplayFinishedMatch();
+    ASSERT_TRUE(replayState.active);
+    EXPECT_EQ(ListedMoves().size(), 3u);
+    EXPECT_EQ(LatestListedMove(), -1);
+    EXPECT_TRUE(ReplayForward());
+    EXPECT_EQ(LatestListedMove(), 0);
 }
 
 TEST_F(MatchFile, TakeBackAgainstTheComputerUndoesItsAnswerAndTheMove)
