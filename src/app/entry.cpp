@@ -10,6 +10,7 @@
 #include "app/frame_pacing.h"
 #include "app/layers.h"
 #include "app/match_autosave.h"
+#include "app/program.h"
 #include "app/program_state.h"
 #include "app/settings_file.h"
 #include "app/window_icon.h"
@@ -54,16 +55,6 @@ namespace
 {
 // The message log's copy for --log-file; null when there is none.
 SysLineFile logFile = nullptr;
-
-constexpr int ColourBits = 32;
-constexpr double NearPlane = 0.1;
-constexpr double FarPlane = 600.0;
-
-// The frame-rate font.
-constexpr const char* FpsFace = "Impact";
-constexpr int32_t FpsFontSize = 20;
-constexpr int32_t FpsFontWeight = 600;
-constexpr uint8_t FpsColour[3] = {255, 0, 0};
 } // namespace
 
 void EnterDataDirectory(std::vector<std::string>& report)
@@ -129,58 +120,6 @@ void StartRequestedGame(const CommandLine& line)
     {
         menu->Select(StartGameEntry);
         OnKeyDown(Key::Enter, TypedCharacter{});
-    }
-}
-
-void Initialise()
-{
-    // The hooks through which the lower layers report upward.
-    ConnectLayers();
-
-    // 1. The message log, first, so that every later step can write to it.
-    messageLog = new CLog();
-
-    // 2. The main window and its GL context.
-    mainWindow = new CGLWindow("Valdoran3D", settings.screenWidth, settings.screenHeight,
-                               ColourBits, NearPlane, FarPlane, settings.fullscreen, MainWndProc);
-    mainWindow->Create();
-    SetWindowIcon();
-
-    // 3 to 9: the objects on the window.
-    BuildProgramObjects();
-}
-
-void Shutdown()
-{
-    StopComputerPlayers();
-    StopSound();
-    if (messageLog != nullptr)
-    {
-        messageLog->RemoveAll();
-        delete messageLog;
-        messageLog = nullptr;
-    }
-    // A game still running releases its models and displays here too,
-    // while the context lives.
-    ReleaseProgramObjects();
-    if (mainWindow != nullptr)
-    {
-        mainWindow->Destroy();
-        delete mainWindow;
-        mainWindow = nullptr;
-    }
-}
-
-void CreateFpsFont()
-{
-    try
-    {
-        fpsFont = new CBitmapFont(FpsFace, FpsFontSize, FpsFontWeight, false, FpsColour[0],
-                                  FpsColour[1], FpsColour[2]);
-    }
-    catch (...)
-    {
-        fpsFont = nullptr;
     }
 }
 
@@ -344,28 +283,32 @@ int RunProgram(int argc, const char* const* argv)
         RememberSettings(settings);
     }
 
-    try
+    int exitCode = 1;
     {
-        Initialise();
-    }
-    catch (const CERROR& error)
-    {
-        SysMessageBox(error.message, "Initialization Failed", SysIcon::Error);
-        Shutdown();
-        return 1;
-    }
-    StartMessageLogFile(logPath, startReport);
-    ApplyRememberedShading();
-    // 10. The sound, once the log (and its file) can say what was found.
-    StartSound();
+        // The run's objects, destroyed in the reverse order of building when
+        // this block ends, after a failed start-up too.
+        CProgram program;
+        try
+        {
+            program.Initialise();
+        }
+        catch (const CERROR& error)
+        {
+            SysMessageBox(error.message, "Initialization Failed", SysIcon::Error);
+            return 1;
+        }
+        StartMessageLogFile(logPath, startReport);
+        ApplyRememberedShading();
+        // 10. The sound, once the log (and its file) can say what was found.
+        StartSound();
 
-    CreateFpsFont();
-    CreateShadowMapTexture();
-    frameTimer.lastTime = SysMilliseconds();
-    StartRequestedGame(line);
-    const int exitCode = RunFrameLoop();
-    RememberGraphicsSettings(settings);
-    Shutdown();
+        program.CreateFpsFont();
+        CreateShadowMapTexture();
+        frameTimer.lastTime = SysMilliseconds();
+        StartRequestedGame(line);
+        exitCode = RunFrameLoop();
+        RememberGraphicsSettings(settings);
+    }
     CloseMessageLogFile();
     return exitCode;
 }

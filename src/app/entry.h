@@ -35,18 +35,6 @@ void StartRequestedGame(const CommandLine& line);
 // known; without them shading and shadows are switched off.
 void ApplyRememberedShading();
 
-// Builds the heap objects and the window in their fixed order; throws
-// CERROR on failure.
-void Initialise();
-
-// Destroys them in their fixed order, everything that owns GL objects while
-// the window's context still exists. Safe after a partial start-up.
-void Shutdown();
-
-// Creates the frame-rate font; when it cannot be made `fpsFont` stays null
-// and the frame draws no frame rate.
-void CreateFpsFont();
-
 // Alternates between window messages and passes of the frame until a quit
 // message comes; returns its exit code. Sleeps waiting for the window system
 // while nothing is to be drawn (app/frame_pacing.h), until an event comes or

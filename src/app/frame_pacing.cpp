@@ -147,7 +147,7 @@ ShownState Shown()
     ShowSides(s);
     ShowView(s);
     s.hudText = HudText();
-    s.hud = hud;
+    s.hud = hud.get();
     s.matchPaused = matchSession.Paused();
     s.shaderMode = settings.shaderMode;
     s.shadows = settings.shadows;

@@ -61,9 +61,8 @@ void OpenDisplays()
     CreateEnvironmentBox();
     if (mainWindow != nullptr)
     {
-        delete hud;
-        hud = nullptr;
-        hud = new CHud();
+        hud.reset();
+        hud = std::make_unique<CHud>();
         hud->Layout();
     }
     if (menu != nullptr)
@@ -82,8 +81,7 @@ void CloseScene()
         menu->Select(0);
     }
     ReleaseSceneModels(); // the models and the sky box are kept for the next game
-    delete hud;
-    hud = nullptr;
+    hud.reset();
     if (chatBox != nullptr && chatBox->state == Open)
     {
         chatBox->ToggleInstant();

@@ -288,8 +288,7 @@ void ReleaseShaderProgram()
     {
         shaderProgram->DeleteProgram();
     }
-    delete shaderProgram;
-    shaderProgram = nullptr;
+    shaderProgram = nullptr; // its owner deletes the holder
 }
 
 bool ProgramModeReady()

@@ -105,7 +105,9 @@ class CShaderProgram
     void StopUsing();
 };
 
-// Created at start-up step 9, deleted at shutdown (ReleaseShaderProgram).
+// The shader-program holder, built at start-up step 9 and owned by the
+// program's objects (app/program.h); this name does not own it. Null
+// outside their span.
 extern CShaderProgram* shaderProgram;
 
 // Whether the settings choose a per-pixel mode and its program is built (the
@@ -160,6 +162,6 @@ void UseFrameVariant();
 // extensions.
 extern const char* const NoShaderSupportText;
 
-// Deletes the shader-program holder and its programs (which need the GL
-// context they were made in); part of resetting the program's state.
+// Deletes the holder's GL programs (which need the GL context they were
+// made in) and unbinds `shaderProgram`; part of resetting the program's state.
 void ReleaseShaderProgram();

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <iterator>
 
-CEnvironmentBox* environmentBox = nullptr;
+std::unique_ptr<CEnvironmentBox> environmentBox;
 
 const char* const EnvironmentFaceFiles[EnvironmentFaces] = {
     "Assets/pos_x.tga", "Assets/neg_x.tga", "Assets/neg_z.tga",

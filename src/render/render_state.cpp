@@ -22,8 +22,7 @@ void ResetRenderState()
     ReleaseSceneModels();
     ReleaseEnvironmentBox();
     ResetPreload();
-    delete camera;
-    camera = nullptr;
+    camera = nullptr; // its owner deletes it
     DeleteShadowMapTexture();
     ReleaseSceneImage();
     InvalidateShadowMap();

@@ -199,7 +199,7 @@ CSceneView CurrentView(const CShownMatch& shown)
     view.shadows = settings.shadows;
     view.reflections = settings.reflections;
     view.mode = screen.mode;
-    view.environment = environmentBox;
+    view.environment = environmentBox.get();
     // The move marks lie over the scene in play; they count as the view,
     // since they change only when a selection or a move does.
     // So do the fainter marks of the piece under the pointer.

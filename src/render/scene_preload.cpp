@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace
 {
@@ -108,9 +109,9 @@ bool LoadNextSkyFace()
     {
         environmentBox->Abandon();
     }
-    delete environmentBox;
-    environmentBox =
-        new CEnvironmentBox(0.0f, 0.0f, 0.0f, EnvironmentBoxSize, skyFaces); // owns them now
+    environmentBox.reset();
+    environmentBox = std::make_unique<CEnvironmentBox>(0.0f, 0.0f, 0.0f, EnvironmentBoxSize,
+                                                       skyFaces); // owns them now
     ForgetSkyFaces();
     return true;
 }

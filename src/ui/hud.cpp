@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-CHud* hud = nullptr;
+std::unique_ptr<CHud> hud;
 
 namespace
 {

@@ -33,6 +33,7 @@ class CWaitingScreen
     std::unique_ptr<CBitmapFont> font;
 };
 
-// Created at start-up step 7 with the menu (left null when its font cannot
-// be made), destroyed at shutdown (ReleaseProgramObjects).
+// Built at start-up step 7 with the menu (left null when its font cannot
+// be made) and owned by the program's objects (app/program.h); this name
+// does not own it.
 extern CWaitingScreen* waitingScreen;

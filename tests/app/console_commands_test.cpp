@@ -278,8 +278,8 @@ TEST_F(ConsoleCommands, ExitDuringAMatchAsksFirst)
 
 TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
 {
-    chatBox = new CConsole(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
-    CConsole& box = *chatBox;
+    CConsole box(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
+    chatBox = &box;
     box.lines = &netStatus.chatLines;
     box.onEnter = SendChatLine;
     struct Case
@@ -315,5 +315,6 @@ TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
             EXPECT_EQ(*netStatus.chatLines.begin(), c.wantLine);
         }
     }
+    chatBox = nullptr;
     settings = CSettings();
 }

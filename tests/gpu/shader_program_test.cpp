@@ -199,7 +199,8 @@ TEST_F(ShaderProgramGL, VariantSwitchesFollowTheProgramInUse)
 
 TEST_F(ShaderProgramGL, ReleasingTheHolderDeletesEveryKeptVariant)
 {
-    shaderProgram = new CShaderProgram();
+    CShaderProgram released;
+    shaderProgram = &released;
     std::vector<GLhandleARB> built;
     for (bool shadows : {false, true})
     {

@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -397,18 +399,18 @@ TEST_F(Effects, ReflectionsShowOnTheBoardTopAndNotForACapturedPiece)
 // blends over the sky, aside).
 TEST_F(Effects, TheSkyFillsOnlyWhatTheSceneLeaves)
 {
-    CHud* const shown = hud; // its panels blend over whatever lies behind
-    hud = nullptr;
-    CEnvironmentBox* const sky = environmentBox;
+    // The HUD's panels blend over whatever lies behind.
+    std::unique_ptr<CHud> shown = std::move(hud);
+    std::unique_ptr<CEnvironmentBox> sky;
     for (const Shading& shading : Shadings)
     {
         SCOPED_TRACE(testing::Message() << "mode " << shading.mode << " shadows " << shading.shadows
                                         << " reflections " << shading.reflections);
         Use(shading.mode, shading.shadows, shading.reflections);
         const Picture withSky = RenderPicture("");
-        environmentBox = nullptr;
+        sky = std::move(environmentBox);
         const Picture without = RenderPicture("");
-        environmentBox = sky;
+        environmentBox = std::move(sky);
         int skyPixels = 0;
         int changed = 0;
         for (int y = 0; y < without.height; ++y)
@@ -426,7 +428,7 @@ TEST_F(Effects, TheSkyFillsOnlyWhatTheSceneLeaves)
         EXPECT_GT(skyPixels, 20000) << "the sky shows above the table";
         EXPECT_EQ(changed, 0) << "pixels of the scene changed by the sky";
     }
-    hud = shown;
+    hud = std::move(shown);
 }
 
 // Whether two pictures differ at a pixel.
@@ -496,8 +498,7 @@ TEST_F(Effects, ReflectionsShowOnlyOnTheVisibleBoardTop)
 // program modes light the squares as the fixed-function mode does.
 TEST_F(Effects, NoSquareBurnsOutAndTheModesLightTheBoardAlike)
 {
-    CHud* const shown = hud;
-    hud = nullptr;
+    std::unique_ptr<CHud> shown = std::move(hud);
     const BoardTopOutline playingArea;
     double fixedLight = 0.0;
     for (const Shading& shading : Shadings)
@@ -566,7 +567,7 @@ TEST_F(Effects, NoSquareBurnsOutAndTheModesLightTheBoardAlike)
             EXPECT_NEAR(lightSum / fixedLight, 1.0, 0.15) << "the white squares' light";
         }
     }
-    hud = shown;
+    hud = std::move(shown);
 }
 
 // Each side's dice seen from behind the other side, across the whole board,
@@ -575,8 +576,7 @@ TEST_F(Effects, NoSquareBurnsOutAndTheModesLightTheBoardAlike)
 // in luminance on the rendered picture.
 TEST_F(Effects, PipsReadOnBothDiceColoursFromTheFarSide)
 {
-    CHud* const shown = hud;
-    hud = nullptr;
+    std::unique_ptr<CHud> shown = std::move(hud);
     for (int side : {RedSide, GreenSide})
     {
         PlaceViewForSide(1 - side);
@@ -614,7 +614,7 @@ TEST_F(Effects, PipsReadOnBothDiceColoursFromTheFarSide)
             EXPECT_GE(measured, 3);
         }
     }
-    hud = shown;
+    hud = std::move(shown);
 }
 
 // The selector is a glow round the selected die: seen from the camera, the
@@ -622,8 +622,7 @@ TEST_F(Effects, PipsReadOnBothDiceColoursFromTheFarSide)
 // keeps its look, and the frame makes no GL error.
 TEST_F(Effects, SelectorGlowsRoundTheDieAndCoversNothing)
 {
-    CHud* const shown = hud;
-    hud = nullptr;
+    std::unique_ptr<CHud> shown = std::move(hud);
     const CMatch unselected = matchSession.Match();
     CMatch selected = unselected;
     ASSERT_TRUE(selected.Select(3));
@@ -644,7 +643,7 @@ TEST_F(Effects, SelectorGlowsRoundTheDieAndCoversNothing)
         EXPECT_NEAR(faceLit, facePlain, 6);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
-    hud = shown;
+    hud = std::move(shown);
 }
 
 // The table under the board is lit like the rest and takes the board's

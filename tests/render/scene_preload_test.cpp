@@ -122,7 +122,7 @@ TEST_F(Preload, AStartMadeHalfwayFinishesWhatIsLeftAndLoadsNothingTwice)
     for (const Case& c : cases)
     {
         ResetProgramState();
-        messageLog = new CLog();
+        FreshLog();
         while (Count(std::string("Loading image: ") + c.stopAfter) == 0 && AdvancePreload())
         {
         }
@@ -149,7 +149,7 @@ TEST_F(Preload, AFileMissingWhilePreloadingIsReportedByTheStart)
     for (const char* file : missing)
     {
         ResetProgramState();
-        messageLog = new CLog();
+        FreshLog();
         const std::string kept = std::string(file) + ".kept";
         std::filesystem::rename(file, kept);
         PreloadAll();
@@ -185,7 +185,7 @@ TEST_F(Preload, AResetDropsWhatWasPreloaded)
     EXPECT_EQ(environmentBox, nullptr);
     EXPECT_FALSE(glIsTexture(dieTexture));
     EXPECT_FALSE(glIsTexture(face));
-    messageLog = new CLog();
+    FreshLog();
     EXPECT_TRUE(PreloadPending()) << "preloading begins again";
     PreloadAll();
     EXPECT_EQ(Count(std::string("Loading model: ") + BoardModelFile), 1);

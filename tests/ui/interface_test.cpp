@@ -7,6 +7,7 @@
 #include "app/console_commands.h"
 #include "app/entry.h"
 #include "app/match_start.h"
+#include "app/program.h"
 #include "app/window_proc.h"
 #include "assets/image.h"
 #include "common/error.h"
@@ -44,6 +45,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -124,15 +126,16 @@ class Interface : public ::testing::Test
         std::string pattern = (std::filesystem::temp_directory_path() / "valdoran-ui-XXXXXX");
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
+        program.emplace();
         try
         {
-            Initialise();
+            program->Initialise();
         }
         catch (const CERROR& error)
         {
             GTEST_FAIL() << "start-up failed: " << error.message;
         }
-        CreateFpsFont();
+        program->CreateFpsFont();
         frameTimer.frameSeconds = 0.0f;
         screen.mode = MainMenu;
     }
@@ -143,7 +146,7 @@ class Interface : public ::testing::Test
         {
             CloseGame();
         }
-        Shutdown();
+        program.reset();
         std::filesystem::remove_all(folder);
         settings = saved;
     }
@@ -158,6 +161,7 @@ class Interface : public ::testing::Test
 
     std::string folder;
     const CSettings saved = settings;
+    std::optional<CProgram> program;
 };
 } // namespace
 

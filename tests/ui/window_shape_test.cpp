@@ -6,6 +6,7 @@
 // wide. Writes picture-tall.png, picture-wide.png and picture-fullhd.png.
 #include "app/entry.h"
 #include "app/match_start.h"
+#include "app/program.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
@@ -21,6 +22,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,9 +44,10 @@ class WindowShapes : public ::testing::TestWithParam<WindowShape>
         settings.screenWidth = GetParam().width;
         settings.screenHeight = GetParam().height;
         settings.networkGame = false;
+        program.emplace();
         try
         {
-            Initialise();
+            program->Initialise();
         }
         catch (const CERROR& error)
         {
@@ -62,12 +65,13 @@ class WindowShapes : public ::testing::TestWithParam<WindowShape>
         {
             CloseGame();
         }
-        Shutdown();
+        program.reset();
         feedback.Clear();
         settings = saved;
     }
 
     const CSettings saved = settings;
+    std::optional<CProgram> program;
 };
 
 // The board's outer corners: the frame reaches 4.1 beyond the squares (22

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's long-lived objects, owned by one value made in the entry
+// point: built in their fixed order, destroyed in the reverse order while
+// the window's GL context still lives. The layers reach them through their
+// non-owning names (`messageLog`, `mainWindow`, `camera`, `console`,
+// `chatBox`, `menu`, `waitingScreen`, `shaderProgram`, `fpsFont`), which an
+// owner here points at what it built and puts back to null before the
+// object goes; nothing behind those names is deleted through them.
+#pragma once
+
+#include "common/log.h"
+
+#include <memory>
+#include <optional>
+
+class CBitmapFont;
+class CCamera;
+class CConsole;
+class CGLWindow;
+class CMenu;
+class CShaderProgram;
+class CWaitingScreen;
+
+// What start-up builds on a window, steps 3 to 9: the GL extensions, the
+// camera, the console on the message log, the chat box on the chat log, the
+// menu with its pictures and the waiting screen, the cursor at the window's
+// centre, the shader-program holder; and later the frame-rate font. Needs
+// the message log and the main window bound, with its GL context current.
+class CProgramObjects
+{
+  public:
+    // Throws CERROR (a panel's font, the menu's pictures).
+    CProgramObjects();
+    // ReleaseProgramObjects (a running game's models and displays, the
+    // shader programs), then the objects in the reverse order of building;
+    // the window's context must still be current.
+    ~CProgramObjects();
+    CProgramObjects(const CProgramObjects&) = delete;
+    CProgramObjects& operator=(const CProgramObjects&) = delete;
+
+    // The frame-rate font; when it cannot be made `fpsFont` stays null and
+    // the frame draws no frame rate.
+    void CreateFpsFont();
+
+  private:
+    std::unique_ptr<CCamera> ownedCamera;
+    std::unique_ptr<CConsole> ownedConsole;
+    std::unique_ptr<CConsole> ownedChatBox;
+    std::unique_ptr<CMenu> ownedMenu;
+    std::unique_ptr<CWaitingScreen> ownedWaitingScreen;
+    std::unique_ptr<CShaderProgram> ownedShaderProgram;
+    std::unique_ptr<CBitmapFont> ownedFpsFont;
+};
+
+// The whole run's objects: the message log first, then the main window with
+// its GL context, then what is built on it.
+class CProgram
+{
+  public:
+    // The message log, bound as `messageLog`.
+    CProgram();
+    // The computer players and the sound stopped, the log emptied and
+    // unbound, the objects on the window, then the window.
+    ~CProgram();
+    CProgram(const CProgram&) = delete;
+    CProgram& operator=(const CProgram&) = delete;
+
+    // Start-up steps 2 to 9: the window from the settings, its icon, and the
+    // objects on it. Throws CERROR; what was built before the failure is
+    // still released by the destructor.
+    void Initialise();
+
+    // See CProgramObjects::CreateFpsFont; nothing without the objects.
+    void CreateFpsFont();
+
+  private:
+    CLog log;
+    std::unique_ptr<CGLWindow> window;
+    std::optional<CProgramObjects> objects;
+};
