@@ -8,6 +8,7 @@
 #include "common/settings.h"
 #include "net/message_handler.h"
 #include "net/message_stream.h"
+#include "net/position.h"
 #include "net/session.h"
 #include "platform/sys_net.h"
 #include "ui/console.h"
@@ -590,9 +591,13 @@ void SendMove(MessageBuffer message)
 {
     if (settings.networkGame && netLink.state == Connected)
     {
+        // A marked step or undo carries its check: its sequence number and
+        // the checksum of the position after it.
         if (netSessionMarker)
         {
-            StampOutgoingMove(message);
+            ++netLink.counts.sent;
+            StampMoveCheck(message, netLink.counts.sent, PositionChecksum(matchSession.Match()),
+                           netLink.counts.heals);
         }
         conn.outgoing.Push(message);
     }

@@ -23,7 +23,6 @@ const char* const ColourNames[2] = {"red", "green"};
 struct CSessionState
 {
     CHandshake peer;
-    uint32_t sentMoves = 0;
     uint32_t receivedMoves = 0;
     bool clashLogged = false;
     // A position taken over from the host, waiting for every roll to end.
@@ -33,8 +32,6 @@ struct CSessionState
     bool positionOwed = false;
     // Joiner: a resumed match waits for the host's position.
     bool awaitingPosition = false;
-    // Positions of the host sent (host) or taken (joiner) in this match.
-    uint32_t heals = 0;
     CPositionMessage pendingPosition;
     uint64_t noticeUntil = 0;
 };
@@ -77,7 +74,7 @@ void Desync(const CQueuedMove& move, const char* what)
         return;
     }
     QueueOutgoingMessage(
-        BuildPositionMessage(here, ReportedPosition, session.sentMoves, session.receivedMoves));
+        BuildPositionMessage(here, ReportedPosition, netLink.counts.sent, session.receivedMoves));
 }
 } // namespace
 
@@ -128,6 +125,7 @@ bool PeerCan(SessionCapability capability)
 void ResetSession()
 {
     session = CSessionState{};
+    netLink.counts = CMoveCounts{};
 }
 
 void SettleColours(const CHandshake& host, const std::string& hostName)
@@ -160,13 +158,6 @@ void NoteUnmarkedStep(PickName piece)
     session.clashLogged = true;
     LogLine(std::string("The other player also plays ") + ColourNames[LocalSide()] +
             ": its moves are shown from the other end of the board");
-}
-
-void StampOutgoingMove(MessageBuffer& message)
-{
-    ++session.sentMoves;
-    StampMoveCheck(message, session.sentMoves, PositionChecksum(matchSession.Match()),
-                   session.heals);
 }
 
 void VerifyReceivedMove(const CQueuedMove& move, bool applied)
@@ -241,11 +232,11 @@ void SendOwedPosition()
         return;
     }
     session.positionOwed = false;
-    ++session.heals;
+    ++netLink.counts.heals;
     const CMatch& here = matchSession.Match();
     LogLine("Sent the host's position: " + DescribePosition(here));
-    QueueOutgoingMessage(BuildPositionMessage(here, AuthoritativePosition, session.sentMoves,
-                                              session.receivedMoves, session.heals));
+    QueueOutgoingMessage(BuildPositionMessage(here, AuthoritativePosition, netLink.counts.sent,
+                                              session.receivedMoves, netLink.counts.heals));
 }
 
 void AwaitHostPosition()
@@ -281,9 +272,9 @@ void ApplyPendingPosition()
     // What is queued now came after the position and is applied on it.
     matchSession.Replace(taken);
     // The host's counts of moves, seen from this end.
-    session.sentMoves = session.pendingPosition.received;
+    netLink.counts.sent = session.pendingPosition.received;
     session.receivedMoves = session.pendingPosition.sent;
-    session.heals = session.pendingPosition.heals;
+    netLink.counts.heals = session.pendingPosition.heals;
 }
 
 void ShowNetNotice(const std::string& text, uint32_t ms)
@@ -303,5 +294,5 @@ void ExpireNetNotice()
 
 bool MadeOnAReplacedBoard(const CMoveCheck& check)
 {
-    return IsHosting() && PeerCan(CapabilityChecks) && check.marked && check.heals < session.heals;
+    return IsHosting() && PeerCan(CapabilityChecks) && check.marked && check.heals < netLink.counts.heals;
 }
