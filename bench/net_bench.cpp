@@ -135,19 +135,19 @@ bool ReceiveWhole(SysSocket from, MessageBuffer* message)
 // session marker. False when the match did not start.
 bool HostAMatch(SysSocket* peer)
 {
-    settings.networkGame = true;
-    settings.hostGame = true;
-    settings.redIsLocal = true;
-    settings.greenIsLocal = false;
-    settings.firstPlayer = RedSide;
+    settings.network.networkGame = true;
+    settings.network.hostGame = true;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = false;
+    settings.players.firstPlayer = RedSide;
     const SysSocket probe = SysTcpSocket();
     SysListen(probe, 0);
-    settings.port = SysLocalPort(probe);
+    settings.network.port = SysLocalPort(probe);
     SysCloseSocket(probe);
     netLink.state = Starting;
     ServiceConnection();
     *peer = SysTcpSocket();
-    while (SysConnectStep(*peer, {Loopback, settings.port}, 1000) == SysConnectStatus::Pending)
+    while (SysConnectStep(*peer, {Loopback, settings.network.port}, 1000) == SysConnectStatus::Pending)
     {
         ServiceConnection();
     }
@@ -292,13 +292,13 @@ void BM_ProbesThenThePlayer(benchmark::State& state)
     for (auto _ : state)
     {
         settings = CSettings();
-        settings.networkGame = true;
-        settings.hostGame = true;
-        settings.redIsLocal = true;
-        settings.greenIsLocal = false;
+        settings.network.networkGame = true;
+        settings.network.hostGame = true;
+        settings.players.redIsLocal = true;
+        settings.players.greenIsLocal = false;
         const SysSocket free = SysTcpSocket();
         SysListen(free, 0);
-        settings.port = SysLocalPort(free);
+        settings.network.port = SysLocalPort(free);
         SysCloseSocket(free);
         netLink.state = Starting;
         ServiceConnection();
@@ -308,7 +308,7 @@ void BM_ProbesThenThePlayer(benchmark::State& state)
             const double ms = MillisecondsUntil(
                 [&]
                 {
-                    if (SysConnectStep(s, {Loopback, settings.port}, 0) !=
+                    if (SysConnectStep(s, {Loopback, settings.network.port}, 0) !=
                         SysConnectStatus::Connected)
                     {
                         return false;
@@ -326,7 +326,7 @@ void BM_ProbesThenThePlayer(benchmark::State& state)
         player = MillisecondsUntil(
             [&]
             {
-                if (!named && SysConnectStep(joiner, {Loopback, settings.port}, 0) ==
+                if (!named && SysConnectStep(joiner, {Loopback, settings.network.port}, 0) ==
                                   SysConnectStatus::Connected)
                 {
                     const MessageBuffer name = BuildTextMessage(PlayerNameMessage, "Bob");

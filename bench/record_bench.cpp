@@ -66,7 +66,7 @@ struct ScratchData
 void SaveAfterMove(benchmark::State& state)
 {
     ScratchData scratch;
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     screen.mode = Playing;
     matchSession.BeginAfter(RedSide, Moves(static_cast<size_t>(state.range(0))), Person,
                             ComputerMedium, true, true);

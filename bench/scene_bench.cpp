@@ -604,7 +604,7 @@ int main(int argc, char** argv)
     shaderProgram = new CShaderProgram();
     CreateShadowMapTexture();
     camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
-    settings.firstPlayer = RedSide;
+    settings.players.firstPlayer = RedSide;
     menu = new CMenu(Width, Height);
     menu->LoadPictures();
 

@@ -143,12 +143,12 @@ void EndRolls()
 void StartIn(Mode mode, uint8_t sides)
 {
     const bool network = mode != Mode::LocalGame;
-    settings.networkGame = network;
-    settings.redIsLocal = !network || (sides & 1) == 0;
-    settings.greenIsLocal = !network || (sides & 1) != 0;
-    settings.firstPlayer = (sides >> 1) & 1;
-    settings.playerNames[RedSide] = "Alice";
-    settings.playerNames[GreenSide] = "Bob";
+    settings.network.networkGame = network;
+    settings.players.redIsLocal = !network || (sides & 1) == 0;
+    settings.players.greenIsLocal = !network || (sides & 1) != 0;
+    settings.players.firstPlayer = (sides >> 1) & 1;
+    settings.players.playerNames[RedSide] = "Alice";
+    settings.players.playerNames[GreenSide] = "Bob";
     netLink.state = network ? Connected : Idle;
     if (mode == Mode::MainMenu)
     {
@@ -169,9 +169,9 @@ void StartIn(Mode mode, uint8_t sides)
     }
     if (mode == Mode::FallenBack)
     {
-        settings.networkGame = false;
-        settings.redIsLocal = true;
-        settings.greenIsLocal = true;
+        settings.network.networkGame = false;
+        settings.players.redIsLocal = true;
+        settings.players.greenIsLocal = true;
         matchSession.PlayAllHere();
         netLink.state = Idle;
     }

@@ -65,12 +65,12 @@ ComputerState state;
 // The pause before the selection, and the one before the first step.
 float SelectPause()
 {
-    return settings.computerPace == FastPace ? FastSelectPauseSeconds : ComputerPauseSeconds;
+    return settings.players.computerPace == FastPace ? FastSelectPauseSeconds : ComputerPauseSeconds;
 }
 
 float StepPause()
 {
-    return settings.computerPace == FastPace ? FastStepPauseSeconds : ComputerPauseSeconds;
+    return settings.players.computerPace == FastPace ? FastStepPauseSeconds : ComputerPauseSeconds;
 }
 
 Strength StrengthOf(SidePlayer player)

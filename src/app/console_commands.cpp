@@ -60,11 +60,11 @@ bool OnOffArgument(const char* command, const std::string& argument, bool now, b
 void Reflections(const std::string& argument)
 {
     bool understood = false;
-    settings.reflections =
-        OnOffArgument("reflections", argument, settings.reflections, &understood);
+    settings.graphics.reflections =
+        OnOffArgument("reflections", argument, settings.graphics.reflections, &understood);
     if (understood)
     {
-        LogLine(settings.reflections ? "Reflections on" : "Reflections off");
+        LogLine(settings.graphics.reflections ? "Reflections on" : "Reflections off");
     }
 }
 
@@ -98,9 +98,9 @@ bool ChooseShading(ShaderMode mode)
 // it, as the game settings dialog shows them.
 void GlStandard()
 {
-    if (ChooseShading(FixedFunctionMode) && settings.shadows)
+    if (ChooseShading(FixedFunctionMode) && settings.graphics.shadows)
     {
-        settings.shadows = false;
+        settings.graphics.shadows = false;
         LogLine("Shadows off: they need per-pixel lighting");
     }
 }
@@ -119,35 +119,35 @@ void NormalMap()
 // also does what "phong" does, and the answer says so.
 void Shadows(const std::string& argument)
 {
-    if (!settings.glExtensions)
+    if (!settings.graphics.glExtensions)
     {
         LogLine(NoShaderSupportText);
         return;
     }
     bool understood = false;
-    const bool on = OnOffArgument("shadows", argument, settings.shadows, &understood);
+    const bool on = OnOffArgument("shadows", argument, settings.graphics.shadows, &understood);
     if (!understood)
     {
         return;
     }
     if (!on)
     {
-        settings.shadows = false;
+        settings.graphics.shadows = false;
         LogLine("Shadows off");
         return;
     }
-    if (settings.shaderMode == FixedFunctionMode)
+    if (settings.graphics.shaderMode == FixedFunctionMode)
     {
         if (!SelectShaderMode(PhongMode))
         {
             LogLine(NoShaderSupportText);
             return;
         }
-        settings.shadows = true;
+        settings.graphics.shadows = true;
         LogLine("Shadows on, and the lighting per pixel (phong): shadows need it");
         return;
     }
-    settings.shadows = true;
+    settings.graphics.shadows = true;
     LogLine("Shadows on");
 }
 
@@ -167,26 +167,26 @@ void FpsOff()
 // the game settings.
 void ShowMoves()
 {
-    settings.showMoves = true;
+    settings.graphics.showMoves = true;
     LogLine("Move marks shown");
 }
 
 void HideMoves()
 {
-    settings.showMoves = false;
+    settings.graphics.showMoves = false;
     LogLine("Move marks hidden");
 }
 
 // How quickly the computer plays out its moves, as in the game settings.
 void PaceNormal()
 {
-    settings.computerPace = NormalPace;
+    settings.players.computerPace = NormalPace;
     LogLine("The computer plays at a normal pace");
 }
 
 void PaceFast()
 {
-    settings.computerPace = FastPace;
+    settings.players.computerPace = FastPace;
     LogLine("The computer plays fast");
 }
 
@@ -273,7 +273,7 @@ void SoundWith(const std::string& argument)
     }
     else if (ReadSettingNumber(argument, 0, MaxVolume, &volume))
     {
-        settings.masterVolume = static_cast<int32_t>(volume);
+        settings.sound.masterVolume = static_cast<int32_t>(volume);
         TurnSoundOn();
     }
     else
@@ -421,7 +421,7 @@ void ForgetExitQuestion()
 
 void SendChatLine(std::string text)
 {
-    if (settings.networkGame && !text.empty())
+    if (settings.network.networkGame && !text.empty())
     {
         // Appended in turn: "[" + name makes GCC 12 warn of an overlapping
         // copy that cannot happen (-Wrestrict).

@@ -104,10 +104,10 @@ void ApplyRememberedShading()
 {
     // The remembered shading needs its program, which only the extensions
     // can run; without them the record's invariants switch both off.
-    if (!settings.glExtensions || !SelectShaderMode(settings.shaderMode))
+    if (!settings.graphics.glExtensions || !SelectShaderMode(settings.graphics.shaderMode))
     {
-        settings.shaderMode = FixedFunctionMode;
-        settings.shadows = false;
+        settings.graphics.shaderMode = FixedFunctionMode;
+        settings.graphics.shadows = false;
     }
 }
 
@@ -165,7 +165,7 @@ void RunFrame()
     PlayWaitingPresses();
     // The moves made here go to the other instance; a game at one computer
     // lets them go.
-    if (settings.networkGame)
+    if (settings.network.networkGame)
     {
         ServiceConnection();
     }
@@ -274,7 +274,7 @@ int RunProgram(int argc, const char* const* argv)
     EnterDataDirectory(startReport);
 
     // 1. The display dialog, before any window exists.
-    if (settings.askDisplaySettings || line.showDisplayDialog)
+    if (settings.display.askDisplaySettings || line.showDisplayDialog)
     {
         if (RunDisplayDialog() == DisplayDialogCancelled)
         {

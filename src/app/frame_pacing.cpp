@@ -149,11 +149,11 @@ ShownState Shown()
     s.hudText = HudText();
     s.hud = hud.get();
     s.matchPaused = matchSession.Paused();
-    s.shaderMode = settings.shaderMode;
-    s.shadows = settings.shadows;
-    s.reflections = settings.reflections;
-    s.showMoves = settings.showMoves;
-    s.showThreats = settings.showThreats;
+    s.shaderMode = settings.graphics.shaderMode;
+    s.shadows = settings.graphics.shadows;
+    s.reflections = settings.graphics.reflections;
+    s.showMoves = settings.graphics.showMoves;
+    s.showThreats = settings.graphics.showThreats;
     s.threatFlashLit = screen.mode == Playing && ShownThreats(matchSession).keyOpen &&
                        ThreatFlashLit(frameTimer.now);
     s.newestLogLine = Newest(messageLog);
@@ -228,7 +228,7 @@ bool AmbientAwake(Ambient motion)
 bool ServiceUnderWay()
 {
     const bool connection =
-        settings.networkGame && (netLink.state != Idle || !netStatus.notice.empty());
+        settings.network.networkGame && (netLink.state != Idle || !netStatus.notice.empty());
     return connection || ComputerPlayerBusy();
 }
 } // namespace

@@ -130,7 +130,7 @@ void ForgetMatchRecord()
 
 bool AutosaveMatch()
 {
-    if (screen.mode == MainMenu || settings.networkGame || !matchSession.MovesKnown() ||
+    if (screen.mode == MainMenu || settings.network.networkGame || !matchSession.MovesKnown() ||
         matchSession.Moves().size() == autosave.savedMoves || autosave.finishedKept)
     {
         return false;
@@ -202,12 +202,12 @@ bool ResumeSavedMatch()
     for (int side = RedSide; side <= GreenSide; ++side)
     {
         settings.SetPlayerName(side, record.names[side].c_str());
-        settings.playedBy[side] = record.playedBy[side];
+        settings.players.playedBy[side] = record.playedBy[side];
     }
-    settings.networkGame = false;
-    settings.redIsLocal = true;
-    settings.greenIsLocal = true;
-    settings.firstPlayer = record.firstSide;
+    settings.network.networkGame = false;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = true;
+    settings.players.firstPlayer = record.firstSide;
     LogLine("Resuming the saved match: " + ResumeLabel(record).substr(8));
     StartGameAfter(record.firstSide, record.moves);
     autosave.date = record.date;

@@ -36,7 +36,7 @@ void ForgetPressesAndNotices()
 // both sides of a network game (also after it falls back to one computer).
 SidePlayer PlayerOf(int side)
 {
-    return settings.networkGame ? Person : settings.playedBy[side];
+    return settings.network.networkGame ? Person : settings.players.playedBy[side];
 }
 
 // The scene's models, with an empty chat box and the animation at rest on
@@ -111,9 +111,9 @@ int ViewSideAtStart(int firstSide)
 void StartGame()
 {
     LogLine("Starting game");
-    const int firstSide = IsSide(settings.firstPlayer) ? settings.firstPlayer : RedSide;
+    const int firstSide = IsSide(settings.players.firstPlayer) ? settings.players.firstPlayer : RedSide;
     matchSession.Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
-                       settings.redIsLocal, settings.greenIsLocal);
+                       settings.players.redIsLocal, settings.players.greenIsLocal);
     BeginMatchRecord();
     OpenMatch(firstSide);
 }
@@ -122,11 +122,11 @@ void StartGameAfter(int firstSide, const std::vector<CRecordedMove>& moves)
 {
     LogLine("Starting game");
     if (!matchSession.BeginAfter(firstSide, moves, PlayerOf(RedSide), PlayerOf(GreenSide),
-                                 settings.redIsLocal, settings.greenIsLocal))
+                                 settings.players.redIsLocal, settings.players.greenIsLocal))
     {
         LogLine("The saved moves do not replay; a new match begins instead.");
         matchSession.Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
-                           settings.redIsLocal, settings.greenIsLocal);
+                           settings.players.redIsLocal, settings.players.greenIsLocal);
         BeginMatchRecord();
     }
     // Two people at one computer: the view goes behind the side to move.
@@ -137,7 +137,7 @@ namespace
 {
 void OpenMatch(int firstSide)
 {
-    if (settings.networkGame)
+    if (settings.network.networkGame)
     {
         // Each instance keeps its camera behind the side it plays; the other
         // player's picture is the stand-in for a remote player. The console
@@ -145,7 +145,7 @@ void OpenMatch(int firstSide)
         // showed the connection being set up.
         const int localSide = matchSession.PlayedHere(RedSide) ? RedSide : GreenSide;
         PlaceViewForSide(localSide);
-        settings.avatarFiles[1 - localSide] = RemoteAvatarFile;
+        settings.players.avatarFiles[1 - localSide] = RemoteAvatarFile;
     }
     else
     {
@@ -172,7 +172,7 @@ void OpenMatch(int firstSide)
 void CloseGame()
 {
     LogLine("Closing game");
-    if (settings.networkGame)
+    if (settings.network.networkGame)
     {
         CloseConnection();
     }

@@ -176,9 +176,9 @@ void CProgram::Initialise()
     ConnectLayers();
 
     // 2. The main window and its GL context.
-    window = std::make_unique<CGLWindow>("Valdoran3D", settings.screenWidth,
-                                         settings.screenHeight, ColourBits, NearPlane, FarPlane,
-                                         settings.fullscreen, MainWndProc);
+    window = std::make_unique<CGLWindow>("Valdoran3D", settings.display.screenWidth,
+                                         settings.display.screenHeight, ColourBits, NearPlane, FarPlane,
+                                         settings.display.fullscreen, MainWndProc);
     mainWindow = window.get();
     window->Create();
     SetWindowIcon();

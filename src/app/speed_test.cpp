@@ -90,7 +90,7 @@ int LogSuggestion(const double (&fps)[ShadingConfigurationCount])
 
 bool ConfigurationAvailable(const ShadingConfiguration& configuration)
 {
-    return settings.glExtensions || (configuration.shaderMode == FixedFunctionMode && !configuration.shadows);
+    return settings.graphics.glExtensions || (configuration.shaderMode == FixedFunctionMode && !configuration.shadows);
 }
 
 int SuggestedConfiguration(const double (&fps)[ShadingConfigurationCount])
@@ -121,12 +121,12 @@ bool ApplyConfiguration(const ShadingConfiguration& configuration)
     {
         return false;
     }
-    if (settings.glExtensions && !SelectShaderMode(configuration.shaderMode))
+    if (settings.graphics.glExtensions && !SelectShaderMode(configuration.shaderMode))
     {
         return false;
     }
-    settings.shadows = configuration.shadows;
-    settings.reflections = configuration.reflections;
+    settings.graphics.shadows = configuration.shadows;
+    settings.graphics.reflections = configuration.reflections;
     return true;
 }
 
@@ -153,7 +153,7 @@ int RunSpeedTest(double seconds, SpeedTestFps* fpsOut, SpeedTestProgress progres
     {
         return -1;
     }
-    if (settings.networkGame && screen.mode != MainMenu)
+    if (settings.network.networkGame && screen.mode != MainMenu)
     {
         LogLine("The speed test does not run during a network game.");
         return -1;
@@ -167,7 +167,7 @@ int RunSpeedTest(double seconds, SpeedTestFps* fpsOut, SpeedTestProgress progres
             return -1; // the start failed; the log says why
         }
     }
-    const ShadingSettings saved{settings.shaderMode, settings.shadows, settings.reflections};
+    const ShadingSettings saved{settings.graphics.shaderMode, settings.graphics.shadows, settings.graphics.reflections};
     const float savedFrameSeconds = frameTimer.frameSeconds;
     frameTimer.frameSeconds = 0.0f; // nothing moves: every configuration draws the same scene
     double fps[ShadingConfigurationCount] = {};

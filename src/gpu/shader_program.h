@@ -8,7 +8,7 @@
 // between variants (shading mode, shadow setting, a mesh with or without a
 // normal map, the mirrored pieces) is one glUseProgram, never a relink.
 // Fixed-function mode (SelectShaderMode(0)) deletes every program.
-// Every call needs settings.glExtensions; callers check it.
+// Every call needs settings.graphics.glExtensions; callers check it.
 #pragma once
 
 #include "common/settings.h"
@@ -123,7 +123,7 @@ bool ProgramInUse();
 const CProgramUniforms& ProgramUniforms();
 
 // The one road for changing the shading mode (0 fixed function, 1 Phong,
-// 2 normal mapping): set settings.shaderMode and make the frame's variant
+// 2 normal mapping): set settings.graphics.shaderMode and make the frame's variant
 // for it and the shadow setting current (built when new); mode 0 deletes
 // every program. Without the GL extensions nothing changes and the result
 // is false.

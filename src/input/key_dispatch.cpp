@@ -55,12 +55,12 @@ void ToggleConsole()
 // hear it by).
 void ToggleMute()
 {
-    SetSoundMuted(!settings.soundMuted);
-    if (!settings.soundMuted)
+    SetSoundMuted(!settings.sound.soundMuted);
+    if (!settings.sound.soundMuted)
     {
         PlaySound(SoundEvent::MenuMove);
     }
-    feedback.Tell(settings.soundMuted ? SoundOffText : SoundOnText);
+    feedback.Tell(settings.sound.soundMuted ? SoundOffText : SoundOnText);
     if (screenHooks.gameSettingsChanged != nullptr)
     {
         screenHooks.gameSettingsChanged();
@@ -92,7 +92,7 @@ void ToggleChatBox()
     {
         return;
     }
-    if (chatBox->state != Open && !settings.networkGame)
+    if (chatBox->state != Open && !settings.network.networkGame)
     {
         feedback.Tell(ChatNeedsNetworkText);
         return;

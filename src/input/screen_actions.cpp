@@ -41,7 +41,7 @@ void SelectFirstEntry()
 
 void StartOrConnect()
 {
-    if (!settings.networkGame)
+    if (!settings.network.networkGame)
     {
         Call(screenHooks.startGame);
         return;

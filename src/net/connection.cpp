@@ -129,7 +129,7 @@ void LogEvent(const std::string& text)
 
 std::string HostAndPort()
 {
-    return settings.GetIPAddress() + ":" + std::to_string(settings.port);
+    return settings.GetIPAddress() + ":" + std::to_string(settings.network.port);
 }
 
 // Characters above '9' make the address a host name; compared as signed
@@ -401,9 +401,9 @@ void FallBackToLocalGame()
     {
         netHooks.placeViewForSide(toMove);
     }
-    settings.networkGame = false;
-    settings.redIsLocal = true;
-    settings.greenIsLocal = true;
+    settings.network.networkGame = false;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = true;
     matchSession.PlayAllHere();
     // The broken sockets and anything still queued are let go now, and
     // nothing is left to service: a network game chosen again later in the
@@ -589,7 +589,7 @@ QueuedMoveOutcome ApplyQueuedMove()
 // out at all: a move made while no connection is up is not counted.
 void SendMove(MessageBuffer message)
 {
-    if (settings.networkGame && netLink.state == Connected)
+    if (settings.network.networkGame && netLink.state == Connected)
     {
         // A marked step or undo carries its check: its sequence number and
         // the checksum of the position after it.
@@ -800,7 +800,7 @@ std::vector<std::string> LocalAddresses()
 
 bool NetWaiting()
 {
-    return screen.mode == MainMenu && settings.networkGame && !conn.resuming &&
+    return screen.mode == MainMenu && settings.network.networkGame && !conn.resuming &&
            (netLink.state == Starting || netLink.state == Connecting || netLink.state == Connected);
 }
 
@@ -829,8 +829,8 @@ void OpenConnection()
     conn.joinStartedAt = NetMilliseconds();
     conn.nextAttemptAt = 0;
     conn.peerAddress = {};
-    conn.peerAddress.port = settings.port;
-    conn.hosting = settings.hostGame;
+    conn.peerAddress.port = settings.network.port;
+    conn.hosting = settings.network.hostGame;
     if (conn.hosting)
     {
         OpenHost();
@@ -961,13 +961,13 @@ void ReturningPeerName(const MessageBuffer& message)
 
 bool NetInStep()
 {
-    return settings.networkGame && netLink.state == Connected && !conn.resuming && SessionInStep();
+    return settings.network.networkGame && netLink.state == Connected && !conn.resuming && SessionInStep();
 }
 
 void QueueOutgoingMessage(const MessageBuffer& message)
 {
     SendMovesMadeHere();
-    if (settings.networkGame && netLink.state == Connected)
+    if (settings.network.networkGame && netLink.state == Connected)
     {
         conn.outgoing.Push(message);
     }

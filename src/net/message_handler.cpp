@@ -150,7 +150,7 @@ bool RemoteSideToMove()
 
 int LocalSide()
 {
-    return settings.redIsLocal ? RedSide : GreenSide;
+    return settings.players.redIsLocal ? RedSide : GreenSide;
 }
 
 int RemoteSide()

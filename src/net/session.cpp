@@ -138,11 +138,11 @@ void SettleColours(const CHandshake& host, const std::string& hostName)
     const int other = 1 - mine;
     const std::string name = settings.GetPlayerName(mine);
     const std::string avatar = settings.GetAvatarFile(mine);
-    settings.redIsLocal = other == RedSide;
-    settings.greenIsLocal = other == GreenSide;
+    settings.players.redIsLocal = other == RedSide;
+    settings.players.greenIsLocal = other == GreenSide;
     settings.SetPlayerName(other, name.c_str());
     settings.SetAvatarFile(other, avatar.c_str());
-    settings.firstPlayer = host.colour;
+    settings.players.firstPlayer = host.colour;
     const std::string text =
         hostName + " hosts as " + ColourNames[mine] + ": you play " + ColourNames[other];
     LogLine(text);

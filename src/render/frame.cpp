@@ -124,7 +124,7 @@ void DrawOpaqueScene(const CShownMatch& shown)
     glRotatef(shown.animation.BoardAngle(), 0.0f, 1.0f, 0.0f);
     DrawPiecesFrontToBack(shown);
     glDepthFunc(GL_LESS);
-    if (settings.reflections)
+    if (settings.graphics.reflections)
     {
         RenderReflections(shown);
     }
@@ -186,7 +186,7 @@ void CleanUpLighting()
 void DrawScene(const CShownMatch& shown)
 {
     SelectShaderVariant();
-    if (ProgramModeReady() && settings.shadows)
+    if (ProgramModeReady() && settings.graphics.shadows)
     {
         RenderShadowMapWhenChanged(shown);
     }

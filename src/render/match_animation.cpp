@@ -38,7 +38,7 @@ SoundEvent MatchEndHeard(const CMatchSession& session, int winner)
 
 bool BoardTurnsBetweenTurns(const CMatchSession& session)
 {
-    return !settings.networkGame && session.PersonPlays(RedSide) && session.PersonPlays(GreenSide);
+    return !settings.network.networkGame && session.PersonPlays(RedSide) && session.PersonPlays(GreenSide);
 }
 
 void CMatchAnimation::Reset()

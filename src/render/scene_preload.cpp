@@ -93,7 +93,7 @@ bool LoadNextSkyFace()
     try
     {
         LoadTexture(skyFaces[skyFacesLoaded], EnvironmentFaceFiles[skyFacesLoaded],
-                    static_cast<GLint>(settings.minFilter), static_cast<GLint>(settings.magFilter),
+                    static_cast<GLint>(settings.display.minFilter), static_cast<GLint>(settings.display.magFilter),
                     GL_CLAMP_TO_EDGE);
     }
     catch (const CERROR&)

@@ -190,7 +190,7 @@ std::string CHud::TurnText()
         return "Computer (" + StrengthText(side) + ") to move";
     }
     const std::string name = settings.GetPlayerName(side);
-    if (!settings.networkGame)
+    if (!settings.network.networkGame)
     {
         return name + " to move";
     }

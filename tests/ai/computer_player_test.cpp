@@ -181,7 +181,7 @@ TEST_F(ComputerPlayer, AtTheFastPaceItSelectsAfterAShortLookAndStepsAtOnce)
     for (const Case& c : {Case{FastPace, true, true}, Case{NormalPace, false, false}})
     {
         SCOPED_TRACE(c.pace);
-        settings.computerPace = c.pace;
+        settings.players.computerPace = c.pace;
         Play(Person, ComputerEasy, CMatch::Starting(GreenSide));
         ServiceComputerPlayers(0.0f);
         for (int i = 0; i < 5000 && ComputerThinking(GreenSide); ++i)
@@ -201,7 +201,7 @@ TEST_F(ComputerPlayer, AtTheFastPaceItSelectsAfterAShortLookAndStepsAtOnce)
         EXPECT_EQ(matchSession.Rolling(), c.steppedAtOnce);
         StopComputerPlayers();
     }
-    settings.computerPace = NormalPace;
+    settings.players.computerPace = NormalPace;
 }
 
 TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
@@ -300,8 +300,8 @@ TEST(ComputerSides, WhoPlaysDecidesTheViewAndTheBoardsTurn)
     }
     // A network game is played by a person at each instance; the board
     // never turns, also once both sides are played here.
-    settings.networkGame = true;
-    settings.greenIsLocal = false;
+    settings.network.networkGame = true;
+    settings.players.greenIsLocal = false;
     matchSession.Begin(CMatch::Starting(RedSide), Person, Person, true, false);
     EXPECT_FALSE(BoardTurnsBetweenTurns(matchSession));
     matchSession.PlayAllHere();

@@ -111,9 +111,9 @@ TEST_F(ConsoleCommands, SettingsCommandsAndFrameCounter)
     };
     for (const Case& c : cases)
     {
-        settings.reflections = c.before;
+        settings.graphics.reflections = c.before;
         ExecuteCommand(c.typed);
-        EXPECT_EQ(settings.reflections, c.after) << c.typed;
+        EXPECT_EQ(settings.graphics.reflections, c.after) << c.typed;
         EXPECT_EQ(*log.begin(), c.answer) << c.typed;
     }
 
@@ -128,13 +128,13 @@ TEST_F(ConsoleCommands, SettingsCommandsAndFrameCounter)
 
 TEST_F(ConsoleCommands, ShowAndHideTheMoveMarks)
 {
-    settings.showMoves = true;
+    settings.graphics.showMoves = true;
     ExecuteCommand("hidemoves");
-    EXPECT_FALSE(settings.showMoves);
+    EXPECT_FALSE(settings.graphics.showMoves);
     ExecuteCommand("hidemoves");
-    EXPECT_FALSE(settings.showMoves);
+    EXPECT_FALSE(settings.graphics.showMoves);
     ExecuteCommand("showmoves");
-    EXPECT_TRUE(settings.showMoves);
+    EXPECT_TRUE(settings.graphics.showMoves);
     EXPECT_EQ(*log.begin(), "Move marks shown");
     settings = CSettings();
 }
@@ -142,10 +142,10 @@ TEST_F(ConsoleCommands, ShowAndHideTheMoveMarks)
 TEST_F(ConsoleCommands, SetTheComputersPace)
 {
     ExecuteCommand("PACE fast");
-    EXPECT_EQ(settings.computerPace, FastPace);
+    EXPECT_EQ(settings.players.computerPace, FastPace);
     EXPECT_EQ(*log.begin(), "The computer plays fast");
     ExecuteCommand("pace normal");
-    EXPECT_EQ(settings.computerPace, NormalPace);
+    EXPECT_EQ(settings.players.computerPace, NormalPace);
     EXPECT_EQ(*log.begin(), "The computer plays at a normal pace");
     settings = CSettings();
 }
@@ -246,8 +246,8 @@ TEST_F(ConsoleCommands, SoundOnOffAndAVolume)
     for (const Case& c : cases)
     {
         ExecuteCommand(c.typed);
-        EXPECT_EQ(settings.soundMuted, c.muted) << c.typed;
-        EXPECT_EQ(settings.masterVolume, c.master) << c.typed;
+        EXPECT_EQ(settings.sound.soundMuted, c.muted) << c.typed;
+        EXPECT_EQ(settings.sound.masterVolume, c.master) << c.typed;
         EXPECT_EQ(log.begin()->rfind(c.answer, 0), 0u) << c.typed << ": " << *log.begin();
     }
     // "sound on" and each volume tried a device, and the log says why there
@@ -300,8 +300,8 @@ TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
     for (const Case& c : cases)
     {
         netStatus.chatLines.RemoveAll();
-        settings.networkGame = c.network;
-        settings.redIsLocal = c.redIsLocal;
+        settings.network.networkGame = c.network;
+        settings.players.redIsLocal = c.redIsLocal;
         box.inputLine = std::string(":> ") + c.text + "_";
         box.Submit();
         EXPECT_EQ(box.inputLine, ":> _") << c.text;

@@ -29,7 +29,7 @@ class FrameLoop : public Screens
     void SetUp() override
     {
         Screens::SetUp();
-        settings.networkGame = false;
+        settings.network.networkGame = false;
         StartGame();
         ASSERT_EQ(screen.mode, Playing);
     }
@@ -77,8 +77,8 @@ class FrameLoop : public Screens
     // A demonstration at one computer, just won by green.
     static void WonDemonstration()
     {
-        settings.playedBy[RedSide] = ComputerEasy;
-        settings.playedBy[GreenSide] = ComputerEasy;
+        settings.players.playedBy[RedSide] = ComputerEasy;
+        settings.players.playedBy[GreenSide] = ComputerEasy;
         StartGame();
         ASSERT_TRUE(DemonstrationRunning());
         CMatch won = CMatch::Starting(RedSide);

@@ -89,7 +89,7 @@ TEST_F(FramePacing, AtRestNothingIsDrawnAndEachChangeDrawsOnce)
          }},
         {"the turn", [] { ReplaceMatch([](CMatch& match) { match.SetSideToMove(GreenSide); }); }},
         {"a selection", [] { SelectRedPiece(); }},
-        {"a setting", [] { settings.reflections = true; }},
+        {"a setting", [] { settings.graphics.reflections = true; }},
         {"the screen", [] { screen.mode = InGameMenu; }},
         {"a notice", [] { feedback.Tell("Select a die first"); }},
         // Network messages and timers change the HUD without any event.
@@ -237,7 +237,7 @@ TEST_F(FramePacing, TheSleepEndsInTimeForWhatIsTimed)
     EXPECT_EQ(IdleWaitMilliseconds(0.0), MaxIdleWaitMilliseconds);
 
     // A live connection moves only in the passes: the sleep stays short.
-    settings.networkGame = true;
+    settings.network.networkGame = true;
     EXPECT_EQ(IdleWaitMilliseconds(0.0), MaxIdleWaitMilliseconds); // chosen, not started
     for (const NetState state : {Starting, Connecting, Connected})
     {

@@ -30,17 +30,17 @@ class Autosave : public Screens
     {
         Screens::SetUp();
         Forget();
-        settings.networkGame = false;
-        settings.firstPlayer = RedSide;
+        settings.network.networkGame = false;
+        settings.players.firstPlayer = RedSide;
         settings.SetPlayerName(RedSide, "Ada");
         settings.SetPlayerName(GreenSide, "Bert");
-        settings.playedBy[RedSide] = Person;
-        settings.playedBy[GreenSide] = ComputerMedium;
+        settings.players.playedBy[RedSide] = Person;
+        settings.players.playedBy[GreenSide] = ComputerMedium;
     }
     void TearDown() override
     {
         Forget();
-        settings.playedBy[GreenSide] = Person;
+        settings.players.playedBy[GreenSide] = Person;
         Screens::TearDown();
     }
     static void Forget()
@@ -121,8 +121,8 @@ TEST_F(Autosave, WritesEveryWholeMoveAndResumesTheSamePosition)
     CloseGame();
     screen.mode = MainMenu;
     settings.SetPlayerName(RedSide, "Someone");
-    settings.playedBy[GreenSide] = Person;
-    settings.firstPlayer = GreenSide;
+    settings.players.playedBy[GreenSide] = Person;
+    settings.players.firstPlayer = GreenSide;
     ASSERT_TRUE(ResumeSavedMatch());
     EXPECT_EQ(screen.mode, Playing);
     EXPECT_EQ(matchSession.Match(), left);

@@ -57,8 +57,8 @@ void ExpectFreshMatch(int firstSide = RedSide)
 
 TEST_F(GameSession, StartingALocalGameSetsUpAFreshBoard)
 {
-    settings.networkGame = false;
-    settings.firstPlayer = GreenSide;
+    settings.network.networkGame = false;
+    settings.players.firstPlayer = GreenSide;
     StartGame();
     EXPECT_TRUE(Logged("Starting game"));
     EXPECT_EQ(screen.mode, Playing);
@@ -78,12 +78,12 @@ TEST_F(GameSession, StartingALocalGameSetsUpAFreshBoard)
     EXPECT_EQ(match.Piece(RedSide, KeyIndex).square, RedKeyStart);
     EXPECT_EQ(match.Piece(GreenSide, KeyIndex).square, GreenKeyStart);
     EXPECT_EQ(console->state, Closed);
-    settings.firstPlayer = RedSide;
+    settings.players.firstPlayer = RedSide;
 }
 
 TEST_F(GameSession, NothingOfAnInterruptedGameCarriesOver)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     StartGame();
     Interrupt();
     CloseGame();
@@ -128,14 +128,14 @@ TEST_F(GameSession, WhoPlaysIsTakenFromTheSettingsAtTheStartOfAGameAtOneComputer
     for (const Case& c : cases)
     {
         settings = CSettings();
-        settings.networkGame = c.networkGame;
-        settings.greenIsLocal = !c.networkGame;
-        settings.playedBy[RedSide] = ComputerMedium;
-        settings.playedBy[GreenSide] = ComputerHard;
+        settings.network.networkGame = c.networkGame;
+        settings.players.greenIsLocal = !c.networkGame;
+        settings.players.playedBy[RedSide] = ComputerMedium;
+        settings.players.playedBy[GreenSide] = ComputerHard;
         if (!c.networkGame)
         {
-            settings.playedBy[RedSide] = c.red;
-            settings.playedBy[GreenSide] = c.green;
+            settings.players.playedBy[RedSide] = c.red;
+            settings.players.playedBy[GreenSide] = c.green;
         }
         StartGame();
         EXPECT_EQ(matchSession.PlayedBy(RedSide), c.red);
@@ -144,7 +144,7 @@ TEST_F(GameSession, WhoPlaysIsTakenFromTheSettingsAtTheStartOfAGameAtOneComputer
         // Both sides played here, as after a fallback.
         matchSession.PlayAllHere();
         EXPECT_EQ(matchSession.ComputerPlays(GreenSide), c.green != Person);
-        settings.networkGame = false;
+        settings.network.networkGame = false;
         CloseGame();
     }
     settings = CSettings();
@@ -161,18 +161,18 @@ TEST_F(GameSession, NetworkGameFacesTheLocalSideAndLeavesTheConsoleAsItWas)
     const Case cases[] = {{true, -52.0f, GreenSide}, {false, 52.0f, RedSide}};
     for (const Case& c : cases)
     {
-        settings.networkGame = true;
-        settings.redIsLocal = c.redIsLocal;
-        settings.greenIsLocal = !c.redIsLocal;
-        settings.firstPlayer = c.remoteSide;
-        settings.avatarFiles[0] = "Avatars/tolvane.tga";
-        settings.avatarFiles[1] = "Avatars/quirro.tga";
+        settings.network.networkGame = true;
+        settings.players.redIsLocal = c.redIsLocal;
+        settings.players.greenIsLocal = !c.redIsLocal;
+        settings.players.firstPlayer = c.remoteSide;
+        settings.players.avatarFiles[0] = "Avatars/tolvane.tga";
+        settings.players.avatarFiles[1] = "Avatars/quirro.tga";
         // The console stays as the player left it.
         console->state = c.redIsLocal ? Open : Closed;
         StartGame();
         EXPECT_EQ(camera->eye.x, c.eyeX);
-        EXPECT_EQ(settings.avatarFiles[c.remoteSide], "Assets/remote.tga");
-        EXPECT_NE(settings.avatarFiles[1 - c.remoteSide], "Assets/remote.tga");
+        EXPECT_EQ(settings.players.avatarFiles[c.remoteSide], "Assets/remote.tga");
+        EXPECT_NE(settings.players.avatarFiles[1 - c.remoteSide], "Assets/remote.tga");
         EXPECT_EQ(matchSession.Match().SideToMove(), c.remoteSide);
         EXPECT_TRUE(matchSession.PlayedHere(1 - c.remoteSide));
         EXPECT_FALSE(matchSession.PlayedHere(c.remoteSide));
@@ -185,7 +185,7 @@ TEST_F(GameSession, NetworkGameFacesTheLocalSideAndLeavesTheConsoleAsItWas)
 // Closing a game forgets the connection's notice and the match's chat.
 TEST_F(GameSession, ClosingForgetsTheNoticeAndTheNextGameStartsWithAnEmptyChat)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     StartGame();
     netStatus.notice = "Colours settled";
     netStatus.chatLines.AddLine("[Bob] hello");

@@ -136,8 +136,8 @@ bool DarkSquare(SquareIndex square)
 // mixing pass after it), on the marble the die lands on; none in between.
 TEST_F(MatchSound, EachStepKnocksOnceAsItsRollLands)
 {
-    settings.masterVolume = 100;
-    settings.effectsVolume = 100;
+    settings.sound.masterVolume = 100;
+    settings.sound.effectsVolume = 100;
     ApplySoundSettings();
     CMatch start = matchSession.Match();
     start.Select(3);
@@ -201,8 +201,8 @@ TEST_F(MatchSound, EachStepKnocksOnceAsItsRollLands)
 // sink and the win, all as the die lands, and nothing while it rolls.
 TEST_F(MatchSound, TheCaptureAndTheWinSoundAsTheWinningDieLands)
 {
-    settings.masterVolume = 60; // three sounds at once stay below full scale
-    settings.effectsVolume = 100;
+    settings.sound.masterVolume = 60; // three sounds at once stay below full scale
+    settings.sound.effectsVolume = 100;
     ApplySoundSettings();
     CMatch start = matchSession.Match();
     CPieceState key = start.Piece(GreenSide, KeyIndex);
@@ -244,8 +244,8 @@ TEST_F(MatchSound, TheCaptureAndTheWinSoundAsTheWinningDieLands)
 // heard as the die lands, and no win.
 TEST_F(MatchSound, TheComputerWinningIsHeardAsALossAsItsDieLands)
 {
-    settings.masterVolume = 60;
-    settings.effectsVolume = 100;
+    settings.sound.masterVolume = 60;
+    settings.sound.effectsVolume = 100;
     ApplySoundSettings();
     CMatch start = CMatch::Starting(GreenSide);
     CPieceState die = start.Piece(GreenSide, 3);

@@ -30,7 +30,7 @@ class Hover : public SceneTest
     void SetUp() override
     {
         SceneTest::SetUp();
-        settings.showMoves = true;
+        settings.graphics.showMoves = true;
     }
     void TearDown() override
     {

@@ -111,7 +111,7 @@ class KeyDispatch : public Screens
   protected:
     void Prepare(const Row& row)
     {
-        settings.networkGame = false;
+        settings.network.networkGame = false;
         StartGame();
         SelectPiece(RedDie3Index);
         screen.mode = row.mode;
@@ -155,7 +155,7 @@ TEST_F(KeyDispatch, EachScreenTakesItsKeys)
 
 TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     Press(Key::Enter);
     EXPECT_EQ(screen.mode, Playing);
     EXPECT_TRUE(menu->inGame);
@@ -180,7 +180,7 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
 // menu's Enter does nothing there, Esc stops it, and the entry starts again.
 TEST_F(KeyDispatch, NetworkStartEntryWaitsForTheConnectionEveryTime)
 {
-    settings.networkGame = true;
+    settings.network.networkGame = true;
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         Press(Key::Enter);
@@ -196,12 +196,12 @@ TEST_F(KeyDispatch, NetworkStartEntryWaitsForTheConnectionEveryTime)
         EXPECT_EQ(screen.mode, MainMenu);
     }
     EXPECT_FALSE(Logged("Starting game"));
-    settings.networkGame = false;
+    settings.network.networkGame = false;
 }
 
 TEST_F(KeyDispatch, MouseLookAndLightKeys)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     StartGame();
     ASSERT_TRUE(screen.cursorFree);
     Press(Key::F1);
@@ -227,7 +227,7 @@ TEST_F(KeyDispatch, MouseLookAndLightKeys)
 
 TEST_F(KeyDispatch, ArrowAndDeleteWaitForTheRollToEnd)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     StartGame();
     SelectPiece(RedDie3Index);
     const CMatch& match = matchSession.Match();
@@ -291,7 +291,7 @@ class MenuMouse : public KeyDispatch
     // entry 0 selected and the log empty.
     void Show(GameMode mode)
     {
-        settings.networkGame = false;
+        settings.network.networkGame = false;
         if (mode == InGameMenu)
         {
             StartGame();
@@ -409,8 +409,8 @@ TEST_F(MenuMouse, TheWinnerBandsChoicesPlayAgainOrLeave)
 // without moving the light; each turn at one computer does the same.
 TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
 {
-    settings.networkGame = false;
-    settings.firstPlayer = RedSide;
+    settings.network.networkGame = false;
+    settings.players.firstPlayer = RedSide;
     StartGame();
     const Vec3 home = camera->eye; // behind red's home row
     const auto fly = [this]
@@ -442,7 +442,7 @@ TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
 // line says so; each match starts with an empty box.
 TEST_F(KeyDispatch, ChatBoxRules)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     StartGame();
     Press(Key::Insert);
     EXPECT_EQ(chatBox->state, Closed);
@@ -494,16 +494,16 @@ TEST_F(KeyDispatch, MMutesAndUnmutesTheSoundUnlessItIsTyped)
         row.consoleState = c.consoleState;
         row.chatState = c.chatState;
         Prepare(row);
-        settings.soundMuted = false;
+        settings.sound.soundMuted = false;
         feedback.Clear();
         Press(MuteKey, 'm');
-        EXPECT_EQ(settings.soundMuted, c.mutes) << c.what;
+        EXPECT_EQ(settings.sound.soundMuted, c.mutes) << c.what;
         EXPECT_EQ(feedback.notice, c.mutes ? SoundOffText : "") << c.what;
         EXPECT_EQ(screen.mode, c.mode) << c.what;
         if (c.mutes)
         {
             Press(MuteKey, 'm');
-            EXPECT_FALSE(settings.soundMuted) << c.what;
+            EXPECT_FALSE(settings.sound.soundMuted) << c.what;
             EXPECT_EQ(feedback.notice, SoundOnText) << c.what;
         }
         else

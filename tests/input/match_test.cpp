@@ -66,7 +66,7 @@ class WholeMatch : public Screens
 
 TEST_F(WholeMatch, RedKeyReachesGreensKeySquare)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     ASSERT_EQ(screen.mode, MainMenu);
     Press(Key::Enter);
     ASSERT_EQ(screen.mode, Playing);

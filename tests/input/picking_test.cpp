@@ -129,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickingRefused,
                                          Refusal{"other side's network turn",
                                                  []
                                                  {
-                                                     settings.networkGame = true;
-                                                     settings.greenIsLocal = false;
+                                                     settings.network.networkGame = true;
+                                                     settings.players.greenIsLocal = false;
                                                      matchSession.Begin(CMatch::Starting(GreenSide),
                                                                         Person, Person, true,
                                                                         false);

@@ -23,7 +23,7 @@ class Presses : public Screens
     void SetUp() override
     {
         Screens::SetUp();
-        settings.networkGame = false;
+        settings.network.networkGame = false;
         StartGame();
         ASSERT_EQ(screen.mode, Playing);
         ASSERT_EQ(SelectPiece(RedDie3), StepAllowed);
@@ -162,8 +162,8 @@ TEST_F(Presses, PressesWithoutASelectionAfterAWinOrOnTheOtherMachineSayWhy)
     EXPECT_EQ(feedback.notice, "The match is over");
 
     // Green played at the other machine, and to move.
-    settings.greenIsLocal = false;
-    settings.playerNames[GreenSide] = "Brunhilde";
+    settings.players.greenIsLocal = false;
+    settings.players.playerNames[GreenSide] = "Brunhilde";
     matchSession.Begin(CMatch::Starting(GreenSide), Person, Person, true, false);
     feedback.Clear();
     Press(Key::Up);
@@ -190,7 +190,7 @@ TEST_F(Presses, APressDuringTheRollThatEndedTheMoveAsksForASelection)
 // stays to move).
 TEST_F(Presses, EveryPressThatCannotMoveSaysWhy)
 {
-    settings.playerNames[GreenSide] = "Brunhilde";
+    settings.players.playerNames[GreenSide] = "Brunhilde";
     struct Case
     {
         const char* what;

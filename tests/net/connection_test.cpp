@@ -234,13 +234,13 @@ TEST_F(Connection, PeerClosingFallsBackToALocalGame)
     Settle();
     SysCloseSocket(peer);
     peer = SysNoSocket;
-    for (int i = 0; i < MaxFrames && settings.networkGame; ++i)
+    for (int i = 0; i < MaxFrames && settings.network.networkGame; ++i)
     {
         Frame();
     }
     EXPECT_TRUE(LogHas(messageLog, "connection closed... falling back to local game"));
-    EXPECT_FALSE(settings.networkGame);
-    EXPECT_TRUE(settings.redIsLocal && settings.greenIsLocal);
+    EXPECT_FALSE(settings.network.networkGame);
+    EXPECT_TRUE(settings.players.redIsLocal && settings.players.greenIsLocal);
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->eye.x, 52.0f); // behind green, the side to move
     EXPECT_EQ(lightPosition[0], -40.0f);
@@ -261,11 +261,11 @@ TEST_F(Connection, NetworkGameChosenAgainAfterAFallbackStartsCleanly)
     StartMatch();
     SysCloseSocket(peer);
     peer = SysNoSocket;
-    for (int i = 0; i < MaxFrames && settings.networkGame; ++i)
+    for (int i = 0; i < MaxFrames && settings.network.networkGame; ++i)
     {
         Frame();
     }
-    ASSERT_FALSE(settings.networkGame);
+    ASSERT_FALSE(settings.network.networkGame);
     CloseGame();
     screen.mode = MainMenu;
     const int logged = messageLog->Count();
@@ -274,7 +274,7 @@ TEST_F(Connection, NetworkGameChosenAgainAfterAFallbackStartsCleanly)
     // of the first match must not take it back before the player starts.
     SetNetworkSettings(true, RedSide, "Alice", port);
     Frames(10);
-    EXPECT_TRUE(settings.networkGame);
+    EXPECT_TRUE(settings.network.networkGame);
     EXPECT_EQ(messageLog->Count(), logged);
     EXPECT_EQ(console->state, Closed);
 
@@ -496,7 +496,7 @@ TEST_F(Connection, ConnectionsThatCloseBeforeTheirNameLeaveTheHostWaiting)
         }
         EXPECT_TRUE(LogHas(messageLog, "Waiting for client..."));
         EXPECT_FALSE(LogHas(messageLog, "connection closed... falling back to local game"));
-        EXPECT_TRUE(settings.networkGame);
+        EXPECT_TRUE(settings.network.networkGame);
         EXPECT_EQ(screen.mode, MainMenu);
     }
     // The line is written at most once a second, however many probes come.
@@ -563,7 +563,7 @@ TEST_F(Connection, ASecondConnectionDuringAGameIsClosedAtOnce)
     EXPECT_TRUE(LogHas(messageLog, "Refused a second connection from 127.0.0.1"));
 
     // The first player's connection goes on as before.
-    EXPECT_TRUE(settings.networkGame);
+    EXPECT_TRUE(settings.network.networkGame);
     Send(BuildTextMessage(ChatTextMessage, "still here"));
     for (int i = 0; i < MaxFrames && netStatus.chatLines.Count() == 0; ++i)
     {

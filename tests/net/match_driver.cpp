@@ -230,7 +230,7 @@ void Perform(const Entry& entry)
 // and the other side's moves are all applied.
 void PlayLocalTurn()
 {
-    localSide = settings.redIsLocal ? RedSide : GreenSide;
+    localSide = settings.players.redIsLocal ? RedSide : GreenSide;
     if (screen.mode != Playing || Match().IsOver() || Match().SideToMove() != localSide ||
         !AllAtRest() || !netLink.moveQueue.empty() || !NetInStep())
     {
@@ -283,7 +283,7 @@ bool MatchOver()
 void PrintState()
 {
     std::printf("winner %d\nfirst %d\ndisagreements %zu\nnames %s|%s\nboard", Match().Winner(),
-                settings.firstPlayer, disagreements.size(), settings.GetPlayerName(0).c_str(),
+                settings.players.firstPlayer, disagreements.size(), settings.GetPlayerName(0).c_str(),
                 settings.GetPlayerName(1).c_str());
     for (SquareIndex s = 0; s < BoardSquares; ++s)
     {
@@ -356,7 +356,7 @@ int main(int argc, char** argv)
         // A connection closed before any game (a host that refused this
         // joiner) leaves nothing to play.
         const bool closed = netLink.state == Idle && !playing;
-        if (failed || closed || !settings.networkGame ||
+        if (failed || closed || !settings.network.networkGame ||
             std::chrono::steady_clock::now() > deadline)
         {
             break;

@@ -57,14 +57,14 @@ inline void DestroyPanels()
 inline void SetNetworkSettings(bool host, int localSide, const std::string& name, uint16_t port,
                                const std::string& address = "127.0.0.1")
 {
-    settings.networkGame = true;
-    settings.hostGame = host;
-    settings.redIsLocal = localSide == RedSide;
-    settings.greenIsLocal = localSide == GreenSide;
-    settings.firstPlayer = host ? localSide : 1 - localSide;
-    settings.playerNames[localSide] = name;
-    settings.port = port;
-    settings.ipAddress = address;
+    settings.network.networkGame = true;
+    settings.network.hostGame = host;
+    settings.players.redIsLocal = localSide == RedSide;
+    settings.players.greenIsLocal = localSide == GreenSide;
+    settings.players.firstPlayer = host ? localSide : 1 - localSide;
+    settings.players.playerNames[localSide] = name;
+    settings.network.port = port;
+    settings.network.ipAddress = address;
 }
 
 // Ends the roll under way once it has run for RollFrames frames.
@@ -87,7 +87,7 @@ inline void AdvanceRolls()
 inline void Frame(bool rolls = true)
 {
     std::this_thread::sleep_for(std::chrono::microseconds(50));
-    if (settings.networkGame)
+    if (settings.network.networkGame)
     {
         ServiceConnection();
     }

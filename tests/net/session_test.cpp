@@ -159,11 +159,11 @@ TEST_F(Session, AJoinerOnTheHostsColourTakesTheOtherBeforeItsGameStarts)
         Send(MarkedName("Brunhilde", c.hostColour));
         FramesWhile([] { return screen.mode != Playing; });
         ASSERT_EQ(screen.mode, Playing);
-        EXPECT_EQ(settings.redIsLocal, c.played == RedSide);
-        EXPECT_EQ(settings.greenIsLocal, c.played == GreenSide);
+        EXPECT_EQ(settings.players.redIsLocal, c.played == RedSide);
+        EXPECT_EQ(settings.players.greenIsLocal, c.played == GreenSide);
         EXPECT_EQ(settings.GetPlayerName(c.played), "Bob");
         EXPECT_EQ(settings.GetPlayerName(1 - c.played), "Brunhilde");
-        EXPECT_EQ(settings.firstPlayer, c.hostColour); // the host's colour moves first
+        EXPECT_EQ(settings.players.firstPlayer, c.hostColour); // the host's colour moves first
         EXPECT_EQ(Match().SideToMove(), c.hostColour);
         const std::string said = std::string("Brunhilde hosts as ") +
                                  (c.hostColour == RedSide ? "red" : "green") + ": you play " +
@@ -174,9 +174,9 @@ TEST_F(Session, AJoinerOnTheHostsColourTakesTheOtherBeforeItsGameStarts)
         // Closing the match gives the player's own choice back.
         CloseGame();
         screen.mode = MainMenu;
-        EXPECT_EQ(settings.redIsLocal, c.joinerColour == RedSide);
+        EXPECT_EQ(settings.players.redIsLocal, c.joinerColour == RedSide);
         EXPECT_EQ(settings.GetPlayerName(c.joinerColour), "Bob");
-        EXPECT_TRUE(settings.networkGame);
+        EXPECT_TRUE(settings.network.networkGame);
         SysCloseSocket(peer);
         SysCloseSocket(listener);
         peer = SysNoSocket;
@@ -290,7 +290,7 @@ TEST_F(Session, ASilentPeerIsTimedOutAfterTenSecondsAndKeepAlivesGoOut)
     EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Bob to come back"));
     Frame();
     EXPECT_EQ(netStatus.waiting, "Waiting for Bob to come back: 60 s");
-    EXPECT_TRUE(settings.networkGame);
+    EXPECT_TRUE(settings.network.networkGame);
     EXPECT_EQ(screen.mode, Playing);
 }
 
@@ -306,7 +306,7 @@ TEST_F(Session, APlainPeerIsNeverTimedOut)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(netLink.state, Connected);
-    EXPECT_TRUE(settings.networkGame);
+    EXPECT_TRUE(settings.network.networkGame);
     // Nothing of ours went to it: no keep-alive is waiting on its socket.
     uint8_t byte = 0;
     EXPECT_EQ(SysReceive(peer, &byte, 1).status, SysIoStatus::WouldBlock);
@@ -495,12 +495,12 @@ TEST_F(Session, TheCountdownEndsInAGameAtThisComputer)
     // While the match waits, the side played here does not move.
     ASSERT_EQ(PersonSelects(KeyIndex), StepAllowed);
     EXPECT_EQ(PersonSteps(NextRow), RefusedPeerAway);
-    FramesWhile([] { return settings.networkGame; });
+    FramesWhile([] { return settings.network.networkGame; });
     EXPECT_EQ(PersonSteps(NextRow), StepAllowed); // at this computer it does again
     EXPECT_TRUE(LogHas(messageLog, "Bob did not come back"));
     EXPECT_TRUE(LogHas(messageLog, "connection closed... falling back to local game"));
     EXPECT_EQ(netStatus.notice, "Connection lost: both sides are played here now");
-    EXPECT_TRUE(settings.redIsLocal && settings.greenIsLocal);
+    EXPECT_TRUE(settings.players.redIsLocal && settings.players.greenIsLocal);
     EXPECT_EQ(netLink.state, Idle);
     EXPECT_EQ(console->state, Closed);
 
@@ -508,11 +508,11 @@ TEST_F(Session, TheCountdownEndsInAGameAtThisComputer)
     // not Bob's name nor the remote picture, and a network game as red.
     CloseGame();
     screen.mode = MainMenu;
-    EXPECT_TRUE(settings.networkGame);
-    EXPECT_TRUE(settings.redIsLocal);
-    EXPECT_FALSE(settings.greenIsLocal);
+    EXPECT_TRUE(settings.network.networkGame);
+    EXPECT_TRUE(settings.players.redIsLocal);
+    EXPECT_FALSE(settings.players.greenIsLocal);
     EXPECT_EQ(settings.GetPlayerName(GreenSide), "Player2");
-    EXPECT_EQ(settings.GetAvatarFile(GreenSide), CSettings().avatarFiles[GreenSide]);
+    EXPECT_EQ(settings.GetAvatarFile(GreenSide), CSettings().players.avatarFiles[GreenSide]);
 }
 
 TEST_F(Session, JoiningWhereNobodyHostsCountsItsAttemptsAndGivesUpAfterThirtySeconds)

@@ -55,8 +55,8 @@ class Effects : public ArtMatchTest
     void Use(int mode, bool shadows, bool reflections)
     {
         ASSERT_TRUE(SelectShaderMode(static_cast<ShaderMode>(mode)));
-        settings.shadows = shadows;
-        settings.reflections = reflections;
+        settings.graphics.shadows = shadows;
+        settings.graphics.reflections = reflections;
     }
 
     // Brightness of the frame's pixel where a board point shows.
@@ -314,16 +314,16 @@ TEST_F(Effects, ProgramVariantFollowsTheShadowSetting)
     EXPECT_FALSE(holder.ShadowFilter());
     EXPECT_EQ(holder.Current().uniforms.shadowMap, -1); // no shadow comparison in this variant
     const GLhandleARB unshadowed = holder.Program();
-    settings.shadows = true;
+    settings.graphics.shadows = true;
     RenderPicture("");
     EXPECT_TRUE(holder.ShadowFilter());
     EXPECT_GE(holder.Current().uniforms.shadowMap, 0);
     EXPECT_NE(holder.Program(), unshadowed);
     // Shadows off again: the kept variant, no new link.
-    settings.shadows = false;
+    settings.graphics.shadows = false;
     RenderPicture("");
     EXPECT_EQ(holder.Program(), unshadowed);
-    EXPECT_EQ(settings.shaderMode, 1);
+    EXPECT_EQ(settings.graphics.shaderMode, 1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

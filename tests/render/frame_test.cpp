@@ -26,7 +26,7 @@ TEST_F(Frame, LeavesDepthAndLightingOffAndTheMatricesAsFound)
 {
     GLdouble projectionBefore[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projectionBefore);
-    settings.shadows = true; // without a program the light is still switched off
+    settings.graphics.shadows = true; // without a program the light is still switched off
     for (const GameMode mode : {Playing, MainMenu, InGameMenu})
     {
         screen.mode = mode;
@@ -129,9 +129,9 @@ class ReadOnlyFrame : public ArtMatchTest
 TEST_F(ReadOnlyFrame, DrawingTheSameMatchTwiceChangesNeitherTheMatchNorTheAnimation)
 {
     ASSERT_TRUE(SelectShaderMode(NormalMapMode));
-    settings.shadows = true;
-    settings.reflections = true;
-    settings.showMoves = true;
+    settings.graphics.shadows = true;
+    settings.graphics.reflections = true;
+    settings.graphics.showMoves = true;
     // Green is the other instance's: its step may follow red's capture at
     // once, while the taken piece still sinks.
     CMatch start = CMatch::Starting(RedSide);

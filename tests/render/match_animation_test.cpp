@@ -201,7 +201,7 @@ TEST(MatchAnimation, TheBoardTurnsOnlyBetweenTwoPeopleAtOneComputer)
             greenKey.square = 40;
             start.SetPiece(GreenSide, KeyIndex, greenKey);
         }
-        settings.networkGame = c.network;
+        settings.network.networkGame = c.network;
         matchSession.Begin(start, Person, c.green, true, !c.network);
         matchAnimation.Reset();
         SelectPiece(KeyIndex);
@@ -211,7 +211,7 @@ TEST(MatchAnimation, TheBoardTurnsOnlyBetweenTwoPeopleAtOneComputer)
         EXPECT_EQ(matchAnimation.BoardTurning(), c.turns);
         SettleAnimation();
         EXPECT_EQ(matchAnimation.BoardAngle(), c.turns ? 180.0f : 0.0f);
-        settings.networkGame = false;
+        settings.network.networkGame = false;
     }
 }
 

@@ -56,9 +56,9 @@ class MoveMarks : public SceneTest
     // The frame with the marks and without them.
     void RenderBoth(Picture* on, Picture* off)
     {
-        settings.showMoves = true;
+        settings.graphics.showMoves = true;
         *on = RenderPicture("");
-        settings.showMoves = false;
+        settings.graphics.showMoves = false;
         *off = RenderPicture("");
     }
 };
@@ -148,9 +148,9 @@ TEST_F(MoveMarks, APersonsPiecesTheOtherSideCouldTakeNextAreFound)
     EXPECT_FALSE(threats.squares[threeDie]);
 
     // None with the setting off, on the computer's turn, or after a win.
-    settings.showThreats = false;
+    settings.graphics.showThreats = false;
     EXPECT_FALSE(ShownThreats(matchSession).any);
-    settings.showThreats = true;
+    settings.graphics.showThreats = true;
     CMatch greenToMove = match;
     greenToMove.SetSideToMove(GreenSide);
     matchSession.Begin(greenToMove, Person, ComputerMedium, true, true);
@@ -175,7 +175,7 @@ TEST_F(MoveMarks, ThreatenedPiecesAreMarkedOnTopAndTheOpenKeyFlashes)
     const Picture lit = RenderPicture("picture-threats.png");
     frameTimer.now = ThreatFlashMilliseconds; // dim
     const Picture dim = RenderPicture("");
-    settings.showThreats = false;
+    settings.graphics.showThreats = false;
     const Picture off = RenderPicture("");
     EXPECT_LT(DistanceToThreat(PixelAt(lit, oneDie, PieceTop), false, true),
               DistanceToThreat(PixelAt(off, oneDie, PieceTop), false, true) - 40.0);

@@ -100,9 +100,9 @@ TEST_F(Play, ASelectedDieShowsWhereItsMovesCanEnd)
     OnKeyDown(Key::Enter, {});
     ASSERT_EQ(screen.mode, Playing);
     ASSERT_EQ(SelectPiece(3), StepAllowed);
-    settings.showMoves = false;
+    settings.graphics.showMoves = false;
     const Picture plain = PlayPicture("");
-    settings.showMoves = true;
+    settings.graphics.showMoves = true;
     const Picture marked = PlayPicture("picture-marks.png");
     EXPECT_NE(plain.rgb, marked.rgb);
 }

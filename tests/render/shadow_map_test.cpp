@@ -42,7 +42,7 @@ class ShadowMap : public ArtMatchTest
             return;
         }
         ASSERT_TRUE(SelectShaderMode(PhongMode));
-        settings.shadows = true;
+        settings.graphics.shadows = true;
     }
 };
 

@@ -95,8 +95,8 @@ TEST_F(ShadowReach, TheTableAndTheBoardTopLookAsWithTheFilterEverywhere)
     for (const auto& shading : shadings)
     {
         ASSERT_TRUE(SelectShaderMode(static_cast<ShaderMode>(shading.mode)));
-        settings.shadows = true;
-        settings.reflections = shading.reflections;
+        settings.graphics.shadows = true;
+        settings.graphics.reflections = shading.reflections;
         for (const View& view : views)
         {
             SCOPED_TRACE(testing::Message() << view.name << ", mode " << shading.mode);

@@ -79,9 +79,9 @@ class StatusLines : public ::testing::Test
     }
     static void NewMatch()
     {
-        settings.networkGame = false;
-        settings.redIsLocal = true;
-        settings.greenIsLocal = true;
+        settings.network.networkGame = false;
+        settings.players.redIsLocal = true;
+        settings.players.greenIsLocal = true;
         matchSession = CMatchSession{};
         screen.mode = Playing;
     }
@@ -119,13 +119,13 @@ TEST_F(StatusLines, SayWhatTheMoveHasLeftAndWhyAPressDidNothing)
 
 TEST_F(StatusLines, TurnLineNamesThePlayerAndInANetworkGameSaysWhose)
 {
-    settings.playerNames[GreenSide] = "Brunhilde";
+    settings.players.playerNames[GreenSide] = "Brunhilde";
     ReplaceMatch([](CMatch& match) { match.SetSideToMove(GreenSide); });
     EXPECT_EQ(CHud::TurnText(), "Brunhilde to move");
     // A network game in which red is played here.
-    settings.networkGame = true;
-    settings.redIsLocal = true;
-    settings.greenIsLocal = false;
+    settings.network.networkGame = true;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = false;
     matchSession.Begin(CMatch::Starting(GreenSide), Person, Person, true, false);
     EXPECT_EQ(CHud::TurnText(), "Brunhilde's move");
     // The other player's turn asks nothing of this one.
@@ -176,7 +176,7 @@ TEST(HudTexts, NameEachPieceOfASide)
 
 TEST_F(StatusLines, ASideTheComputerPlaysHereIsNamedWithItsStrength)
 {
-    settings.playerNames[GreenSide] = "Brunhilde";
+    settings.players.playerNames[GreenSide] = "Brunhilde";
     struct Case
     {
         SidePlayer green;
@@ -198,9 +198,9 @@ TEST_F(StatusLines, ASideTheComputerPlaysHereIsNamedWithItsStrength)
         EXPECT_EQ(HudStatusLines().empty(), c.green != Person);
     }
     // A remote player is named, whoever plays it there.
-    settings.networkGame = true;
-    settings.redIsLocal = true;
-    settings.greenIsLocal = false;
+    settings.network.networkGame = true;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = false;
     matchSession.Begin(CMatch::Starting(GreenSide), Person, ComputerHard, true, false);
     EXPECT_EQ(CHud::TurnText(), "Brunhilde's move");
     EXPECT_EQ(CHud::StrengthText(GreenSide), "");

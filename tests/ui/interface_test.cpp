@@ -153,7 +153,7 @@ class Interface : public ::testing::Test
 
     static void StartLocalGame()
     {
-        settings.networkGame = false;
+        settings.network.networkGame = false;
         StartGame();
         ASSERT_EQ(screen.mode, Playing);
         ASSERT_NE(hud, nullptr);
@@ -190,9 +190,9 @@ TEST_F(Interface, HostingShowsTheWaitingScreenUntilCancelled)
     ASSERT_NE(waitingScreen, nullptr);
     const Picture menuAlone = RenderPicture("");
     const uint16_t port = FreePort();
-    settings.networkGame = true;
-    settings.hostGame = true;
-    settings.port = port;
+    settings.network.networkGame = true;
+    settings.network.hostGame = true;
+    settings.network.port = port;
     OnKeyDown(Key::Enter, {}); // the main menu's first entry
     ServiceConnection();
     ASSERT_EQ(netLink.state, Connecting);
@@ -229,10 +229,10 @@ TEST_F(Interface, HostingShowsTheWaitingScreenUntilCancelled)
 TEST_F(Interface, JoiningShowsItsAttemptsUntilEscape)
 {
     const uint16_t port = FreePort(); // nobody listens there
-    settings.networkGame = true;
-    settings.hostGame = false;
+    settings.network.networkGame = true;
+    settings.network.hostGame = false;
     settings.SetIPAddress("127.0.0.1");
-    settings.port = port;
+    settings.network.port = port;
     OnKeyDown(Key::Enter, {});
     const std::string target = "127.0.0.1:" + std::to_string(port);
     const auto attemptLine = [&](int n)
@@ -308,8 +308,8 @@ TEST_F(Interface, HudPanelsMirrorEachOtherAndFollowTheWidth)
 {
     WriteSolidTga(folder + "/red.tga", RedAvatarColour);
     WriteSolidTga(folder + "/green.tga", GreenAvatarColour);
-    settings.avatarFiles[RedSide] = folder + "/red.tga";
-    settings.avatarFiles[GreenSide] = folder + "/green.tga";
+    settings.players.avatarFiles[RedSide] = folder + "/red.tga";
+    settings.players.avatarFiles[GreenSide] = folder + "/green.tga";
     StartLocalGame();
     for (const auto& [w, h] : {std::pair{800, 600}, {1024, 700}})
     {
@@ -421,7 +421,7 @@ TEST_F(Interface, HudShowsTheConnectionsLineFirstAmongTheStatusLines)
 // two choices under it.
 TEST_F(Interface, WinnerLineIsCentredOnItsBandWithTheTwoChoices)
 {
-    settings.playerNames[RedSide] = "Brunhilde";
+    settings.players.playerNames[RedSide] = "Brunhilde";
     StartLocalGame();
     ReplaceMatch([](CMatch& match) { match.SetWinner(RedSide); });
     const Picture picture = RenderPicture("picture-winner.png");
@@ -462,7 +462,7 @@ TEST_F(Interface, WinnerLineIsCentredOnItsBandWithTheTwoChoices)
 // rectangle of the HUD may cover any of it at any of these window sizes.
 TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
 {
-    settings.playerNames[RedSide] = "Brunhilde with a long name";
+    settings.players.playerNames[RedSide] = "Brunhilde with a long name";
     StartLocalGame();
     ASSERT_EQ(SelectPiece(3), StepAllowed);
     for (const auto& [w, h] :
@@ -517,7 +517,7 @@ TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
 
 TEST_F(Interface, AHudPictureThatFailsToLoadClosesTheGameWithTheLogInView)
 {
-    settings.avatarFiles[GreenSide] = folder + "/missing.tga";
+    settings.players.avatarFiles[GreenSide] = folder + "/missing.tga";
     StartGame();
     EXPECT_EQ(hud, nullptr);
     EXPECT_EQ(screen.mode, MainMenu);
@@ -552,9 +552,9 @@ TEST_F(Interface, LoggedLinesAndTheFrameRateAppearInTheirFontsColours)
 // window size the panel keeps to its place. Writes picture-chat.png.
 TEST_F(Interface, ChatLinesShowInTheirPanelBesideTheBoard)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     StartLocalGame();
-    settings.networkGame = true; // Insert opens the chat box only in a network game
+    settings.network.networkGame = true; // Insert opens the chat box only in a network game
     netStatus.chatLines.AddLine("[Bob] good luck, and mind your key");
     chatBox->NoteArrival();
     for (const auto& [w, h] :

@@ -40,10 +40,10 @@ class WindowShapes : public ::testing::TestWithParam<WindowShape>
   protected:
     void SetUp() override
     {
-        settings.fullscreen = false;
-        settings.screenWidth = GetParam().width;
-        settings.screenHeight = GetParam().height;
-        settings.networkGame = false;
+        settings.display.fullscreen = false;
+        settings.display.screenWidth = GetParam().width;
+        settings.display.screenHeight = GetParam().height;
+        settings.network.networkGame = false;
         program.emplace();
         try
         {
@@ -130,8 +130,8 @@ TEST_P(WindowShapes, TheWholeBoardIsInSightFromEitherSide)
 // full size where it fits and never below the smallest fitted size.
 TEST_P(WindowShapes, TheHudLinesFitWhole)
 {
-    settings.playerNames[RedSide] = "Brunhilde of Valdoran";
-    settings.playerNames[GreenSide] = "Sigismund the Patient";
+    settings.players.playerNames[RedSide] = "Brunhilde of Valdoran";
+    settings.players.playerNames[GreenSide] = "Sigismund the Patient";
     CMatch match = CMatch::Starting(RedSide);
     CMoveState move;
     move.selected = 3;
