@@ -29,7 +29,7 @@ bool exitAsked = false;
 
 void Exit()
 {
-    if (screen.mode != MainMenu && !exitAsked)
+    if (screen->mode != MainMenu && !exitAsked)
     {
         exitAsked = true;
         LogLine(ExitQuestion);
@@ -192,7 +192,7 @@ void PaceFast()
 
 void Home()
 {
-    if (screen.mode == MainMenu)
+    if (screen->mode == MainMenu)
     {
         LogLine("No match is running");
         return;
@@ -203,7 +203,7 @@ void Home()
 
 void CloseConnectionCommand()
 {
-    if (netLink.state == Idle)
+    if (netLink->state == Idle)
     {
         LogLine("No connection is open");
         return;
@@ -215,7 +215,7 @@ void Help();
 
 void Resume()
 {
-    if (screen.mode != MainMenu)
+    if (screen->mode != MainMenu)
     {
         LogLine("A match is running; resume from the main menu");
         return;
@@ -429,7 +429,7 @@ void SendChatLine(std::string text)
         line += settings.GetPlayerName(LocalSide());
         line += "] ";
         line += text;
-        netStatus.chatLines.AddLine(line);
+        netStatus->chatLines.AddLine(line);
         SendChatText(text);
     }
     if (chatBox != nullptr)

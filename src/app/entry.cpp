@@ -115,7 +115,7 @@ void StartRequestedGame(const CommandLine& line)
 {
     // The menu's first entry, on which it opens, is Start Game.
     constexpr int StartGameEntry = 0;
-    if (line.network != NetworkChoice::Unchanged && screen.mode == MainMenu && menu != nullptr &&
+    if (line.network != NetworkChoice::Unchanged && screen->mode == MainMenu && menu != nullptr &&
         (menu->selected == StartGameEntry || menu->selected == CMenu::ResumeEntry))
     {
         menu->Select(StartGameEntry);
@@ -182,7 +182,7 @@ void RunFrame()
     }
     // The camera keys need a captured cursor; with the cursor free the
     // movement keys can only move the light.
-    if (!screen.cursorFree)
+    if (!screen->cursorFree)
     {
         MouseLook();
         MovementKeys();
@@ -195,7 +195,7 @@ void RunFrame()
     // to the match and moves on by the motion's time, ending rolls for the
     // session; the frame drawn after it only reads the match and the
     // animation.
-    matchAnimation.Update(frameTimer.frameSeconds, matchSession);
+    matchAnimation->Update(frameTimer.frameSeconds, *matchSession);
     // The piece under the pointer, looked at once for all the movements
     // this pass handled.
     LookUnderPointer();

@@ -84,8 +84,8 @@ void ShowSides(ShownState& s)
         s.thinking[side] = ComputerThinking(side);
         for (int index = 0; index < PiecesPerSide; ++index)
         {
-            s.sinks[side][index] = matchAnimation.Sink(side, index);
-            s.takenShown[side][index] = matchAnimation.TakenPieceShows(side, index);
+            s.sinks[side][index] = matchAnimation->Sink(side, index);
+            s.takenShown[side][index] = matchAnimation->TakenPieceShows(side, index);
         }
     }
 }
@@ -139,26 +139,26 @@ ShownState Shown()
     ShownState s;
     s.valid = true;
     s.events = SysEventCount();
-    s.match = matchSession.Match();
-    s.roll = matchAnimation.Roll();
-    s.board = matchAnimation.Board();
-    s.mode = screen.mode;
-    s.netState = netLink.state;
+    s.match = matchSession->Match();
+    s.roll = matchAnimation->Roll();
+    s.board = matchAnimation->Board();
+    s.mode = screen->mode;
+    s.netState = netLink->state;
     ShowSides(s);
     ShowView(s);
     s.hudText = HudText();
     s.hud = hud.get();
-    s.matchPaused = matchSession.Paused();
+    s.matchPaused = matchSession->Paused();
     s.shaderMode = settings.graphics.shaderMode;
     s.shadows = settings.graphics.shadows;
     s.reflections = settings.graphics.reflections;
     s.showMoves = settings.graphics.showMoves;
     s.showThreats = settings.graphics.showThreats;
-    s.threatFlashLit = screen.mode == Playing && ShownThreats(matchSession).keyOpen &&
+    s.threatFlashLit = screen->mode == Playing && ShownThreats(*matchSession).keyOpen &&
                        ThreatFlashLit(frameTimer.now);
     s.newestLogLine = Newest(messageLog);
-    s.newestChatLine = Newest(&netStatus.chatLines);
-    s.waitLines = netStatus.waitLines;
+    s.newestChatLine = Newest(&netStatus->chatLines);
+    s.waitLines = netStatus->waitLines;
     s.noticeShown = feedback.noticeLeft > 0.0f;
     s.consoleState = console != nullptr ? console->state : Closed;
     s.chatBoxState = chatBox != nullptr ? chatBox->state : Closed;
@@ -176,7 +176,7 @@ bool Moving()
     // A roll the session waits for moves even before the animation has taken
     // its step; a taken piece sinks in a network game too, where no board
     // turn follows.
-    return showFps || matchSession.Rolling() || matchAnimation.InMotion() || Sliding(console) ||
+    return showFps || matchSession->Rolling() || matchAnimation->InMotion() || Sliding(console) ||
            Sliding(chatBox) || (chatBox != nullptr && chatBox->arrivalSecondsLeft > 0.0f) ||
            feedback.flashLeft > 0.0f;
 }
@@ -190,11 +190,11 @@ enum class Ambient
 
 Ambient AmbientMotion()
 {
-    if (screen.mode != Playing)
+    if (screen->mode != Playing)
     {
         return Ambient::MenuArrow;
     }
-    return matchSession.Match().Move().selected >= 0 ? Ambient::SelectorDrift : Ambient::None;
+    return matchSession->Match().Move().selected >= 0 ? Ambient::SelectorDrift : Ambient::None;
 }
 
 double AmbientPeriod(Ambient motion)
@@ -228,7 +228,7 @@ bool AmbientAwake(Ambient motion)
 bool ServiceUnderWay()
 {
     const bool connection =
-        settings.network.networkGame && (netLink.state != Idle || !netStatus.notice.empty());
+        settings.network.networkGame && (netLink->state != Idle || !netStatus->notice.empty());
     return connection || ComputerPlayerBusy();
 }
 } // namespace

@@ -295,8 +295,8 @@ namespace
 // The options that both the dialog and the console commands change.
 void FillGraphicsControls(DialogControls& controls)
 {
-    const bool knownMode =
-        settings.graphics.shaderMode == FixedFunctionMode || settings.graphics.shaderMode == PhongMode;
+    const bool knownMode = settings.graphics.shaderMode == FixedFunctionMode ||
+                           settings.graphics.shaderMode == PhongMode;
     controls[Id::Shader].selection = knownMode ? settings.graphics.shaderMode : NormalMapMode;
     controls[Id::Shadows].checked = settings.graphics.shadows;
     controls[Id::Reflections].checked = settings.graphics.reflections;
@@ -385,7 +385,7 @@ namespace
 // a match has begun, so whether one runs is asked when OK is pressed.
 GameDialogContext WithMatchState(GameDialogContext context)
 {
-    context.matchRunning = context.matchRunning || screen.mode != MainMenu;
+    context.matchRunning = context.matchRunning || screen->mode != MainMenu;
     return context;
 }
 } // namespace

@@ -85,10 +85,10 @@ CMatchRecord SessionRecord()
     for (int side = RedSide; side <= GreenSide; ++side)
     {
         record.names[side] = RecordName(settings.GetPlayerName(side));
-        record.playedBy[side] = matchSession.PlayedBy(side);
+        record.playedBy[side] = matchSession->PlayedBy(side);
     }
-    record.firstSide = matchSession.FirstSide();
-    record.moves = matchSession.Moves();
+    record.firstSide = matchSession->FirstSide();
+    record.moves = matchSession->Moves();
     CMatch reached;
     ReplayMoves(record.firstSide, record.moves, &reached, &record.winner, &record.ending);
     return record;
@@ -130,8 +130,8 @@ void ForgetMatchRecord()
 
 bool AutosaveMatch()
 {
-    if (screen.mode == MainMenu || settings.network.networkGame || !matchSession.MovesKnown() ||
-        matchSession.Moves().size() == autosave.savedMoves || autosave.finishedKept)
+    if (screen->mode == MainMenu || settings.network.networkGame || !matchSession->MovesKnown() ||
+        matchSession->Moves().size() == autosave.savedMoves || autosave.finishedKept)
     {
         return false;
     }
@@ -140,9 +140,9 @@ bool AutosaveMatch()
     {
         return false;
     }
-    autosave.savedMoves = matchSession.Moves().size();
+    autosave.savedMoves = matchSession->Moves().size();
     const std::string text = FormatMatchRecord(SessionRecord());
-    if (!matchSession.Match().IsOver())
+    if (!matchSession->Match().IsOver())
     {
         return Write(saved, text);
     }
@@ -226,7 +226,7 @@ void RefreshResumeEntry()
     const bool found = FindResumableMatch(&record);
     const bool had = !menu->resumeLabel.empty();
     menu->resumeLabel = found ? ResumeLabel(record) : std::string();
-    if (screen.mode == MainMenu && found != had)
+    if (screen->mode == MainMenu && found != had)
     {
         menu->Select(menu->FirstEntry());
     }

@@ -44,13 +44,13 @@ SidePlayer PlayerOf(int side)
 void OpenScene()
 {
     ForgetPressesAndNotices();
-    netStatus.chatLines.RemoveAll();
+    netStatus->chatLines.RemoveAll();
     if (chatBox != nullptr)
     {
         chatBox->ResetInput();
     }
     LoadSceneModels();
-    matchAnimation.Reset();
+    matchAnimation->Reset();
 }
 
 // The sky box, then the HUD laid out for the window, and the in-game menu.
@@ -86,7 +86,7 @@ void CloseScene()
     {
         chatBox->ToggleInstant();
     }
-    matchAnimation.Reset();
+    matchAnimation->Reset();
     ForgetPressesAndNotices();
     SysReturnFreedMemory();
 }
@@ -99,8 +99,8 @@ void OpenMatch(int firstSide);
 
 int ViewSideAtStart(int firstSide)
 {
-    const bool red = matchSession.PersonPlays(RedSide);
-    const bool green = matchSession.PersonPlays(GreenSide);
+    const bool red = matchSession->PersonPlays(RedSide);
+    const bool green = matchSession->PersonPlays(GreenSide);
     if (red != green)
     {
         return red ? RedSide : GreenSide;
@@ -111,9 +111,10 @@ int ViewSideAtStart(int firstSide)
 void StartGame()
 {
     LogLine("Starting game");
-    const int firstSide = IsSide(settings.players.firstPlayer) ? settings.players.firstPlayer : RedSide;
-    matchSession.Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
-                       settings.players.redIsLocal, settings.players.greenIsLocal);
+    const int firstSide =
+        IsSide(settings.players.firstPlayer) ? settings.players.firstPlayer : RedSide;
+    matchSession->Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
+                        settings.players.redIsLocal, settings.players.greenIsLocal);
     BeginMatchRecord();
     OpenMatch(firstSide);
 }
@@ -121,16 +122,16 @@ void StartGame()
 void StartGameAfter(int firstSide, const std::vector<CRecordedMove>& moves)
 {
     LogLine("Starting game");
-    if (!matchSession.BeginAfter(firstSide, moves, PlayerOf(RedSide), PlayerOf(GreenSide),
-                                 settings.players.redIsLocal, settings.players.greenIsLocal))
+    if (!matchSession->BeginAfter(firstSide, moves, PlayerOf(RedSide), PlayerOf(GreenSide),
+                                  settings.players.redIsLocal, settings.players.greenIsLocal))
     {
         LogLine("The saved moves do not replay; a new match begins instead.");
-        matchSession.Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
-                           settings.players.redIsLocal, settings.players.greenIsLocal);
+        matchSession->Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
+                            settings.players.redIsLocal, settings.players.greenIsLocal);
         BeginMatchRecord();
     }
     // Two people at one computer: the view goes behind the side to move.
-    OpenMatch(matchSession.Match().SideToMove());
+    OpenMatch(matchSession->Match().SideToMove());
 }
 
 namespace
@@ -143,7 +144,7 @@ void OpenMatch(int firstSide)
         // player's picture is the stand-in for a remote player. The console
         // stays as the player left it: the waiting screen, not the console,
         // showed the connection being set up.
-        const int localSide = matchSession.PlayedHere(RedSide) ? RedSide : GreenSide;
+        const int localSide = matchSession->PlayedHere(RedSide) ? RedSide : GreenSide;
         PlaceViewForSide(localSide);
         settings.players.avatarFiles[1 - localSide] = RemoteAvatarFile;
     }
@@ -165,7 +166,7 @@ void OpenMatch(int firstSide)
         CloseGame();
         return;
     }
-    screen.mode = Playing;
+    screen->mode = Playing;
 }
 } // namespace
 
@@ -180,9 +181,9 @@ void CloseGame()
     // match, then whatever the settings dialog chose while it ran.
     settings.RestoreLocalIdentity();
     settings.ApplyKeptForNextGame();
-    netStatus.notice.clear();
+    netStatus->notice.clear();
     ReleasePieceModels();
-    matchSession = CMatchSession{};
+    *matchSession = CMatchSession{};
     CloseScene();
     RefreshResumeEntry();
 }

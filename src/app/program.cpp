@@ -62,6 +62,31 @@ std::unique_ptr<CConsole> CreatePanel(int32_t top, int32_t left, int32_t width, 
 }
 } // namespace
 
+CRunScope::CRunScope() : previous(Current())
+{
+    Bind({&state.matchSession, &state.screen, &state.matchAnimation, &state.netLink,
+          &state.netStatus});
+}
+
+CRunScope::~CRunScope()
+{
+    Bind(previous);
+}
+
+CRunScope::Bound CRunScope::Current()
+{
+    return {matchSession, screen, matchAnimation, netLink, netStatus};
+}
+
+void CRunScope::Bind(const Bound& bound)
+{
+    matchSession = bound.matchSession;
+    screen = bound.screen;
+    matchAnimation = bound.matchAnimation;
+    netLink = bound.netLink;
+    netStatus = bound.netStatus;
+}
+
 CProgramObjects::CProgramObjects()
 {
     try
@@ -81,9 +106,9 @@ CProgramObjects::CProgramObjects()
         console = ownedConsole.get();
 
         // 6. The chat box at the bottom left, showing the chat log.
-        ownedChatBox = CreatePanel(mainWindow->height - ChatBoxBottomGap, ChatBoxLeft,
-                                   ChatBoxWidth, ChatBoxHeight, ChatBoxBackground,
-                                   &netStatus.chatLines, SendChatLine);
+        ownedChatBox =
+            CreatePanel(mainWindow->height - ChatBoxBottomGap, ChatBoxLeft, ChatBoxWidth,
+                        ChatBoxHeight, ChatBoxBackground, &netStatus->chatLines, SendChatLine);
         chatBox = ownedChatBox.get();
 
         // 7. The menu, for the window's size, and the waiting screen of a
@@ -177,8 +202,8 @@ void CProgram::Initialise()
 
     // 2. The main window and its GL context.
     window = std::make_unique<CGLWindow>("Valdoran3D", settings.display.screenWidth,
-                                         settings.display.screenHeight, ColourBits, NearPlane, FarPlane,
-                                         settings.display.fullscreen, MainWndProc);
+                                         settings.display.screenHeight, ColourBits, NearPlane,
+                                         FarPlane, settings.display.fullscreen, MainWndProc);
     mainWindow = window.get();
     window->Create();
     SetWindowIcon();

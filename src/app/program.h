@@ -9,6 +9,10 @@
 #pragma once
 
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
+#include "net/link_state.h"
+#include "render/match_animation.h"
 
 #include <memory>
 #include <optional>
@@ -20,6 +24,48 @@ class CGLWindow;
 class CMenu;
 class CShaderProgram;
 class CWaitingScreen;
+
+// The run's state as values: the match session (the match, who plays each
+// side, the outbox), the screen shown, the match's animation, the
+// connection's link (state, the other side's queued moves, the move counts)
+// and what the connection has to show (chat lines, notices). Resetting for a
+// test or a new run assigns fresh values (ResetProgramState).
+struct CRunState
+{
+    CMatchSession matchSession;
+    CScreenState screen;
+    CMatchAnimation matchAnimation;
+    CLinkState netLink;
+    CNetStatus netStatus;
+};
+
+// Owns a run's state and binds the names `matchSession`, `screen`,
+// `matchAnimation`, `netLink` and `netStatus` to it for its lifetime; the
+// binding it replaced comes back when it goes (a test's program made inside
+// the test process's own run).
+class CRunScope
+{
+  public:
+    CRunScope();
+    ~CRunScope();
+    CRunScope(const CRunScope&) = delete;
+    CRunScope& operator=(const CRunScope&) = delete;
+
+  private:
+    struct Bound
+    {
+        CMatchSession* matchSession;
+        CScreenState* screen;
+        CMatchAnimation* matchAnimation;
+        CLinkState* netLink;
+        CNetStatus* netStatus;
+    };
+    static Bound Current();
+    static void Bind(const Bound& bound);
+
+    CRunState state;
+    Bound previous;
+};
 
 // What start-up builds on a window, steps 3 to 9: the GL extensions, the
 // camera, the console on the message log, the chat box on the chat log, the
@@ -52,8 +98,8 @@ class CProgramObjects
     std::unique_ptr<CBitmapFont> ownedFpsFont;
 };
 
-// The whole run's objects: the message log first, then the main window with
-// its GL context, then what is built on it.
+// The whole run's objects: the run's state first, then the message log, the
+// main window with its GL context, and what is built on it.
 class CProgram
 {
   public:
@@ -74,6 +120,7 @@ class CProgram
     void CreateFpsFont();
 
   private:
+    CRunScope run;
     CLog log;
     std::unique_ptr<CGLWindow> window;
     std::optional<CProgramObjects> objects;

@@ -189,7 +189,8 @@ const SettingsField Fields[] = {
     {"fullscreen", [](const CSettings& r) { return Bool(r.display.fullscreen); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.display.fullscreen); }},
     {"ask_display_settings", [](const CSettings& r) { return Bool(r.display.askDisplaySettings); },
-     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.display.askDisplaySettings); }},
+     [](const std::string& v, CSettings& r)
+     { return ParseBool(v, &r.display.askDisplaySettings); }},
     {"network_game", [](const CSettings& r) { return Bool(r.network.networkGame); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.network.networkGame); }},
     {"host_game", [](const CSettings& r) { return Bool(r.network.hostGame); },
@@ -199,9 +200,11 @@ const SettingsField Fields[] = {
      ParseLocalSide},
     {"first_player",
      [](const CSettings& r) { return std::string(SideNames[r.players.firstPlayer == 1 ? 1 : 0]); },
-     [](const std::string& v, CSettings& r) { return ParseName(v, SideNames, &r.players.firstPlayer); }},
+     [](const std::string& v, CSettings& r)
+     { return ParseName(v, SideNames, &r.players.firstPlayer); }},
     {"ip_address", [](const CSettings& r) { return Printable(r.network.ipAddress); },
-     [](const std::string& v, CSettings& r) { return StoreText(v, MaxPathLength, &r.network.ipAddress); }},
+     [](const std::string& v, CSettings& r)
+     { return StoreText(v, MaxPathLength, &r.network.ipAddress); }},
     {"port", [](const CSettings& r) { return std::to_string(r.network.port); },
      [](const std::string& v, CSettings& r) { return ReadSettingPort(v, &r.network.port); }},
     {"red_name", [](const CSettings& r) { return Printable(r.players.playerNames[0]); },
@@ -217,7 +220,11 @@ const SettingsField Fields[] = {
      [](const std::string& v, CSettings& r)
      { return StoreText(v, MaxPathLength, &r.players.avatarFiles[1]); }},
     {"shading",
-     [](const CSettings& r) { return std::string(ShadingNames[std::clamp<int32_t>(r.graphics.shaderMode, FixedFunctionMode, NormalMapMode)]); },
+     [](const CSettings& r)
+     {
+         return std::string(ShadingNames[std::clamp<int32_t>(r.graphics.shaderMode,
+                                                             FixedFunctionMode, NormalMapMode)]);
+     },
      [](const std::string& v, CSettings& r)
      {
          int32_t mode = FixedFunctionMode;
@@ -249,8 +256,10 @@ const SettingsField Fields[] = {
     {"threats", [](const CSettings& r) { return Bool(r.graphics.showThreats); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.graphics.showThreats); }},
     {"computer_pace",
-     [](const CSettings& r) { return std::string(PaceNames[r.players.computerPace == FastPace ? 1 : 0]); },
-     [](const std::string& v, CSettings& r) { return ParseName(v, PaceNames, &r.players.computerPace); }},
+     [](const CSettings& r)
+     { return std::string(PaceNames[r.players.computerPace == FastPace ? 1 : 0]); },
+     [](const std::string& v, CSettings& r)
+     { return ParseName(v, PaceNames, &r.players.computerPace); }},
 };
 
 const SettingsField* FindField(const std::string& key)

@@ -90,7 +90,8 @@ int LogSuggestion(const double (&fps)[ShadingConfigurationCount])
 
 bool ConfigurationAvailable(const ShadingConfiguration& configuration)
 {
-    return settings.graphics.glExtensions || (configuration.shaderMode == FixedFunctionMode && !configuration.shadows);
+    return settings.graphics.glExtensions ||
+           (configuration.shaderMode == FixedFunctionMode && !configuration.shadows);
 }
 
 int SuggestedConfiguration(const double (&fps)[ShadingConfigurationCount])
@@ -153,21 +154,22 @@ int RunSpeedTest(double seconds, SpeedTestFps* fpsOut, SpeedTestProgress progres
     {
         return -1;
     }
-    if (settings.network.networkGame && screen.mode != MainMenu)
+    if (settings.network.networkGame && screen->mode != MainMenu)
     {
         LogLine("The speed test does not run during a network game.");
         return -1;
     }
-    const bool startedHere = screen.mode == MainMenu;
+    const bool startedHere = screen->mode == MainMenu;
     if (startedHere)
     {
         StartGame();
-        if (screen.mode == MainMenu)
+        if (screen->mode == MainMenu)
         {
             return -1; // the start failed; the log says why
         }
     }
-    const ShadingSettings saved{settings.graphics.shaderMode, settings.graphics.shadows, settings.graphics.reflections};
+    const ShadingSettings saved{settings.graphics.shaderMode, settings.graphics.shadows,
+                                settings.graphics.reflections};
     const float savedFrameSeconds = frameTimer.frameSeconds;
     frameTimer.frameSeconds = 0.0f; // nothing moves: every configuration draws the same scene
     double fps[ShadingConfigurationCount] = {};
@@ -198,7 +200,7 @@ int RunSpeedTest(double seconds, SpeedTestFps* fpsOut, SpeedTestProgress progres
     if (startedHere)
     {
         CloseGame();
-        screen.mode = MainMenu;
+        screen->mode = MainMenu;
     }
     return suggested;
 }

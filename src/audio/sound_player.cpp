@@ -59,7 +59,8 @@ bool Audible(int32_t group)
 {
     const int32_t groupVolume =
         group == EffectsGroup ? settings.sound.effectsVolume : settings.sound.interfaceVolume;
-    return SysAudioOpen() && !settings.sound.soundMuted && settings.sound.masterVolume > 0 && groupVolume > 0;
+    return SysAudioOpen() && !settings.sound.soundMuted && settings.sound.masterVolume > 0 &&
+           groupVolume > 0;
 }
 
 void Play(SoundEffect effect, int32_t group)

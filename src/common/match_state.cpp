@@ -3,12 +3,18 @@
 
 #include "common/net_status.h"
 
-CMatchSession matchSession;
-CScreenState screen;
+CMatchSession* matchSession = nullptr;
+CScreenState* screen = nullptr;
 
 void ResetMatchState()
 {
-    matchSession = CMatchSession{};
-    screen = CScreenState{};
+    if (matchSession != nullptr)
+    {
+        *matchSession = CMatchSession{};
+    }
+    if (screen != nullptr)
+    {
+        *screen = CScreenState{};
+    }
     ResetNetStatus();
 }

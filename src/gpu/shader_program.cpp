@@ -254,7 +254,8 @@ void SelectShaderVariant()
         return;
     }
     shaderProgram->mirrored = false;
-    shaderProgram->MakeCurrent(FrameVariant(settings.graphics.shaderMode, settings.graphics.shadows));
+    shaderProgram->MakeCurrent(
+        FrameVariant(settings.graphics.shaderMode, settings.graphics.shadows));
 }
 
 void UseMeshVariant(bool normalMapped)
@@ -263,8 +264,9 @@ void UseMeshVariant(bool normalMapped)
     {
         return;
     }
-    shaderProgram->MakeCurrent(MeshVariant(
-        settings.graphics.shaderMode, settings.graphics.shadows && !shaderProgram->unshadowed, normalMapped));
+    shaderProgram->MakeCurrent(MeshVariant(settings.graphics.shaderMode,
+                                           settings.graphics.shadows && !shaderProgram->unshadowed,
+                                           normalMapped));
 }
 
 void UseMirroredVariant()

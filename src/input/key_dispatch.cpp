@@ -139,7 +139,7 @@ void WaitingKey(int vk)
 
 void MenuKey(int vk)
 {
-    if (screen.mode == MainMenu && NetWaiting())
+    if (screen->mode == MainMenu && NetWaiting())
     {
         WaitingKey(vk);
         return;
@@ -153,7 +153,7 @@ void MenuKey(int vk)
         }
         break;
     case Key::Escape:
-        if (screen.mode == InGameMenu)
+        if (screen->mode == InGameMenu)
         {
             ChooseMenuEntry(StartOrResumeEntry);
         }
@@ -188,7 +188,7 @@ bool Inside(const HudRect& r, int x, int y)
 
 void FreeCursor()
 {
-    screen.cursorFree = true;
+    screen->cursorFree = true;
     SysShowCursor(true);
 }
 
@@ -196,12 +196,12 @@ void FreeCursor()
 // or free it again.
 void ToggleMouseLook()
 {
-    if (!screen.cursorFree)
+    if (!screen->cursorFree)
     {
         FreeCursor();
         return;
     }
-    screen.cursorFree = false;
+    screen->cursorFree = false;
     SysShowCursor(false);
     if (mainWindow != nullptr)
     {
@@ -217,18 +217,18 @@ void ToggleMouseLook()
 // False when the press may go on.
 bool PressRefusedHere()
 {
-    const int side = matchSession.Match().SideToMove();
-    if (!netStatus.waiting.empty() && !matchSession.Match().IsOver())
+    const int side = matchSession->Match().SideToMove();
+    if (!netStatus->waiting.empty() && !matchSession->Match().IsOver())
     {
         feedback.Refuse(RefusedPeerAway);
         return true;
     }
-    if (matchSession.PersonPlays(side))
+    if (matchSession->PersonPlays(side))
     {
         return false;
     }
     const std::string name = settings.GetPlayerName(side);
-    feedback.Tell(matchSession.ComputerPlays(side)
+    feedback.Tell(matchSession->ComputerPlays(side)
                       ? "The computer plays " + name + ": wait for its move"
                       : "Wait for " + name + "'s move");
     return true;
@@ -246,7 +246,7 @@ void LocalStep(StepDir dir)
 // winner band offers.
 bool MatchOverKey(int vk)
 {
-    if (!matchSession.Match().IsOver())
+    if (!matchSession->Match().IsOver())
     {
         return false;
     }
@@ -309,7 +309,7 @@ void GameKey(int vk)
         break;
     case SuggestKey:
         // Under mouse look S flies the camera back.
-        if (screen.cursorFree)
+        if (screen->cursorFree)
         {
             SuggestMove();
         }
@@ -337,7 +337,7 @@ void OnKeyDown(int vk, TypedCharacter typed)
         ConsoleKey(vk, typed);
         return;
     }
-    switch (screen.mode)
+    switch (screen->mode)
     {
     case MainMenu:
     case InGameMenu:
@@ -376,7 +376,7 @@ void OnMouseMove(int x, int y)
     pointerKnown = true;
     pointerX = x;
     pointerY = y;
-    if (moved && menu != nullptr && screen.mode != Playing && !ConsoleOpen() && !NetWaiting())
+    if (moved && menu != nullptr && screen->mode != Playing && !ConsoleOpen() && !NetWaiting())
     {
         const int32_t before = menu->selected;
         menu->Select(menu->EntryAt(x, y));
@@ -387,7 +387,7 @@ void OnMouseMove(int x, int y)
     }
     // In play the free pointer looks at the piece under it; mouse look and
     // an open console look at nothing.
-    lookDue = screen.mode == Playing && screen.cursorFree && !ConsoleOpen();
+    lookDue = screen->mode == Playing && screen->cursorFree && !ConsoleOpen();
     if (!lookDue)
     {
         hoveredPiece = CHoveredPiece();
@@ -401,7 +401,7 @@ void LookUnderPointer()
         return;
     }
     lookDue = false;
-    if (screen.mode == Playing && screen.cursorFree && !ConsoleOpen())
+    if (screen->mode == Playing && screen->cursorFree && !ConsoleOpen())
     {
         HoverPiece(pointerX, pointerY);
     }
@@ -419,7 +419,7 @@ void OnLeftClick(int x, int y)
     {
         return;
     }
-    if (screen.mode == MainMenu && NetWaiting())
+    if (screen->mode == MainMenu && NetWaiting())
     {
         if (waitingScreen != nullptr && Inside(waitingScreen->CancelButton(), x, y))
         {
@@ -427,7 +427,7 @@ void OnLeftClick(int x, int y)
         }
         return;
     }
-    if (screen.mode != Playing)
+    if (screen->mode != Playing)
     {
         const int entry = menu != nullptr ? menu->EntryAt(x, y) : -1;
         if (entry >= 0)
@@ -437,7 +437,7 @@ void OnLeftClick(int x, int y)
         }
         return;
     }
-    if (matchSession.Match().IsOver() && hud != nullptr)
+    if (matchSession->Match().IsOver() && hud != nullptr)
     {
         if (Inside(hud->playAgainButton, x, y))
         {

@@ -50,7 +50,7 @@ void StartOrConnect()
     // socket. The frame loop then connects, and the game starts when the
     // other name arrives.
     CloseConnection();
-    netLink.state = Starting;
+    netLink->state = Starting;
 }
 
 void MainMenuEntry(int entry)
@@ -67,7 +67,7 @@ void MainMenuEntry(int entry)
         OpenGameSettings(MainMenu);
         return;
     case QuitOrEndEntry:
-        if (netLink.state != Idle)
+        if (netLink->state != Idle)
         {
             CloseConnection();
         }
@@ -83,7 +83,7 @@ void InGameMenuEntry(int entry)
     switch (entry)
     {
     case StartOrResumeEntry:
-        screen.mode = Playing;
+        screen->mode = Playing;
         return;
     case SettingsEntry:
         OpenGameSettings(InGameMenu);
@@ -92,7 +92,7 @@ void InGameMenuEntry(int entry)
         LeaveToMainMenu();
         return;
     case SuggestEntry:
-        screen.mode = Playing;
+        screen->mode = Playing;
         SuggestMove();
         return;
     default:
@@ -103,7 +103,7 @@ void InGameMenuEntry(int entry)
 
 void ChooseMenuEntry(int entry)
 {
-    switch (screen.mode)
+    switch (screen->mode)
     {
     case MainMenu:
         PlaySound(SoundEvent::MenuChoose);
@@ -120,12 +120,12 @@ void ChooseMenuEntry(int entry)
 
 void OpenInGameMenu()
 {
-    if (!screen.cursorFree)
+    if (!screen->cursorFree)
     {
-        screen.cursorFree = true;
+        screen->cursorFree = true;
         SysShowCursor(true);
     }
-    screen.mode = InGameMenu;
+    screen->mode = InGameMenu;
     SelectFirstEntry();
 }
 
@@ -147,7 +147,7 @@ void SuggestMove()
 void PlayAgain()
 {
     Call(screenHooks.closeGame);
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     SelectFirstEntry();
     StartOrConnect();
 }
@@ -155,6 +155,6 @@ void PlayAgain()
 void LeaveToMainMenu()
 {
     Call(screenHooks.closeGame);
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     SelectFirstEntry();
 }

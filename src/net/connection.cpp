@@ -18,7 +18,7 @@
 #include <map>
 #include <memory>
 
-CLinkState netLink;
+CLinkState* netLink = nullptr;
 NetHooks netHooks;
 
 namespace
@@ -159,7 +159,7 @@ void ClearQueues()
 {
     conn.outgoing.Clear();
     conn.incoming.Clear();
-    netLink.moveQueue.clear();
+    netLink->moveQueue.clear();
 }
 
 // Both families where the system allows it, so "::1" and IPv6 hosts reach
@@ -170,7 +170,7 @@ void OpenHost()
     if (conn.mainSocket == SysNoSocket)
     {
         LogLine("Unable to listen on port " + std::to_string(conn.peerAddress.port));
-        netLink.state = ResolveFailed;
+        netLink->state = ResolveFailed;
         return;
     }
     conn.hostAddresses = LocalAddresses();
@@ -186,7 +186,7 @@ void AddressFound()
 
 void ResolveFailedNow()
 {
-    netLink.state = ResolveFailed;
+    netLink->state = ResolveFailed;
     LogLine("Unable to resolve host address");
 }
 
@@ -254,7 +254,7 @@ void SendHandshake(bool resumes = false)
 // player, once its name message has shown who connected.
 void ConnectionEstablished()
 {
-    netLink.state = Connected;
+    netLink->state = Connected;
     LogEvent("connection established");
     PlaySound(SoundEvent::Connected);
     if (!conn.resuming)
@@ -278,7 +278,7 @@ void ServiceConnected();
 // at once, and the player behind a burst of them is not kept waiting.
 void ServiceHostConnecting()
 {
-    for (int i = 0; i < MaxAcceptsPerFrame && netLink.state == Connecting; ++i)
+    for (int i = 0; i < MaxAcceptsPerFrame && netLink->state == Connecting; ++i)
     {
         const SysSocket accepted = SysAccept(conn.mainSocket);
         if (accepted == SysNoSocket)
@@ -298,7 +298,7 @@ void ServiceHostConnecting()
 // wait in the listen backlog: one of them may be the player.
 void RefuseFurtherConnections()
 {
-    if (netLink.state != Connected || !PeerNameReceived() || conn.nameDeferred)
+    if (netLink->state != Connected || !PeerNameReceived() || conn.nameDeferred)
     {
         return;
     }
@@ -325,7 +325,7 @@ void DropConnectionBeforeName(const char* why = " closed before its player name 
     conn.activeSocket = SysNoSocket;
     ClearQueues();
     ForgetPeerName();
-    netLink.state = Connecting;
+    netLink->state = Connecting;
     LogEvent("Waiting for client...");
 }
 
@@ -344,7 +344,7 @@ void RefusedByHost()
 // waiting for its peer to come back has its own countdown instead.
 void GiveUpJoiningWhenDue()
 {
-    if (conn.resuming || netLink.state != Connecting ||
+    if (conn.resuming || netLink->state != Connecting ||
         NetMilliseconds() - conn.joinStartedAt < netTimings.joinGiveUpMs)
     {
         return;
@@ -396,32 +396,32 @@ void FallBackToLocalGame()
     ShowNetNotice("Connection lost: both sides are played here now");
     // The view turns behind the side to move when that side was the other
     // player's: it is played here now.
-    const int toMove = matchSession.Match().SideToMove();
-    if (!matchSession.PlayedHere(toMove) && netHooks.placeViewForSide != nullptr)
+    const int toMove = matchSession->Match().SideToMove();
+    if (!matchSession->PlayedHere(toMove) && netHooks.placeViewForSide != nullptr)
     {
         netHooks.placeViewForSide(toMove);
     }
     settings.network.networkGame = false;
     settings.players.redIsLocal = true;
     settings.players.greenIsLocal = true;
-    matchSession.PlayAllHere();
+    matchSession->PlayAllHere();
     // The broken sockets and anything still queued are let go now, and
     // nothing is left to service: a network game chosen again later in the
     // settings must not meet this dead connection and fall back once more.
     CloseSockets();
     ClearQueues();
     conn.resuming = false;
-    netStatus.waiting.clear();
-    matchSession.SetPaused(false);
-    netLink.state = Idle;
+    netStatus->waiting.clear();
+    matchSession->SetPaused(false);
+    netLink->state = Idle;
 }
 
 // A lost connection in a running match with a peer that comes back: the
 // host keeps listening, the joiner tries again, and the countdown runs.
 bool CanResume()
 {
-    return PeerCan(CapabilityReconnect) && screen.mode != MainMenu &&
-           !matchSession.Match().IsOver();
+    return PeerCan(CapabilityReconnect) && screen->mode != MainMenu &&
+           !matchSession->Match().IsOver();
 }
 
 // Lets the broken connection go and waits for a new one. The moves received
@@ -439,7 +439,7 @@ void BeginReconnect()
         conn.lostPeer = PeerHandshake();
         conn.lostName = RemotePlayerName();
         conn.shownSeconds = -1;
-        matchSession.SetPaused(true);
+        matchSession->SetPaused(true);
         LogLine("Connection lost, waiting " +
                 std::to_string(netTimings.reconnectMs / MillisecondsPerSecond) + " s for " +
                 conn.lostName + " to come back");
@@ -459,7 +459,7 @@ void BeginReconnect()
     }
     conn.nameDeferred = false;
     conn.activeSocket = SysNoSocket;
-    netLink.state = Connecting;
+    netLink->state = Connecting;
 }
 
 void LoseConnection()
@@ -491,7 +491,7 @@ void ServiceCountdown()
     if (seconds != conn.shownSeconds)
     {
         conn.shownSeconds = seconds;
-        netStatus.waiting =
+        netStatus->waiting =
             "Waiting for " + conn.lostName + " to come back: " + std::to_string(seconds) + " s";
     }
 }
@@ -509,28 +509,28 @@ enum class QueuedMoveOutcome
 QueuedMoveOutcome DropQueuedMove(const char* why)
 {
     LogLine(why);
-    const CQueuedMove move = netLink.moveQueue.front();
-    netLink.moveQueue.erase(netLink.moveQueue.begin());
+    const CQueuedMove move = netLink->moveQueue.front();
+    netLink->moveQueue.erase(netLink->moveQueue.begin());
     VerifyReceivedMove(move, false);
     return QueuedMoveOutcome::Dropped;
 }
 
 QueuedMoveOutcome AppliedQueuedMove()
 {
-    const CQueuedMove move = netLink.moveQueue.front();
-    netLink.moveQueue.erase(netLink.moveQueue.begin());
+    const CQueuedMove move = netLink->moveQueue.front();
+    netLink->moveQueue.erase(netLink->moveQueue.begin());
     VerifyReceivedMove(move, true);
     return QueuedMoveOutcome::Applied;
 }
 
 QueuedMoveOutcome ApplyQueuedUndo(CCommand command)
 {
-    if (matchSession.Match().Move().stepCount == 0)
+    if (matchSession->Match().Move().stepCount == 0)
     {
         return DropQueuedMove("Dropped an undo with no step to take back");
     }
     command.kind = CommandKind::Undo;
-    if (matchSession.Submit(command) != StepAllowed)
+    if (matchSession->Submit(command) != StepAllowed)
     {
         return DropQueuedMove("Dropped an undo with no step to take back");
     }
@@ -543,7 +543,7 @@ QueuedMoveOutcome ApplyQueuedUndo(CCommand command)
 // direction came in the mover's own view.
 QueuedMoveOutcome ApplyQueuedStep(CCommand command, PickName received, StepDir direction)
 {
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     const int side = command.side;
     if (!match.Move().moving)
     {
@@ -556,7 +556,7 @@ QueuedMoveOutcome ApplyQueuedStep(CCommand command, PickName received, StepDir d
     }
     command.kind = CommandKind::Step;
     command.dir = ToRedView(side, direction);
-    if (matchSession.Submit(command) != StepAllowed)
+    if (matchSession->Submit(command) != StepAllowed)
     {
         return DropQueuedMove("Dropped a step that the rules refuse");
     }
@@ -571,16 +571,16 @@ QueuedMoveOutcome ApplyQueuedMove()
     {
         return DropQueuedMove("Dropped a move received out of turn");
     }
-    if (matchSession.Rolling())
+    if (matchSession->Rolling())
     {
         return QueuedMoveOutcome::Waiting;
     }
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     CCommand command;
     command.origin = CommandOrigin::Network;
     command.side = match.SideToMove();
     command.index = match.Move().selected;
-    const CQueuedMove move = netLink.moveQueue.front();
+    const CQueuedMove move = netLink->moveQueue.front();
     return move.piece == QueuedUndo ? ApplyQueuedUndo(command)
                                     : ApplyQueuedStep(command, move.piece, move.direction);
 }
@@ -589,15 +589,15 @@ QueuedMoveOutcome ApplyQueuedMove()
 // out at all: a move made while no connection is up is not counted.
 void SendMove(MessageBuffer message)
 {
-    if (settings.network.networkGame && netLink.state == Connected)
+    if (settings.network.networkGame && netLink->state == Connected)
     {
         // A marked step or undo carries its check: its sequence number and
         // the checksum of the position after it.
         if (netSessionMarker)
         {
-            ++netLink.counts.sent;
-            StampMoveCheck(message, netLink.counts.sent, PositionChecksum(matchSession.Match()),
-                           netLink.counts.heals);
+            ++netLink->counts.sent;
+            StampMoveCheck(message, netLink->counts.sent, PositionChecksum(matchSession->Match()),
+                           netLink->counts.heals);
         }
         conn.outgoing.Push(message);
     }
@@ -638,7 +638,7 @@ void SendQueuedMessage()
 // ends the reading.
 bool ReceiveMessages()
 {
-    for (int handled = 0; handled < MaxMessagesPerFrame && netLink.state == Connected;)
+    for (int handled = 0; handled < MaxMessagesPerFrame && netLink->state == Connected;)
     {
         const SysIoResult result =
             SysReceive(conn.activeSocket, conn.incoming.Space(), conn.incoming.SpaceLeft());
@@ -716,7 +716,7 @@ void ServiceConnected()
     {
         RefuseFurtherConnections();
     }
-    if (netLink.state == Connected && PeerFellSilent())
+    if (netLink->state == Connected && PeerFellSilent())
     {
         LogLine("No word from " + RemotePlayerName() + " for " +
                 std::to_string(netTimings.silenceMs / MillisecondsPerSecond) + " s");
@@ -729,7 +729,7 @@ constexpr size_t MaxShownAddresses = 8;
 
 void ClearWaitLines()
 {
-    netStatus.waitLines.clear();
+    netStatus->waitLines.clear();
     conn.waitShownSeconds = -1;
     conn.waitShownAttempts = -1;
     conn.waitShownState = Idle;
@@ -741,7 +741,7 @@ void UpdateWaitLines()
 {
     if (!NetWaiting())
     {
-        if (!netStatus.waitLines.empty())
+        if (!netStatus->waitLines.empty())
         {
             ClearWaitLines();
         }
@@ -750,19 +750,19 @@ void UpdateWaitLines()
     const int64_t seconds =
         static_cast<int64_t>((NetMilliseconds() - conn.joinStartedAt) / MillisecondsPerSecond);
     if (seconds == conn.waitShownSeconds && conn.attempts == conn.waitShownAttempts &&
-        netLink.state == conn.waitShownState)
+        netLink->state == conn.waitShownState)
     {
         return;
     }
     conn.waitShownSeconds = seconds;
     conn.waitShownAttempts = conn.attempts;
-    conn.waitShownState = netLink.state;
-    std::vector<std::string>& lines = netStatus.waitLines;
+    conn.waitShownState = netLink->state;
+    std::vector<std::string>& lines = netStatus->waitLines;
     lines.clear();
     const std::string waited = "Waited " + std::to_string(seconds) + " s";
     if (conn.hosting)
     {
-        lines.push_back(netLink.state == Connected
+        lines.push_back(netLink->state == Connected
                             ? "A player connected from " + conn.peerAddressText
                             : "Hosting on port " + std::to_string(conn.peerAddress.port) +
                                   " - waiting for a player");
@@ -785,7 +785,7 @@ void UpdateWaitLines()
     const uint32_t retry = std::max<uint32_t>(1, netTimings.joinRetryMs);
     const uint32_t total = std::max<uint32_t>(1, netTimings.joinGiveUpMs / retry);
     const uint32_t attempt = std::min<uint32_t>(static_cast<uint32_t>(conn.attempts) + 1, total);
-    lines.push_back(netLink.state == Connected
+    lines.push_back(netLink->state == Connected
                         ? "Connected to " + HostAndPort()
                         : "Joining " + HostAndPort() + ", attempt " + std::to_string(attempt) +
                               " of " + std::to_string(total) + " - Esc cancels");
@@ -800,13 +800,14 @@ std::vector<std::string> LocalAddresses()
 
 bool NetWaiting()
 {
-    return screen.mode == MainMenu && settings.network.networkGame && !conn.resuming &&
-           (netLink.state == Starting || netLink.state == Connecting || netLink.state == Connected);
+    return screen->mode == MainMenu && settings.network.networkGame && !conn.resuming &&
+           (netLink->state == Starting || netLink->state == Connecting ||
+            netLink->state == Connected);
 }
 
 void CancelWaiting()
 {
-    if (netLink.state == Idle)
+    if (netLink->state == Idle)
     {
         return;
     }
@@ -850,16 +851,16 @@ void CloseConnection()
     conn.lookup.reset();
     conn.addressKnown = false;
     conn.resuming = false;
-    matchSession.SetPaused(false);
-    netStatus.notice.clear();
+    matchSession->SetPaused(false);
+    netStatus->notice.clear();
     ClearWaitLines();
-    netStatus.waiting.clear();
-    if (screen.mode == MainMenu)
+    netStatus->waiting.clear();
+    if (screen->mode == MainMenu)
     {
         settings.ForgetLocalIdentity();
     }
     LogLine("Connection closed");
-    netLink.state = Idle;
+    netLink->state = Idle;
 }
 
 void ServiceConnection()
@@ -870,13 +871,13 @@ void ServiceConnection()
     {
         ServiceCountdown();
     }
-    switch (netLink.state)
+    switch (netLink->state)
     {
     case Idle:
         break;
     case Starting:
         LogLine("Starting network game");
-        netLink.state = Connecting;
+        netLink->state = Connecting;
         OpenConnection();
         break;
     case Connecting:
@@ -906,7 +907,7 @@ bool IsHosting()
 
 bool AwaitingReturningPeer()
 {
-    return conn.resuming && netLink.state == Connected;
+    return conn.resuming && netLink->state == Connected;
 }
 
 // The host takes back the same run by its instance number, or a new run
@@ -940,7 +941,7 @@ void ReturningPeerName(const MessageBuffer& message)
         return;
     }
     conn.resuming = false;
-    netStatus.waiting.clear();
+    netStatus->waiting.clear();
     SetPeerHandshake(returning);
     const std::string text = conn.lostName + " is back: the match goes on";
     LogLine(text);
@@ -950,7 +951,7 @@ void ReturningPeerName(const MessageBuffer& message)
     {
         conn.nameDeferred = false;
         SendHandshake(true);
-        matchSession.SetPaused(false);
+        matchSession->SetPaused(false);
         SendOwnPosition();
     }
     else
@@ -961,13 +962,14 @@ void ReturningPeerName(const MessageBuffer& message)
 
 bool NetInStep()
 {
-    return settings.network.networkGame && netLink.state == Connected && !conn.resuming && SessionInStep();
+    return settings.network.networkGame && netLink->state == Connected && !conn.resuming &&
+           SessionInStep();
 }
 
 void QueueOutgoingMessage(const MessageBuffer& message)
 {
     SendMovesMadeHere();
-    if (settings.network.networkGame && netLink.state == Connected)
+    if (settings.network.networkGame && netLink->state == Connected)
     {
         conn.outgoing.Push(message);
     }
@@ -975,7 +977,7 @@ void QueueOutgoingMessage(const MessageBuffer& message)
 
 void SendMovesMadeHere()
 {
-    for (const CCommand& command : matchSession.TakeOutbox())
+    for (const CCommand& command : matchSession->TakeOutbox())
     {
         if (command.kind == CommandKind::Step)
         {
@@ -1006,7 +1008,7 @@ void ApplyQueuedMoves()
     {
         return;
     }
-    for (int drops = 0; drops < MaxDropsPerFrame && !netLink.moveQueue.empty(); ++drops)
+    for (int drops = 0; drops < MaxDropsPerFrame && !netLink->moveQueue.empty(); ++drops)
     {
         if (ApplyQueuedMove() != QueuedMoveOutcome::Dropped)
         {
@@ -1019,7 +1021,10 @@ void ResetNetState()
 {
     CloseSockets();
     conn = CConnectionState{};
-    netLink = CLinkState{};
+    if (netLink != nullptr)
+    {
+        *netLink = CLinkState{};
+    }
     ForgetPeerName();
     ResetSession();
     netTimings = CNetTimings();

@@ -42,7 +42,9 @@ struct CLinkState
     std::vector<CQueuedMove> moveQueue;
 };
 
-extern CLinkState netLink;
+// The run's (app/program.h: CRunState); this name owns nothing. Null
+// outside the run.
+extern CLinkState* netLink;
 
 // What the connection reports to the layers above it. app/ connects them at
 // start-up (ConnectLayers); a hook left null does nothing. They stay

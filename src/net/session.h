@@ -44,7 +44,7 @@ const CHandshake& PeerHandshake();
 void SetPeerHandshake(const CHandshake& handshake);
 bool PeerCan(SessionCapability capability);
 
-// Forgets the peer, the move counts (netLink.counts too), any position owed, pending or awaited
+// Forgets the peer, the move counts (netLink->counts too), any position owed, pending or awaited
 // and the notice's time: the session's state back to a new connection's.
 void ResetSession();
 
@@ -90,11 +90,11 @@ bool SessionInStep();
 bool PositionPending();
 
 // Puts a position taken over from the host in place of the match
-// (matchSession.Replace) once no roll is under way; called by the
+// (matchSession->Replace) once no roll is under way; called by the
 // connection every frame.
 void ApplyPendingPosition();
 
-// A line about the connection for the HUD (netStatus.notice), kept for `ms`
+// A line about the connection for the HUD (netStatus->notice), kept for `ms`
 // (0: until replaced).
 void ShowNetNotice(const std::string& text, uint32_t ms = 0);
 // Clears a notice whose time has run out.

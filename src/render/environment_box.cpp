@@ -47,7 +47,8 @@ CEnvironmentBox::CEnvironmentBox(float x, float y, float z, float size,
     {
         for (int face = 0; face < EnvironmentFaces; ++face)
         {
-            LoadTexture(faceTextures[face], faceFiles[face], static_cast<GLint>(settings.display.minFilter),
+            LoadTexture(faceTextures[face], faceFiles[face],
+                        static_cast<GLint>(settings.display.minFilter),
                         static_cast<GLint>(settings.display.magFilter), GL_CLAMP_TO_EDGE);
         }
     }

@@ -40,9 +40,8 @@ bool Textured(const CModel& model, const CMesh& mesh)
 bool NormalMapped(const CModel& model, const CMesh& mesh)
 {
     return mesh.hasNormalMap && settings.graphics.shaderMode == NormalMapMode && ProgramInUse() &&
-           !shaderProgram->mirrored &&
-           mesh.material->textureIndex + 1 < model.textureCount && !mesh.tangents.empty() &&
-           !mesh.bitangents.empty();
+           !shaderProgram->mirrored && mesh.material->textureIndex + 1 < model.textureCount &&
+           !mesh.tangents.empty() && !mesh.bitangents.empty();
 }
 
 // An attribute the program lacks (location -1) is left alone.

@@ -83,7 +83,8 @@ CThreats FindThreats(const CMatch& match)
 CThreats ShownThreats(const CMatchSession& session)
 {
     const CMatch& match = session.Match();
-    if (!settings.graphics.showThreats || match.IsOver() || !session.PersonPlays(match.SideToMove()))
+    if (!settings.graphics.showThreats || match.IsOver() ||
+        !session.PersonPlays(match.SideToMove()))
     {
         return {};
     }

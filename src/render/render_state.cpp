@@ -27,7 +27,10 @@ void ResetRenderState()
     ReleaseSceneImage();
     InvalidateShadowMap();
     std::copy(std::begin(StartLightPosition), std::end(StartLightPosition), lightPosition);
-    matchAnimation = CMatchAnimation();
+    if (matchAnimation != nullptr)
+    {
+        *matchAnimation = CMatchAnimation();
+    }
     hoveredPiece = CHoveredPiece();
     ResetViewPlacement();
     std::fill(std::begin(eyeToLight), std::end(eyeToLight), 0.0f);

@@ -5,6 +5,6 @@
 
 // Releases the scene's and the pieces' models, the environment box and the
 // shadow texture (which needs the GL context they were made in), unbinds the
-// camera (its owner deletes it, app/program.h), and puts the light, the animation (rolls, sinking, the board's turn,
-// the selector's drift) and the view side back to their start values.
+// camera (its owner deletes it, app/program.h), and puts the light, the animation (rolls, sinking,
+// the board's turn, the selector's drift) and the view side back to their start values.
 void ResetRenderState();

@@ -93,8 +93,8 @@ bool LoadNextSkyFace()
     try
     {
         LoadTexture(skyFaces[skyFacesLoaded], EnvironmentFaceFiles[skyFacesLoaded],
-                    static_cast<GLint>(settings.display.minFilter), static_cast<GLint>(settings.display.magFilter),
-                    GL_CLAMP_TO_EDGE);
+                    static_cast<GLint>(settings.display.minFilter),
+                    static_cast<GLint>(settings.display.magFilter), GL_CLAMP_TO_EDGE);
     }
     catch (const CERROR&)
     {
@@ -127,7 +127,7 @@ void DropSkyFaces()
 
 bool PreloadPending()
 {
-    if (mainWindow == nullptr || screen.mode != MainMenu)
+    if (mainWindow == nullptr || screen->mode != MainMenu)
     {
         return false;
     }

@@ -150,7 +150,7 @@ int32_t TakenCount(int side)
     {
         return 0;
     }
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     int32_t taken = 0;
     for (int index = 0; index < PiecesPerSide; ++index)
     {
@@ -175,17 +175,17 @@ std::string CHud::PieceText(int32_t index)
 
 std::string CHud::StrengthText(int side)
 {
-    return matchSession.ComputerPlays(side) ? StrengthName(matchSession.PlayedBy(side)) : "";
+    return matchSession->ComputerPlays(side) ? StrengthName(matchSession->PlayedBy(side)) : "";
 }
 
 std::string CHud::TurnText()
 {
-    if (!netStatus.waiting.empty())
+    if (!netStatus->waiting.empty())
     {
-        return netStatus.waiting;
+        return netStatus->waiting;
     }
-    const int side = matchSession.Match().SideToMove();
-    if (matchSession.ComputerPlays(side))
+    const int side = matchSession->Match().SideToMove();
+    if (matchSession->ComputerPlays(side))
     {
         return "Computer (" + StrengthText(side) + ") to move";
     }
@@ -194,7 +194,7 @@ std::string CHud::TurnText()
     {
         return name + " to move";
     }
-    return matchSession.PlayedHere(side) ? "Your move" : name + "'s move";
+    return matchSession->PlayedHere(side) ? "Your move" : name + "'s move";
 }
 
 std::string CHud::DemonstrationText(int seconds)
@@ -204,7 +204,7 @@ std::string CHud::DemonstrationText(int seconds)
 
 std::string CHud::TurnNote()
 {
-    return ComputerThinking(matchSession.Match().SideToMove()) ? ThinkingText : "";
+    return ComputerThinking(matchSession->Match().SideToMove()) ? ThinkingText : "";
 }
 
 HudRect CHud::CentredLine(const CBitmapFont& font, const std::string& text, int32_t centreX,
@@ -341,7 +341,7 @@ void CHud::Draw() const
 {
     DrawPictures();
     DrawPanelTexts();
-    if (matchSession.Match().IsOver())
+    if (matchSession->Match().IsOver())
     {
         DrawWinner();
         return;
@@ -368,7 +368,7 @@ void CHud::DrawPictures() const
     EndOverlayQuads();
     // The side to move has its panel lit; the other's is dimmed. After a
     // win the winner's stays lit.
-    const bool redLit = matchSession.Match().SideToMove() == RedSide;
+    const bool redLit = matchSession->Match().SideToMove() == RedSide;
     DrawOutline(redLit ? redPanel : greenPanel, HighlightWidth, LitColour);
     DrawBand(redLit ? greenPanel : redPanel, DimColour);
 }
@@ -444,7 +444,7 @@ void CHud::DrawTurnAndStatus() const
 void CHud::DrawWinner() const
 {
     DrawBand(winnerBand, WinnerBandColour);
-    const std::string text = WinnerText(settings.GetPlayerName(matchSession.Match().Winner()));
+    const std::string text = WinnerText(settings.GetPlayerName(matchSession->Match().Winner()));
     const int32_t w = winnerBand.right - winnerBand.left;
     largeFont->Print(w / 2 - largeFont->TextWidth(text) / 2,
                      winnerBand.top + BandPadding + largeFont->ascent, text);

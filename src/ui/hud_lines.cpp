@@ -17,17 +17,17 @@ namespace
 // kept string, so that a frame makes no allocation for it.
 std::string_view MoveLine()
 {
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     const int side = match.SideToMove();
     const CMoveState& mover = match.Move();
-    if (!netStatus.waiting.empty())
+    if (!netStatus->waiting.empty())
     {
         return ""; // nothing moves until the other player is back
     }
     if (mover.selected < 0)
     {
         // The turn line says when the computer is thinking.
-        return matchSession.PersonPlays(side) ? "Click a die to select it" : "";
+        return matchSession->PersonPlays(side) ? "Click a die to select it" : "";
     }
     // The piece selected is named, so that the one the arrows move is the
     // one the player meant.
@@ -61,11 +61,11 @@ const std::vector<std::string>& HudStatusLines()
         }
         lines[count++].assign(text);
     };
-    if (!matchSession.Match().IsOver())
+    if (!matchSession->Match().IsOver())
     {
         // What the connection is doing comes first: a wait for a lost peer,
         // the colours settled, a fallback to this computer.
-        add(netStatus.notice);
+        add(netStatus->notice);
         add(MoveLine());
         if (SuggestionPending())
         {

@@ -26,7 +26,7 @@ class ConsoleCommands : public testing::Test
 
     void SetUp() override
     {
-        screen.mode = MainMenu;
+        screen->mode = MainMenu;
         messageLog = &log;
         panel.lines = &log;
         panel.onEnter = ExecuteCommand;
@@ -264,7 +264,7 @@ TEST_F(ConsoleCommands, SoundOnOffAndAVolume)
 // During a match "exit" asks first; only an "exit" right after leaves.
 TEST_F(ConsoleCommands, ExitDuringAMatchAsksFirst)
 {
-    screen.mode = Playing;
+    screen->mode = Playing;
     ExecuteCommand("exit");
     EXPECT_FALSE(QuitPosted());
     EXPECT_EQ(*log.begin(), "A match is running: type exit again to leave the program");
@@ -273,14 +273,14 @@ TEST_F(ConsoleCommands, ExitDuringAMatchAsksFirst)
     EXPECT_FALSE(QuitPosted());
     ExecuteCommand("EXIT");
     EXPECT_TRUE(QuitPosted());
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
 }
 
 TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
 {
     CConsole box(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
     chatBox = &box;
-    box.lines = &netStatus.chatLines;
+    box.lines = &netStatus->chatLines;
     box.onEnter = SendChatLine;
     struct Case
     {
@@ -299,7 +299,7 @@ TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
     settings.SetPlayerName(1, "Bob");
     for (const Case& c : cases)
     {
-        netStatus.chatLines.RemoveAll();
+        netStatus->chatLines.RemoveAll();
         settings.network.networkGame = c.network;
         settings.players.redIsLocal = c.redIsLocal;
         box.inputLine = std::string(":> ") + c.text + "_";
@@ -307,12 +307,12 @@ TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
         EXPECT_EQ(box.inputLine, ":> _") << c.text;
         if (c.wantLine == nullptr)
         {
-            EXPECT_EQ(netStatus.chatLines.Count(), 0) << c.text;
+            EXPECT_EQ(netStatus->chatLines.Count(), 0) << c.text;
         }
         else
         {
-            ASSERT_EQ(netStatus.chatLines.Count(), 1) << c.text;
-            EXPECT_EQ(*netStatus.chatLines.begin(), c.wantLine);
+            ASSERT_EQ(netStatus->chatLines.Count(), 1) << c.text;
+            EXPECT_EQ(*netStatus->chatLines.begin(), c.wantLine);
         }
     }
     chatBox = nullptr;

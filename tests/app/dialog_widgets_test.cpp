@@ -167,20 +167,20 @@ TEST_F(MenuSettingsEntry, OpensTheGameDialogFromBothMenus)
         GTEST_SKIP() << "needs a display";
     }
     namespace Id = GameDialogId;
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     menu->MoveDown();
     Press(Key::Enter);
     const SysDialogHandle fromMainMenu = CurrentGameSettingsDialog();
     ASSERT_NE(fromMainMenu, 0);
     EXPECT_TRUE(SysDialogReadControls(fromMainMenu).at(Id::RedName).enabled);
 
-    screen.mode = InGameMenu;
+    screen->mode = InGameMenu;
     Press(Key::Enter);
     const SysDialogHandle fromInGameMenu = CurrentGameSettingsDialog();
     ASSERT_NE(fromInGameMenu, 0);
     EXPECT_FALSE(SysDialogIsOpen(fromMainMenu));
     EXPECT_FALSE(SysDialogReadControls(fromInGameMenu).at(Id::RedName).enabled);
-    EXPECT_EQ(screen.mode, InGameMenu);
+    EXPECT_EQ(screen->mode, InGameMenu);
     SysDialogClick(fromInGameMenu, Id::Cancel);
     EXPECT_EQ(CurrentGameSettingsDialog(), 0);
 }

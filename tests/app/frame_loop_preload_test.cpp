@@ -23,7 +23,7 @@ TEST_F(Screens, TheMenuPreloadsAGameOneSliceAPass)
     }
     EXPECT_FALSE(PreloadPending()) << "after " << passes << " passes";
     StartGame();
-    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(screen->mode, Playing);
     EXPECT_EQ(std::count(messageLog->begin(), messageLog->end(), "Loading model: Assets/board.3ds"),
               1);
 }

@@ -31,7 +31,7 @@ class FrameLoop : public Screens
         Screens::SetUp();
         settings.network.networkGame = false;
         StartGame();
-        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(screen->mode, Playing);
     }
 
     // The frames that `passes` passes draw.
@@ -83,7 +83,7 @@ class FrameLoop : public Screens
         ASSERT_TRUE(DemonstrationRunning());
         CMatch won = CMatch::Starting(RedSide);
         won.SetWinner(GreenSide);
-        matchSession.Replace(won);
+        matchSession->Replace(won);
     }
 
     // Takes what the window system has queued for the test's window (its
@@ -112,13 +112,13 @@ TEST_F(FrameLoop, ARollDrawsEveryPassUntilItEnds)
     ASSERT_TRUE(Settle());
     ASSERT_EQ(SelectPiece(3), StepAllowed);
     HandleMessage(KeyDown(Key::Up));
-    ASSERT_TRUE(matchSession.Rolling());
+    ASSERT_TRUE(matchSession->Rolling());
     int passes = 0;
-    for (; passes < MaxPasses && matchSession.Rolling(); ++passes)
+    for (; passes < MaxPasses && matchSession->Rolling(); ++passes)
     {
         EXPECT_EQ(DrawnBy(1), 1u) << "pass " << passes;
     }
-    EXPECT_FALSE(matchSession.Rolling());
+    EXPECT_FALSE(matchSession->Rolling());
     EXPECT_GT(passes, 1);
 }
 
@@ -141,8 +141,8 @@ TEST_F(FrameLoop, ARollStartedAfterASleepStartsFromItsStart)
     ASSERT_EQ(DrawnBy(1), 1u);
     // The first frame of the roll moved it by the time since the loop woke,
     // not by the sleep before: far less than a quarter of its 90 degrees.
-    EXPECT_TRUE(matchAnimation.Roll().Of(RedSide, 3));
-    EXPECT_LT(matchAnimation.Roll().degrees, 20.0f);
+    EXPECT_TRUE(matchAnimation->Roll().Of(RedSide, 3));
+    EXPECT_LT(matchAnimation->Roll().degrees, 20.0f);
 }
 
 TEST_F(FrameLoop, AWonDemonstrationShowsItsWinnerThenPlaysAgainAfterTenSeconds)
@@ -159,13 +159,13 @@ TEST_F(FrameLoop, AWonDemonstrationShowsItsWinnerThenPlaysAgainAfterTenSeconds)
     EXPECT_EQ(DemonstrationSecondsLeft(), 5);
     EXPECT_EQ(FramesDrawn(), drawn + 1);
     PassAfter(4500);
-    EXPECT_TRUE(matchSession.Match().IsOver());
-    EXPECT_EQ(matchSession.Match().Winner(), GreenSide);
+    EXPECT_TRUE(matchSession->Match().IsOver());
+    EXPECT_EQ(matchSession->Match().Winner(), GreenSide);
     EXPECT_EQ(DemonstrationSecondsLeft(), 1);
     PassAfter(600);
     // A new match, played by the computer on both sides again.
-    EXPECT_EQ(screen.mode, Playing);
-    EXPECT_FALSE(matchSession.Match().IsOver());
+    EXPECT_EQ(screen->mode, Playing);
+    EXPECT_FALSE(matchSession->Match().IsOver());
     EXPECT_TRUE(DemonstrationRunning());
     EXPECT_EQ(DemonstrationSecondsLeft(), 0);
 }
@@ -182,9 +182,9 @@ TEST_F(FrameLoop, AKeyOrAClickDuringAWonDemonstrationsWaitReturnsToTheMenuForGoo
         message.a = input == SysMessageType::KeyDown ? Key::Space : 400;
         message.b = 300;
         HandleMessage(message);
-        EXPECT_EQ(screen.mode, MainMenu);
+        EXPECT_EQ(screen->mode, MainMenu);
         PassAfter(11000);
-        EXPECT_EQ(screen.mode, MainMenu);
+        EXPECT_EQ(screen->mode, MainMenu);
         EXPECT_EQ(DemonstrationSecondsLeft(), 0);
     }
 }

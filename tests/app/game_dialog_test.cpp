@@ -69,12 +69,12 @@ class GameDialog : public ::testing::Test
         settings = CSettings();
         settings.ForgetKeptChoices();
         shaderCalls.clear();
-        screen.mode = MainMenu;
+        screen->mode = MainMenu;
     }
 
     void TearDown() override
     {
-        screen.mode = MainMenu;
+        screen->mode = MainMenu;
         settings.ForgetKeptChoices();
     }
 };
@@ -373,7 +373,8 @@ TEST_F(GameDialog, ApplyOfANetworkGameLetsTheHostMoveFirst)
         EXPECT_EQ(settings.network.port, 9000);
         EXPECT_EQ(settings.players.playerNames[k.colour], "Cleo");
         EXPECT_EQ(settings.players.avatarFiles[k.colour], "c.tga");
-        EXPECT_EQ(settings.players.playerNames[1 - k.colour], k.colour == 0 ? "Player2" : "Player1");
+        EXPECT_EQ(settings.players.playerNames[1 - k.colour],
+                  k.colour == 0 ? "Player2" : "Player1");
         // A host needs no address: the stored one stays.
         EXPECT_EQ(settings.network.ipAddress, k.host ? "127.0.0.1" : "game.example");
     }
@@ -521,7 +522,7 @@ TEST_F(GameDialog, OkOfADialogOpenedBeforeTheMatchWaitsForTheMatchToClose)
     settings.graphics.glExtensions = true;
     const CSettings before = settings;
     DialogControls c = OpenGameDialogControls(false);
-    screen.mode = Playing;
+    screen->mode = Playing;
     c[Id::NetworkGame].checked = true;
     c[Id::LocalGame].checked = false;
     c[Id::Colour].selection = 1;
@@ -531,7 +532,7 @@ TEST_F(GameDialog, OkOfADialogOpenedBeforeTheMatchWaitsForTheMatchToClose)
     ExpectOnlyGraphicsChanged(before);
 
     // The in-game menu's screen changes nothing of this either.
-    screen.mode = InGameMenu;
+    screen->mode = InGameMenu;
     ExpectOnlyGraphicsChanged(before);
 
     settings.ApplyKeptForNextGame(); // what closing the match does
@@ -546,7 +547,7 @@ TEST_F(GameDialog, AnInvalidChoiceDuringAMatchKeepsNothing)
 {
     const CSettings before = settings;
     DialogControls c = OpenGameDialogControls(false);
-    screen.mode = Playing;
+    screen->mode = Playing;
     c[Id::RedName].text = "Ann";
     c[Id::GreenName].text = ""; // invalid
     GameDialogContext running = Context(false);

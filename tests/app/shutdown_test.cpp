@@ -7,11 +7,10 @@
 #include "app/match_start.h"
 #include "app/program.h"
 #include "common/gl_window.h"
-#include "gpu/shader_program.h"
-#include "render/camera.h"
-#include "ui/waiting_screen.h"
 #include "common/log.h"
 #include "common/match_state.h"
+#include "gpu/shader_program.h"
+#include "render/camera.h"
 #include "render/environment_box.h"
 #include "render/placed_model.h"
 #include "render/shadow_map.h"
@@ -20,6 +19,7 @@
 #include "ui/console.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
+#include "ui/waiting_screen.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -92,7 +92,7 @@ bool ModelHoldsNothing(const CModel& model)
 
 TEST_F(ShutdownMidGame, ReleasesEveryGLObjectOfTheRunningGameWhileTheContextLives)
 {
-    ASSERT_EQ(screen.mode, Playing);
+    ASSERT_EQ(screen->mode, Playing);
     ASSERT_NE(environmentBox, nullptr);
     ASSERT_NE(hud, nullptr);
     ASSERT_NE(console, nullptr);

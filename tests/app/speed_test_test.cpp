@@ -30,15 +30,15 @@ class SpeedTestGL : public ArtGLTest
         {
             return;
         }
-        screen.mode = MainMenu;
+        screen->mode = MainMenu;
         settings.network.networkGame = false;
     }
     void TearDown() override
     {
-        if (screen.mode != MainMenu)
+        if (screen->mode != MainMenu)
         {
             CloseGame();
-            screen.mode = MainMenu;
+            screen->mode = MainMenu;
         }
         settings.network.networkGame = false;
         ArtGLTest::TearDown();
@@ -83,7 +83,7 @@ TEST_F(SpeedTestGL, FromTheMenuMeasuresEveryConfigurationAndPutsEverythingBack)
     RunSpeedTest(0.02);
     EXPECT_EQ(Lines("Speed test: "), ShadingConfigurationCount);
     EXPECT_EQ(Lines("Speed test suggests: ") + Lines("Nothing keeps 30 fps here"), 1);
-    EXPECT_EQ(screen.mode, MainMenu); // the game started for the test is closed again
+    EXPECT_EQ(screen->mode, MainMenu); // the game started for the test is closed again
     EXPECT_EQ(settings.graphics.shaderMode, 1);
     EXPECT_TRUE(settings.graphics.shadows);
     EXPECT_FALSE(settings.graphics.reflections);
@@ -117,9 +117,9 @@ TEST_F(SpeedTestGL, ReportsEveryFigureAndItsProgress)
 TEST_F(SpeedTestGL, RefusedDuringANetworkGame)
 {
     settings.network.networkGame = true;
-    screen.mode = Playing;
+    screen->mode = Playing;
     RunSpeedTest(0.02);
     EXPECT_EQ(Lines("The speed test does not run during a network game."), 1);
     EXPECT_EQ(Lines("Speed test suggests: "), 0);
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
 }

@@ -51,7 +51,7 @@ TEST(StartUp, PanelsAndMenuAreMadeForTheWindowAndFollowItsSize)
               (std::vector<int>{440, 10, 500, 150}));
     EXPECT_TRUE(Colours(chatBox->colour, {30, 230, 30}));
     EXPECT_TRUE(Colours(chatBox->backgroundColour, {255, 255, 255, 50}));
-    EXPECT_EQ(chatBox->lines, &netStatus.chatLines);
+    EXPECT_EQ(chatBox->lines, &netStatus->chatLines);
     EXPECT_EQ(chatBox->onEnter, SendChatLine);
     EXPECT_EQ(menu->width, 800);
     EXPECT_EQ(menu->height, 600);

@@ -288,9 +288,9 @@ TEST_F(SoundPlayerTest, TheComputerBeatingThePersonHereIsHeardAsALoss)
     std::vector<Call> starts;
     for (const Case& c : cases)
     {
-        matchSession.Begin(CMatch::Starting(RedSide), Person, c.green, true, true);
+        matchSession->Begin(CMatch::Starting(RedSide), Person, c.green, true, true);
         starts.push_back(
-            PlayAndWait([&] { PlayMatchEnd(MatchEndHeard(matchSession, c.winner), false); }, 0.4));
+            PlayAndWait([&] { PlayMatchEnd(MatchEndHeard(*matchSession, c.winner), false); }, 0.4));
         SysStopSounds();
     }
     const std::vector<int16_t> stream = disk.Finish();

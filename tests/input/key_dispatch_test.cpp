@@ -114,12 +114,12 @@ class KeyDispatch : public Screens
         settings.network.networkGame = false;
         StartGame();
         SelectPiece(RedDie3Index);
-        screen.mode = row.mode;
+        screen->mode = row.mode;
         // The main menu shows its own entries (only when no match runs, in
         // the program).
         menu->inGame = row.mode != MainMenu;
         menu->Select(0);
-        screen.cursorFree = true;
+        screen->cursorFree = true;
         console->state = row.consoleState;
         console->progress = 0.5f;
         console->inputLine = ":> ab_";
@@ -141,10 +141,10 @@ TEST_F(KeyDispatch, EachScreenTakesItsKeys)
     {
         Prepare(row);
         Press(row.vk, row.typed);
-        EXPECT_EQ(screen.mode, row.wantMode) << row.what;
+        EXPECT_EQ(screen->mode, row.wantMode) << row.what;
         EXPECT_EQ(console->state, row.wantConsole) << row.what;
         EXPECT_EQ(chatBox->state, row.wantChat) << row.what;
-        EXPECT_EQ(matchSession.Match().Move().stepCount, row.wantSteps) << row.what;
+        EXPECT_EQ(matchSession->Match().Move().stepCount, row.wantSteps) << row.what;
         EXPECT_EQ(console->inputLine, row.wantConsoleLine) << row.what;
         EXPECT_EQ(chatBox->inputLine, row.wantChatLine) << row.what;
         EXPECT_EQ(menu->selected, row.wantEntry) << row.what;
@@ -157,7 +157,7 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
 {
     settings.network.networkGame = false;
     Press(Key::Enter);
-    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(screen->mode, Playing);
     EXPECT_TRUE(menu->inGame);
     EXPECT_TRUE(Logged("Starting game"));
 
@@ -168,7 +168,7 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
     ASSERT_EQ(menu->selected, QuitOrEndEntry);
     chatBox->ToggleInstant();
     Press(Key::Enter);
-    EXPECT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(screen->mode, MainMenu);
     EXPECT_FALSE(menu->inGame);
     EXPECT_EQ(chatBox->state, Closed);
     EXPECT_TRUE(Logged("Closing game"));
@@ -184,16 +184,16 @@ TEST_F(KeyDispatch, NetworkStartEntryWaitsForTheConnectionEveryTime)
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         Press(Key::Enter);
-        EXPECT_EQ(netLink.state, Starting);
+        EXPECT_EQ(netLink->state, Starting);
         EXPECT_TRUE(NetWaiting());
         Press(Key::Enter);
         Press(Key::Down);
-        EXPECT_EQ(netLink.state, Starting) << "the menu under the waiting screen takes nothing";
+        EXPECT_EQ(netLink->state, Starting) << "the menu under the waiting screen takes nothing";
         EXPECT_EQ(menu->selected, 0);
         Press(Key::Escape);
-        EXPECT_EQ(netLink.state, Idle);
+        EXPECT_EQ(netLink->state, Idle);
         EXPECT_FALSE(NetWaiting());
-        EXPECT_EQ(screen.mode, MainMenu);
+        EXPECT_EQ(screen->mode, MainMenu);
     }
     EXPECT_FALSE(Logged("Starting game"));
     settings.network.networkGame = false;
@@ -203,20 +203,20 @@ TEST_F(KeyDispatch, MouseLookAndLightKeys)
 {
     settings.network.networkGame = false;
     StartGame();
-    ASSERT_TRUE(screen.cursorFree);
+    ASSERT_TRUE(screen->cursorFree);
     Press(Key::F1);
-    EXPECT_FALSE(screen.cursorFree);
+    EXPECT_FALSE(screen->cursorFree);
     Press(Key::F1);
-    EXPECT_TRUE(screen.cursorFree);
+    EXPECT_TRUE(screen->cursorFree);
 
     // Esc frees a captured cursor; resuming does not capture it again.
     Press(Key::F1);
     Press(Key::Escape);
-    EXPECT_TRUE(screen.cursorFree);
-    EXPECT_EQ(screen.mode, InGameMenu);
+    EXPECT_TRUE(screen->cursorFree);
+    EXPECT_EQ(screen->mode, InGameMenu);
     Press(Key::Enter);
-    EXPECT_EQ(screen.mode, Playing);
-    EXPECT_TRUE(screen.cursorFree);
+    EXPECT_EQ(screen->mode, Playing);
+    EXPECT_TRUE(screen->cursorFree);
 
     EXPECT_FALSE(lightKeysOn);
     Press(Key::F2);
@@ -230,7 +230,7 @@ TEST_F(KeyDispatch, ArrowAndDeleteWaitForTheRollToEnd)
     settings.network.networkGame = false;
     StartGame();
     SelectPiece(RedDie3Index);
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
 
     Press(Key::Up);
     ASSERT_EQ(match.Move().stepCount, 1);
@@ -300,13 +300,13 @@ class MenuMouse : public KeyDispatch
         {
             CloseGame();
         }
-        screen.mode = mode;
+        screen->mode = mode;
         menu->Select(0);
         settingsOpened = 0;
         QuitPosted();
     }
 
-    Outcome Result() { return {screen.mode, QuitPosted(), settingsOpened}; }
+    Outcome Result() { return {screen->mode, QuitPosted(), settingsOpened}; }
 
     // The middle of an entry's label in the 800 x 600 window.
     static void EntryPoint(int entry, int* x, int* y)
@@ -366,7 +366,7 @@ TEST_F(MenuMouse, HoverSelectsTheEntryUnderThePointerAndClicksElsewhereDoNothing
     OnMouseMove(x, y);
     OnLeftClick(x, y);
     EXPECT_EQ(menu->selected, 2);
-    EXPECT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(screen->mode, MainMenu);
 }
 
 // After a win the band's two choices answer to Enter and Esc and to clicks.
@@ -384,7 +384,7 @@ TEST_F(MenuMouse, TheWinnerBandsChoicesPlayAgainOrLeave)
     {
         SCOPED_TRACE(c.what);
         Show(InGameMenu);
-        screen.mode = Playing;
+        screen->mode = Playing;
         ReplaceMatch([](CMatch& match) { match.SetWinner(GreenSide); });
         hud->Layout();
         messageLog->RemoveAll();
@@ -397,10 +397,10 @@ TEST_F(MenuMouse, TheWinnerBandsChoicesPlayAgainOrLeave)
         {
             Press(c.playAgain ? Key::Enter : Key::Escape);
         }
-        EXPECT_EQ(matchSession.Match().Winner(), NoWinner);
+        EXPECT_EQ(matchSession->Match().Winner(), NoWinner);
         EXPECT_TRUE(Logged("Closing game"));
         EXPECT_EQ(Logged("Starting game"), c.playAgain);
-        EXPECT_EQ(screen.mode, c.playAgain ? Playing : MainMenu);
+        EXPECT_EQ(screen->mode, c.playAgain ? Playing : MainMenu);
         EXPECT_EQ(menu->selected, 0);
     }
 }
@@ -432,8 +432,8 @@ TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
     fly();
     SelectPiece(KeyIndex);
     Press(Key::Up);
-    ASSERT_EQ(matchSession.Match().SideToMove(), GreenSide);
-    matchAnimation.Update(0.0f, matchSession);
+    ASSERT_EQ(matchSession->Match().SideToMove(), GreenSide);
+    matchAnimation->Update(0.0f, *matchSession);
     EXPECT_EQ(camera->eye.x, home.x);
     EXPECT_EQ(camera->eye.z, home.z);
 }
@@ -461,10 +461,10 @@ TEST_F(KeyDispatch, ChatBoxRules)
     Press(Key::Insert); // an open box closes in any game
     EXPECT_EQ(chatBox->state, Closed);
 
-    netStatus.chatLines.AddLine("[Ann] from the last match");
+    netStatus->chatLines.AddLine("[Ann] from the last match");
     CloseGame();
     StartGame();
-    EXPECT_EQ(netStatus.chatLines.Count(), 0);
+    EXPECT_EQ(netStatus->chatLines.Count(), 0);
     EXPECT_EQ(chatBox->inputLine, ":> _");
 }
 
@@ -499,7 +499,7 @@ TEST_F(KeyDispatch, MMutesAndUnmutesTheSoundUnlessItIsTyped)
         Press(MuteKey, 'm');
         EXPECT_EQ(settings.sound.soundMuted, c.mutes) << c.what;
         EXPECT_EQ(feedback.notice, c.mutes ? SoundOffText : "") << c.what;
-        EXPECT_EQ(screen.mode, c.mode) << c.what;
+        EXPECT_EQ(screen->mode, c.mode) << c.what;
         if (c.mutes)
         {
             Press(MuteKey, 'm');

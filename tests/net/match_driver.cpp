@@ -28,6 +28,7 @@
 // no animation: each roll ends after a few frames of its own (net_instance.h).
 #include "app/layers.h"
 #include "app/match_start.h"
+#include "app/program.h"
 #include "net_instance.h"
 
 #include "game/match.h"
@@ -44,6 +45,9 @@
 
 namespace
 {
+// The run's state (the match session, the screen, the animation, the link
+// and the connection's lines), bound for the whole process.
+const CRunScope run;
 using namespace net_instance;
 
 constexpr auto Deadline = std::chrono::seconds(15);
@@ -164,7 +168,7 @@ void SpoilOwnBoard()
     }
     die.square = to;
     spoilt.SetPiece(other, 2, die);
-    matchSession.Replace(spoilt);
+    matchSession->Replace(spoilt);
 }
 
 void NoteDisagreements()
@@ -231,8 +235,8 @@ void Perform(const Entry& entry)
 void PlayLocalTurn()
 {
     localSide = settings.players.redIsLocal ? RedSide : GreenSide;
-    if (screen.mode != Playing || Match().IsOver() || Match().SideToMove() != localSide ||
-        !AllAtRest() || !netLink.moveQueue.empty() || !NetInStep())
+    if (screen->mode != Playing || Match().IsOver() || Match().SideToMove() != localSide ||
+        !AllAtRest() || !netLink->moveQueue.empty() || !NetInStep())
     {
         return;
     }
@@ -265,11 +269,11 @@ std::string ChatLine(int side, const char* text)
 // when both lines are in and nothing is left to send.
 bool MatchOver()
 {
-    if (!Match().IsOver() || !AllAtRest() || !netLink.moveQueue.empty())
+    if (!Match().IsOver() || !AllAtRest() || !netLink->moveQueue.empty())
     {
         return false;
     }
-    const CLog& chat = netStatus.chatLines;
+    const CLog& chat = netStatus->chatLines;
     const std::string mine = ChatLine(localSide, "gg");
     const std::string theirs = ChatLine(1 - localSide, "gg");
     const bool won = Match().Winner() == localSide;
@@ -283,14 +287,14 @@ bool MatchOver()
 void PrintState()
 {
     std::printf("winner %d\nfirst %d\ndisagreements %zu\nnames %s|%s\nboard", Match().Winner(),
-                settings.players.firstPlayer, disagreements.size(), settings.GetPlayerName(0).c_str(),
-                settings.GetPlayerName(1).c_str());
+                settings.players.firstPlayer, disagreements.size(),
+                settings.GetPlayerName(0).c_str(), settings.GetPlayerName(1).c_str());
     for (SquareIndex s = 0; s < BoardSquares; ++s)
     {
         std::printf(" %d", Match().NameAt(s));
     }
     std::printf("\n");
-    std::vector<std::string> oldestFirst(netStatus.chatLines.begin(), netStatus.chatLines.end());
+    std::vector<std::string> oldestFirst(netStatus->chatLines.begin(), netStatus->chatLines.end());
     for (auto line = oldestFirst.rbegin(); line != oldestFirst.rend(); ++line)
     {
         std::printf("chat %s\n", line->c_str());
@@ -335,7 +339,7 @@ int main(int argc, char** argv)
     CreatePanels();
     messageLog->mirror = MirrorLogLine;
     SetNetworkSettings(isHost, localSide, argv[4], static_cast<uint16_t>(std::atoi(argv[2])));
-    netLink.state = Starting; // what the main menu's start entry does
+    netLink->state = Starting; // what the main menu's start entry does
 
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + (slow ? SlowDeadline : Deadline);
@@ -344,7 +348,7 @@ int main(int argc, char** argv)
     while (!over)
     {
         Frame();
-        if (!playing && screen.mode == Playing)
+        if (!playing && screen->mode == Playing)
         {
             playing = true;
             std::printf("playing\n");
@@ -355,7 +359,7 @@ int main(int argc, char** argv)
         over = MatchOver();
         // A connection closed before any game (a host that refused this
         // joiner) leaves nothing to play.
-        const bool closed = netLink.state == Idle && !playing;
+        const bool closed = netLink->state == Idle && !playing;
         if (failed || closed || !settings.network.networkGame ||
             std::chrono::steady_clock::now() > deadline)
         {

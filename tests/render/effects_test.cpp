@@ -75,7 +75,7 @@ class Effects : public ArtMatchTest
 // place.
 void ShowTaken(int side, int index, bool taken)
 {
-    CMatch match = matchSession.Match();
+    CMatch match = matchSession->Match();
     CPieceState piece = match.Piece(side, index);
     piece.captured = taken;
     match.SetPiece(side, index, piece);
@@ -587,7 +587,7 @@ TEST_F(Effects, PipsReadOnBothDiceColoursFromTheFarSide)
             int measured = 0;
             for (int index = 0; index < PiecesPerSide; ++index)
             {
-                const CPieceState& die = matchSession.Match().Piece(side, index);
+                const CPieceState& die = matchSession->Match().Piece(side, index);
                 if (index == KeyIndex || die.faces.TopFace() % 2 == 0)
                 {
                     continue;
@@ -623,7 +623,7 @@ TEST_F(Effects, PipsReadOnBothDiceColoursFromTheFarSide)
 TEST_F(Effects, SelectorGlowsRoundTheDieAndCoversNothing)
 {
     std::unique_ptr<CHud> shown = std::move(hud);
-    const CMatch unselected = matchSession.Match();
+    const CMatch unselected = matchSession->Match();
     CMatch selected = unselected;
     ASSERT_TRUE(selected.Select(3));
     const Vec3 die = SquareCentre(3);
@@ -689,18 +689,18 @@ TEST_F(Effects, ARollTakesTheSameFramesWithEveryPassOn)
         // Ten tenths of the roll's time: the roll ends in the tenth frame.
         frameTimer.frameSeconds = RollSeconds / 10.0f;
         int frames = 0;
-        while (matchSession.Rolling() && frames < 100)
+        while (matchSession->Rolling() && frames < 100)
         {
             PlayFrame();
             ++frames;
         }
         EXPECT_EQ(frames, 10);
-        EXPECT_TRUE(matchAnimation.AtRest());
-        EXPECT_FLOAT_EQ(PoseOf({matchSession, matchAnimation}, RedSide, 3).centre.x,
+        EXPECT_TRUE(matchAnimation->AtRest());
+        EXPECT_FLOAT_EQ(PoseOf({*matchSession, *matchAnimation}, RedSide, 3).centre.x,
                         SquareCentre(12).x);
         frameTimer.frameSeconds = 0.0f;
         CloseGame();
         StartGame();
-        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(screen->mode, Playing);
     }
 }

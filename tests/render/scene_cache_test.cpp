@@ -115,7 +115,7 @@ TEST_F(KeptImage, ARollRedrawsARectangleRoundTheDieAndMatchesAWholeRedraw)
         frameTimer.frameSeconds = RollSeconds / 7.0f;
         int regions = 0;
         int frames = 0;
-        while (matchSession.Rolling() && frames < 20)
+        while (matchSession->Rolling() && frames < 20)
         {
             if (ExpectSameAsWholeRedraw() == SceneRedraw::Region)
             {
@@ -130,7 +130,7 @@ TEST_F(KeptImage, ARollRedrawsARectangleRoundTheDieAndMatchesAWholeRedraw)
         frameTimer.frameSeconds = 0.0f;
         CloseGame();
         StartGame();
-        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(screen->mode, Playing);
     }
 }
 
@@ -201,7 +201,7 @@ TEST_F(KeptImage, ViewChangesRedrawTheWholeScene)
          {
              CBoardTurn turned;
              turned.turnAngle = turned.restAngle = 180.0;
-             matchAnimation.PlaceBoard(turned);
+             matchAnimation->PlaceBoard(turned);
          }},
         {"reflections", [] { settings.graphics.reflections = !settings.graphics.reflections; }},
         {"marks", [] { SelectPiece(4); }},

@@ -52,7 +52,7 @@ void ArtMatchTest::SetUp()
     }
     settings.players.firstPlayer = RedSide;
     StartGame();
-    ASSERT_EQ(screen.mode, Playing);
+    ASSERT_EQ(screen->mode, Playing);
     frameTimer.frameSeconds = 0.0f;
 }
 

@@ -75,22 +75,22 @@ class StatusLines : public ::testing::Test
         settings = saved;
         feedback.Clear();
         NewMatch();
-        screen = CScreenState{};
+        *screen = CScreenState{};
     }
     static void NewMatch()
     {
         settings.network.networkGame = false;
         settings.players.redIsLocal = true;
         settings.players.greenIsLocal = true;
-        matchSession = CMatchSession{};
-        screen.mode = Playing;
+        *matchSession = CMatchSession{};
+        screen->mode = Playing;
     }
     // Steps in red's view, each after the roll before it has ended.
     static void StepAll(std::initializer_list<StepDir> dirs)
     {
         for (StepDir d : dirs)
         {
-            matchSession.RollFinished();
+            matchSession->RollFinished();
             ASSERT_EQ(StepPiece(d), StepAllowed) << d;
         }
     }
@@ -126,7 +126,7 @@ TEST_F(StatusLines, TurnLineNamesThePlayerAndInANetworkGameSaysWhose)
     settings.network.networkGame = true;
     settings.players.redIsLocal = true;
     settings.players.greenIsLocal = false;
-    matchSession.Begin(CMatch::Starting(GreenSide), Person, Person, true, false);
+    matchSession->Begin(CMatch::Starting(GreenSide), Person, Person, true, false);
     EXPECT_EQ(CHud::TurnText(), "Brunhilde's move");
     // The other player's turn asks nothing of this one.
     EXPECT_TRUE(HudStatusLines().empty());
@@ -189,7 +189,7 @@ TEST_F(StatusLines, ASideTheComputerPlaysHereIsNamedWithItsStrength)
                           {Person, "Brunhilde to move", ""}};
     for (const Case& c : cases)
     {
-        matchSession.Begin(CMatch::Starting(GreenSide), Person, c.green, true, true);
+        matchSession->Begin(CMatch::Starting(GreenSide), Person, c.green, true, true);
         EXPECT_EQ(CHud::TurnText(), c.turn);
         EXPECT_EQ(CHud::TurnNote(), ""); // no search runs
         EXPECT_EQ(CHud::StrengthText(GreenSide), c.strength);
@@ -201,7 +201,7 @@ TEST_F(StatusLines, ASideTheComputerPlaysHereIsNamedWithItsStrength)
     settings.network.networkGame = true;
     settings.players.redIsLocal = true;
     settings.players.greenIsLocal = false;
-    matchSession.Begin(CMatch::Starting(GreenSide), Person, ComputerHard, true, false);
+    matchSession->Begin(CMatch::Starting(GreenSide), Person, ComputerHard, true, false);
     EXPECT_EQ(CHud::TurnText(), "Brunhilde's move");
     EXPECT_EQ(CHud::StrengthText(GreenSide), "");
 }

@@ -137,7 +137,7 @@ class Interface : public ::testing::Test
         }
         program->CreateFpsFont();
         frameTimer.frameSeconds = 0.0f;
-        screen.mode = MainMenu;
+        screen->mode = MainMenu;
     }
 
     void TearDown() override
@@ -155,7 +155,7 @@ class Interface : public ::testing::Test
     {
         settings.network.networkGame = false;
         StartGame();
-        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(screen->mode, Playing);
         ASSERT_NE(hud, nullptr);
     }
 
@@ -195,9 +195,9 @@ TEST_F(Interface, HostingShowsTheWaitingScreenUntilCancelled)
     settings.network.port = port;
     OnKeyDown(Key::Enter, {}); // the main menu's first entry
     ServiceConnection();
-    ASSERT_EQ(netLink.state, Connecting);
+    ASSERT_EQ(netLink->state, Connecting);
     ASSERT_TRUE(NetWaiting());
-    const std::vector<std::string>& lines = netStatus.waitLines;
+    const std::vector<std::string>& lines = netStatus->waitLines;
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Hosting on port " + std::to_string(port) + " - waiting for a player");
     EXPECT_EQ(lines[lines.size() - 2], "Waited 0 s");
@@ -216,11 +216,11 @@ TEST_F(Interface, HostingShowsTheWaitingScreenUntilCancelled)
 
     // A click beside the button does nothing; on it, hosting stops.
     OnLeftClick(cancel.left - 5, cancel.top - 5);
-    EXPECT_EQ(netLink.state, Connecting);
+    EXPECT_EQ(netLink->state, Connecting);
     OnLeftClick((cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2);
-    EXPECT_EQ(netLink.state, Idle);
-    EXPECT_TRUE(netStatus.waitLines.empty());
-    EXPECT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(netLink->state, Idle);
+    EXPECT_TRUE(netStatus->waitLines.empty());
+    EXPECT_EQ(screen->mode, MainMenu);
     EXPECT_EQ(CountDifferentPixels(RenderPicture(""), menuAlone), 0);
 }
 
@@ -244,19 +244,19 @@ TEST_F(Interface, JoiningShowsItsAttemptsUntilEscape)
     {
         ServiceConnection();
         ASSERT_TRUE(NetWaiting());
-        ASSERT_FALSE(netStatus.waitLines.empty());
-        second = netStatus.waitLines[0] == attemptLine(2);
+        ASSERT_FALSE(netStatus->waitLines.empty());
+        second = netStatus->waitLines[0] == attemptLine(2);
         if (!second)
         {
-            ASSERT_EQ(netStatus.waitLines[0], attemptLine(1));
+            ASSERT_EQ(netStatus->waitLines[0], attemptLine(1));
             usleep(1000);
         }
     }
     ASSERT_TRUE(second);
     RenderPicture("picture-joining.png");
     OnKeyDown(Key::Escape, {});
-    EXPECT_EQ(netLink.state, Idle);
-    EXPECT_TRUE(netStatus.waitLines.empty());
+    EXPECT_EQ(netLink->state, Idle);
+    EXPECT_TRUE(netStatus->waitLines.empty());
     EXPECT_EQ(*messageLog->begin(), "Connection closed");
 }
 
@@ -264,7 +264,7 @@ TEST_F(Interface, InGameMenuShowsTheSceneUnderItsPanel)
 {
     StartLocalGame();
     const Picture playing = RenderPicture("");
-    screen.mode = InGameMenu;
+    screen->mode = InGameMenu;
     const Picture inMenu = RenderPicture("");
     // Outside the panel the scene and the HUD show as in play; inside it the
     // panel picture covers them.
@@ -372,7 +372,7 @@ TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
             match.SetMove(move);
         }
         match.SetWinner(c.winner);
-        matchSession.Replace(match);
+        matchSession->Replace(match);
         const bool redMoving = c.selected && c.winner == NoWinner && c.side == RedSide;
         const Picture picture = RenderPicture(redMoving ? "picture-hud.png" : "");
         EXPECT_EQ(Count(picture, turn.left, turn.top, turn.right, turn.bottom, HudText) > 0,
@@ -381,7 +381,7 @@ TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
                   c.statusLine);
         EXPECT_EQ(Count(picture, 0, band.top, 800, band.bottom, HudText) > 200, c.winnerBand);
     }
-    matchSession.Replace(CMatch::Starting(RedSide));
+    matchSession->Replace(CMatch::Starting(RedSide));
 }
 
 TEST_F(Interface, ThePanelOfASideTheComputerPlaysShowsItsStrength)
@@ -392,12 +392,12 @@ TEST_F(Interface, ThePanelOfASideTheComputerPlaysShowsItsStrength)
     const auto textIn = [](const Picture& picture, const HudRect& r)
     { return Count(picture, r.left, r.top, r.right, r.bottom, HudText); };
     const Picture people = RenderPicture("");
-    matchSession.Begin(CMatch::Starting(RedSide), Person, ComputerHard, true, true);
+    matchSession->Begin(CMatch::Starting(RedSide), Person, ComputerHard, true, true);
     const Picture computer = RenderPicture("picture-hud-computer.png");
     // Green's panel gains the line "Hard" under the name; red's is as it was.
     EXPECT_GT(textIn(computer, green), textIn(people, green) + 40);
     EXPECT_EQ(textIn(computer, red), textIn(people, red));
-    matchSession.Begin(CMatch::Starting(RedSide), Person, Person, true, true);
+    matchSession->Begin(CMatch::Starting(RedSide), Person, Person, true, true);
 }
 
 TEST_F(Interface, HudShowsTheConnectionsLineFirstAmongTheStatusLines)
@@ -409,12 +409,12 @@ TEST_F(Interface, HudShowsTheConnectionsLineFirstAmongTheStatusLines)
         const Picture picture = RenderPicture(file);
         return Count(picture, area.left, area.top, area.right, area.bottom, HudText);
     };
-    netStatus.notice.clear();
+    netStatus->notice.clear();
     const int without = textIn("");
-    netStatus.notice = "Connection lost, waiting 60 s for Bob to come back";
-    EXPECT_EQ(HudStatusLines().front(), netStatus.notice);
+    netStatus->notice = "Connection lost, waiting 60 s for Bob to come back";
+    EXPECT_EQ(HudStatusLines().front(), netStatus->notice);
     EXPECT_GT(textIn("picture-notice.png"), without + 50);
-    netStatus.notice.clear();
+    netStatus->notice.clear();
 }
 
 // The winner line is centred by its measured width on its band, with the
@@ -520,7 +520,7 @@ TEST_F(Interface, AHudPictureThatFailsToLoadClosesTheGameWithTheLogInView)
     settings.players.avatarFiles[GreenSide] = folder + "/missing.tga";
     StartGame();
     EXPECT_EQ(hud, nullptr);
-    EXPECT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(screen->mode, MainMenu);
     EXPECT_FALSE(menu->inGame);
     EXPECT_EQ(console->state, Open);
     EXPECT_NE(std::find(messageLog->begin(), messageLog->end(), "Closing game"), messageLog->end());
@@ -555,7 +555,7 @@ TEST_F(Interface, ChatLinesShowInTheirPanelBesideTheBoard)
     settings.network.networkGame = false;
     StartLocalGame();
     settings.network.networkGame = true; // Insert opens the chat box only in a network game
-    netStatus.chatLines.AddLine("[Bob] good luck, and mind your key");
+    netStatus->chatLines.AddLine("[Bob] good luck, and mind your key");
     chatBox->NoteArrival();
     for (const auto& [w, h] :
          {std::pair{800, 600}, {1024, 768}, {800, 1000}, {1280, 600}, {1920, 1080}, {800, 600}})
@@ -604,5 +604,5 @@ TEST_F(Interface, ChatLinesShowInTheirPanelBesideTheBoard)
     EXPECT_EQ(chatBox->top, area.top);
     MainWndProc(insert);
     EXPECT_EQ(chatBox->state, Closed);
-    netStatus.chatLines = CLog{};
+    netStatus->chatLines = CLog{};
 }

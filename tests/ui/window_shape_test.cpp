@@ -55,7 +55,7 @@ class WindowShapes : public ::testing::TestWithParam<WindowShape>
         }
         frameTimer.frameSeconds = 0.0f;
         StartGame();
-        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(screen->mode, Playing);
         ASSERT_NE(hud, nullptr);
     }
 
@@ -138,7 +138,7 @@ TEST_P(WindowShapes, TheHudLinesFitWhole)
     move.movesLeft = 4;
     move.stepCount = 1;
     match.SetMove(move);
-    matchSession.Replace(match);
+    matchSession->Replace(match);
     feedback.Refuse(RefusedThirdSegment);
     RenderPicture(GetParam().picture);
 
