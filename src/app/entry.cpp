@@ -123,15 +123,7 @@ void StartRequestedGame(const CommandLine& line)
     }
 }
 
-namespace
-{
-double secondsSinceFrame = 0.0;
-uint64_t framesDrawn = 0;
-// The pass before slept waiting for an event, and the clock when it woke.
-bool waited = false;
-uint32_t wokeAt = 0;
-
-void DrawFrame(FrameKind kind)
+void CFrameLoop::DrawFrame(FrameKind kind)
 {
     // Ambient motion advances by the time since the frame before; anything
     // else by the pass's own time, so a roll starting after a long wait
@@ -145,9 +137,8 @@ void DrawFrame(FrameKind kind)
     ++framesDrawn;
     secondsSinceFrame = 0.0;
 }
-} // namespace
 
-void RunFrame()
+void CFrameLoop::RunFrame()
 {
     frameTimer.Update();
     // Timers (a notice, the computer's pause, the ambient motion) run on the
@@ -218,18 +209,13 @@ void RunFrame()
     }
 }
 
-uint64_t FramesDrawn()
-{
-    return framesDrawn;
-}
-
 void HandleMessage(const SysMessage& message)
 {
     MainWndProc(message);
     InvalidateFrame();
 }
 
-int RunFrameLoop()
+int CFrameLoop::Run()
 {
     for (;;)
     {
@@ -306,7 +292,7 @@ int RunProgram(int argc, const char* const* argv)
         CreateShadowMapTexture();
         frameTimer.lastTime = SysMilliseconds();
         StartRequestedGame(line);
-        exitCode = RunFrameLoop();
+        exitCode = program.Loop().Run();
         RememberGraphicsSettings(settings);
     }
     CloseMessageLogFile();

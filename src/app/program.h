@@ -8,6 +8,7 @@
 // object goes; nothing behind those names is deleted through them.
 #pragma once
 
+#include "app/entry.h"
 #include "common/log.h"
 #include "common/match_state.h"
 #include "common/net_status.h"
@@ -99,7 +100,7 @@ class CProgramObjects
 };
 
 // The whole run's objects: the run's state first, then the message log, the
-// main window with its GL context, and what is built on it.
+// main window with its GL context, what is built on it, and the frame loop.
 class CProgram
 {
   public:
@@ -119,9 +120,13 @@ class CProgram
     // See CProgramObjects::CreateFpsFont; nothing without the objects.
     void CreateFpsFont();
 
+    // The frame loop.
+    CFrameLoop& Loop() { return loop; }
+
   private:
     CRunScope run;
     CLog log;
     std::unique_ptr<CGLWindow> window;
     std::optional<CProgramObjects> objects;
+    CFrameLoop loop;
 };

@@ -18,7 +18,7 @@ TEST_F(Screens, TheMenuPreloadsAGameOneSliceAPass)
     int passes = 0;
     while (PreloadPending() && passes < MaxPasses)
     {
-        RunFrame();
+        loop.RunFrame();
         ++passes;
     }
     EXPECT_FALSE(PreloadPending()) << "after " << passes << " passes";

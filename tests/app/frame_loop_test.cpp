@@ -35,18 +35,18 @@ class FrameLoop : public Screens
     }
 
     // The frames that `passes` passes draw.
-    static uint64_t DrawnBy(int passes)
+    uint64_t DrawnBy(int passes)
     {
-        const uint64_t before = FramesDrawn();
+        const uint64_t before = loop.FramesDrawn();
         for (int i = 0; i < passes; ++i)
         {
-            RunFrame();
+            loop.RunFrame();
         }
-        return FramesDrawn() - before;
+        return loop.FramesDrawn() - before;
     }
 
     // Passes until one draws nothing; false if none did within MaxPasses.
-    static bool Settle()
+    bool Settle()
     {
         for (int i = 0; i < MaxPasses; ++i)
         {
@@ -68,10 +68,10 @@ class FrameLoop : public Screens
 
     // One pass that finds `milliseconds` gone since the pass before, as the
     // frame timer measures them.
-    static void PassAfter(uint32_t milliseconds)
+    void PassAfter(uint32_t milliseconds)
     {
         frameTimer.lastTime = SysMilliseconds() - milliseconds;
-        RunFrame();
+        loop.RunFrame();
     }
 
     // A demonstration at one computer, just won by green.
@@ -154,10 +154,10 @@ TEST_F(FrameLoop, AWonDemonstrationShowsItsWinnerThenPlaysAgainAfterTenSeconds)
     EXPECT_EQ(IdleWaitMilliseconds(0.0), ServiceWaitMilliseconds);
     PassAfter(4000);
     EXPECT_EQ(DemonstrationSecondsLeft(), 6);
-    const uint64_t drawn = FramesDrawn();
+    const uint64_t drawn = loop.FramesDrawn();
     PassAfter(1000);
     EXPECT_EQ(DemonstrationSecondsLeft(), 5);
-    EXPECT_EQ(FramesDrawn(), drawn + 1);
+    EXPECT_EQ(loop.FramesDrawn(), drawn + 1);
     PassAfter(4500);
     EXPECT_TRUE(matchSession->Match().IsOver());
     EXPECT_EQ(matchSession->Match().Winner(), GreenSide);

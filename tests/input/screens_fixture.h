@@ -62,6 +62,8 @@ class Screens : public GLTest
 
     std::optional<CLog> log;
     std::optional<CProgramObjects> objects;
+    // The frame loop's passes, for the tests that run them.
+    CFrameLoop loop;
 
     std::optional<ScratchModelFiles> modelFiles;
 
