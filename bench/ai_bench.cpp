@@ -7,6 +7,7 @@
 // the computer thinks beside the frame rate without it. Run from the build
 // directory: build/bench/ai_bench.
 #include "ai/search.h"
+#include "app/program.h"
 #include "app/window_proc.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
@@ -31,6 +32,9 @@
 
 namespace
 {
+// The run's state (the match session, the screen, the animation, the link
+// and the connection's lines), bound for the whole process.
+const CRunScope run;
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start)
@@ -265,10 +269,10 @@ void PrintFrameRates(const CMatch& searched)
         window.Destroy();
         return;
     }
-    matchSession.Begin(CMatch::Starting(RedSide), Person, Person, true, true);
-    matchAnimation.Reset();
+    matchSession->Begin(CMatch::Starting(RedSide), Person, Person, true, true);
+    matchAnimation->Reset();
     PlaceViewForSide(RedSide);
-    screen.mode = Playing;
+    screen->mode = Playing;
     frameTimer.frameSeconds = 1.0f / 60.0f;
     FramesPerSecond(0.5); // warm up
     const double idle = FramesPerSecond(3.0);

@@ -5,6 +5,7 @@
 // and a host under a stream of probes until its player's game starts.
 #include "app/layers.h"
 #include "app/match_start.h"
+#include "app/program.h"
 #include "common/log.h"
 #include "common/match_state.h"
 #include "common/settings.h"
@@ -25,6 +26,9 @@
 
 namespace
 {
+// The run's state (the match session, the screen, the animation, the link
+// and the connection's lines), bound for the whole process.
+const CRunScope run;
 constexpr uint32_t Loopback = 0x7F000001;
 
 void BM_ChatMessageBuildAndRead(benchmark::State& state)
@@ -135,24 +139,25 @@ bool ReceiveWhole(SysSocket from, MessageBuffer* message)
 // session marker. False when the match did not start.
 bool HostAMatch(SysSocket* peer)
 {
-    settings.networkGame = true;
-    settings.hostGame = true;
-    settings.redIsLocal = true;
-    settings.greenIsLocal = false;
-    settings.firstPlayer = RedSide;
+    settings.network.networkGame = true;
+    settings.network.hostGame = true;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = false;
+    settings.players.firstPlayer = RedSide;
     const SysSocket probe = SysTcpSocket();
     SysListen(probe, 0);
-    settings.port = SysLocalPort(probe);
+    settings.network.port = SysLocalPort(probe);
     SysCloseSocket(probe);
-    netLink.state = Starting;
+    netLink->state = Starting;
     ServiceConnection();
     *peer = SysTcpSocket();
-    while (SysConnectStep(*peer, {Loopback, settings.port}, 1000) == SysConnectStatus::Pending)
+    while (SysConnectStep(*peer, {Loopback, settings.network.port}, 1000) ==
+           SysConnectStatus::Pending)
     {
         ServiceConnection();
     }
     MessageBuffer message;
-    while (netLink.state != Connected)
+    while (netLink->state != Connected)
     {
         ServiceConnection();
     }
@@ -168,11 +173,11 @@ bool HostAMatch(SysSocket* peer)
     handshake.capabilities = OwnCapabilities;
     StampHandshake(name, handshake);
     SysSend(*peer, name.data(), MessageBytes);
-    for (int frame = 0; frame < 100000 && screen.mode != Playing; ++frame)
+    for (int frame = 0; frame < 100000 && screen->mode != Playing; ++frame)
     {
         ServiceConnection();
     }
-    return screen.mode == Playing;
+    return screen->mode == Playing;
 }
 
 // From a person's step of a die here, submitted to the match session, to the
@@ -192,17 +197,17 @@ void BM_StepUntilItArrivesAtThePeer(benchmark::State& state)
     }
     // A die that shows two or more, so that one step leaves the move open.
     int index = 0;
-    while (index == KeyIndex || matchSession.Match().Piece(RedSide, index).faces.top < 2)
+    while (index == KeyIndex || matchSession->Match().Piece(RedSide, index).faces.top < 2)
     {
         ++index;
     }
-    matchSession.Submit({CommandKind::Select, CommandOrigin::Person, RedSide, index, NoStep});
+    matchSession->Submit({CommandKind::Select, CommandOrigin::Person, RedSide, index, NoStep});
     const CCommand step{CommandKind::Step, CommandOrigin::Person, RedSide, index, NextRow};
     const CCommand undo{CommandKind::Undo, CommandOrigin::Person, RedSide, index, NoStep};
     MessageBuffer arrived;
     for (auto _ : state)
     {
-        if (matchSession.Submit(step) != StepAllowed)
+        if (matchSession->Submit(step) != StepAllowed)
         {
             state.SkipWithError("step refused");
             break;
@@ -214,9 +219,9 @@ void BM_StepUntilItArrivesAtThePeer(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        matchSession.RollFinished();
-        matchSession.Submit(undo);
-        matchSession.RollFinished();
+        matchSession->RollFinished();
+        matchSession->Submit(undo);
+        matchSession->RollFinished();
         ServiceConnection();
         ReceiveWhole(peer, &arrived);
         state.ResumeTiming();
@@ -292,15 +297,15 @@ void BM_ProbesThenThePlayer(benchmark::State& state)
     for (auto _ : state)
     {
         settings = CSettings();
-        settings.networkGame = true;
-        settings.hostGame = true;
-        settings.redIsLocal = true;
-        settings.greenIsLocal = false;
+        settings.network.networkGame = true;
+        settings.network.hostGame = true;
+        settings.players.redIsLocal = true;
+        settings.players.greenIsLocal = false;
         const SysSocket free = SysTcpSocket();
         SysListen(free, 0);
-        settings.port = SysLocalPort(free);
+        settings.network.port = SysLocalPort(free);
         SysCloseSocket(free);
-        netLink.state = Starting;
+        netLink->state = Starting;
         ServiceConnection();
         for (int probe = 0; probe < Probes; ++probe)
         {
@@ -308,7 +313,7 @@ void BM_ProbesThenThePlayer(benchmark::State& state)
             const double ms = MillisecondsUntil(
                 [&]
                 {
-                    if (SysConnectStep(s, {Loopback, settings.port}, 0) !=
+                    if (SysConnectStep(s, {Loopback, settings.network.port}, 0) !=
                         SysConnectStatus::Connected)
                     {
                         return false;
@@ -326,18 +331,18 @@ void BM_ProbesThenThePlayer(benchmark::State& state)
         player = MillisecondsUntil(
             [&]
             {
-                if (!named && SysConnectStep(joiner, {Loopback, settings.port}, 0) ==
+                if (!named && SysConnectStep(joiner, {Loopback, settings.network.port}, 0) ==
                                   SysConnectStatus::Connected)
                 {
                     const MessageBuffer name = BuildTextMessage(PlayerNameMessage, "Bob");
                     named = SysSend(joiner, name.data(), MessageBytes).bytes == MessageBytes;
                 }
-                return screen.mode == Playing;
+                return screen->mode == Playing;
             });
         state.PauseTiming();
         CloseConnection();
         CloseGame();
-        screen.mode = MainMenu;
+        screen->mode = MainMenu;
         SysCloseSocket(joiner);
         state.ResumeTiming();
     }

@@ -6,6 +6,7 @@
 // moves, the computer against itself with a seeded random choice. The
 // data folder is a scratch folder under the system's temporary folder.
 #include "app/match_autosave.h"
+#include "app/program.h"
 #include "common/match_state.h"
 #include "common/settings.h"
 #include "game/move_gen.h"
@@ -21,6 +22,9 @@
 
 namespace
 {
+// The run's state (the match session, the screen, the animation, the link
+// and the connection's lines), bound for the whole process.
+const CRunScope run;
 // `count` legal moves from the starting position, with no win among them
 // (a random match that ends sooner is played again with the next seed).
 std::vector<CRecordedMove> Moves(size_t count)
@@ -66,16 +70,16 @@ struct ScratchData
 void SaveAfterMove(benchmark::State& state)
 {
     ScratchData scratch;
-    settings.networkGame = false;
-    screen.mode = Playing;
-    matchSession.BeginAfter(RedSide, Moves(static_cast<size_t>(state.range(0))), Person,
-                            ComputerMedium, true, true);
+    settings.network.networkGame = false;
+    screen->mode = Playing;
+    matchSession->BeginAfter(RedSide, Moves(static_cast<size_t>(state.range(0))), Person,
+                             ComputerMedium, true, true);
     for (auto _ : state)
     {
         BeginMatchRecord(); // so that the same moves are written again
         benchmark::DoNotOptimize(AutosaveMatch());
     }
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
 }
 BENCHMARK(SaveAfterMove)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
@@ -93,13 +97,13 @@ void ResumeRecord(benchmark::State& state)
     {
         CMatchRecord found;
         if (!FindResumableMatch(&found) ||
-            !matchSession.BeginAfter(found.firstSide, found.moves, found.playedBy[RedSide],
-                                     found.playedBy[GreenSide], true, true))
+            !matchSession->BeginAfter(found.firstSide, found.moves, found.playedBy[RedSide],
+                                      found.playedBy[GreenSide], true, true))
         {
             state.SkipWithError("the saved match does not resume");
             break;
         }
-        benchmark::DoNotOptimize(matchSession.Match().Hash());
+        benchmark::DoNotOptimize(matchSession->Match().Hash());
     }
 }
 BENCHMARK(ResumeRecord)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -39,6 +39,7 @@
 // of them, the game starts once).
 #include "app/layers.h"
 #include "app/match_start.h"
+#include "app/program.h"
 #include "app/speed_test.h"
 #include "app/window_proc.h"
 #include "assets/model_cache.h"
@@ -76,6 +77,9 @@
 
 namespace
 {
+// The run's state (the match session, the screen, the animation, the link
+// and the connection's lines), bound for the whole process.
+const CRunScope run;
 std::atomic<long> allocations{0};
 
 // The window's size, 800 x 600 unless the fourth argument says otherwise.
@@ -180,7 +184,7 @@ void ForceFullRedraw()
 // time, the frame, the swap.
 void LoopFrame()
 {
-    matchAnimation.Update(frameTimer.frameSeconds, matchSession);
+    matchAnimation->Update(frameTimer.frameSeconds, *matchSession);
     RenderFrame();
     mainWindow->SwapBuffers();
 }
@@ -206,7 +210,7 @@ constexpr StepDir RollingStep = NextRow; // the mover's own view
 
 int SelectedDie()
 {
-    const CMoveState& move = matchSession.Match().Move();
+    const CMoveState& move = matchSession->Match().Move();
     if (move.selected < 0 || move.selected == KeyIndex || move.movesLeft < 2)
     {
         return -1;
@@ -216,7 +220,7 @@ int SelectedDie()
 
 const CPieceState& RollingDie()
 {
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     return match.Piece(match.SideToMove(), rollingDie);
 }
 
@@ -224,14 +228,14 @@ const CPieceState& RollingDie()
 // one starts, forward from the start square, back from the square ahead.
 void StartNextRoll()
 {
-    if (matchSession.Rolling())
+    if (matchSession->Rolling())
     {
         return;
     }
-    const int side = matchSession.Match().SideToMove();
+    const int side = matchSession->Match().SideToMove();
     const bool home = RollingDie().square == rollingDieStart;
-    matchSession.Submit({home ? CommandKind::Step : CommandKind::Undo, CommandOrigin::Person, side,
-                         rollingDie, home ? ToRedView(side, RollingStep) : NoStep});
+    matchSession->Submit({home ? CommandKind::Step : CommandKind::Undo, CommandOrigin::Person, side,
+                          rollingDie, home ? ToRedView(side, RollingStep) : NoStep});
 }
 
 // A frame of the game loop while the die rolls: the frame clock first, then
@@ -253,7 +257,7 @@ void RememberDieStart()
 // it must reach in the orientation it started in.
 void BringDieHome()
 {
-    while (matchSession.Rolling() || RollingDie().square != rollingDieStart)
+    while (matchSession->Rolling() || RollingDie().square != rollingDieStart)
     {
         RollingFrame();
     }
@@ -302,9 +306,9 @@ Figures MeasureTurning(double seconds)
 // The board's turn kept going or stopped where it stands.
 void KeepBoardTurning(bool turning)
 {
-    CBoardTurn board = matchAnimation.Board();
+    CBoardTurn board = matchAnimation->Board();
     board.turning = turning;
-    matchAnimation.PlaceBoard(board);
+    matchAnimation->PlaceBoard(board);
 }
 
 // A frame of the board's half turn: each one keeps the turn going, so that
@@ -321,10 +325,11 @@ Figures MeasureBoardTurning(double seconds)
     frameTimer.Reset();
     const Figures figures = Measure(BoardTurningFrame, seconds);
     // On to the end of the turn under way, and back to the start's angle.
-    while (matchAnimation.Board().turnAngle != 0.0 || matchAnimation.BoardTurning())
+    while (matchAnimation->Board().turnAngle != 0.0 || matchAnimation->BoardTurning())
     {
         BoardTurningFrame();
-        KeepBoardTurning(matchAnimation.BoardTurning() && matchAnimation.Board().turnAngle != 0.0);
+        KeepBoardTurning(matchAnimation->BoardTurning() &&
+                         matchAnimation->Board().turnAngle != 0.0);
     }
     frameTimer.frameSeconds = 0.0f;
     return figures;
@@ -614,7 +619,7 @@ int main(int argc, char** argv)
     shaderProgram = new CShaderProgram();
     CreateShadowMapTexture();
     camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
-    settings.firstPlayer = RedSide;
+    settings.players.firstPlayer = RedSide;
     menu = new CMenu(Width, Height);
     menu->LoadPictures();
 
@@ -623,13 +628,13 @@ int main(int argc, char** argv)
         MeasureGameStarts();
     }
     StartGame();
-    if (screen.mode != Playing)
+    if (screen->mode != Playing)
     {
         std::fprintf(stderr, "the game did not start: the art must lie beside the program\n");
         return 1;
     }
     // The selector is drawn too.
-    matchSession.Submit({CommandKind::Select, CommandOrigin::Person, RedSide, 3, NoStep});
+    matchSession->Submit({CommandKind::Select, CommandOrigin::Person, RedSide, 3, NoStep});
     frameTimer.frameSeconds = 0.0f;
     for (int round = 0; round < rounds; ++round)
     {

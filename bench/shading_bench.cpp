@@ -70,7 +70,8 @@ GLuint MakeTexture(bool normalMap)
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(settings.minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    static_cast<GLint>(settings.display.minFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TextureSize, TextureSize, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texels.data());
@@ -281,7 +282,7 @@ int main(int argc, char** argv)
         return 1;
     }
     settings.LoadExtensions();
-    if (!settings.glExtensions)
+    if (!settings.graphics.glExtensions)
     {
         std::fprintf(stderr, "no shader extensions\n");
         return 1;

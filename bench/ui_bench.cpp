@@ -5,6 +5,7 @@
 // Run under a display, for example Xvfb, from the build folder.
 #include "app/entry.h"
 #include "app/match_start.h"
+#include "app/program.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
@@ -19,6 +20,7 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace
@@ -116,14 +118,14 @@ BENCHMARK(HudFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    std::optional<CProgram> program(std::in_place);
     try
     {
-        Initialise();
+        program->Initialise();
     }
     catch (const CERROR& error)
     {
         std::fprintf(stderr, "start-up failed: %s\n", error.message.c_str());
-        Shutdown();
         return 1;
     }
     frameTimer.frameSeconds = 0.0f;
@@ -134,6 +136,6 @@ int main(int argc, char** argv)
     {
         CloseGame();
     }
-    Shutdown();
+    program.reset();
     return 0;
 }

@@ -17,6 +17,7 @@
 // as told by the two bytes that follow it.
 #include "app/layers.h"
 #include "app/match_start.h"
+#include "app/program.h"
 #include "common/log.h"
 #include "common/match_state.h"
 #include "common/net_status.h"
@@ -52,6 +53,8 @@ constexpr uint8_t ActBit = 0x80;
 // finds its corpus and writes its findings where it was started.
 struct Instance
 {
+    // The run's state, bound for the fuzzer's whole process.
+    CRunScope run;
     std::filesystem::path started;
     std::filesystem::path data;
     std::unique_ptr<ScratchModelFiles> files;
@@ -73,7 +76,7 @@ Instance& Program()
         console = new CConsole(0, 0, 800, 300, 30, 230, 30, 30, 30, 30);
         chatBox = new CConsole(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
         console->lines = messageLog;
-        chatBox->lines = &netStatus.chatLines;
+        chatBox->lines = &netStatus->chatLines;
         ConnectLayers();
         return made;
     }();
@@ -107,7 +110,7 @@ void Check(bool sound)
 
 void CheckBoardAndPieces()
 {
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     int standing = 0;
     for (int side = RedSide; side <= GreenSide; ++side)
     {
@@ -137,19 +140,19 @@ void CheckBoardAndPieces()
 // The roll under way ends, as the animation ends it over time.
 void EndRolls()
 {
-    matchSession.RollFinished();
+    matchSession->RollFinished();
 }
 
 void StartIn(Mode mode, uint8_t sides)
 {
     const bool network = mode != Mode::LocalGame;
-    settings.networkGame = network;
-    settings.redIsLocal = !network || (sides & 1) == 0;
-    settings.greenIsLocal = !network || (sides & 1) != 0;
-    settings.firstPlayer = (sides >> 1) & 1;
-    settings.playerNames[RedSide] = "Alice";
-    settings.playerNames[GreenSide] = "Bob";
-    netLink.state = network ? Connected : Idle;
+    settings.network.networkGame = network;
+    settings.players.redIsLocal = !network || (sides & 1) == 0;
+    settings.players.greenIsLocal = !network || (sides & 1) != 0;
+    settings.players.firstPlayer = (sides >> 1) & 1;
+    settings.players.playerNames[RedSide] = "Alice";
+    settings.players.playerNames[GreenSide] = "Bob";
+    netLink->state = network ? Connected : Idle;
     if (mode == Mode::MainMenu)
     {
         return;
@@ -165,22 +168,22 @@ void StartIn(Mode mode, uint8_t sides)
         key.captured = true;
         won.SetPiece(1 - winner, KeyIndex, key);
         won.SetWinner(winner);
-        matchSession.Replace(won);
+        matchSession->Replace(won);
     }
     if (mode == Mode::FallenBack)
     {
-        settings.networkGame = false;
-        settings.redIsLocal = true;
-        settings.greenIsLocal = true;
-        matchSession.PlayAllHere();
-        netLink.state = Idle;
+        settings.network.networkGame = false;
+        settings.players.redIsLocal = true;
+        settings.players.greenIsLocal = true;
+        matchSession->PlayAllHere();
+        netLink->state = Idle;
     }
 }
 
 // Whatever the last input left: the game closed, the connection forgotten.
 void Reset()
 {
-    if (screen.mode != MainMenu)
+    if (screen->mode != MainMenu)
     {
         CloseGame();
     }
@@ -193,21 +196,21 @@ void Reset()
 // A step or an undo by the side to move, when it is played here.
 void ActHere(uint8_t which, uint8_t how)
 {
-    const int side = matchSession.Match().SideToMove();
-    if (screen.mode != Playing || !matchSession.PlayedHere(side))
+    const int side = matchSession->Match().SideToMove();
+    if (screen->mode != Playing || !matchSession->PlayedHere(side))
     {
         return;
     }
     if ((how & 0x10) != 0)
     {
-        matchSession.Submit({CommandKind::Undo, CommandOrigin::Person, side, 0, NoStep});
+        matchSession->Submit({CommandKind::Undo, CommandOrigin::Person, side, 0, NoStep});
     }
     else
     {
-        matchSession.Submit(
+        matchSession->Submit(
             {CommandKind::Select, CommandOrigin::Person, side, which % PiecesPerSide, NoStep});
-        matchSession.Submit({CommandKind::Step, CommandOrigin::Person, side, which % PiecesPerSide,
-                             static_cast<StepDir>(NextRow + how % 4)});
+        matchSession->Submit({CommandKind::Step, CommandOrigin::Person, side, which % PiecesPerSide,
+                              static_cast<StepDir>(NextRow + how % 4)});
     }
     // What a frame's service does with them: messages for the other instance.
     SendMovesMadeHere();
@@ -218,8 +221,8 @@ void ActHere(uint8_t which, uint8_t how)
 // that fails).
 void Receive(CMessageReader& reader, Input& chunk)
 {
-    const NetState open = netLink.state;
-    while (chunk.size > 0 && netLink.state == open)
+    const NetState open = netLink->state;
+    while (chunk.size > 0 && netLink->state == open)
     {
         const size_t bytes = std::min(chunk.size, static_cast<size_t>(reader.SpaceLeft()));
         std::memcpy(reader.Space(), chunk.data, bytes);
@@ -259,7 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Receive(reader, chunk);
         ApplyQueuedMoves();
         EndRolls();
-        if (screen.mode == Playing)
+        if (screen->mode == Playing)
         {
             CheckBoardAndPieces();
         }

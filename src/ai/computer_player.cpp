@@ -65,12 +65,13 @@ ComputerState state;
 // The pause before the selection, and the one before the first step.
 float SelectPause()
 {
-    return settings.computerPace == FastPace ? FastSelectPauseSeconds : ComputerPauseSeconds;
+    return settings.players.computerPace == FastPace ? FastSelectPauseSeconds
+                                                     : ComputerPauseSeconds;
 }
 
 float StepPause()
 {
-    return settings.computerPace == FastPace ? FastStepPauseSeconds : ComputerPauseSeconds;
+    return settings.players.computerPace == FastPace ? FastStepPauseSeconds : ComputerPauseSeconds;
 }
 
 Strength StrengthOf(SidePlayer player)
@@ -138,8 +139,8 @@ void Abandon()
 void StartSearch(int side)
 {
     auto job = std::make_unique<SearchJob>();
-    job->match = matchSession.Match();
-    const Strength strength = StrengthOf(matchSession.PlayedBy(side));
+    job->match = matchSession->Match();
+    const Strength strength = StrengthOf(matchSession->PlayedBy(side));
     const SearchLimits limits = state.limits[static_cast<int>(strength)];
     const uint32_t seed = NextSeed();
     SearchJob* const raw = job.get();
@@ -164,7 +165,7 @@ void TakeResult()
     const SearchResult result = state.job->result;
     Reap(state.job);
     state.phase = Phase::Idle;
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     if (match.Hash() != searched || match.SideToMove() != state.side)
     {
         return; // the match moved on while it searched
@@ -195,8 +196,8 @@ CCommand CommandFor(CommandKind kind, StepDir dir = NoStep)
 
 void SelectPiece()
 {
-    if (matchSession.Match().Hash() != state.positionHash ||
-        matchSession.Submit(CommandFor(CommandKind::Select)) != StepAllowed)
+    if (matchSession->Match().Hash() != state.positionHash ||
+        matchSession->Submit(CommandFor(CommandKind::Select)) != StepAllowed)
     {
         state.phase = Phase::Idle;
         return;
@@ -209,17 +210,17 @@ void SelectPiece()
 // longer carries (closed, restarted, taken back) is dropped.
 void StepPiece()
 {
-    const CMoveState& move = matchSession.Match().Move();
+    const CMoveState& move = matchSession->Match().Move();
     if (move.selected != state.move.index || move.stepCount != state.stepsMade)
     {
         state.phase = Phase::Idle;
         return;
     }
-    if (matchSession.Rolling())
+    if (matchSession->Rolling())
     {
         return;
     }
-    if (matchSession.Submit(CommandFor(CommandKind::Step, state.move.StepAt(state.stepsMade))) !=
+    if (matchSession->Submit(CommandFor(CommandKind::Step, state.move.StepAt(state.stepsMade))) !=
         StepAllowed)
     {
         LogLine("The computer's move was refused");
@@ -236,15 +237,15 @@ void StepPiece()
 // Whether what is under way still belongs to the match.
 bool StillWanted()
 {
-    const CMatch& match = matchSession.Match();
-    return screen.mode != MainMenu && !match.IsOver() && match.SideToMove() == state.side &&
-           matchSession.ComputerPlays(state.side);
+    const CMatch& match = matchSession->Match();
+    return screen->mode != MainMenu && !match.IsOver() && match.SideToMove() == state.side &&
+           matchSession->ComputerPlays(state.side);
 }
 // Takes a finished suggestion's move when the position still stands; a
 // suggestion shown is dropped once the position changes.
 void ServiceSuggestion()
 {
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     if (state.suggestionJob != nullptr && state.suggestionJob->done.load(std::memory_order_acquire))
     {
         const uint64_t searched = state.suggestionJob->match.Hash();
@@ -260,7 +261,7 @@ void ServiceSuggestion()
         }
     }
     if (state.suggestionShown &&
-        (screen.mode == MainMenu || match.IsOver() || match.Hash() != state.suggestionHash ||
+        (screen->mode == MainMenu || match.IsOver() || match.Hash() != state.suggestionHash ||
          match.SideToMove() != state.suggestionSide))
     {
         state.suggestionShown = false;
@@ -270,7 +271,7 @@ void ServiceSuggestion()
 // Times a won demonstration's wait; any other state ends it.
 void TimeDemonstration(float frameSeconds)
 {
-    if (DemonstrationRunning() && matchSession.Match().IsOver())
+    if (DemonstrationRunning() && matchSession->Match().IsOver())
     {
         if (state.demonstrationWon)
         {
@@ -303,17 +304,17 @@ void ServiceComputerPlayers(float frameSeconds)
     }
     // Play stops in the in-game menu. (The board turns only between two
     // persons' turns, never before or during the computer's.)
-    if (screen.mode != Playing)
+    if (screen->mode != Playing)
     {
         return;
     }
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     const int side = match.SideToMove();
     if (state.phase == Phase::Idle)
     {
         const bool stuckHere = state.stuck && match.Hash() == state.stuckHash;
-        if (matchSession.ComputerPlays(side) && !match.IsOver() && state.abandoned == nullptr &&
-            !matchSession.Rolling() && !stuckHere)
+        if (matchSession->ComputerPlays(side) && !match.IsOver() && state.abandoned == nullptr &&
+            !matchSession->Rolling() && !stuckHere)
         {
             StartSearch(side);
         }
@@ -342,9 +343,9 @@ bool ComputerPlayerBusy()
 
 SuggestionAnswer RequestSuggestion()
 {
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     const int side = match.SideToMove();
-    if (screen.mode == MainMenu || match.IsOver() || !matchSession.PersonPlays(side))
+    if (screen->mode == MainMenu || match.IsOver() || !matchSession->PersonPlays(side))
     {
         return SuggestionAnswer::NotYourTurn;
     }
@@ -379,7 +380,7 @@ bool SuggestionPending()
 
 bool SuggestionShown(CMove* move)
 {
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     if (!state.suggestionShown || match.IsOver() || match.Hash() != state.suggestionHash ||
         match.SideToMove() != state.suggestionSide)
     {
@@ -457,8 +458,8 @@ void ResetComputerPlayers()
 
 bool DemonstrationRunning()
 {
-    return screen.mode == Playing && matchSession.ComputerPlays(RedSide) &&
-           matchSession.ComputerPlays(GreenSide);
+    return screen->mode == Playing && matchSession->ComputerPlays(RedSide) &&
+           matchSession->ComputerPlays(GreenSide);
 }
 
 void SeedComputerPlayers(uint32_t seed)

@@ -84,7 +84,7 @@ void SetComputerLimits(Strength strength, const SearchLimits& limits);
 // piece, and between the selection and its first step, so that the move can
 // be followed.
 constexpr float ComputerPauseSeconds = 0.35f;
-// At the fast pace (settings.computerPace): a short look at the selection,
+// At the fast pace (settings.players.computerPace): a short look at the selection,
 // and its first step at once. The rolls keep their speed at either pace.
 constexpr float FastSelectPauseSeconds = 0.1f;
 constexpr float FastStepPauseSeconds = 0.0f;

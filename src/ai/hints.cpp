@@ -23,5 +23,5 @@ bool SelectedMoveEnds(const CMatchSession& session, MoveEnd ends[BoardSquares])
 
 bool SelectedMoveEnds(MoveEnd ends[BoardSquares])
 {
-    return SelectedMoveEnds(matchSession, ends);
+    return SelectedMoveEnds(*matchSession, ends);
 }

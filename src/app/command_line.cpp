@@ -331,38 +331,38 @@ void ApplyCommandLine(const CommandLine& line, CSettings& record)
 {
     if (line.setFullscreen)
     {
-        record.fullscreen = line.fullscreen;
+        record.display.fullscreen = line.fullscreen;
     }
     if (line.setResolution)
     {
-        record.screenWidth = line.width;
-        record.screenHeight = line.height;
+        record.display.screenWidth = line.width;
+        record.display.screenHeight = line.height;
     }
     if (line.network != NetworkChoice::Unchanged)
     {
-        const bool greenLocal = record.networkGame && !record.redIsLocal;
+        const bool greenLocal = record.network.networkGame && !record.players.redIsLocal;
         const int32_t local = greenLocal ? GreenSide : RedSide;
-        record.networkGame = true;
-        record.redIsLocal = local == RedSide;
-        record.greenIsLocal = local == GreenSide;
-        record.hostGame = line.network == NetworkChoice::Host;
-        record.firstPlayer = record.hostGame ? local : 1 - local;
+        record.network.networkGame = true;
+        record.players.redIsLocal = local == RedSide;
+        record.players.greenIsLocal = local == GreenSide;
+        record.network.hostGame = line.network == NetworkChoice::Host;
+        record.players.firstPlayer = record.network.hostGame ? local : 1 - local;
         if (line.network == NetworkChoice::Join)
         {
             record.SetIPAddress(line.address.c_str());
         }
         if (line.setPort)
         {
-            record.port = line.port;
+            record.network.port = line.port;
         }
     }
     if (line.setName)
     {
-        record.SetPlayerName(record.redIsLocal ? RedSide : GreenSide, line.name.c_str());
+        record.SetPlayerName(record.players.redIsLocal ? RedSide : GreenSide, line.name.c_str());
     }
     if (line.mute)
     {
-        record.soundMuted = true;
+        record.sound.soundMuted = true;
     }
 }
 

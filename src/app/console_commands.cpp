@@ -32,7 +32,7 @@ bool exitAsked = false;
 
 void Exit()
 {
-    if (screen.mode != MainMenu && !exitAsked)
+    if (screen->mode != MainMenu && !exitAsked)
     {
         exitAsked = true;
         LogLine(ExitQuestion);
@@ -63,11 +63,11 @@ bool OnOffArgument(const char* command, const std::string& argument, bool now, b
 void Reflections(const std::string& argument)
 {
     bool understood = false;
-    settings.reflections =
-        OnOffArgument("reflections", argument, settings.reflections, &understood);
+    settings.graphics.reflections =
+        OnOffArgument("reflections", argument, settings.graphics.reflections, &understood);
     if (understood)
     {
-        LogLine(settings.reflections ? "Reflections on" : "Reflections off");
+        LogLine(settings.graphics.reflections ? "Reflections on" : "Reflections off");
     }
 }
 
@@ -101,9 +101,9 @@ bool ChooseShading(ShaderMode mode)
 // it, as the game settings dialog shows them.
 void GlStandard()
 {
-    if (ChooseShading(FixedFunctionMode) && settings.shadows)
+    if (ChooseShading(FixedFunctionMode) && settings.graphics.shadows)
     {
-        settings.shadows = false;
+        settings.graphics.shadows = false;
         LogLine("Shadows off: they need per-pixel lighting");
     }
 }
@@ -122,35 +122,35 @@ void NormalMap()
 // also does what "phong" does, and the answer says so.
 void Shadows(const std::string& argument)
 {
-    if (!settings.glExtensions)
+    if (!settings.graphics.glExtensions)
     {
         LogLine(NoShaderSupportText);
         return;
     }
     bool understood = false;
-    const bool on = OnOffArgument("shadows", argument, settings.shadows, &understood);
+    const bool on = OnOffArgument("shadows", argument, settings.graphics.shadows, &understood);
     if (!understood)
     {
         return;
     }
     if (!on)
     {
-        settings.shadows = false;
+        settings.graphics.shadows = false;
         LogLine("Shadows off");
         return;
     }
-    if (settings.shaderMode == FixedFunctionMode)
+    if (settings.graphics.shaderMode == FixedFunctionMode)
     {
         if (!SelectShaderMode(PhongMode))
         {
             LogLine(NoShaderSupportText);
             return;
         }
-        settings.shadows = true;
+        settings.graphics.shadows = true;
         LogLine("Shadows on, and the lighting per pixel (phong): shadows need it");
         return;
     }
-    settings.shadows = true;
+    settings.graphics.shadows = true;
     LogLine("Shadows on");
 }
 
@@ -170,32 +170,32 @@ void FpsOff()
 // the game settings.
 void ShowMoves()
 {
-    settings.showMoves = true;
+    settings.graphics.showMoves = true;
     LogLine("Move marks shown");
 }
 
 void HideMoves()
 {
-    settings.showMoves = false;
+    settings.graphics.showMoves = false;
     LogLine("Move marks hidden");
 }
 
 // How quickly the computer plays out its moves, as in the game settings.
 void PaceNormal()
 {
-    settings.computerPace = NormalPace;
+    settings.players.computerPace = NormalPace;
     LogLine("The computer plays at a normal pace");
 }
 
 void PaceFast()
 {
-    settings.computerPace = FastPace;
+    settings.players.computerPace = FastPace;
     LogLine("The computer plays fast");
 }
 
 void Home()
 {
-    if (screen.mode == MainMenu)
+    if (screen->mode == MainMenu)
     {
         LogLine("No match is running");
         return;
@@ -206,7 +206,7 @@ void Home()
 
 void CloseConnectionCommand()
 {
-    if (netLink.state == Idle)
+    if (netLink->state == Idle)
     {
         LogLine("No connection is open");
         return;
@@ -218,7 +218,7 @@ void Help();
 
 void Resume()
 {
-    if (screen.mode != MainMenu)
+    if (screen->mode != MainMenu)
     {
         LogLine("A match is running; resume from the main menu");
         return;
@@ -288,7 +288,7 @@ void SoundWith(const std::string& argument)
     }
     else if (ReadSettingNumber(argument, 0, MaxVolume, &volume))
     {
-        settings.masterVolume = static_cast<int32_t>(volume);
+        settings.sound.masterVolume = static_cast<int32_t>(volume);
         TurnSoundOn();
     }
     else
@@ -301,7 +301,7 @@ void SoundWith(const std::string& argument)
 
 std::string RenderScaleText()
 {
-    return "Render scale " + std::to_string(settings.renderScale) + " %";
+    return "Render scale " + std::to_string(settings.graphics.renderScale) + " %";
 }
 
 void RenderScale()
@@ -323,7 +323,7 @@ void RenderScaleWith(const std::string& argument)
         LogLine("renderscale takes 100, 75 or 50: not " + argument);
         return;
     }
-    settings.renderScale = static_cast<int32_t>(value);
+    settings.graphics.renderScale = static_cast<int32_t>(value);
     LogLine(RenderScaleText());
 }
 
@@ -543,7 +543,7 @@ void ForgetExitQuestion()
 
 void SendChatLine(std::string text)
 {
-    if (settings.networkGame && !text.empty())
+    if (settings.network.networkGame && !text.empty())
     {
         // Appended in turn: "[" + name makes GCC 12 warn of an overlapping
         // copy that cannot happen (-Wrestrict).
@@ -551,7 +551,7 @@ void SendChatLine(std::string text)
         line += settings.GetPlayerName(LocalSide());
         line += "] ";
         line += text;
-        netStatus.chatLines.AddLine(line);
+        netStatus->chatLines.AddLine(line);
         SendChatText(text);
     }
     if (chatBox != nullptr)

@@ -59,14 +59,14 @@ DialogControls FillDisplayDialog()
     DialogControl& resolution = controls[DisplayDialogId::Resolution];
     for (size_t i = 0; i < Resolutions.size(); ++i)
     {
-        if (Resolutions[i].width == settings.screenWidth)
+        if (Resolutions[i].width == settings.display.screenWidth)
         {
             resolution.selection = static_cast<int32_t>(i);
         }
     }
-    controls[DisplayDialogId::Filter].selection = FilterChoiceEntry(settings.minFilter);
-    controls[DisplayDialogId::Fullscreen].checked = settings.fullscreen;
-    controls[DisplayDialogId::DontAskAgain].checked = !settings.askDisplaySettings;
+    controls[DisplayDialogId::Filter].selection = FilterChoiceEntry(settings.display.minFilter);
+    controls[DisplayDialogId::Fullscreen].checked = settings.display.fullscreen;
+    controls[DisplayDialogId::DontAskAgain].checked = !settings.display.askDisplaySettings;
     return controls;
 }
 
@@ -82,24 +82,24 @@ bool ApplyDisplayDialog(const DialogControls& controls)
     {
         return false;
     }
-    settings.screenWidth = Resolutions[resolution].width;
-    settings.screenHeight = Resolutions[resolution].height;
+    settings.display.screenWidth = Resolutions[resolution].width;
+    settings.display.screenHeight = Resolutions[resolution].height;
 
     const int32_t filter = selection(DisplayDialogId::Filter);
     if (!Selected(filter, FilterChoices.size()))
     {
         return false;
     }
-    settings.minFilter = FilterChoices[filter].minFilter;
-    settings.magFilter = FilterChoices[filter].magFilter;
+    settings.display.minFilter = FilterChoices[filter].minFilter;
+    settings.display.magFilter = FilterChoices[filter].magFilter;
 
     const auto checked = [&controls](int32_t id)
     {
         const auto found = controls.find(id);
         return found != controls.end() && found->second.checked;
     };
-    settings.fullscreen = checked(DisplayDialogId::Fullscreen);
-    settings.askDisplaySettings = !checked(DisplayDialogId::DontAskAgain);
+    settings.display.fullscreen = checked(DisplayDialogId::Fullscreen);
+    settings.display.askDisplaySettings = !checked(DisplayDialogId::DontAskAgain);
     return true;
 }
 

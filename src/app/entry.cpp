@@ -11,6 +11,7 @@
 #include "app/layers.h"
 #include "app/match_autosave.h"
 #include "app/match_file.h"
+#include "app/program.h"
 #include "app/program_state.h"
 #include "app/settings_file.h"
 #include "app/window_icon.h"
@@ -56,16 +57,6 @@ namespace
 {
 // The message log's copy for --log-file; null when there is none.
 SysLineFile logFile = nullptr;
-
-constexpr int ColourBits = 32;
-constexpr double NearPlane = 0.1;
-constexpr double FarPlane = 600.0;
-
-// The frame-rate font.
-constexpr const char* FpsFace = "Impact";
-constexpr int32_t FpsFontSize = 20;
-constexpr int32_t FpsFontWeight = 600;
-constexpr uint8_t FpsColour[3] = {255, 0, 0};
 } // namespace
 
 void EnterDataDirectory(std::vector<std::string>& report)
@@ -115,10 +106,10 @@ void ApplyRememberedShading()
 {
     // The remembered shading needs its program, which only the extensions
     // can run; without them the record's invariants switch both off.
-    if (!settings.glExtensions || !SelectShaderMode(settings.shaderMode))
+    if (!settings.graphics.glExtensions || !SelectShaderMode(settings.graphics.shaderMode))
     {
-        settings.shaderMode = FixedFunctionMode;
-        settings.shadows = false;
+        settings.graphics.shaderMode = FixedFunctionMode;
+        settings.graphics.shadows = false;
     }
 }
 
@@ -126,7 +117,7 @@ void StartRequestedGame(const CommandLine& line)
 {
     // The menu's first entry, on which it opens, is Start Game.
     constexpr int StartGameEntry = 0;
-    if (line.network != NetworkChoice::Unchanged && screen.mode == MainMenu && menu != nullptr &&
+    if (line.network != NetworkChoice::Unchanged && screen->mode == MainMenu && menu != nullptr &&
         (menu->selected == StartGameEntry || menu->selected == CMenu::ResumeEntry))
     {
         menu->Select(StartGameEntry);
@@ -134,67 +125,7 @@ void StartRequestedGame(const CommandLine& line)
     }
 }
 
-void Initialise()
-{
-    // The hooks through which the lower layers report upward.
-    ConnectLayers();
-
-    // 1. The message log, first, so that every later step can write to it.
-    messageLog = new CLog();
-
-    // 2. The main window and its GL context.
-    mainWindow = new CGLWindow("Valdoran3D", settings.screenWidth, settings.screenHeight,
-                               ColourBits, NearPlane, FarPlane, settings.fullscreen, MainWndProc);
-    mainWindow->Create();
-    SetWindowIcon();
-
-    // 3 to 9: the objects on the window.
-    BuildProgramObjects();
-}
-
-void Shutdown()
-{
-    StopComputerPlayers();
-    StopSound();
-    if (messageLog != nullptr)
-    {
-        messageLog->RemoveAll();
-        delete messageLog;
-        messageLog = nullptr;
-    }
-    // A game still running releases its models and displays here too,
-    // while the context lives.
-    ReleaseProgramObjects();
-    if (mainWindow != nullptr)
-    {
-        mainWindow->Destroy();
-        delete mainWindow;
-        mainWindow = nullptr;
-    }
-}
-
-void CreateFpsFont()
-{
-    try
-    {
-        fpsFont = new CBitmapFont(FpsFace, FpsFontSize, FpsFontWeight, false, FpsColour[0],
-                                  FpsColour[1], FpsColour[2]);
-    }
-    catch (...)
-    {
-        fpsFont = nullptr;
-    }
-}
-
-namespace
-{
-double secondsSinceFrame = 0.0;
-uint64_t framesDrawn = 0;
-// The pass before slept waiting for an event, and the clock when it woke.
-bool waited = false;
-uint32_t wokeAt = 0;
-
-void DrawFrame(FrameKind kind)
+void CFrameLoop::DrawFrame(FrameKind kind)
 {
     // Ambient motion advances by the time since the frame before; anything
     // else by the pass's own time, so a roll starting after a long wait
@@ -208,9 +139,8 @@ void DrawFrame(FrameKind kind)
     ++framesDrawn;
     secondsSinceFrame = 0.0;
 }
-} // namespace
 
-void RunFrame()
+void CFrameLoop::RunFrame()
 {
     frameTimer.Update();
     // Timers (a notice, the computer's pause, the ambient motion) run on the
@@ -228,7 +158,7 @@ void RunFrame()
     PlayWaitingPresses();
     // The moves made here go to the other instance; a game at one computer
     // lets them go.
-    if (settings.networkGame)
+    if (settings.network.networkGame)
     {
         ServiceConnection();
     }
@@ -246,7 +176,7 @@ void RunFrame()
     }
     // The camera keys need a captured cursor; with the cursor free the
     // movement keys can only move the light.
-    if (!screen.cursorFree)
+    if (!screen->cursorFree)
     {
         MouseLook();
         MovementKeys();
@@ -259,7 +189,7 @@ void RunFrame()
     // to the match and moves on by the motion's time, ending rolls for the
     // session; the frame drawn after it only reads the match and the
     // animation.
-    matchAnimation.Update(frameTimer.frameSeconds, matchSession);
+    matchAnimation->Update(frameTimer.frameSeconds, *matchSession);
     // The piece under the pointer, looked at once for all the movements
     // this pass handled.
     LookUnderPointer();
@@ -282,18 +212,13 @@ void RunFrame()
     }
 }
 
-uint64_t FramesDrawn()
-{
-    return framesDrawn;
-}
-
 void HandleMessage(const SysMessage& message)
 {
     MainWndProc(message);
     InvalidateFrame();
 }
 
-int RunFrameLoop()
+int CFrameLoop::Run()
 {
     for (;;)
     {
@@ -339,7 +264,7 @@ int RunProgram(int argc, const char* const* argv)
     EnterDataDirectory(startReport);
 
     // 1. The display dialog, before any window exists.
-    if (settings.askDisplaySettings || line.showDisplayDialog)
+    if (settings.display.askDisplaySettings || line.showDisplayDialog)
     {
         if (RunDisplayDialog() == DisplayDialogCancelled)
         {
@@ -348,32 +273,36 @@ int RunProgram(int argc, const char* const* argv)
         RememberSettings(settings);
     }
 
-    try
+    int exitCode = 1;
     {
-        Initialise();
-    }
-    catch (const CERROR& error)
-    {
-        SysMessageBox(error.message, "Initialization Failed", SysIcon::Error);
-        Shutdown();
-        return 1;
-    }
-    StartMessageLogFile(logPath, startReport);
-    ApplyRememberedShading();
-    // 10. The sound, once the log (and its file) can say what was found.
-    StartSound();
+        // The run's objects, destroyed in the reverse order of building when
+        // this block ends, after a failed start-up too.
+        CProgram program;
+        try
+        {
+            program.Initialise();
+        }
+        catch (const CERROR& error)
+        {
+            SysMessageBox(error.message, "Initialization Failed", SysIcon::Error);
+            return 1;
+        }
+        StartMessageLogFile(logPath, startReport);
+        ApplyRememberedShading();
+        // 10. The sound, once the log (and its file) can say what was found.
+        StartSound();
 
-    CreateFpsFont();
-    CreateShadowMapTexture();
-    frameTimer.lastTime = SysMilliseconds();
-    StartRequestedGame(line);
-    if (!line.openFile.empty())
-    {
-        OpenMatchFrom(line.openFile);
+        program.CreateFpsFont();
+        CreateShadowMapTexture();
+        frameTimer.lastTime = SysMilliseconds();
+        StartRequestedGame(line);
+        if (!line.openFile.empty())
+        {
+            OpenMatchFrom(line.openFile);
+        }
+        exitCode = program.Loop().Run();
+        RememberGraphicsSettings(settings);
     }
-    const int exitCode = RunFrameLoop();
-    RememberGraphicsSettings(settings);
-    Shutdown();
     CloseMessageLogFile();
     return exitCode;
 }

@@ -2,6 +2,8 @@
 // The spine of the program: start-up, the frame loop, shutdown.
 #pragma once
 
+#include "app/frame_pacing.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,38 +37,42 @@ void StartRequestedGame(const CommandLine& line);
 // known; without them shading and shadows are switched off.
 void ApplyRememberedShading();
 
-// Builds the heap objects and the window in their fixed order; throws
-// CERROR on failure.
-void Initialise();
-
-// Destroys them in their fixed order, everything that owns GL objects while
-// the window's context still exists. Safe after a partial start-up.
-void Shutdown();
-
-// Creates the frame-rate font; when it cannot be made `fpsFont` stays null
-// and the frame draws no frame rate.
-void CreateFpsFont();
-
-// Alternates between window messages and passes of the frame until a quit
-// message comes; returns its exit code. Sleeps waiting for the window system
-// while nothing is to be drawn (app/frame_pacing.h), until an event comes or
-// the next timed thing is due.
-int RunFrameLoop();
-
 // One window message as the frame loop takes it: routed to the window
 // procedure, and the next pass draws.
 struct SysMessage;
 void HandleMessage(const SysMessage& message);
 
-// Runs one pass: timer, waiting presses, network, computer player, camera,
-// the match's animation (its one update a pass); then draws and swaps when
-// the picture can have changed, or else sleeps until a window-system event
-// or the time app/frame_pacing.h gives. After the first frame in the main
-// menu it reads the game's models and sky box once.
-void RunFrame();
+// The frame loop, with what its passes keep from one to the next; the
+// program owns one (app/program.h), a test its own.
+class CFrameLoop
+{
+  public:
+    // Alternates between window messages and passes of the frame until a
+    // quit message comes; returns its exit code. Sleeps waiting for the
+    // window system while nothing is to be drawn (app/frame_pacing.h),
+    // until an event comes or the next timed thing is due.
+    int Run();
 
-// The frames drawn and swapped by RunFrame since the program started.
-uint64_t FramesDrawn();
+    // Runs one pass: timer, waiting presses, network, computer player,
+    // camera, the match's animation (its one update a pass); then draws and
+    // swaps when the picture can have changed, or else sleeps until a
+    // window-system event or the time app/frame_pacing.h gives. After the
+    // first frame in the main menu it reads the game's models and sky box
+    // once.
+    void RunFrame();
+
+    // The frames drawn and swapped by this loop's passes.
+    uint64_t FramesDrawn() const { return framesDrawn; }
+
+  private:
+    void DrawFrame(FrameKind kind);
+
+    double secondsSinceFrame = 0.0;
+    uint64_t framesDrawn = 0;
+    // The pass before slept waiting for an event, and the clock when it woke.
+    bool waited = false;
+    uint32_t wokeAt = 0;
+};
 
 // The chat box's place, at start-up and after every size change: its top
 // lies this far above the window's bottom.

@@ -89,8 +89,8 @@ void ShowSides(ShownState& s)
         s.thinking[side] = ComputerThinking(side);
         for (int index = 0; index < PiecesPerSide; ++index)
         {
-            s.sinks[side][index] = matchAnimation.Sink(side, index);
-            s.takenShown[side][index] = matchAnimation.TakenPieceShows(side, index);
+            s.sinks[side][index] = matchAnimation->Sink(side, index);
+            s.takenShown[side][index] = matchAnimation->TakenPieceShows(side, index);
         }
     }
 }
@@ -144,27 +144,27 @@ ShownState Shown()
     ShownState s;
     s.valid = true;
     s.events = SysEventCount();
-    s.match = matchSession.Match();
-    s.roll = matchAnimation.Roll();
-    s.board = matchAnimation.Board();
-    s.mode = screen.mode;
-    s.netState = netLink.state;
+    s.match = matchSession->Match();
+    s.roll = matchAnimation->Roll();
+    s.board = matchAnimation->Board();
+    s.mode = screen->mode;
+    s.netState = netLink->state;
     ShowSides(s);
     ShowView(s);
     s.hudText = HudText();
-    s.hud = hud;
-    s.matchPaused = matchSession.Paused();
-    s.shaderMode = settings.shaderMode;
-    s.shadows = settings.shadows;
-    s.reflections = settings.reflections;
-    s.renderScale = settings.renderScale;
-    s.showMoves = settings.showMoves;
-    s.showThreats = settings.showThreats;
-    s.threatFlashLit = screen.mode == Playing && ShownThreats(matchSession).keyOpen &&
+    s.hud = hud.get();
+    s.matchPaused = matchSession->Paused();
+    s.shaderMode = settings.graphics.shaderMode;
+    s.shadows = settings.graphics.shadows;
+    s.reflections = settings.graphics.reflections;
+    s.renderScale = settings.graphics.renderScale;
+    s.showMoves = settings.graphics.showMoves;
+    s.showThreats = settings.graphics.showThreats;
+    s.threatFlashLit = screen->mode == Playing && ShownThreats(*matchSession).keyOpen &&
                        ThreatFlashLit(frameTimer.now);
     s.newestLogLine = Newest(messageLog);
-    s.newestChatLine = Newest(&netStatus.chatLines);
-    s.waitLines = netStatus.waitLines;
+    s.newestChatLine = Newest(&netStatus->chatLines);
+    s.waitLines = netStatus->waitLines;
     s.moveList = moveListShown;
     s.replayPlaying = replayState.playing;
     s.replayPace = replayState.pace;
@@ -185,7 +185,7 @@ bool Moving()
     // A roll the session waits for moves even before the animation has taken
     // its step; a taken piece sinks in a network game too, where no board
     // turn follows.
-    return showFps || matchSession.Rolling() || matchAnimation.InMotion() || Sliding(console) ||
+    return showFps || matchSession->Rolling() || matchAnimation->InMotion() || Sliding(console) ||
            Sliding(chatBox) || (chatBox != nullptr && chatBox->arrivalSecondsLeft > 0.0f) ||
            feedback.flashLeft > 0.0f;
 }
@@ -199,11 +199,11 @@ enum class Ambient
 
 Ambient AmbientMotion()
 {
-    if (screen.mode != Playing)
+    if (screen->mode != Playing)
     {
         return Ambient::MenuArrow;
     }
-    return matchSession.Match().Move().selected >= 0 ? Ambient::SelectorDrift : Ambient::None;
+    return matchSession->Match().Move().selected >= 0 ? Ambient::SelectorDrift : Ambient::None;
 }
 
 double AmbientPeriod(Ambient motion)
@@ -237,7 +237,7 @@ bool AmbientAwake(Ambient motion)
 bool ServiceUnderWay()
 {
     const bool connection =
-        settings.networkGame && (netLink.state != Idle || !netStatus.notice.empty());
+        settings.network.networkGame && (netLink->state != Idle || !netStatus->notice.empty());
     return connection || ComputerPlayerBusy() || ReplayBusy();
 }
 } // namespace

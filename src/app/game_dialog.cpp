@@ -98,7 +98,7 @@ void SelectShader(const GameDialogContext& context, int32_t mode)
 // shadows change.
 bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& context)
 {
-    if (settings.glExtensions)
+    if (settings.graphics.glExtensions)
     {
         const int32_t shader = Get(controls, Id::Shader).selection;
         if (shader < FixedFunctionMode || shader >= ShaderModeCount)
@@ -106,28 +106,28 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
             return Invalid(Id::Shader);
         }
         SelectShader(context, shader);
-        settings.shadows = Get(controls, Id::Shadows).checked;
+        settings.graphics.shadows = Get(controls, Id::Shadows).checked;
         // Shadows are drawn by the shader programs only.
-        if (settings.shadows && shader == FixedFunctionMode)
+        if (settings.graphics.shadows && shader == FixedFunctionMode)
         {
             SelectShader(context, PhongMode);
         }
     }
-    settings.reflections = Get(controls, Id::Reflections).checked;
-    settings.showMoves = Get(controls, Id::ShowMoves).checked;
-    settings.showThreats = Get(controls, Id::Threats).checked;
+    settings.graphics.reflections = Get(controls, Id::Reflections).checked;
+    settings.graphics.showMoves = Get(controls, Id::ShowMoves).checked;
+    settings.graphics.showThreats = Get(controls, Id::Threats).checked;
     const int32_t pace = Get(controls, Id::ComputerPace).selection;
     if (pace < NormalPace || pace >= ComputerPaceCount)
     {
         return Invalid(Id::ComputerPace);
     }
-    settings.computerPace = pace;
+    settings.players.computerPace = pace;
     const int32_t scale = Get(controls, Id::RenderScale).selection;
     if (scale < 0 || scale >= static_cast<int32_t>(std::size(RenderScales)))
     {
         return Invalid(Id::RenderScale);
     }
-    settings.renderScale = RenderScales[scale];
+    settings.graphics.renderScale = RenderScales[scale];
     return true;
 }
 
@@ -144,13 +144,13 @@ void StoreVolume(const DialogControls& controls, int32_t id, int32_t* volume)
 // The sound's controls, into the settings and into use at once.
 void ApplySoundControls(const DialogControls& controls)
 {
-    StoreVolume(controls, Id::MasterVolume, &settings.masterVolume);
-    StoreVolume(controls, Id::EffectsVolume, &settings.effectsVolume);
-    StoreVolume(controls, Id::InterfaceVolume, &settings.interfaceVolume);
+    StoreVolume(controls, Id::MasterVolume, &settings.sound.masterVolume);
+    StoreVolume(controls, Id::EffectsVolume, &settings.sound.effectsVolume);
+    StoreVolume(controls, Id::InterfaceVolume, &settings.sound.interfaceVolume);
     const auto mute = controls.find(Id::Mute);
     if (mute != controls.end())
     {
-        settings.soundMuted = mute->second.checked;
+        settings.sound.soundMuted = mute->second.checked;
     }
     ApplySoundSettings();
 }
@@ -163,7 +163,7 @@ bool StorePlayedBy(const DialogControls& controls, int32_t id, int32_t side)
     {
         return Invalid(id);
     }
-    settings.playedBy[side] = static_cast<SidePlayer>(entry);
+    settings.players.playedBy[side] = static_cast<SidePlayer>(entry);
     return true;
 }
 
@@ -182,9 +182,9 @@ bool StoreText(const DialogControls& controls, int32_t id, int32_t side,
 
 bool ApplyLocalGame(const DialogControls& controls)
 {
-    settings.networkGame = false;
-    settings.redIsLocal = true;
-    settings.greenIsLocal = true;
+    settings.network.networkGame = false;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = true;
     if (!StoreText(controls, Id::RedName, RedIndex, &CSettings::SetPlayerName) ||
         !StoreText(controls, Id::RedAvatar, RedIndex, &CSettings::SetAvatarFile) ||
         !StoreText(controls, Id::GreenName, GreenIndex, &CSettings::SetPlayerName) ||
@@ -192,44 +192,44 @@ bool ApplyLocalGame(const DialogControls& controls)
     {
         return false;
     }
-    settings.firstPlayer = Get(controls, Id::RedFirst).checked ? RedIndex : GreenIndex;
+    settings.players.firstPlayer = Get(controls, Id::RedFirst).checked ? RedIndex : GreenIndex;
     return StorePlayedBy(controls, Id::RedPlayedBy, RedIndex) &&
            StorePlayedBy(controls, Id::GreenPlayedBy, GreenIndex);
 }
 
 bool ApplyNetworkGame(const DialogControls& controls)
 {
-    settings.networkGame = true;
+    settings.network.networkGame = true;
     const int32_t side = Get(controls, Id::Colour).selection;
     if (side != RedIndex && side != GreenIndex)
     {
         return Invalid(Id::Colour);
     }
-    settings.redIsLocal = side == RedIndex;
-    settings.greenIsLocal = side == GreenIndex;
+    settings.players.redIsLocal = side == RedIndex;
+    settings.players.greenIsLocal = side == GreenIndex;
     // The host's side always moves first.
     if (Get(controls, Id::HostGame).checked)
     {
-        settings.hostGame = true;
-        settings.firstPlayer = side;
+        settings.network.hostGame = true;
+        settings.players.firstPlayer = side;
     }
     else
     {
-        settings.hostGame = false;
+        settings.network.hostGame = false;
         const std::string& address = Get(controls, Id::HostAddress).text;
         if (address.empty())
         {
             return Invalid(Id::HostAddress);
         }
         settings.SetIPAddress(address.c_str());
-        settings.firstPlayer = 1 - side;
+        settings.players.firstPlayer = 1 - side;
     }
     uint16_t port = 0;
     if (!ReadPort(Get(controls, Id::Port).text, &port))
     {
         return Invalid(Id::Port);
     }
-    settings.port = port;
+    settings.network.port = port;
     return StoreText(controls, Id::LocalName, side, &CSettings::SetPlayerName) &&
            StoreText(controls, Id::LocalAvatar, side, &CSettings::SetAvatarFile);
 }
@@ -316,28 +316,28 @@ int32_t RenderScaleEntry(int32_t percent)
 void FillGraphicsControls(DialogControls& controls)
 {
     const bool knownMode =
-        settings.shaderMode == FixedFunctionMode || settings.shaderMode == PhongMode;
-    controls[Id::Shader].selection = knownMode ? settings.shaderMode : NormalMapMode;
-    controls[Id::Shadows].checked = settings.shadows;
-    controls[Id::Reflections].checked = settings.reflections;
-    controls[Id::ShowMoves].checked = settings.showMoves;
-    controls[Id::ComputerPace].selection = settings.computerPace;
-    controls[Id::Threats].checked = settings.showThreats;
-    controls[Id::RenderScale].selection = RenderScaleEntry(settings.renderScale);
+        settings.graphics.shaderMode == FixedFunctionMode || settings.graphics.shaderMode == PhongMode;
+    controls[Id::Shader].selection = knownMode ? settings.graphics.shaderMode : NormalMapMode;
+    controls[Id::Shadows].checked = settings.graphics.shadows;
+    controls[Id::Reflections].checked = settings.graphics.reflections;
+    controls[Id::ShowMoves].checked = settings.graphics.showMoves;
+    controls[Id::ComputerPace].selection = settings.players.computerPace;
+    controls[Id::Threats].checked = settings.graphics.showThreats;
+    controls[Id::RenderScale].selection = RenderScaleEntry(settings.graphics.renderScale);
 }
 
 void FillSoundControls(DialogControls& controls)
 {
-    controls[Id::MasterVolume].value = settings.masterVolume;
-    controls[Id::EffectsVolume].value = settings.effectsVolume;
-    controls[Id::InterfaceVolume].value = settings.interfaceVolume;
-    controls[Id::Mute].checked = settings.soundMuted;
+    controls[Id::MasterVolume].value = settings.sound.masterVolume;
+    controls[Id::EffectsVolume].value = settings.sound.effectsVolume;
+    controls[Id::InterfaceVolume].value = settings.sound.interfaceVolume;
+    controls[Id::Mute].checked = settings.sound.soundMuted;
 }
 } // namespace
 
 void FillGameDialog(DialogControls& controls)
 {
-    const int32_t local = settings.redIsLocal ? RedIndex : GreenIndex;
+    const int32_t local = settings.players.redIsLocal ? RedIndex : GreenIndex;
     controls[Id::LocalName].text = settings.GetPlayerName(local);
     controls[Id::LocalAvatar].text = settings.GetAvatarFile(local);
     controls[Id::Colour].selection = local;
@@ -348,24 +348,24 @@ void FillGameDialog(DialogControls& controls)
     controls[Id::GreenAvatar].text = settings.GetAvatarFile(GreenIndex);
 
     controls[Id::HostAddress].text = settings.GetIPAddress();
-    controls[Id::Port].text = std::to_string(settings.port);
+    controls[Id::Port].text = std::to_string(settings.network.port);
 
     // The host/join pair is set first so that the address follows it.
-    controls[Id::HostGame].checked = settings.hostGame;
-    controls[Id::JoinGame].checked = !settings.hostGame;
-    controls[Id::NetworkGame].checked = settings.networkGame;
-    controls[Id::LocalGame].checked = !settings.networkGame;
-    EnableLocalControls(controls, !settings.networkGame);
-    EnableNetworkControls(controls, settings.networkGame);
+    controls[Id::HostGame].checked = settings.network.hostGame;
+    controls[Id::JoinGame].checked = !settings.network.hostGame;
+    controls[Id::NetworkGame].checked = settings.network.networkGame;
+    controls[Id::LocalGame].checked = !settings.network.networkGame;
+    EnableLocalControls(controls, !settings.network.networkGame);
+    EnableNetworkControls(controls, settings.network.networkGame);
 
-    const bool greenFirst = settings.firstPlayer == GreenIndex;
+    const bool greenFirst = settings.players.firstPlayer == GreenIndex;
     controls[Id::GreenFirst].checked = greenFirst;
     controls[Id::RedFirst].checked = !greenFirst;
 
     FillGraphicsControls(controls);
     FillSoundControls(controls);
-    controls[Id::RedPlayedBy].selection = settings.playedBy[RedIndex];
-    controls[Id::GreenPlayedBy].selection = settings.playedBy[GreenIndex];
+    controls[Id::RedPlayedBy].selection = settings.players.playedBy[RedIndex];
+    controls[Id::GreenPlayedBy].selection = settings.players.playedBy[GreenIndex];
 }
 
 void RefreshGameSettingsDialog()
@@ -392,7 +392,7 @@ DialogControls OpenGameDialogControls(bool inGameMenu)
         controls[Id::LocalGame].enabled = false;
         controls[Id::NetworkGame].enabled = false;
     }
-    if (!settings.glExtensions)
+    if (!settings.graphics.glExtensions)
     {
         controls[Id::Shader].enabled = false;
         controls[Id::Shadows].enabled = false;
@@ -406,7 +406,7 @@ namespace
 // a match has begun, so whether one runs is asked when OK is pressed.
 GameDialogContext WithMatchState(GameDialogContext context)
 {
-    context.matchRunning = context.matchRunning || screen.mode != MainMenu;
+    context.matchRunning = context.matchRunning || screen->mode != MainMenu;
     return context;
 }
 } // namespace

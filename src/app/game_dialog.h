@@ -61,7 +61,7 @@ constexpr int32_t RenderScale = 1045; // "100 %", "75 %", "50 %", by RenderScale
 constexpr int32_t NameLength = 10; // the most characters a name edit takes
 
 // Replaces the shader program by the one of `mode` (0 fixed function, 1 Phong,
-// 2 normal mapping) and sets settings.shaderMode; SelectShaderMode in the game.
+// 2 normal mapping) and sets settings.graphics.shaderMode; SelectShaderMode in the game.
 using ShaderModeSelector = bool (*)(ShaderMode mode);
 
 // What the dialog's rules need besides the settings record.

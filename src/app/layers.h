@@ -5,6 +5,6 @@
 // in line after the mute key), connected to render/ and app/ itself.
 #pragma once
 
-// Sets every hook; Initialise calls it, and so does every test fixture that
-// builds the program's objects. Idempotent.
+// Sets every hook; CProgram::Initialise calls it, and so does
+// ResetProgramState, which every test starts from. Idempotent.
 void ConnectLayers();

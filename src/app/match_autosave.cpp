@@ -89,13 +89,13 @@ CMatchRecord CurrentMatchRecord()
     for (int side = RedSide; side <= GreenSide; ++side)
     {
         record.names[side] = RecordName(settings.GetPlayerName(side));
-        record.playedBy[side] = matchSession.PlayedBy(side);
+        record.playedBy[side] = matchSession->PlayedBy(side);
     }
-    record.firstSide = matchSession.FirstSide();
-    record.moves = matchSession.Moves();
+    record.firstSide = matchSession->FirstSide();
+    record.moves = matchSession->Moves();
     // A resignation or agreed draw is the match's, not the moves'.
-    record.winner = matchSession.Match().Winner();
-    record.ending = matchSession.Match().Ending();
+    record.winner = matchSession->Match().Winner();
+    record.ending = matchSession->Match().Ending();
     return record;
 }
 
@@ -147,10 +147,10 @@ void ForgetMatchRecord()
 bool AutosaveMatch()
 {
     // A replay's positions are the record's, not a match to resume.
-    const MatchEnding ending = matchSession.Match().Ending();
-    if (screen.mode == MainMenu || settings.networkGame || replayState.active ||
-        !matchSession.MovesKnown() ||
-        (matchSession.Moves().size() == autosave.savedMoves && ending == autosave.savedEnding) ||
+    const MatchEnding ending = matchSession->Match().Ending();
+    if (screen->mode == MainMenu || settings.network.networkGame || replayState.active ||
+        !matchSession->MovesKnown() ||
+        (matchSession->Moves().size() == autosave.savedMoves && ending == autosave.savedEnding) ||
         (autosave.finishedKept && ending != MatchEnding::NotFinished))
     {
         return false;
@@ -161,10 +161,10 @@ bool AutosaveMatch()
     {
         return false;
     }
-    autosave.savedMoves = matchSession.Moves().size();
+    autosave.savedMoves = matchSession->Moves().size();
     autosave.savedEnding = ending;
     const std::string text = FormatMatchRecord(CurrentMatchRecord());
-    if (!matchSession.Match().IsOver())
+    if (!matchSession->Match().IsOver())
     {
         return Write(saved, text);
     }
@@ -224,12 +224,12 @@ bool ResumeSavedMatch()
     for (int side = RedSide; side <= GreenSide; ++side)
     {
         settings.SetPlayerName(side, record.names[side].c_str());
-        settings.playedBy[side] = record.playedBy[side];
+        settings.players.playedBy[side] = record.playedBy[side];
     }
-    settings.networkGame = false;
-    settings.redIsLocal = true;
-    settings.greenIsLocal = true;
-    settings.firstPlayer = record.firstSide;
+    settings.network.networkGame = false;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = true;
+    settings.players.firstPlayer = record.firstSide;
     LogLine("Resuming the saved match: " + ResumeLabel(record).substr(8));
     StartGameAfter(record.firstSide, record.moves);
     ContinueMatchRecord(record);
@@ -246,7 +246,7 @@ void RefreshResumeEntry()
     const bool found = FindResumableMatch(&record);
     const bool had = !menu->resumeLabel.empty();
     menu->resumeLabel = found ? ResumeLabel(record) : std::string();
-    if (screen.mode == MainMenu && found != had)
+    if (screen->mode == MainMenu && found != had)
     {
         menu->Select(menu->FirstEntry());
     }

@@ -45,12 +45,12 @@ void TakeRecordsPlayers(const CMatchRecord& record)
     for (int side = RedSide; side <= GreenSide; ++side)
     {
         settings.SetPlayerName(side, record.names[side].c_str());
-        settings.playedBy[side] = record.playedBy[side];
+        settings.players.playedBy[side] = record.playedBy[side];
     }
-    settings.networkGame = false;
-    settings.redIsLocal = true;
-    settings.greenIsLocal = true;
-    settings.firstPlayer = record.firstSide;
+    settings.network.networkGame = false;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = true;
+    settings.players.firstPlayer = record.firstSide;
 }
 } // namespace
 
@@ -64,17 +64,17 @@ bool SaveMatchTo(const std::string& given)
     const std::string path = Resolved(given);
     // In the main menu, the match its Resume row offers.
     CMatchRecord record;
-    if (screen.mode == MainMenu && !FindResumableMatch(&record))
+    if (screen->mode == MainMenu && !FindResumableMatch(&record))
     {
         LogLine("No match to save: start one, or keep one to resume");
         return false;
     }
-    if (screen.mode != MainMenu && !matchSession.MovesKnown())
+    if (screen->mode != MainMenu && !matchSession->MovesKnown())
     {
         LogLine("This match took a position over from the other side; its moves are not known");
         return false;
     }
-    if (screen.mode != MainMenu)
+    if (screen->mode != MainMenu)
     {
         record = CurrentMatchRecord();
     }
@@ -91,14 +91,14 @@ void OpenFinishedRecord(const CMatchRecord& record)
 {
     TakeRecordsPlayers(record);
     StartGameAfter(record.firstSide, record.moves);
-    matchSession.EndAsRecorded(record.ending, record.winner);
+    matchSession->EndAsRecorded(record.ending, record.winner);
     ContinueMatchRecord(record);
 }
 
 bool OpenMatchFrom(const std::string& given)
 {
     const std::string path = Resolved(given);
-    if ((settings.networkGame && screen.mode != MainMenu) || netLink.state != Idle)
+    if ((settings.network.networkGame && screen->mode != MainMenu) || netLink->state != Idle)
     {
         Refuse("A network game is running or being set up: open a match once it has ended");
         return false;
@@ -123,7 +123,7 @@ bool OpenMatchFrom(const std::string& given)
         Refuse("Cannot open " + path + ": " + error.Text());
         return false;
     }
-    if (screen.mode != MainMenu)
+    if (screen->mode != MainMenu)
     {
         CloseGame();
     }
@@ -138,7 +138,7 @@ bool OpenMatchFrom(const std::string& given)
         StartGameAfter(record.firstSide, record.moves);
         ContinueMatchRecord(record);
     }
-    if (screen.mode == MainMenu)
+    if (screen->mode == MainMenu)
     {
         return false;
     }
@@ -150,7 +150,7 @@ bool OpenMatchFrom(const std::string& given)
 bool SaveMatchWithChooser()
 {
     CMatchRecord record;
-    if (screen.mode == MainMenu && !FindResumableMatch(&record))
+    if (screen->mode == MainMenu && !FindResumableMatch(&record))
     {
         LogLine("No match to save: start one, or keep one to resume");
         return false;

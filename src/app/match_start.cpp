@@ -37,7 +37,7 @@ void ForgetPressesAndNotices()
 // both sides of a network game (also after it falls back to one computer).
 SidePlayer PlayerOf(int side)
 {
-    return settings.networkGame ? Person : settings.playedBy[side];
+    return settings.network.networkGame ? Person : settings.players.playedBy[side];
 }
 
 // The scene's models, with an empty chat box and the animation at rest on
@@ -45,13 +45,13 @@ SidePlayer PlayerOf(int side)
 void OpenScene()
 {
     ForgetPressesAndNotices();
-    netStatus.chatLines.RemoveAll();
+    netStatus->chatLines.RemoveAll();
     if (chatBox != nullptr)
     {
         chatBox->ResetInput();
     }
     LoadSceneModels();
-    matchAnimation.Reset();
+    matchAnimation->Reset();
 }
 
 // The sky box, then the HUD laid out for the window, and the in-game menu.
@@ -62,9 +62,8 @@ void OpenDisplays()
     CreateEnvironmentBox();
     if (mainWindow != nullptr)
     {
-        delete hud;
-        hud = nullptr;
-        hud = new CHud();
+        hud.reset();
+        hud = std::make_unique<CHud>();
         hud->Layout();
     }
     if (menu != nullptr)
@@ -83,13 +82,12 @@ void CloseScene()
         menu->Select(0);
     }
     ReleaseSceneModels(); // the models and the sky box are kept for the next game
-    delete hud;
-    hud = nullptr;
+    hud.reset();
     if (chatBox != nullptr && chatBox->state == Open)
     {
         chatBox->ToggleInstant();
     }
-    matchAnimation.Reset();
+    matchAnimation->Reset();
     ForgetPressesAndNotices();
     SysReturnFreedMemory();
 }
@@ -97,8 +95,8 @@ void CloseScene()
 
 int ViewSideAtStart(int firstSide)
 {
-    const bool red = matchSession.PersonPlays(RedSide);
-    const bool green = matchSession.PersonPlays(GreenSide);
+    const bool red = matchSession->PersonPlays(RedSide);
+    const bool green = matchSession->PersonPlays(GreenSide);
     if (red != green)
     {
         return red ? RedSide : GreenSide;
@@ -109,9 +107,10 @@ int ViewSideAtStart(int firstSide)
 void StartGame()
 {
     LogLine("Starting game");
-    const int firstSide = IsSide(settings.firstPlayer) ? settings.firstPlayer : RedSide;
-    matchSession.Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
-                       settings.redIsLocal, settings.greenIsLocal);
+    const int firstSide =
+        IsSide(settings.players.firstPlayer) ? settings.players.firstPlayer : RedSide;
+    matchSession->Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
+                        settings.players.redIsLocal, settings.players.greenIsLocal);
     BeginMatchRecord();
     OpenBegunMatch(firstSide);
 }
@@ -119,29 +118,29 @@ void StartGame()
 void StartGameAfter(int firstSide, const std::vector<CRecordedMove>& moves)
 {
     LogLine("Starting game");
-    if (!matchSession.BeginAfter(firstSide, moves, PlayerOf(RedSide), PlayerOf(GreenSide),
-                                 settings.redIsLocal, settings.greenIsLocal))
+    if (!matchSession->BeginAfter(firstSide, moves, PlayerOf(RedSide), PlayerOf(GreenSide),
+                                  settings.players.redIsLocal, settings.players.greenIsLocal))
     {
         LogLine("The saved moves do not replay; a new match begins instead.");
-        matchSession.Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
-                           settings.redIsLocal, settings.greenIsLocal);
+        matchSession->Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
+                            settings.players.redIsLocal, settings.players.greenIsLocal);
         BeginMatchRecord();
     }
     // Two people at one computer: the view goes behind the side to move.
-    OpenBegunMatch(matchSession.Match().SideToMove());
+    OpenBegunMatch(matchSession->Match().SideToMove());
 }
 
 void OpenBegunMatch(int firstSide)
 {
-    if (settings.networkGame)
+    if (settings.network.networkGame)
     {
         // Each instance keeps its camera behind the side it plays; the other
         // player's picture is the stand-in for a remote player. The console
         // stays as the player left it: the waiting screen, not the console,
         // showed the connection being set up.
-        const int localSide = matchSession.PlayedHere(RedSide) ? RedSide : GreenSide;
+        const int localSide = matchSession->PlayedHere(RedSide) ? RedSide : GreenSide;
         PlaceViewForSide(localSide);
-        settings.avatarFiles[1 - localSide] = RemoteAvatarFile;
+        settings.players.avatarFiles[1 - localSide] = RemoteAvatarFile;
     }
     else
     {
@@ -161,13 +160,13 @@ void OpenBegunMatch(int firstSide)
         CloseGame();
         return;
     }
-    screen.mode = Playing;
+    screen->mode = Playing;
 }
 
 void CloseGame()
 {
     LogLine("Closing game");
-    if (settings.networkGame)
+    if (settings.network.networkGame)
     {
         CloseConnection();
     }
@@ -175,9 +174,9 @@ void CloseGame()
     // match, then whatever the settings dialog chose while it ran.
     settings.RestoreLocalIdentity();
     settings.ApplyKeptForNextGame();
-    netStatus.notice.clear();
+    netStatus->notice.clear();
     ReleasePieceModels();
-    matchSession = CMatchSession{};
+    *matchSession = CMatchSession{};
     EndReplay();
     CloseScene();
     RefreshResumeEntry();

@@ -21,11 +21,11 @@ void SetPlayers(const std::string (&names)[2], const SidePlayer (&playedBy)[2])
     for (int side = RedSide; side <= GreenSide; ++side)
     {
         settings.SetPlayerName(side, names[side].c_str());
-        settings.playedBy[side] = playedBy[side];
+        settings.players.playedBy[side] = playedBy[side];
     }
-    settings.networkGame = false;
-    settings.redIsLocal = true;
-    settings.greenIsLocal = true;
+    settings.network.networkGame = false;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = true;
 }
 
 const char* ReadWords(SysReadResult result)
@@ -50,10 +50,10 @@ bool StartReplay(const CMatchRecord& record)
         LogLine("The record's moves do not replay.");
         return false;
     }
-    if (screen.mode != MainMenu)
+    if (screen->mode != MainMenu)
     {
         CloseGame();
-        screen.mode = MainMenu;
+        screen->mode = MainMenu;
     }
     // The names stand in the settings for the replay only.
     settings.KeepLocalIdentity();
@@ -62,7 +62,7 @@ bool StartReplay(const CMatchRecord& record)
     LogLine("Replaying " + record.names[RedSide] + " against " + record.names[GreenSide] + ", " +
             std::to_string(record.moves.size()) + " moves");
     OpenBegunMatch(RedSide);
-    if (screen.mode != Playing)
+    if (screen->mode != Playing)
     {
         // The scene could not load: the game has been closed again.
         EndReplay();
@@ -124,9 +124,9 @@ bool PlayOnFromReplay(bool recordPlayers)
     const SidePlayer playedBy[2] = {replayState.playedBy[RedSide], replayState.playedBy[GreenSide]};
     CloseGame();
     SetPlayers(names, recordPlayers ? playedBy : people);
-    settings.firstPlayer = firstSide;
+    settings.players.firstPlayer = firstSide;
     LogLine("Playing on from move " + std::to_string(moves.size() + 1));
     StartGameAfter(firstSide, moves);
     BeginMatchRecord();
-    return screen.mode == Playing;
+    return screen->mode == Playing;
 }

@@ -118,8 +118,8 @@ bool ParseFilter(const std::string& value, CSettings& record)
     {
         if (Lower(value) == Lower(filter.name))
         {
-            record.minFilter = filter.minFilter;
-            record.magFilter = filter.magFilter;
+            record.display.minFilter = filter.minFilter;
+            record.display.magFilter = filter.magFilter;
             return true;
         }
     }
@@ -130,7 +130,7 @@ bool ParseFilter(const std::string& value, CSettings& record)
 // the default, trilinear.
 std::string FilterName(const CSettings& record)
 {
-    const int32_t entry = FilterChoiceEntry(record.minFilter);
+    const int32_t entry = FilterChoiceEntry(record.display.minFilter);
     return Lower(FilterChoices[entry == NoSelection ? FilterChoices.size() - 1 : entry].name);
 }
 
@@ -157,8 +157,8 @@ bool ParseLocalSide(const std::string& value, CSettings& record)
     {
         return false;
     }
-    record.redIsLocal = side == 0;
-    record.greenIsLocal = side == 1;
+    record.players.redIsLocal = side == 0;
+    record.players.greenIsLocal = side == 1;
     return true;
 }
 
@@ -179,45 +179,52 @@ std::string Bool(bool value)
 
 // In the order they are written.
 const SettingsField Fields[] = {
-    {"screen_width", [](const CSettings& r) { return std::to_string(r.screenWidth); },
+    {"screen_width", [](const CSettings& r) { return std::to_string(r.display.screenWidth); },
      [](const std::string& v, CSettings& r)
-     { return ParseDimension(v, MinScreenWidth, &r.screenWidth); }},
-    {"screen_height", [](const CSettings& r) { return std::to_string(r.screenHeight); },
+     { return ParseDimension(v, MinScreenWidth, &r.display.screenWidth); }},
+    {"screen_height", [](const CSettings& r) { return std::to_string(r.display.screenHeight); },
      [](const std::string& v, CSettings& r)
-     { return ParseDimension(v, MinScreenHeight, &r.screenHeight); }},
+     { return ParseDimension(v, MinScreenHeight, &r.display.screenHeight); }},
     {"filter", FilterName, ParseFilter},
-    {"fullscreen", [](const CSettings& r) { return Bool(r.fullscreen); },
-     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.fullscreen); }},
-    {"ask_display_settings", [](const CSettings& r) { return Bool(r.askDisplaySettings); },
-     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.askDisplaySettings); }},
-    {"network_game", [](const CSettings& r) { return Bool(r.networkGame); },
-     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.networkGame); }},
-    {"host_game", [](const CSettings& r) { return Bool(r.hostGame); },
-     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.hostGame); }},
+    {"fullscreen", [](const CSettings& r) { return Bool(r.display.fullscreen); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.display.fullscreen); }},
+    {"ask_display_settings", [](const CSettings& r) { return Bool(r.display.askDisplaySettings); },
+     [](const std::string& v, CSettings& r)
+     { return ParseBool(v, &r.display.askDisplaySettings); }},
+    {"network_game", [](const CSettings& r) { return Bool(r.network.networkGame); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.network.networkGame); }},
+    {"host_game", [](const CSettings& r) { return Bool(r.network.hostGame); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.network.hostGame); }},
     {"local_colour",
-     [](const CSettings& r) { return std::string(SideNames[r.redIsLocal ? 0 : 1]); },
+     [](const CSettings& r) { return std::string(SideNames[r.players.redIsLocal ? 0 : 1]); },
      ParseLocalSide},
     {"first_player",
-     [](const CSettings& r) { return std::string(SideNames[r.firstPlayer == 1 ? 1 : 0]); },
-     [](const std::string& v, CSettings& r) { return ParseName(v, SideNames, &r.firstPlayer); }},
-    {"ip_address", [](const CSettings& r) { return Printable(r.ipAddress); },
-     [](const std::string& v, CSettings& r) { return StoreText(v, MaxPathLength, &r.ipAddress); }},
-    {"port", [](const CSettings& r) { return std::to_string(r.port); },
-     [](const std::string& v, CSettings& r) { return ReadSettingPort(v, &r.port); }},
-    {"red_name", [](const CSettings& r) { return Printable(r.playerNames[0]); },
+     [](const CSettings& r) { return std::string(SideNames[r.players.firstPlayer == 1 ? 1 : 0]); },
      [](const std::string& v, CSettings& r)
-     { return StoreText(v, NameLength, &r.playerNames[0]); }},
-    {"red_avatar", [](const CSettings& r) { return Printable(r.avatarFiles[0]); },
+     { return ParseName(v, SideNames, &r.players.firstPlayer); }},
+    {"ip_address", [](const CSettings& r) { return Printable(r.network.ipAddress); },
      [](const std::string& v, CSettings& r)
-     { return StoreText(v, MaxPathLength, &r.avatarFiles[0]); }},
-    {"green_name", [](const CSettings& r) { return Printable(r.playerNames[1]); },
+     { return StoreText(v, MaxPathLength, &r.network.ipAddress); }},
+    {"port", [](const CSettings& r) { return std::to_string(r.network.port); },
+     [](const std::string& v, CSettings& r) { return ReadSettingPort(v, &r.network.port); }},
+    {"red_name", [](const CSettings& r) { return Printable(r.players.playerNames[0]); },
      [](const std::string& v, CSettings& r)
-     { return StoreText(v, NameLength, &r.playerNames[1]); }},
-    {"green_avatar", [](const CSettings& r) { return Printable(r.avatarFiles[1]); },
+     { return StoreText(v, NameLength, &r.players.playerNames[0]); }},
+    {"red_avatar", [](const CSettings& r) { return Printable(r.players.avatarFiles[0]); },
      [](const std::string& v, CSettings& r)
-     { return StoreText(v, MaxPathLength, &r.avatarFiles[1]); }},
+     { return StoreText(v, MaxPathLength, &r.players.avatarFiles[0]); }},
+    {"green_name", [](const CSettings& r) { return Printable(r.players.playerNames[1]); },
+     [](const std::string& v, CSettings& r)
+     { return StoreText(v, NameLength, &r.players.playerNames[1]); }},
+    {"green_avatar", [](const CSettings& r) { return Printable(r.players.avatarFiles[1]); },
+     [](const std::string& v, CSettings& r)
+     { return StoreText(v, MaxPathLength, &r.players.avatarFiles[1]); }},
     {"shading",
-     [](const CSettings& r) { return std::string(ShadingNames[std::clamp<int32_t>(r.shaderMode, FixedFunctionMode, NormalMapMode)]); },
+     [](const CSettings& r)
+     {
+         return std::string(ShadingNames[std::clamp<int32_t>(r.graphics.shaderMode,
+                                                             FixedFunctionMode, NormalMapMode)]);
+     },
      [](const std::string& v, CSettings& r)
      {
          int32_t mode = FixedFunctionMode;
@@ -225,14 +232,14 @@ const SettingsField Fields[] = {
          {
              return false;
          }
-         r.shaderMode = static_cast<ShaderMode>(mode);
+         r.graphics.shaderMode = static_cast<ShaderMode>(mode);
          return true;
      }},
-    {"shadows", [](const CSettings& r) { return Bool(r.shadows); },
-     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.shadows); }},
-    {"reflections", [](const CSettings& r) { return Bool(r.reflections); },
-     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.reflections); }},
-    {"render_scale", [](const CSettings& r) { return std::to_string(r.renderScale); },
+    {"shadows", [](const CSettings& r) { return Bool(r.graphics.shadows); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.graphics.shadows); }},
+    {"reflections", [](const CSettings& r) { return Bool(r.graphics.reflections); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.graphics.reflections); }},
+    {"render_scale", [](const CSettings& r) { return std::to_string(r.graphics.renderScale); },
      [](const std::string& v, CSettings& r)
      {
          int64_t percent = 0;
@@ -241,28 +248,30 @@ const SettingsField Fields[] = {
          {
              return false;
          }
-         r.renderScale = static_cast<int32_t>(percent);
+         r.graphics.renderScale = static_cast<int32_t>(percent);
          return true;
      }},
-    {"red_played_by", [](const CSettings& r) { return PlayedByName(r.playedBy[0]); },
-     [](const std::string& v, CSettings& r) { return ParsePlayedBy(v, &r.playedBy[0]); }},
-    {"green_played_by", [](const CSettings& r) { return PlayedByName(r.playedBy[1]); },
-     [](const std::string& v, CSettings& r) { return ParsePlayedBy(v, &r.playedBy[1]); }},
-    {"show_moves", [](const CSettings& r) { return Bool(r.showMoves); },
-     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.showMoves); }},
-    {"master_volume", [](const CSettings& r) { return std::to_string(r.masterVolume); },
-     [](const std::string& v, CSettings& r) { return ParseVolume(v, &r.masterVolume); }},
-    {"effects_volume", [](const CSettings& r) { return std::to_string(r.effectsVolume); },
-     [](const std::string& v, CSettings& r) { return ParseVolume(v, &r.effectsVolume); }},
-    {"interface_volume", [](const CSettings& r) { return std::to_string(r.interfaceVolume); },
-     [](const std::string& v, CSettings& r) { return ParseVolume(v, &r.interfaceVolume); }},
-    {"sound_muted", [](const CSettings& r) { return Bool(r.soundMuted); },
-     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.soundMuted); }},
-    {"threats", [](const CSettings& r) { return Bool(r.showThreats); },
-     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.showThreats); }},
+    {"red_played_by", [](const CSettings& r) { return PlayedByName(r.players.playedBy[0]); },
+     [](const std::string& v, CSettings& r) { return ParsePlayedBy(v, &r.players.playedBy[0]); }},
+    {"green_played_by", [](const CSettings& r) { return PlayedByName(r.players.playedBy[1]); },
+     [](const std::string& v, CSettings& r) { return ParsePlayedBy(v, &r.players.playedBy[1]); }},
+    {"show_moves", [](const CSettings& r) { return Bool(r.graphics.showMoves); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.graphics.showMoves); }},
+    {"master_volume", [](const CSettings& r) { return std::to_string(r.sound.masterVolume); },
+     [](const std::string& v, CSettings& r) { return ParseVolume(v, &r.sound.masterVolume); }},
+    {"effects_volume", [](const CSettings& r) { return std::to_string(r.sound.effectsVolume); },
+     [](const std::string& v, CSettings& r) { return ParseVolume(v, &r.sound.effectsVolume); }},
+    {"interface_volume", [](const CSettings& r) { return std::to_string(r.sound.interfaceVolume); },
+     [](const std::string& v, CSettings& r) { return ParseVolume(v, &r.sound.interfaceVolume); }},
+    {"sound_muted", [](const CSettings& r) { return Bool(r.sound.soundMuted); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.sound.soundMuted); }},
+    {"threats", [](const CSettings& r) { return Bool(r.graphics.showThreats); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.graphics.showThreats); }},
     {"computer_pace",
-     [](const CSettings& r) { return std::string(PaceNames[r.computerPace == FastPace ? 1 : 0]); },
-     [](const std::string& v, CSettings& r) { return ParseName(v, PaceNames, &r.computerPace); }},
+     [](const CSettings& r)
+     { return std::string(PaceNames[r.players.computerPace == FastPace ? 1 : 0]); },
+     [](const std::string& v, CSettings& r)
+     { return ParseName(v, PaceNames, &r.players.computerPace); }},
 };
 
 const SettingsField* FindField(const std::string& key)
@@ -314,26 +323,26 @@ void ParseLine(const std::string& raw, size_t number, CSettings& record,
 // The record's own rules, whatever order and values the file gave.
 void RestoreInvariants(CSettings& record)
 {
-    if (!record.networkGame)
+    if (!record.network.networkGame)
     {
-        record.redIsLocal = true;
-        record.greenIsLocal = true;
+        record.players.redIsLocal = true;
+        record.players.greenIsLocal = true;
     }
     else
     {
-        if (record.redIsLocal == record.greenIsLocal)
+        if (record.players.redIsLocal == record.players.greenIsLocal)
         {
-            record.redIsLocal = true;
-            record.greenIsLocal = false;
+            record.players.redIsLocal = true;
+            record.players.greenIsLocal = false;
         }
         // The host's side always moves first.
-        const int32_t local = record.redIsLocal ? 0 : 1;
-        record.firstPlayer = record.hostGame ? local : 1 - local;
+        const int32_t local = record.players.redIsLocal ? 0 : 1;
+        record.players.firstPlayer = record.network.hostGame ? local : 1 - local;
     }
     // Shadows are drawn by the shader programs only.
-    if (record.shadows && record.shaderMode == FixedFunctionMode)
+    if (record.graphics.shadows && record.graphics.shaderMode == FixedFunctionMode)
     {
-        record.shaderMode = PhongMode;
+        record.graphics.shaderMode = PhongMode;
     }
 }
 } // namespace

@@ -81,19 +81,19 @@ bool RememberGraphicsSettings(const CSettings& record)
     // Without the GL extensions the shading and the shadows cannot be
     // chosen, and the record holds them switched off: the choice made on a
     // machine that has them is kept.
-    if (record.glExtensions)
+    if (record.graphics.glExtensions)
     {
-        remembered.shaderMode = record.shaderMode;
-        remembered.shadows = record.shadows;
+        remembered.graphics.shaderMode = record.graphics.shaderMode;
+        remembered.graphics.shadows = record.graphics.shadows;
     }
-    remembered.reflections = record.reflections;
-    remembered.renderScale = record.renderScale;
-    remembered.showMoves = record.showMoves;
-    remembered.masterVolume = record.masterVolume;
-    remembered.effectsVolume = record.effectsVolume;
-    remembered.interfaceVolume = record.interfaceVolume;
-    remembered.soundMuted = record.soundMuted;
-    remembered.computerPace = record.computerPace;
-    remembered.showThreats = record.showThreats;
+    remembered.graphics.reflections = record.graphics.reflections;
+    remembered.graphics.renderScale = record.graphics.renderScale;
+    remembered.graphics.showMoves = record.graphics.showMoves;
+    remembered.sound.masterVolume = record.sound.masterVolume;
+    remembered.sound.effectsVolume = record.sound.effectsVolume;
+    remembered.sound.interfaceVolume = record.sound.interfaceVolume;
+    remembered.sound.soundMuted = record.sound.soundMuted;
+    remembered.players.computerPace = record.players.computerPace;
+    remembered.graphics.showThreats = record.graphics.showThreats;
     return SaveSettingsFile(remembered);
 }

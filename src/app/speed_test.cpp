@@ -93,7 +93,8 @@ int LogSuggestion(const double (&fps)[ShadingConfigurationCount])
 
 bool ConfigurationAvailable(const ShadingConfiguration& configuration)
 {
-    return settings.glExtensions || (configuration.shaderMode == FixedFunctionMode && !configuration.shadows);
+    return settings.graphics.glExtensions ||
+           (configuration.shaderMode == FixedFunctionMode && !configuration.shadows);
 }
 
 int SuggestedConfiguration(const double (&fps)[ShadingConfigurationCount])
@@ -124,13 +125,13 @@ bool ApplyConfiguration(const ShadingConfiguration& configuration)
     {
         return false;
     }
-    if (settings.glExtensions && !SelectShaderMode(configuration.shaderMode))
+    if (settings.graphics.glExtensions && !SelectShaderMode(configuration.shaderMode))
     {
         return false;
     }
-    settings.shadows = configuration.shadows;
-    settings.reflections = configuration.reflections;
-    settings.renderScale = configuration.renderScale;
+    settings.graphics.shadows = configuration.shadows;
+    settings.graphics.reflections = configuration.reflections;
+    settings.graphics.renderScale = configuration.renderScale;
     return true;
 }
 
@@ -157,22 +158,22 @@ int RunSpeedTest(double seconds, SpeedTestFps* fpsOut, SpeedTestProgress progres
     {
         return -1;
     }
-    if (settings.networkGame && screen.mode != MainMenu)
+    if (settings.network.networkGame && screen->mode != MainMenu)
     {
         LogLine("The speed test does not run during a network game.");
         return -1;
     }
-    const bool startedHere = screen.mode == MainMenu;
+    const bool startedHere = screen->mode == MainMenu;
     if (startedHere)
     {
         StartGame();
-        if (screen.mode == MainMenu)
+        if (screen->mode == MainMenu)
         {
             return -1; // the start failed; the log says why
         }
     }
-    const ShadingSettings saved{settings.shaderMode, settings.shadows, settings.reflections,
-                                settings.renderScale};
+    const ShadingSettings saved{settings.graphics.shaderMode, settings.graphics.shadows, settings.graphics.reflections,
+                                settings.graphics.renderScale};
     const float savedFrameSeconds = frameTimer.frameSeconds;
     frameTimer.frameSeconds = 0.0f; // nothing moves: every configuration draws the same scene
     double fps[ShadingConfigurationCount] = {};
@@ -204,7 +205,7 @@ int RunSpeedTest(double seconds, SpeedTestFps* fpsOut, SpeedTestProgress progres
     if (startedHere)
     {
         CloseGame();
-        screen.mode = MainMenu;
+        screen->mode = MainMenu;
     }
     return suggested;
 }

@@ -125,8 +125,8 @@ std::vector<CModel::MapLoad> CModel::PrepareTextures()
 
 void CModel::LoadMap(const MapLoad& map)
 {
-    LoadTexture(textures[map.slot], map.path, static_cast<GLint>(settings.minFilter),
-                static_cast<GLint>(settings.magFilter));
+    LoadTexture(textures[map.slot], map.path, static_cast<GLint>(settings.display.minFilter),
+                static_cast<GLint>(settings.display.magFilter));
 }
 
 void CModel::Clear()

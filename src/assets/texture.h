@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Texture upload: an image decoded by CImage becomes a mipmapped GL 2D texture.
 // The filters and wrap mode are the owner's choice:
-//   model materials and sky box: settings.minFilter / settings.magFilter,
+//   model materials and sky box: settings.display.minFilter / settings.display.magFilter,
 //     wrap GL_REPEAT (models, the default) or GL_CLAMP_TO_EDGE (sky box);
 //   HUD and menus: GL_LINEAR / GL_LINEAR, wrap GL_CLAMP.
 // Needs a current GL context.

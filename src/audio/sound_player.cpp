@@ -58,8 +58,9 @@ float Fraction(int32_t percent)
 bool Audible(int32_t group)
 {
     const int32_t groupVolume =
-        group == EffectsGroup ? settings.effectsVolume : settings.interfaceVolume;
-    return SysAudioOpen() && !settings.soundMuted && settings.masterVolume > 0 && groupVolume > 0;
+        group == EffectsGroup ? settings.sound.effectsVolume : settings.sound.interfaceVolume;
+    return SysAudioOpen() && !settings.sound.soundMuted && settings.sound.masterVolume > 0 &&
+           groupVolume > 0;
 }
 
 void Play(SoundEffect effect, int32_t group)
@@ -200,18 +201,18 @@ void ForgetWaitingSounds()
 
 void ApplySoundSettings()
 {
-    if (settings.soundMuted)
+    if (settings.sound.soundMuted)
     {
         SysStopSounds();
     }
-    SysSetMasterVolume(settings.soundMuted ? 0.0f : Fraction(settings.masterVolume));
-    SysSetGroupVolume(EffectsGroup, Fraction(settings.effectsVolume));
-    SysSetGroupVolume(InterfaceGroup, Fraction(settings.interfaceVolume));
+    SysSetMasterVolume(settings.sound.soundMuted ? 0.0f : Fraction(settings.sound.masterVolume));
+    SysSetGroupVolume(EffectsGroup, Fraction(settings.sound.effectsVolume));
+    SysSetGroupVolume(InterfaceGroup, Fraction(settings.sound.interfaceVolume));
 }
 
 void SetSoundMuted(bool muted)
 {
-    settings.soundMuted = muted;
+    settings.sound.soundMuted = muted;
     ApplySoundSettings();
 }
 
@@ -254,8 +255,8 @@ std::string SoundStatusText()
     {
         state = DriverName(player.device);
     }
-    return std::string(settings.soundMuted ? "Sound off" : "Sound on") + ": master " +
-           std::to_string(settings.masterVolume) + ", effects " +
-           std::to_string(settings.effectsVolume) + ", interface " +
-           std::to_string(settings.interfaceVolume) + "; " + state;
+    return std::string(settings.sound.soundMuted ? "Sound off" : "Sound on") + ": master " +
+           std::to_string(settings.sound.masterVolume) + ", effects " +
+           std::to_string(settings.sound.effectsVolume) + ", interface " +
+           std::to_string(settings.sound.interfaceVolume) + "; " + state;
 }

@@ -78,7 +78,7 @@ void ForgetWaitingSounds();
 // the sounds already playing; muting stops them.
 void ApplySoundSettings();
 
-// Mutes or unmutes (settings.soundMuted) and applies it.
+// Mutes or unmutes (settings.sound.soundMuted) and applies it.
 void SetSoundMuted(bool muted);
 
 // Once per frame: a device that has gone away is closed, and the log says

@@ -86,7 +86,8 @@ class CGLWindow
     void EnterFullscreen();
 };
 
-// The main window: created at start-up step 2, destroyed last at shutdown.
+// The main window: created at start-up step 2, destroyed last at shutdown,
+// owned by the program (app/program.h); this name does not own it.
 extern CGLWindow* mainWindow;
 
 // Counts the GL contexts made so far (0 before the first): what keeps GL

@@ -32,8 +32,9 @@ class CLog
     std::list<std::string> lines;
 };
 
-// The message log: created first at start-up, destroyed first at shutdown;
-// null outside that span.
+// The message log: owned by the program (app/program.h), made first and
+// unbound first at shutdown; this name does not own it. Null outside that
+// span.
 extern CLog* messageLog;
 
 // Adds a line to the message log when it exists. Code that may run before

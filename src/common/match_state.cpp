@@ -4,13 +4,19 @@
 #include "common/net_status.h"
 #include "common/replay_state.h"
 
-CMatchSession matchSession;
-CScreenState screen;
+CMatchSession* matchSession = nullptr;
+CScreenState* screen = nullptr;
 
 void ResetMatchState()
 {
-    matchSession = CMatchSession{};
-    screen = CScreenState{};
+    if (matchSession != nullptr)
+    {
+        *matchSession = CMatchSession{};
+    }
+    if (screen != nullptr)
+    {
+        *screen = CScreenState{};
+    }
     ResetNetStatus();
     ResetReplayState();
 }

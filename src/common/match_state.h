@@ -16,8 +16,12 @@ struct CScreenState
     bool cursorFree = true; // mouse look off, cursor shown
 };
 
-extern CMatchSession matchSession;
-extern CScreenState screen;
+// Both are the run's (app/program.h: CRunState, owned by the program, or
+// by whatever stands in for it: a test, a benchmark); these names point at
+// them and own nothing. Null outside that span.
+extern CMatchSession* matchSession;
+extern CScreenState* screen;
 
-// Both back to a new run's values, and no replay (common/replay_state.h).
+// Both back to a new run's values (fresh values in place), and no replay
+// (common/replay_state.h); nothing when unbound.
 void ResetMatchState();

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/net_status.h"
 
-CNetStatus netStatus;
+CNetStatus* netStatus = nullptr;
 
 void ResetNetStatus()
 {
-    netStatus = CNetStatus{};
+    if (netStatus != nullptr)
+    {
+        *netStatus = CNetStatus{};
+    }
 }

@@ -26,7 +26,9 @@ struct CNetStatus
     std::string waiting;
 };
 
-extern CNetStatus netStatus;
+// The run's (app/program.h: CRunState); this name owns nothing. Null
+// outside the run.
+extern CNetStatus* netStatus;
 
 // Both back to a new run's: no chat line, no notice.
 void ResetNetStatus();

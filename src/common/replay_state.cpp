@@ -11,7 +11,7 @@ namespace
 void ShowAtRest()
 {
     const CMatchReplay& replay = replayState.replay;
-    matchSession.Begin(replay.ShownPosition(), replayState.playedBy[RedSide],
+    matchSession->Begin(replay.ShownPosition(), replayState.playedBy[RedSide],
                        replayState.playedBy[GreenSide], false, false);
     replayState.pending.clear();
 }
@@ -48,7 +48,7 @@ bool ReplayForward()
     {
         return false;
     }
-    if (!replayState.pending.empty() || matchSession.Match() != replay.ShownPosition())
+    if (!replayState.pending.empty() || matchSession->Match() != replay.ShownPosition())
     {
         ShowAtRest();
     }
@@ -98,11 +98,11 @@ void ServiceReplay(float seconds)
     std::vector<CCommand>& pending = replayState.pending;
     if (!pending.empty())
     {
-        if (!matchSession.Rolling())
+        if (!matchSession->Rolling())
         {
             // A step refused here would mean the session no longer holds
             // the replay's position: it is put back at rest.
-            if (matchSession.Submit(pending.front()) != StepAllowed)
+            if (matchSession->Submit(pending.front()) != StepAllowed)
             {
                 ShowAtRest();
                 return;
@@ -112,7 +112,7 @@ void ServiceReplay(float seconds)
         return;
     }
     // Playing waits while a menu is open over the board.
-    if (!replayState.playing || matchSession.Rolling() || screen.mode != Playing)
+    if (!replayState.playing || matchSession->Rolling() || screen->mode != Playing)
     {
         return;
     }
@@ -135,17 +135,17 @@ bool ReplayBusy()
 
 const std::vector<CRecordedMove>& ListedMoves()
 {
-    return replayState.active ? replayState.replay.Moves() : matchSession.Moves();
+    return replayState.active ? replayState.replay.Moves() : matchSession->Moves();
 }
 
 int ListedFirstSide()
 {
-    return replayState.active ? replayState.replay.FirstSide() : matchSession.FirstSide();
+    return replayState.active ? replayState.replay.FirstSide() : matchSession->FirstSide();
 }
 
 int LatestListedMove()
 {
-    const size_t made = replayState.active ? replayState.replay.Shown() : matchSession.Moves().size();
+    const size_t made = replayState.active ? replayState.replay.Shown() : matchSession->Moves().size();
     return static_cast<int>(made) - 1;
 }
 

@@ -9,46 +9,41 @@ bool ValidSide(int index)
 {
     return index == 0 || index == 1;
 }
-
-bool identityKept = false;
-CGameChoice keptIdentity;
-bool choiceKept = false;
-CGameChoice keptChoice;
 } // namespace
 
 CGameChoice CSettings::GameChoice() const
 {
     CGameChoice choice;
-    choice.networkGame = networkGame;
-    choice.hostGame = hostGame;
-    choice.redIsLocal = redIsLocal;
-    choice.greenIsLocal = greenIsLocal;
-    choice.firstPlayer = firstPlayer;
-    choice.ipAddress = ipAddress;
-    choice.port = port;
+    choice.networkGame = network.networkGame;
+    choice.hostGame = network.hostGame;
+    choice.redIsLocal = players.redIsLocal;
+    choice.greenIsLocal = players.greenIsLocal;
+    choice.firstPlayer = players.firstPlayer;
+    choice.ipAddress = network.ipAddress;
+    choice.port = network.port;
     for (int side = 0; side < 2; ++side)
     {
-        choice.playerNames[side] = playerNames[side];
-        choice.avatarFiles[side] = avatarFiles[side];
-        choice.playedBy[side] = playedBy[side];
+        choice.playerNames[side] = players.playerNames[side];
+        choice.avatarFiles[side] = players.avatarFiles[side];
+        choice.playedBy[side] = players.playedBy[side];
     }
     return choice;
 }
 
 void CSettings::SetGameChoice(const CGameChoice& choice)
 {
-    networkGame = choice.networkGame;
-    hostGame = choice.hostGame;
-    redIsLocal = choice.redIsLocal;
-    greenIsLocal = choice.greenIsLocal;
-    firstPlayer = choice.firstPlayer;
-    ipAddress = choice.ipAddress;
-    port = choice.port;
+    network.networkGame = choice.networkGame;
+    network.hostGame = choice.hostGame;
+    players.redIsLocal = choice.redIsLocal;
+    players.greenIsLocal = choice.greenIsLocal;
+    players.firstPlayer = choice.firstPlayer;
+    network.ipAddress = choice.ipAddress;
+    network.port = choice.port;
     for (int side = 0; side < 2; ++side)
     {
-        playerNames[side] = choice.playerNames[side];
-        avatarFiles[side] = choice.avatarFiles[side];
-        playedBy[side] = choice.playedBy[side];
+        players.playerNames[side] = choice.playerNames[side];
+        players.avatarFiles[side] = choice.avatarFiles[side];
+        players.playedBy[side] = choice.playedBy[side];
     }
 }
 
@@ -84,19 +79,19 @@ void CSettings::ApplyKeptForNextGame()
 
 std::string CSettings::GetPlayerName(int index) const
 {
-    return ValidSide(index) ? playerNames[index] : std::string();
+    return ValidSide(index) ? players.playerNames[index] : std::string();
 }
 
 std::string CSettings::GetAvatarFile(int index) const
 {
-    return ValidSide(index) ? avatarFiles[index] : std::string();
+    return ValidSide(index) ? players.avatarFiles[index] : std::string();
 }
 
 void CSettings::SetPlayerName(int index, const char* text)
 {
     if (ValidSide(index) && text != nullptr)
     {
-        playerNames[index] = text;
+        players.playerNames[index] = text;
     }
 }
 
@@ -104,7 +99,7 @@ void CSettings::SetAvatarFile(int index, const char* text)
 {
     if (ValidSide(index) && text != nullptr)
     {
-        avatarFiles[index] = text;
+        players.avatarFiles[index] = text;
     }
 }
 
@@ -112,7 +107,7 @@ void CSettings::SetIPAddress(const char* text)
 {
     if (text != nullptr)
     {
-        ipAddress = text;
+        network.ipAddress = text;
     }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// CSettings: the one settings record. Every run starts from the defaults,
+// CSettings: the settings, as the records their readers need (display,
+// graphics, players, network, sound). Every run starts from the defaults,
 // then takes what the settings file remembers and the command line asks for
 // (app/settings_file.h, app/command_line.h); the dialogs and the console
 // write it, LoadExtensions sets glExtensions.
@@ -14,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-// CSettings::shaderMode: how surfaces are lit. The per-pixel modes need the
+// CGraphicsSettings::shaderMode: how surfaces are lit. The per-pixel modes need the
 // GL extensions and a shader program; the values are the game dialog's list
 // positions and the settings file's numbers too.
 enum ShaderMode : int32_t
@@ -25,7 +26,7 @@ enum ShaderMode : int32_t
     ShaderModeCount = 3,
 };
 
-// CSettings::computerPace: how quickly the computer plays out the move it
+// CPlayerSettings::computerPace: how quickly the computer plays out the move it
 // found. The values are the game dialog's list positions too.
 enum ComputerPace : int32_t
 {
@@ -61,56 +62,88 @@ constexpr bool IsRenderScale(int32_t percent)
 // The loudest a volume of the settings goes, in percent.
 constexpr int32_t MaxVolume = 100;
 
+// How the program's window is made: the display dialog's choices and the
+// command line's, read at start-up (and the texture filters whenever a
+// texture is uploaded).
+struct CDisplaySettings
+{
+    uint32_t minFilter = 0x2703; // GL_LINEAR_MIPMAP_LINEAR
+    uint32_t magFilter = 0x2601; // GL_LINEAR
+    int32_t screenWidth = 800;
+    int32_t screenHeight = 600;
+    bool fullscreen = false;
+    // The display dialog is shown at start; its "Don't ask again" box clears
+    // this, the --settings option shows the dialog all the same.
+    bool askDisplaySettings = true;
+};
+
+// How the scene is drawn and what it marks; the renderer and the HUD read
+// them, the game settings dialog and the console change them at any time.
+struct CGraphicsSettings
+{
+    ShaderMode shaderMode = FixedFunctionMode;
+    bool glExtensions = false; // set by LoadExtensions
+    bool shadows = false;
+    bool reflections = false;
+    bool showMoves = true; // mark the squares the selected piece's moves can end on
+    // Mark a person's pieces that the other side could take with its next
+    // move, the key flashing when it is open to a capture.
+    bool showThreats = true;
+    // The share of the window's pixels, in each direction, that the 3D scene
+    // is drawn at before it is scaled up to the window (one of RenderScales);
+    // the interface over it is always drawn at the window's own.
+    int32_t renderScale = 100;
+};
+
+// Who plays: the sides played at this computer, the names and pictures, who
+// moves first, a person or the computer on each side and the computer's pace.
+struct CPlayerSettings
+{
+    int32_t firstPlayer = 0; // 0 red, 1 green
+    bool redIsLocal = true;
+    bool greenIsLocal = true;
+    std::string playerNames[2] = {"Player1", "Player2"};
+    std::string avatarFiles[2] = {"Avatars/tolvane.tga", "Avatars/quirro.tga"};
+    SidePlayer playedBy[2] = {Person, Person}; // a game at one computer; index 0 red
+    int32_t computerPace = NormalPace;         // a ComputerPace
+};
+
+// A network game: whether the next game is one, hosted or joined, and where.
+struct CNetworkSettings
+{
+    bool networkGame = false;
+    bool hostGame = true;
+    std::string ipAddress = "127.0.0.1";
+    uint16_t port = 7777;
+};
+
+// Sound, in percent of full (0 to MaxVolume): everything, the game's effects
+// and the interface's sounds; muted silences all of them. The sound player
+// applies them at once (audio/sound_player.h).
+struct CSoundSettings
+{
+    int32_t masterVolume = 80;
+    int32_t effectsVolume = 100;
+    int32_t interfaceVolume = 80;
+    bool soundMuted = false;
+};
+
 class CSettings
 {
   public:
     CSettings() = default;
 
-    uint32_t minFilter = 0x2703; // GL_LINEAR_MIPMAP_LINEAR
-    uint32_t magFilter = 0x2601; // GL_LINEAR
-    int32_t screenWidth = 800;
-    int32_t screenHeight = 600;
-    int32_t firstPlayer = 0; // 0 red, 1 green
-    ShaderMode shaderMode = FixedFunctionMode;
-    bool glExtensions = false;
-    bool networkGame = false;
-    bool hostGame = true;
-    bool fullscreen = false;
-    bool shadows = false;
-    bool reflections = false;
-    // The share of the window's pixels, in each direction, that the 3D scene
-    // is drawn at before it is scaled up to the window (one of RenderScales);
-    // the interface over it is always drawn at the window's own.
-    int32_t renderScale = 100;
-    bool redIsLocal = true;
-    bool greenIsLocal = true;
-    std::string ipAddress = "127.0.0.1";
-    std::string playerNames[2] = {"Player1", "Player2"};
-    std::string avatarFiles[2] = {"Avatars/tolvane.tga", "Avatars/quirro.tga"};
-    uint16_t port = 7777;
-    SidePlayer playedBy[2] = {Person, Person}; // a game at one computer; index 0 red
-    bool showMoves = true; // mark the squares the selected piece's moves can end on
-    // Sound, in percent of full (0 to MaxVolume): everything, the game's
-    // effects and the interface's sounds; muted silences all of them. The
-    // sound player applies them at once (audio/sound_player.h).
-    int32_t masterVolume = 80;
-    int32_t effectsVolume = 100;
-    int32_t interfaceVolume = 80;
-    bool soundMuted = false;
-
-    int32_t computerPace = NormalPace; // a ComputerPace
-    // Mark a person's pieces that the other side could take with its next
-    // move, the key flashing when it is open to a capture.
-    bool showThreats = true;
-    // The display dialog is shown at start; its "Don't ask again" box clears
-    // this, the --settings option shows the dialog all the same.
-    bool askDisplaySettings = true;
+    CDisplaySettings display;
+    CGraphicsSettings graphics;
+    CPlayerSettings players;
+    CNetworkSettings network;
+    CSoundSettings sound;
 
     // Copies of the fields; index 0 red, 1 green. An index outside 0..1
     // gives the empty text (and the setters ignore it).
     std::string GetPlayerName(int index) const;
     std::string GetAvatarFile(int index) const;
-    std::string GetIPAddress() const { return ipAddress; }
+    std::string GetIPAddress() const { return network.ipAddress; }
 
     void SetPlayerName(int index, const char* text);
     void SetAvatarFile(int index, const char* text);
@@ -139,6 +172,14 @@ class CSettings
     // Detects the optional GL extensions and fetches their entry points
     // (gpu/extensions.cpp). Needs a current GL context.
     void LoadExtensions();
+
+  private:
+    // The player's own choice while a network match writes over it, and a
+    // choice waiting for the match to close.
+    bool identityKept = false;
+    CGameChoice keptIdentity;
+    bool choiceKept = false;
+    CGameChoice keptChoice;
 };
 
 extern CSettings settings;

@@ -192,7 +192,7 @@ void CSettings::LoadExtensions()
     {
         allFetched = FetchShadingLanguage() && allFetched;
     }
-    glExtensions = check.glExtensions;
+    graphics.glExtensions = check.glExtensions;
     if (!check.warning.empty())
     {
         SysMessageBox(check.warning, "Warning", SysIcon::Exclamation);
@@ -200,9 +200,9 @@ void CSettings::LoadExtensions()
     }
     // A driver that names an extension but hands out no address for one of
     // its entry points cannot keep the promise that every pointer is usable.
-    if (glExtensions && !allFetched)
+    if (graphics.glExtensions && !allFetched)
     {
-        glExtensions = false;
+        graphics.glExtensions = false;
         LogLine("An extension entry point is missing; some features will be disabled.");
     }
 }

@@ -5,7 +5,7 @@
 // they never collide with the system headers' prototypes).
 //
 // Contract for every caller: call an entry point only while
-// settings.glExtensions is true.
+// settings.graphics.glExtensions is true.
 #pragma once
 
 #include <GL/gl.h>
@@ -51,7 +51,7 @@ extern PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB;
 // Framebuffer objects (ARB_framebuffer_object), beyond the table too: the
 // kept scene image (render/scene_cache.h) and the shadow pass drawing into
 // its depth texture (render/shadow_map.h). Fetched quietly, whatever
-// settings.glExtensions says; call them only while framebufferObjects is
+// settings.graphics.glExtensions says; call them only while framebufferObjects is
 // true.
 extern bool framebufferObjects;
 extern PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers;

@@ -212,8 +212,8 @@ namespace
 {
 bool ProgramModeChosen()
 {
-    const int mode = settings.shaderMode;
-    return settings.glExtensions && shaderProgram != nullptr && mode > FixedFunctionMode &&
+    const int mode = settings.graphics.shaderMode;
+    return settings.graphics.glExtensions && shaderProgram != nullptr && mode > FixedFunctionMode &&
            mode < ShaderModeCount;
 }
 } // namespace
@@ -231,19 +231,19 @@ int MeshVariant(int mode, bool shadows, bool normalMapped)
 
 bool SelectShaderMode(ShaderMode mode)
 {
-    if (!settings.glExtensions || shaderProgram == nullptr || mode < FixedFunctionMode ||
+    if (!settings.graphics.glExtensions || shaderProgram == nullptr || mode < FixedFunctionMode ||
         mode >= ShaderModeCount)
     {
         return false;
     }
-    settings.shaderMode = mode;
+    settings.graphics.shaderMode = mode;
     if (mode == FixedFunctionMode)
     {
         shaderProgram->DeleteProgram();
         return true;
     }
     shaderProgram->mirrored = false;
-    shaderProgram->MakeCurrent(FrameVariant(mode, settings.shadows));
+    shaderProgram->MakeCurrent(FrameVariant(mode, settings.graphics.shadows));
     return true;
 }
 
@@ -254,7 +254,8 @@ void SelectShaderVariant()
         return;
     }
     shaderProgram->mirrored = false;
-    shaderProgram->MakeCurrent(FrameVariant(settings.shaderMode, settings.shadows));
+    shaderProgram->MakeCurrent(
+        FrameVariant(settings.graphics.shaderMode, settings.graphics.shadows));
 }
 
 void UseMeshVariant(bool normalMapped)
@@ -263,8 +264,9 @@ void UseMeshVariant(bool normalMapped)
     {
         return;
     }
-    shaderProgram->MakeCurrent(MeshVariant(
-        settings.shaderMode, settings.shadows && !shaderProgram->unshadowed, normalMapped));
+    shaderProgram->MakeCurrent(MeshVariant(settings.graphics.shaderMode,
+                                           settings.graphics.shadows && !shaderProgram->unshadowed,
+                                           normalMapped));
 }
 
 void UseMirroredVariant()
@@ -284,23 +286,22 @@ void UseFrameVariant()
 
 void ReleaseShaderProgram()
 {
-    if (shaderProgram != nullptr && settings.glExtensions)
+    if (shaderProgram != nullptr && settings.graphics.glExtensions)
     {
         shaderProgram->DeleteProgram();
     }
-    delete shaderProgram;
-    shaderProgram = nullptr;
+    shaderProgram = nullptr; // its owner deletes the holder
 }
 
 bool ProgramModeReady()
 {
-    return settings.shaderMode != FixedFunctionMode && settings.glExtensions &&
+    return settings.graphics.shaderMode != FixedFunctionMode && settings.graphics.glExtensions &&
            shaderProgram != nullptr && shaderProgram->Program() != 0;
 }
 
 bool ProgramInUse()
 {
-    return settings.glExtensions && shaderProgram != nullptr && shaderProgram->inUse;
+    return settings.graphics.glExtensions && shaderProgram != nullptr && shaderProgram->inUse;
 }
 
 const CProgramUniforms& ProgramUniforms()

@@ -8,7 +8,7 @@
 // between variants (shading mode, shadow setting, a mesh with or without a
 // normal map, the mirrored pieces) is one glUseProgram, never a relink.
 // Fixed-function mode (SelectShaderMode(0)) deletes every program.
-// Every call needs settings.glExtensions; callers check it.
+// Every call needs settings.graphics.glExtensions; callers check it.
 #pragma once
 
 #include "common/settings.h"
@@ -105,7 +105,9 @@ class CShaderProgram
     void StopUsing();
 };
 
-// Created at start-up step 9, deleted at shutdown (ReleaseShaderProgram).
+// The shader-program holder, built at start-up step 9 and owned by the
+// program's objects (app/program.h); this name does not own it. Null
+// outside their span.
 extern CShaderProgram* shaderProgram;
 
 // Whether the settings choose a per-pixel mode and its program is built (the
@@ -121,7 +123,7 @@ bool ProgramInUse();
 const CProgramUniforms& ProgramUniforms();
 
 // The one road for changing the shading mode (0 fixed function, 1 Phong,
-// 2 normal mapping): set settings.shaderMode and make the frame's variant
+// 2 normal mapping): set settings.graphics.shaderMode and make the frame's variant
 // for it and the shadow setting current (built when new); mode 0 deletes
 // every program. Without the GL extensions nothing changes and the result
 // is false.
@@ -160,6 +162,6 @@ void UseFrameVariant();
 // extensions.
 extern const char* const NoShaderSupportText;
 
-// Deletes the shader-program holder and its programs (which need the GL
-// context they were made in); part of resetting the program's state.
+// Deletes the holder's GL programs (which need the GL context they were
+// made in) and unbinds `shaderProgram`; part of resetting the program's state.
 void ReleaseShaderProgram();

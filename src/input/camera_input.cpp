@@ -130,7 +130,7 @@ void MovementKeysWith(bool (*held)(int))
     {
         MoveLight(held);
     }
-    if (!screen.cursorFree)
+    if (!screen->cursorFree)
     {
         FlyCamera(held);
     }

@@ -59,12 +59,12 @@ void ToggleConsole()
 // hear it by).
 void ToggleMute()
 {
-    SetSoundMuted(!settings.soundMuted);
-    if (!settings.soundMuted)
+    SetSoundMuted(!settings.sound.soundMuted);
+    if (!settings.sound.soundMuted)
     {
         PlaySound(SoundEvent::MenuMove);
     }
-    feedback.Tell(settings.soundMuted ? SoundOffText : SoundOnText);
+    feedback.Tell(settings.sound.soundMuted ? SoundOffText : SoundOnText);
     if (screenHooks.gameSettingsChanged != nullptr)
     {
         screenHooks.gameSettingsChanged();
@@ -96,7 +96,7 @@ void ToggleChatBox()
     {
         return;
     }
-    if (chatBox->state != Open && !settings.networkGame)
+    if (chatBox->state != Open && !settings.network.networkGame)
     {
         feedback.Tell(ChatNeedsNetworkText);
         return;
@@ -143,7 +143,7 @@ void WaitingKey(int vk)
 
 void MenuKey(int vk)
 {
-    if (screen.mode == MainMenu && NetWaiting())
+    if (screen->mode == MainMenu && NetWaiting())
     {
         WaitingKey(vk);
         return;
@@ -157,7 +157,7 @@ void MenuKey(int vk)
         }
         break;
     case Key::Escape:
-        if (screen.mode == InGameMenu)
+        if (screen->mode == InGameMenu)
         {
             ChooseMenuEntry(StartOrResumeEntry);
         }
@@ -192,7 +192,7 @@ bool Inside(const HudRect& r, int x, int y)
 
 void FreeCursor()
 {
-    screen.cursorFree = true;
+    screen->cursorFree = true;
     SysShowCursor(true);
 }
 
@@ -200,12 +200,12 @@ void FreeCursor()
 // or free it again.
 void ToggleMouseLook()
 {
-    if (!screen.cursorFree)
+    if (!screen->cursorFree)
     {
         FreeCursor();
         return;
     }
-    screen.cursorFree = false;
+    screen->cursorFree = false;
     SysShowCursor(false);
     if (mainWindow != nullptr)
     {
@@ -221,18 +221,18 @@ void ToggleMouseLook()
 // False when the press may go on.
 bool PressRefusedHere()
 {
-    const int side = matchSession.Match().SideToMove();
-    if (!netStatus.waiting.empty() && !matchSession.Match().IsOver())
+    const int side = matchSession->Match().SideToMove();
+    if (!netStatus->waiting.empty() && !matchSession->Match().IsOver())
     {
         feedback.Refuse(RefusedPeerAway);
         return true;
     }
-    if (matchSession.PersonPlays(side))
+    if (matchSession->PersonPlays(side))
     {
         return false;
     }
     const std::string name = settings.GetPlayerName(side);
-    feedback.Tell(matchSession.ComputerPlays(side)
+    feedback.Tell(matchSession->ComputerPlays(side)
                       ? "The computer plays " + name + ": wait for its move"
                       : "Wait for " + name + "'s move");
     return true;
@@ -250,7 +250,7 @@ void LocalStep(StepDir dir)
 // menu, as the winner band offers.
 bool MatchOverKey(int vk)
 {
-    if (!matchSession.Match().IsOver())
+    if (!matchSession->Match().IsOver())
     {
         return false;
     }
@@ -319,7 +319,7 @@ void GameKey(int vk)
         break;
     case SuggestKey:
         // Under mouse look S flies the camera back.
-        if (screen.cursorFree)
+        if (screen->cursorFree)
         {
             SuggestMove();
         }
@@ -330,7 +330,7 @@ void GameKey(int vk)
     case AcceptKey:
     case DeclineKey:
         // Only while the other player's offer waits; else Y moves the light.
-        if (matchSession.HasPendingOffer() && !matchSession.PendingOfferMadeHere())
+        if (matchSession->HasPendingOffer() && !matchSession->PendingOfferMadeHere())
         {
             AnswerOffer(vk == AcceptKey);
         }
@@ -358,7 +358,7 @@ void OnKeyDown(int vk, TypedCharacter typed)
         ConsoleKey(vk, typed);
         return;
     }
-    switch (screen.mode)
+    switch (screen->mode)
     {
     case MainMenu:
     case InGameMenu:
@@ -397,7 +397,7 @@ void OnMouseMove(int x, int y)
     pointerKnown = true;
     pointerX = x;
     pointerY = y;
-    if (moved && menu != nullptr && screen.mode != Playing && !ConsoleOpen() && !NetWaiting())
+    if (moved && menu != nullptr && screen->mode != Playing && !ConsoleOpen() && !NetWaiting())
     {
         const int32_t before = menu->selected;
         menu->Select(menu->EntryAt(x, y));
@@ -408,7 +408,7 @@ void OnMouseMove(int x, int y)
     }
     // In play the free pointer looks at the piece under it; mouse look and
     // an open console look at nothing.
-    lookDue = screen.mode == Playing && screen.cursorFree && !ConsoleOpen();
+    lookDue = screen->mode == Playing && screen->cursorFree && !ConsoleOpen();
     if (!lookDue)
     {
         hoveredPiece = CHoveredPiece();
@@ -422,7 +422,7 @@ void LookUnderPointer()
         return;
     }
     lookDue = false;
-    if (screen.mode == Playing && screen.cursorFree && !ConsoleOpen())
+    if (screen->mode == Playing && screen->cursorFree && !ConsoleOpen())
     {
         HoverPiece(pointerX, pointerY);
     }
@@ -440,7 +440,7 @@ void OnLeftClick(int x, int y)
     {
         return;
     }
-    if (screen.mode == MainMenu && NetWaiting())
+    if (screen->mode == MainMenu && NetWaiting())
     {
         if (waitingScreen != nullptr && Inside(waitingScreen->CancelButton(), x, y))
         {
@@ -448,7 +448,7 @@ void OnLeftClick(int x, int y)
         }
         return;
     }
-    if (screen.mode != Playing)
+    if (screen->mode != Playing)
     {
         const int entry = menu != nullptr ? menu->EntryAt(x, y) : -1;
         if (entry >= 0)
@@ -464,7 +464,7 @@ void OnLeftClick(int x, int y)
         ReplayClick(x, y);
         return;
     }
-    if (matchSession.Match().IsOver() && hud != nullptr)
+    if (matchSession->Match().IsOver() && hud != nullptr)
     {
         if (Inside(hud->playAgainButton, x, y))
         {
@@ -481,7 +481,7 @@ void OnLeftClick(int x, int y)
         return;
     }
     // The other player's offer: a click on Accept or Decline answers it.
-    if (hud != nullptr && matchSession.HasPendingOffer() && !matchSession.PendingOfferMadeHere() &&
+    if (hud != nullptr && matchSession->HasPendingOffer() && !matchSession->PendingOfferMadeHere() &&
         (Inside(hud->acceptButton, x, y) || Inside(hud->declineButton, x, y)))
     {
         AnswerOffer(Inside(hud->acceptButton, x, y));

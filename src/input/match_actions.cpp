@@ -16,8 +16,8 @@ namespace
 // people at one computer `between`.
 int PersonSide(int between)
 {
-    const bool red = matchSession.PersonPlays(RedSide);
-    const bool green = matchSession.PersonPlays(GreenSide);
+    const bool red = matchSession->PersonPlays(RedSide);
+    const bool green = matchSession->PersonPlays(GreenSide);
     if (red && green)
     {
         return between;
@@ -29,17 +29,17 @@ int PersonSide(int between)
 // side to move again after the other passed, else the other side.
 int LastMover()
 {
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     if (IsSide(match.Winner()) && match.Ending() != MatchEnding::Resigned)
     {
         return match.Winner();
     }
-    return matchSession.PassedSide() >= 0 ? match.SideToMove() : 1 - match.SideToMove();
+    return matchSession->PassedSide() >= 0 ? match.SideToMove() : 1 - match.SideToMove();
 }
 
 bool NetworkMatch()
 {
-    return !matchSession.PlayedHere(RedSide) || !matchSession.PlayedHere(GreenSide);
+    return !matchSession->PlayedHere(RedSide) || !matchSession->PlayedHere(GreenSide);
 }
 
 StepRefusal Submit(CommandKind kind, int side)
@@ -48,7 +48,7 @@ StepRefusal Submit(CommandKind kind, int side)
     command.kind = kind;
     command.origin = CommandOrigin::Person;
     command.side = side;
-    const StepRefusal refusal = matchSession.Submit(command);
+    const StepRefusal refusal = matchSession->Submit(command);
     SendMovesMadeHere();
     return refusal;
 }
@@ -86,7 +86,7 @@ void TakeBackMove()
         }
         if (Submit(CommandKind::TakeBack, side) != StepAllowed)
         {
-            feedback.Tell(matchSession.HasPendingOffer() ? "An offer already waits for its answer"
+            feedback.Tell(matchSession->HasPendingOffer() ? "An offer already waits for its answer"
                                                          : "No move of yours to take back");
             return;
         }
@@ -107,8 +107,8 @@ void TakeBackMove()
 
 void ResignMatch()
 {
-    const int side = PersonSide(matchSession.Match().SideToMove());
-    if (side < 0 || matchSession.Match().IsOver())
+    const int side = PersonSide(matchSession->Match().SideToMove());
+    if (side < 0 || matchSession->Match().IsOver())
     {
         feedback.Tell(side < 0 ? "Nobody here can resign" : "The match is over");
         return;
@@ -122,13 +122,13 @@ void ResignMatch()
 
 void OfferDraw()
 {
-    const int side = PersonSide(matchSession.Match().SideToMove());
-    if (side < 0 || matchSession.Match().IsOver())
+    const int side = PersonSide(matchSession->Match().SideToMove());
+    if (side < 0 || matchSession->Match().IsOver())
     {
         feedback.Tell(side < 0 ? "Nobody here can offer a draw" : "The match is over");
         return;
     }
-    if (!matchSession.PlayedHere(1 - side) || matchSession.PersonPlays(1 - side))
+    if (!matchSession->PlayedHere(1 - side) || matchSession->PersonPlays(1 - side))
     {
         if (NetworkMatch() && !PeerAnswers())
         {
@@ -155,13 +155,13 @@ void OfferDraw()
 
 void AnswerOffer(bool accept)
 {
-    if (!matchSession.HasPendingOffer() || matchSession.PendingOfferMadeHere())
+    if (!matchSession->HasPendingOffer() || matchSession->PendingOfferMadeHere())
     {
         feedback.Tell("No offer waits for your answer");
         return;
     }
-    const int side = 1 - matchSession.PendingOfferSide();
-    const bool draw = matchSession.PendingOfferKind() == CommandKind::OfferDraw;
+    const int side = 1 - matchSession->PendingOfferSide();
+    const bool draw = matchSession->PendingOfferKind() == CommandKind::OfferDraw;
     if (Submit(accept ? CommandKind::AcceptOffer : CommandKind::DeclineOffer, side) !=
         StepAllowed)
     {

@@ -22,7 +22,7 @@ constexpr int HitRecordSize = 4; // names (always 1), min depth, max depth, name
 
 bool PickingAllowed(const CMatchSession& session, const CMatchAnimation& animation)
 {
-    if (screen.mode != Playing || animation.BoardTurning())
+    if (screen->mode != Playing || animation.BoardTurning())
     {
         return false;
     }
@@ -110,8 +110,8 @@ int PickedPiece(int x, int y, const CMatchSession& session, const CMatchAnimatio
 // A click on a piece of the side not to move says whose it is.
 void PickPiece(int x, int y)
 {
-    const CMatchSession& session = matchSession;
-    const PickName name = PickedName(x, y, session, matchAnimation);
+    const CMatchSession& session = *matchSession;
+    const PickName name = PickedName(x, y, session, *matchAnimation);
     const int side = session.Match().SideToMove();
     if (IsPiece(name) && SideOfName(name) != side)
     {
@@ -128,12 +128,12 @@ void PickPiece(int x, int y)
     select.origin = CommandOrigin::Person;
     select.side = session.Match().SideToMove();
     select.index = index;
-    matchSession.Submit(select);
+    matchSession->Submit(select);
 }
 
 void HoverPiece(int x, int y)
 {
-    const int index = PickedPiece(x, y, matchSession, matchAnimation);
-    hoveredPiece.side = index >= 0 ? matchSession.Match().SideToMove() : -1;
+    const int index = PickedPiece(x, y, *matchSession, *matchAnimation);
+    hoveredPiece.side = index >= 0 ? matchSession->Match().SideToMove() : -1;
     hoveredPiece.index = index;
 }

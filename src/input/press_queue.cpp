@@ -13,7 +13,7 @@ std::deque<StepDir> waiting; // in the mover's own view
 // A command of the person here for the side to move and its selected piece.
 CCommand PersonCommand(CommandKind kind, StepDir ownViewDir)
 {
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     const int side = match.SideToMove();
     return {kind, CommandOrigin::Person, side, match.Move().selected, ToRedView(side, ownViewDir)};
 }
@@ -23,8 +23,8 @@ CCommand PersonCommand(CommandKind kind, StepDir ownViewDir)
 // lacks a selection, not patience.
 void StepNow(StepDir dir)
 {
-    StepRefusal refusal = matchSession.Submit(PersonCommand(CommandKind::Step, dir));
-    if (refusal == RefusedRolling && matchSession.Match().Move().selected < 0)
+    StepRefusal refusal = matchSession->Submit(PersonCommand(CommandKind::Step, dir));
+    if (refusal == RefusedRolling && matchSession->Match().Move().selected < 0)
     {
         refusal = RefusedNoSelection;
     }
@@ -38,8 +38,8 @@ void StepNow(StepDir dir)
 
 void PressStep(StepDir dir)
 {
-    const CMatch& match = matchSession.Match();
-    const bool rolling = match.Move().selected >= 0 && matchSession.Rolling();
+    const CMatch& match = matchSession->Match();
+    const bool rolling = match.Move().selected >= 0 && matchSession->Rolling();
     if (!match.IsOver() && (rolling || !waiting.empty()))
     {
         // Presses past the steps the move has left would only be refused.
@@ -57,7 +57,7 @@ void PressUndo()
 {
     const bool droppedPresses = !waiting.empty();
     waiting.clear();
-    const StepRefusal refusal = matchSession.Submit(PersonCommand(CommandKind::Undo, NoStep));
+    const StepRefusal refusal = matchSession->Submit(PersonCommand(CommandKind::Undo, NoStep));
     if (refusal == StepAllowed || droppedPresses)
     {
         return;
@@ -76,13 +76,13 @@ void PlayWaitingPresses()
     {
         return;
     }
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     if (match.Move().selected < 0 || match.IsOver())
     {
         waiting.clear();
         return;
     }
-    if (matchSession.Rolling())
+    if (matchSession->Rolling())
     {
         return;
     }

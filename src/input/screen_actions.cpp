@@ -44,7 +44,7 @@ void SelectFirstEntry()
 
 void StartOrConnect()
 {
-    if (!settings.networkGame)
+    if (!settings.network.networkGame)
     {
         Call(screenHooks.startGame);
         return;
@@ -53,16 +53,16 @@ void StartOrConnect()
     // socket. The frame loop then connects, and the game starts when the
     // other name arrives.
     CloseConnection();
-    netLink.state = Starting;
+    netLink->state = Starting;
 }
 
 // A row under the panel: the match as a whole. In the in-game menu the
 // match is shown again first, so that what the row did is seen.
 void MenuRowEntry(CMenu::Row row)
 {
-    if (screen.mode == InGameMenu)
+    if (screen->mode == InGameMenu)
     {
-        screen.mode = Playing;
+        screen->mode = Playing;
     }
     switch (row)
     {
@@ -103,7 +103,7 @@ void MainMenuEntry(int entry)
         OpenGameSettings(MainMenu);
         return;
     case QuitOrEndEntry:
-        if (netLink.state != Idle)
+        if (netLink->state != Idle)
         {
             CloseConnection();
         }
@@ -124,7 +124,7 @@ void InGameMenuEntry(int entry)
     switch (entry)
     {
     case StartOrResumeEntry:
-        screen.mode = Playing;
+        screen->mode = Playing;
         return;
     case SettingsEntry:
         OpenGameSettings(InGameMenu);
@@ -133,13 +133,13 @@ void InGameMenuEntry(int entry)
         LeaveToMainMenu();
         return;
     case SuggestEntry:
-        screen.mode = Playing;
+        screen->mode = Playing;
         SuggestMove();
         return;
     case CMenu::ResumeEntry:
         // The row above the panel: the move list shown or hidden, in play.
         ToggleMoveList();
-        screen.mode = Playing;
+        screen->mode = Playing;
         return;
     default:
         return;
@@ -149,7 +149,7 @@ void InGameMenuEntry(int entry)
 
 void ChooseMenuEntry(int entry)
 {
-    switch (screen.mode)
+    switch (screen->mode)
     {
     case MainMenu:
         PlaySound(SoundEvent::MenuChoose);
@@ -166,12 +166,12 @@ void ChooseMenuEntry(int entry)
 
 void OpenInGameMenu()
 {
-    if (!screen.cursorFree)
+    if (!screen->cursorFree)
     {
-        screen.cursorFree = true;
+        screen->cursorFree = true;
         SysShowCursor(true);
     }
-    screen.mode = InGameMenu;
+    screen->mode = InGameMenu;
     SelectFirstEntry();
 }
 
@@ -193,7 +193,7 @@ void SuggestMove()
 void PlayAgain()
 {
     Call(screenHooks.closeGame);
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     SelectFirstEntry();
     StartOrConnect();
 }
@@ -201,6 +201,6 @@ void PlayAgain()
 void LeaveToMainMenu()
 {
     Call(screenHooks.closeGame);
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     SelectFirstEntry();
 }

@@ -8,6 +8,7 @@
 #include "common/settings.h"
 #include "net/message_handler.h"
 #include "net/message_stream.h"
+#include "net/position.h"
 #include "net/session.h"
 #include "platform/sys_net.h"
 #include "ui/console.h"
@@ -17,7 +18,7 @@
 #include <map>
 #include <memory>
 
-CLinkState netLink;
+CLinkState* netLink = nullptr;
 NetHooks netHooks;
 
 namespace
@@ -128,7 +129,7 @@ void LogEvent(const std::string& text)
 
 std::string HostAndPort()
 {
-    return settings.GetIPAddress() + ":" + std::to_string(settings.port);
+    return settings.GetIPAddress() + ":" + std::to_string(settings.network.port);
 }
 
 // Characters above '9' make the address a host name; compared as signed
@@ -158,7 +159,7 @@ void ClearQueues()
 {
     conn.outgoing.Clear();
     conn.incoming.Clear();
-    netLink.moveQueue.clear();
+    netLink->moveQueue.clear();
 }
 
 // Both families where the system allows it, so "::1" and IPv6 hosts reach
@@ -169,7 +170,7 @@ void OpenHost()
     if (conn.mainSocket == SysNoSocket)
     {
         LogLine("Unable to listen on port " + std::to_string(conn.peerAddress.port));
-        netLink.state = ResolveFailed;
+        netLink->state = ResolveFailed;
         return;
     }
     conn.hostAddresses = LocalAddresses();
@@ -185,7 +186,7 @@ void AddressFound()
 
 void ResolveFailedNow()
 {
-    netLink.state = ResolveFailed;
+    netLink->state = ResolveFailed;
     LogLine("Unable to resolve host address");
 }
 
@@ -253,7 +254,7 @@ void SendHandshake(bool resumes = false)
 // player, once its name message has shown who connected.
 void ConnectionEstablished()
 {
-    netLink.state = Connected;
+    netLink->state = Connected;
     LogEvent("connection established");
     PlaySound(SoundEvent::Connected);
     if (!conn.resuming)
@@ -277,7 +278,7 @@ void ServiceConnected();
 // at once, and the player behind a burst of them is not kept waiting.
 void ServiceHostConnecting()
 {
-    for (int i = 0; i < MaxAcceptsPerFrame && netLink.state == Connecting; ++i)
+    for (int i = 0; i < MaxAcceptsPerFrame && netLink->state == Connecting; ++i)
     {
         const SysSocket accepted = SysAccept(conn.mainSocket);
         if (accepted == SysNoSocket)
@@ -297,7 +298,7 @@ void ServiceHostConnecting()
 // wait in the listen backlog: one of them may be the player.
 void RefuseFurtherConnections()
 {
-    if (netLink.state != Connected || !PeerNameReceived() || conn.nameDeferred)
+    if (netLink->state != Connected || !PeerNameReceived() || conn.nameDeferred)
     {
         return;
     }
@@ -324,7 +325,7 @@ void DropConnectionBeforeName(const char* why = " closed before its player name 
     conn.activeSocket = SysNoSocket;
     ClearQueues();
     ForgetPeerName();
-    netLink.state = Connecting;
+    netLink->state = Connecting;
     LogEvent("Waiting for client...");
 }
 
@@ -343,7 +344,7 @@ void RefusedByHost()
 // waiting for its peer to come back has its own countdown instead.
 void GiveUpJoiningWhenDue()
 {
-    if (conn.resuming || netLink.state != Connecting ||
+    if (conn.resuming || netLink->state != Connecting ||
         NetMilliseconds() - conn.joinStartedAt < netTimings.joinGiveUpMs)
     {
         return;
@@ -395,32 +396,32 @@ void FallBackToLocalGame()
     ShowNetNotice("Connection lost: both sides are played here now");
     // The view turns behind the side to move when that side was the other
     // player's: it is played here now.
-    const int toMove = matchSession.Match().SideToMove();
-    if (!matchSession.PlayedHere(toMove) && netHooks.placeViewForSide != nullptr)
+    const int toMove = matchSession->Match().SideToMove();
+    if (!matchSession->PlayedHere(toMove) && netHooks.placeViewForSide != nullptr)
     {
         netHooks.placeViewForSide(toMove);
     }
-    settings.networkGame = false;
-    settings.redIsLocal = true;
-    settings.greenIsLocal = true;
-    matchSession.PlayAllHere();
+    settings.network.networkGame = false;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = true;
+    matchSession->PlayAllHere();
     // The broken sockets and anything still queued are let go now, and
     // nothing is left to service: a network game chosen again later in the
     // settings must not meet this dead connection and fall back once more.
     CloseSockets();
     ClearQueues();
     conn.resuming = false;
-    netStatus.waiting.clear();
-    matchSession.SetPaused(false);
-    netLink.state = Idle;
+    netStatus->waiting.clear();
+    matchSession->SetPaused(false);
+    netLink->state = Idle;
 }
 
 // A lost connection in a running match with a peer that comes back: the
 // host keeps listening, the joiner tries again, and the countdown runs.
 bool CanResume()
 {
-    return PeerCan(CapabilityReconnect) && screen.mode != MainMenu &&
-           !matchSession.Match().IsOver();
+    return PeerCan(CapabilityReconnect) && screen->mode != MainMenu &&
+           !matchSession->Match().IsOver();
 }
 
 // Lets the broken connection go and waits for a new one. The moves received
@@ -438,7 +439,7 @@ void BeginReconnect()
         conn.lostPeer = PeerHandshake();
         conn.lostName = RemotePlayerName();
         conn.shownSeconds = -1;
-        matchSession.SetPaused(true);
+        matchSession->SetPaused(true);
         LogLine("Connection lost, waiting " +
                 std::to_string(netTimings.reconnectMs / MillisecondsPerSecond) + " s for " +
                 conn.lostName + " to come back");
@@ -458,7 +459,7 @@ void BeginReconnect()
     }
     conn.nameDeferred = false;
     conn.activeSocket = SysNoSocket;
-    netLink.state = Connecting;
+    netLink->state = Connecting;
 }
 
 void LoseConnection()
@@ -490,7 +491,7 @@ void ServiceCountdown()
     if (seconds != conn.shownSeconds)
     {
         conn.shownSeconds = seconds;
-        netStatus.waiting =
+        netStatus->waiting =
             "Waiting for " + conn.lostName + " to come back: " + std::to_string(seconds) + " s";
     }
 }
@@ -559,28 +560,28 @@ AgreementKind AgreementOfCommand(CommandKind kind)
 QueuedMoveOutcome DropQueuedMove(const char* why)
 {
     LogLine(why);
-    const CQueuedMove move = netLink.moveQueue.front();
-    netLink.moveQueue.erase(netLink.moveQueue.begin());
+    const CQueuedMove move = netLink->moveQueue.front();
+    netLink->moveQueue.erase(netLink->moveQueue.begin());
     VerifyReceivedMove(move, false);
     return QueuedMoveOutcome::Dropped;
 }
 
 QueuedMoveOutcome AppliedQueuedMove()
 {
-    const CQueuedMove move = netLink.moveQueue.front();
-    netLink.moveQueue.erase(netLink.moveQueue.begin());
+    const CQueuedMove move = netLink->moveQueue.front();
+    netLink->moveQueue.erase(netLink->moveQueue.begin());
     VerifyReceivedMove(move, true);
     return QueuedMoveOutcome::Applied;
 }
 
 QueuedMoveOutcome ApplyQueuedUndo(CCommand command)
 {
-    if (matchSession.Match().Move().stepCount == 0)
+    if (matchSession->Match().Move().stepCount == 0)
     {
         return DropQueuedMove("Dropped an undo with no step to take back");
     }
     command.kind = CommandKind::Undo;
-    if (matchSession.Submit(command) != StepAllowed)
+    if (matchSession->Submit(command) != StepAllowed)
     {
         return DropQueuedMove("Dropped an undo with no step to take back");
     }
@@ -593,7 +594,7 @@ QueuedMoveOutcome ApplyQueuedUndo(CCommand command)
 // direction came in the mover's own view.
 QueuedMoveOutcome ApplyQueuedStep(CCommand command, PickName received, StepDir direction)
 {
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     const int side = command.side;
     if (!match.Move().moving)
     {
@@ -606,7 +607,7 @@ QueuedMoveOutcome ApplyQueuedStep(CCommand command, PickName received, StepDir d
     }
     command.kind = CommandKind::Step;
     command.dir = ToRedView(side, direction);
-    if (matchSession.Submit(command) != StepAllowed)
+    if (matchSession->Submit(command) != StepAllowed)
     {
         return DropQueuedMove("Dropped a step that the rules refuse");
     }
@@ -617,19 +618,19 @@ QueuedMoveOutcome ApplyQueuedStep(CCommand command, PickName received, StepDir d
 // board was at rest when it was made there, so both count alike.
 QueuedMoveOutcome ApplyQueuedMove()
 {
-    const uint32_t agreement = netLink.moveQueue.front().agreement;
+    const uint32_t agreement = netLink->moveQueue.front().agreement;
     if (agreement != 0)
     {
-        if (matchSession.Rolling())
+        if (matchSession->Rolling())
         {
             return QueuedMoveOutcome::Waiting;
         }
-        netLink.moveQueue.erase(netLink.moveQueue.begin());
+        netLink->moveQueue.erase(netLink->moveQueue.begin());
         CCommand command;
         command.origin = CommandOrigin::Network;
         command.side = RemoteSide();
         command.kind = CommandOfAgreement(static_cast<AgreementKind>(agreement));
-        if (matchSession.Submit(command) != StepAllowed)
+        if (matchSession->Submit(command) != StepAllowed)
         {
             LogLine("Dropped an offer or answer that the match refuses");
             return QueuedMoveOutcome::Dropped;
@@ -641,16 +642,16 @@ QueuedMoveOutcome ApplyQueuedMove()
     {
         return DropQueuedMove("Dropped a move received out of turn");
     }
-    if (matchSession.Rolling())
+    if (matchSession->Rolling())
     {
         return QueuedMoveOutcome::Waiting;
     }
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     CCommand command;
     command.origin = CommandOrigin::Network;
     command.side = match.SideToMove();
     command.index = match.Move().selected;
-    const CQueuedMove move = netLink.moveQueue.front();
+    const CQueuedMove move = netLink->moveQueue.front();
     return move.piece == QueuedUndo ? ApplyQueuedUndo(command)
                                     : ApplyQueuedStep(command, move.piece, move.direction);
 }
@@ -659,11 +660,15 @@ QueuedMoveOutcome ApplyQueuedMove()
 // out at all: a move made while no connection is up is not counted.
 void SendMove(MessageBuffer message)
 {
-    if (settings.networkGame && netLink.state == Connected)
+    if (settings.network.networkGame && netLink->state == Connected)
     {
+        // A marked step or undo carries its check: its sequence number and
+        // the checksum of the position after it.
         if (netSessionMarker)
         {
-            StampOutgoingMove(message);
+            ++netLink->counts.sent;
+            StampMoveCheck(message, netLink->counts.sent, PositionChecksum(matchSession->Match()),
+                           netLink->counts.heals);
         }
         conn.outgoing.Push(message);
     }
@@ -704,7 +709,7 @@ void SendQueuedMessage()
 // ends the reading.
 bool ReceiveMessages()
 {
-    for (int handled = 0; handled < MaxMessagesPerFrame && netLink.state == Connected;)
+    for (int handled = 0; handled < MaxMessagesPerFrame && netLink->state == Connected;)
     {
         const SysIoResult result =
             SysReceive(conn.activeSocket, conn.incoming.Space(), conn.incoming.SpaceLeft());
@@ -782,7 +787,7 @@ void ServiceConnected()
     {
         RefuseFurtherConnections();
     }
-    if (netLink.state == Connected && PeerFellSilent())
+    if (netLink->state == Connected && PeerFellSilent())
     {
         LogLine("No word from " + RemotePlayerName() + " for " +
                 std::to_string(netTimings.silenceMs / MillisecondsPerSecond) + " s");
@@ -795,7 +800,7 @@ constexpr size_t MaxShownAddresses = 8;
 
 void ClearWaitLines()
 {
-    netStatus.waitLines.clear();
+    netStatus->waitLines.clear();
     conn.waitShownSeconds = -1;
     conn.waitShownAttempts = -1;
     conn.waitShownState = Idle;
@@ -807,7 +812,7 @@ void UpdateWaitLines()
 {
     if (!NetWaiting())
     {
-        if (!netStatus.waitLines.empty())
+        if (!netStatus->waitLines.empty())
         {
             ClearWaitLines();
         }
@@ -816,19 +821,19 @@ void UpdateWaitLines()
     const int64_t seconds =
         static_cast<int64_t>((NetMilliseconds() - conn.joinStartedAt) / MillisecondsPerSecond);
     if (seconds == conn.waitShownSeconds && conn.attempts == conn.waitShownAttempts &&
-        netLink.state == conn.waitShownState)
+        netLink->state == conn.waitShownState)
     {
         return;
     }
     conn.waitShownSeconds = seconds;
     conn.waitShownAttempts = conn.attempts;
-    conn.waitShownState = netLink.state;
-    std::vector<std::string>& lines = netStatus.waitLines;
+    conn.waitShownState = netLink->state;
+    std::vector<std::string>& lines = netStatus->waitLines;
     lines.clear();
     const std::string waited = "Waited " + std::to_string(seconds) + " s";
     if (conn.hosting)
     {
-        lines.push_back(netLink.state == Connected
+        lines.push_back(netLink->state == Connected
                             ? "A player connected from " + conn.peerAddressText
                             : "Hosting on port " + std::to_string(conn.peerAddress.port) +
                                   " - waiting for a player");
@@ -851,7 +856,7 @@ void UpdateWaitLines()
     const uint32_t retry = std::max<uint32_t>(1, netTimings.joinRetryMs);
     const uint32_t total = std::max<uint32_t>(1, netTimings.joinGiveUpMs / retry);
     const uint32_t attempt = std::min<uint32_t>(static_cast<uint32_t>(conn.attempts) + 1, total);
-    lines.push_back(netLink.state == Connected
+    lines.push_back(netLink->state == Connected
                         ? "Connected to " + HostAndPort()
                         : "Joining " + HostAndPort() + ", attempt " + std::to_string(attempt) +
                               " of " + std::to_string(total) + " - Esc cancels");
@@ -866,13 +871,14 @@ std::vector<std::string> LocalAddresses()
 
 bool NetWaiting()
 {
-    return screen.mode == MainMenu && settings.networkGame && !conn.resuming &&
-           (netLink.state == Starting || netLink.state == Connecting || netLink.state == Connected);
+    return screen->mode == MainMenu && settings.network.networkGame && !conn.resuming &&
+           (netLink->state == Starting || netLink->state == Connecting ||
+            netLink->state == Connected);
 }
 
 void CancelWaiting()
 {
-    if (netLink.state == Idle)
+    if (netLink->state == Idle)
     {
         return;
     }
@@ -895,8 +901,8 @@ void OpenConnection()
     conn.joinStartedAt = NetMilliseconds();
     conn.nextAttemptAt = 0;
     conn.peerAddress = {};
-    conn.peerAddress.port = settings.port;
-    conn.hosting = settings.hostGame;
+    conn.peerAddress.port = settings.network.port;
+    conn.hosting = settings.network.hostGame;
     if (conn.hosting)
     {
         OpenHost();
@@ -916,16 +922,16 @@ void CloseConnection()
     conn.lookup.reset();
     conn.addressKnown = false;
     conn.resuming = false;
-    matchSession.SetPaused(false);
-    netStatus.notice.clear();
+    matchSession->SetPaused(false);
+    netStatus->notice.clear();
     ClearWaitLines();
-    netStatus.waiting.clear();
-    if (screen.mode == MainMenu)
+    netStatus->waiting.clear();
+    if (screen->mode == MainMenu)
     {
         settings.ForgetLocalIdentity();
     }
     LogLine("Connection closed");
-    netLink.state = Idle;
+    netLink->state = Idle;
 }
 
 void ServiceConnection()
@@ -936,13 +942,13 @@ void ServiceConnection()
     {
         ServiceCountdown();
     }
-    switch (netLink.state)
+    switch (netLink->state)
     {
     case Idle:
         break;
     case Starting:
         LogLine("Starting network game");
-        netLink.state = Connecting;
+        netLink->state = Connecting;
         OpenConnection();
         break;
     case Connecting:
@@ -972,7 +978,7 @@ bool IsHosting()
 
 bool AwaitingReturningPeer()
 {
-    return conn.resuming && netLink.state == Connected;
+    return conn.resuming && netLink->state == Connected;
 }
 
 // The host takes back the same run by its instance number, or a new run
@@ -1006,7 +1012,7 @@ void ReturningPeerName(const MessageBuffer& message)
         return;
     }
     conn.resuming = false;
-    netStatus.waiting.clear();
+    netStatus->waiting.clear();
     SetPeerHandshake(returning);
     const std::string text = conn.lostName + " is back: the match goes on";
     LogLine(text);
@@ -1016,7 +1022,7 @@ void ReturningPeerName(const MessageBuffer& message)
     {
         conn.nameDeferred = false;
         SendHandshake(true);
-        matchSession.SetPaused(false);
+        matchSession->SetPaused(false);
         SendOwnPosition();
     }
     else
@@ -1027,13 +1033,14 @@ void ReturningPeerName(const MessageBuffer& message)
 
 bool NetInStep()
 {
-    return settings.networkGame && netLink.state == Connected && !conn.resuming && SessionInStep();
+    return settings.network.networkGame && netLink->state == Connected && !conn.resuming &&
+           SessionInStep();
 }
 
 void QueueOutgoingMessage(const MessageBuffer& message)
 {
     SendMovesMadeHere();
-    if (settings.networkGame && netLink.state == Connected)
+    if (settings.network.networkGame && netLink->state == Connected)
     {
         conn.outgoing.Push(message);
     }
@@ -1041,7 +1048,7 @@ void QueueOutgoingMessage(const MessageBuffer& message)
 
 void SendMovesMadeHere()
 {
-    for (const CCommand& command : matchSession.TakeOutbox())
+    for (const CCommand& command : matchSession->TakeOutbox())
     {
         if (command.kind == CommandKind::Step)
         {
@@ -1053,7 +1060,7 @@ void SendMovesMadeHere()
             SendMove(BuildUndoMessage());
         }
         else if (command.kind >= CommandKind::Resign && PeerCan(CapabilityAgreements) &&
-                 settings.networkGame && netLink.state == Connected)
+                 settings.network.networkGame && netLink->state == Connected)
         {
             conn.outgoing.Push(BuildAgreementMessage(AgreementOfCommand(command.kind), command.side));
         }
@@ -1077,7 +1084,7 @@ void ApplyQueuedMoves()
     {
         return;
     }
-    for (int drops = 0; drops < MaxDropsPerFrame && !netLink.moveQueue.empty(); ++drops)
+    for (int drops = 0; drops < MaxDropsPerFrame && !netLink->moveQueue.empty(); ++drops)
     {
         if (ApplyQueuedMove() != QueuedMoveOutcome::Dropped)
         {
@@ -1090,7 +1097,10 @@ void ResetNetState()
 {
     CloseSockets();
     conn = CConnectionState{};
-    netLink = CLinkState{};
+    if (netLink != nullptr)
+    {
+        *netLink = CLinkState{};
+    }
     ForgetPeerName();
     ResetSession();
     netTimings = CNetTimings();

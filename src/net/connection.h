@@ -12,9 +12,9 @@
 // frame; incoming bytes are gathered into exact 72-byte messages, and every
 // whole message waiting is handed to HandlePeerMessage, up to a bound per
 // frame. Received steps still apply one per frame, each when the roll before
-// it has ended. Both queues and netLink.moveQueue are emptied whenever the
+// it has ended. Both queues and netLink->moveQueue are emptied whenever the
 // connection is closed or falls back; a fallback also closes the sockets and
-// leaves netLink.state Idle.
+// leaves netLink->state Idle.
 //
 // The host keeps one player: a connection that closes before its player
 // name arrived, or sends none within a few seconds, is closed and logged and
@@ -38,7 +38,7 @@
 // How long a frame waits for the joiner's connection to come up.
 constexpr int ConnectWaitMicroseconds = 1000;
 
-// An entry of netLink.moveQueue with this piece stands for an undo,
+// An entry of netLink->moveQueue with this piece stands for an undo,
 // kept in order with the steps received before it.
 constexpr PickName QueuedUndo = 0;
 
@@ -49,11 +49,11 @@ constexpr PickName QueuedUndo = 0;
 void OpenConnection();
 
 // Closes the sockets, empties every queue and forgets the other player's
-// name message and handshake; logs "Connection closed"; netLink.state
+// name message and handshake; logs "Connection closed"; netLink->state
 // becomes Idle. Harmless when nothing is open.
 void CloseConnection();
 
-// Drives the connection by netLink.state, after sending the moves made
+// Drives the connection by netLink->state, after sending the moves made
 // here (SendMovesMadeHere); called once per frame while the settings'
 // networkGame is set, whatever the game mode.
 void ServiceConnection();
@@ -87,7 +87,7 @@ void SendChatText(const std::string& text);
 std::vector<std::string> LocalAddresses();
 
 // A network game is being set up from the main menu: hosting and waiting
-// for a player, or joining; the waiting screen (netStatus.waitLines) shows,
+// for a player, or joining; the waiting screen (netStatus->waitLines) shows,
 // and Esc or its Cancel button stops it (CancelWaiting).
 bool NetWaiting();
 // Stops hosting or joining from the waiting screen: the connection closes

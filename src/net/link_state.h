@@ -26,15 +26,28 @@ struct CQueuedMove
     uint32_t agreement = 0;
 };
 
+// The counts an instance that sends the session marker stamps on each step
+// and undo it sends (the connection, as the move goes out), and that the
+// session keeps across heals: the moves sent in this match, and the host's
+// positions sent (host) or taken (joiner). A new connection starts them at 0.
+struct CMoveCounts
+{
+    uint32_t sent = 0;
+    uint32_t heals = 0;
+};
+
 struct CLinkState
 {
     NetState state = Idle;
+    CMoveCounts counts;
     // The other side's steps and undos, oldest first; each is submitted to
     // the match once no roll is under way (ApplyQueuedMoves).
     std::vector<CQueuedMove> moveQueue;
 };
 
-extern CLinkState netLink;
+// The run's (app/program.h: CRunState); this name owns nothing. Null
+// outside the run.
+extern CLinkState* netLink;
 
 // What the connection reports to the layers above it. app/ connects them at
 // start-up (ConnectLayers); a hook left null does nothing. They stay

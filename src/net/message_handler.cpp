@@ -45,7 +45,7 @@ void ReceiveChatText(const MessageBuffer& message)
     line += RemotePlayerName();
     line += "] ";
     line += ReadMessageText(message);
-    netStatus.chatLines.AddLine(line);
+    netStatus->chatLines.AddLine(line);
     PlaySound(SoundEvent::ChatLine);
     // The chat panel shows it in its place beside the board; it opens only
     // when the player presses Insert.
@@ -65,7 +65,7 @@ void ReceivePlayerName(const MessageBuffer& message)
         ReturningPeerName(message);
         return;
     }
-    if (peerState.nameReceived || screen.mode != MainMenu)
+    if (peerState.nameReceived || screen->mode != MainMenu)
     {
         LogLine("Ignored a second player name");
         return;
@@ -114,17 +114,17 @@ void ReceiveMove(const MessageBuffer& message, PickName piece, StepDir direction
     }
     // Behind a position still to be taken, the turn is the position's: the
     // move waits for it and is judged once it is applied.
-    const bool judgedOnThePosition = PositionPending() && screen.mode != MainMenu;
+    const bool judgedOnThePosition = PositionPending() && screen->mode != MainMenu;
     if (!judgedOnThePosition && !RemoteSideToMove())
     {
         LogLine(dropped);
-        if (screen.mode != MainMenu)
+        if (screen->mode != MainMenu)
         {
             VerifyReceivedMove(move, false);
         }
         return;
     }
-    netLink.moveQueue.push_back(move);
+    netLink->moveQueue.push_back(move);
 }
 
 void ReceiveStep(const MessageBuffer& message)
@@ -147,7 +147,7 @@ void ReceiveAgreement(const MessageBuffer& message)
 {
     AgreementKind kind = AgreementResign;
     int side = RedSide;
-    if (screen.mode == MainMenu || !PeerCan(CapabilityAgreements) ||
+    if (screen->mode == MainMenu || !PeerCan(CapabilityAgreements) ||
         !ReadAgreementMessage(message, &kind, &side) || side != RemoteSide())
     {
         LogLine("Dropped an agreement message that is no answer here");
@@ -155,18 +155,19 @@ void ReceiveAgreement(const MessageBuffer& message)
     }
     CQueuedMove move;
     move.agreement = kind;
-    netLink.moveQueue.push_back(move);
+    netLink->moveQueue.push_back(move);
 }
 } // namespace
 
 bool RemoteSideToMove()
 {
-    return screen.mode != MainMenu && !matchSession.PlayedHere(matchSession.Match().SideToMove());
+    return screen->mode != MainMenu &&
+           !matchSession->PlayedHere(matchSession->Match().SideToMove());
 }
 
 int LocalSide()
 {
-    return settings.redIsLocal ? RedSide : GreenSide;
+    return settings.players.redIsLocal ? RedSide : GreenSide;
 }
 
 int RemoteSide()

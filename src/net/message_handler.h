@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What an instance does with each message from the other one: one whole
 // message as it came off the wire (network byte order). Steps and undos wait
-// in netLink.moveQueue for the connection to submit them; chat lines go to
-// netStatus.chatLines, and chat that arrives faster than a person types is
+// in netLink->moveQueue for the connection to submit them; chat lines go to
+// netStatus->chatLines, and chat that arrives faster than a person types is
 // dropped (net/chat_rate.h); the other player's name starts the game
 // (netHooks.startGame).
 #pragma once

@@ -16,18 +16,6 @@ constexpr int HealsWord = 17;
 constexpr int PieceBits = 16;
 constexpr int HistoryBits = 3;
 constexpr int Faces = 6;
-constexpr uint32_t FnvOffset = 2166136261u;
-constexpr uint32_t FnvPrime = 16777619u;
-
-void Mix(uint32_t& hash, int32_t value)
-{
-    for (int byte = 0; byte < 4; ++byte)
-    {
-        hash ^= (static_cast<uint32_t>(value) >> (8 * byte)) & 0xFFu;
-        hash *= FnvPrime;
-    }
-}
-
 // Pieces travel in side and index order, two to a word: piece n of the 18
 // is side n / 9, index n % 9.
 const CPieceState& NthPiece(const CMatch& match, int n)
@@ -114,22 +102,6 @@ bool Refuse(std::string* fault, const std::string& why)
     return false;
 }
 } // namespace
-
-uint32_t PositionChecksum(const CMatch& match)
-{
-    uint32_t hash = FnvOffset;
-    for (int n = 0; n < 2 * PiecesPerSide; ++n)
-    {
-        const CPieceState& piece = NthPiece(match, n);
-        Mix(hash, piece.captured ? -1 : piece.square);
-        Mix(hash, piece.faces.top);
-        Mix(hash, piece.faces.posZ);
-    }
-    Mix(hash, match.SideToMove());
-    Mix(hash, match.Move().movesLeft);
-    Mix(hash, match.Winner());
-    return hash;
-}
 
 bool SamePosition(const CMatch& a, const CMatch& b)
 {

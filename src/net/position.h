@@ -18,10 +18,8 @@ enum PositionKind : uint32_t
     ReportedPosition = 1, // the joiner's, when it found a mismatch: the host answers with its own
 };
 
-// Checksum (FNV-1a) over every piece's square (-1 for a taken one), top and
-// +z faces, in side and index order, then the side to move, the steps it has
-// left and the winner. An older build computes the same from the same match.
-uint32_t PositionChecksum(const CMatch& match);
+// The checksum a position message carries, as a move's check does, is
+// PositionChecksum (net/protocol.h).
 
 // Whether two matches are the same for the checksum.
 bool SamePosition(const CMatch& a, const CMatch& b);

@@ -37,6 +37,19 @@ bool IsGreenName(PickName name)
 {
     return name >= GreenPickBase && name < GreenPickBase + PiecesPerSide;
 }
+
+// FNV-1a, a word's four bytes at a time, lowest first.
+constexpr uint32_t FnvOffset = 2166136261u;
+constexpr uint32_t FnvPrime = 16777619u;
+
+void Mix(uint32_t& hash, int32_t value)
+{
+    for (int byte = 0; byte < 4; ++byte)
+    {
+        hash ^= (static_cast<uint32_t>(value) >> (8 * byte)) & 0xFFu;
+        hash *= FnvPrime;
+    }
+}
 } // namespace
 
 uint32_t ReadWord(const MessageBuffer& message, int index)
@@ -139,6 +152,22 @@ CHandshake ReadHandshake(const MessageBuffer& message)
 bool KnownSessionVersion(uint32_t version)
 {
     return version == SessionVersion;
+}
+
+uint32_t PositionChecksum(const CMatch& match)
+{
+    uint32_t hash = FnvOffset;
+    for (int n = 0; n < 2 * PiecesPerSide; ++n)
+    {
+        const CPieceState& piece = match.Piece(n / PiecesPerSide, n % PiecesPerSide);
+        Mix(hash, piece.captured ? -1 : piece.square);
+        Mix(hash, piece.faces.top);
+        Mix(hash, piece.faces.posZ);
+    }
+    Mix(hash, match.SideToMove());
+    Mix(hash, match.Move().movesLeft);
+    Mix(hash, match.Winner());
+    return hash;
 }
 
 void StampMoveCheck(MessageBuffer& message, uint32_t sequence, uint32_t checksum,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "common/types.h"
+#include "game/match.h"
 
 #include <array>
 #include <cstdint>
@@ -106,6 +107,12 @@ struct CMoveCheck
 };
 void StampMoveCheck(MessageBuffer& message, uint32_t sequence, uint32_t checksum,
                     uint32_t heals = 0);
+
+// Checksum (FNV-1a) over every piece's square (-1 for a taken one), top and
+// +z faces, in side and index order, then the side to move, the steps it has
+// left and the winner: what a check and a position message carry. An older
+// build computes the same from the same match.
+uint32_t PositionChecksum(const CMatch& match);
 CMoveCheck ReadMoveCheck(const MessageBuffer& message);
 
 // A keep-alive: the type and the marker.

@@ -23,7 +23,6 @@ const char* const ColourNames[2] = {"red", "green"};
 struct CSessionState
 {
     CHandshake peer;
-    uint32_t sentMoves = 0;
     uint32_t receivedMoves = 0;
     bool clashLogged = false;
     // A position taken over from the host, waiting for every roll to end.
@@ -33,8 +32,6 @@ struct CSessionState
     bool positionOwed = false;
     // Joiner: a resumed match waits for the host's position.
     bool awaitingPosition = false;
-    // Positions of the host sent (host) or taken (joiner) in this match.
-    uint32_t heals = 0;
     CPositionMessage pendingPosition;
     uint64_t noticeUntil = 0;
 };
@@ -68,7 +65,7 @@ bool Checking()
 // own so that the host can log both and answer.
 void Desync(const CQueuedMove& move, const char* what)
 {
-    const CMatch& here = matchSession.Match();
+    const CMatch& here = matchSession->Match();
     LogLine(std::string("Boards disagree after move ") + std::to_string(move.sequence) + " (" +
             what + "): here " + DescribePosition(here));
     if (IsHosting())
@@ -77,7 +74,7 @@ void Desync(const CQueuedMove& move, const char* what)
         return;
     }
     QueueOutgoingMessage(
-        BuildPositionMessage(here, ReportedPosition, session.sentMoves, session.receivedMoves));
+        BuildPositionMessage(here, ReportedPosition, netLink->counts.sent, session.receivedMoves));
 }
 } // namespace
 
@@ -128,6 +125,7 @@ bool PeerCan(SessionCapability capability)
 void ResetSession()
 {
     session = CSessionState{};
+    netLink->counts = CMoveCounts{};
 }
 
 void SettleColours(const CHandshake& host, const std::string& hostName)
@@ -140,11 +138,11 @@ void SettleColours(const CHandshake& host, const std::string& hostName)
     const int other = 1 - mine;
     const std::string name = settings.GetPlayerName(mine);
     const std::string avatar = settings.GetAvatarFile(mine);
-    settings.redIsLocal = other == RedSide;
-    settings.greenIsLocal = other == GreenSide;
+    settings.players.redIsLocal = other == RedSide;
+    settings.players.greenIsLocal = other == GreenSide;
     settings.SetPlayerName(other, name.c_str());
     settings.SetAvatarFile(other, avatar.c_str());
-    settings.firstPlayer = host.colour;
+    settings.players.firstPlayer = host.colour;
     const std::string text =
         hostName + " hosts as " + ColourNames[mine] + ": you play " + ColourNames[other];
     LogLine(text);
@@ -162,13 +160,6 @@ void NoteUnmarkedStep(PickName piece)
             ": its moves are shown from the other end of the board");
 }
 
-void StampOutgoingMove(MessageBuffer& message)
-{
-    ++session.sentMoves;
-    StampMoveCheck(message, session.sentMoves, PositionChecksum(matchSession.Match()),
-                   session.heals);
-}
-
 void VerifyReceivedMove(const CQueuedMove& move, bool applied)
 {
     if (!Checking() || !move.checked)
@@ -184,7 +175,7 @@ void VerifyReceivedMove(const CQueuedMove& move, bool applied)
     {
         Desync(move, ("expected move " + std::to_string(session.receivedMoves)).c_str());
     }
-    else if (move.checksum != PositionChecksum(matchSession.Match()))
+    else if (move.checksum != PositionChecksum(matchSession->Match()))
     {
         Desync(move, "checksums differ");
     }
@@ -223,7 +214,7 @@ void ReceivePosition(const MessageBuffer& message)
         // those still queued here are let go now, not once it is taken, as
         // the host plays on at once and its next moves may come before the
         // roll under way here has ended.
-        netLink.moveQueue.clear();
+        netLink->moveQueue.clear();
         session.pendingPosition = read;
         session.positionPending = true;
     }
@@ -236,16 +227,16 @@ void SendOwnPosition()
 
 void SendOwedPosition()
 {
-    if (!session.positionOwed || !netLink.moveQueue.empty() || matchSession.Rolling())
+    if (!session.positionOwed || !netLink->moveQueue.empty() || matchSession->Rolling())
     {
         return;
     }
     session.positionOwed = false;
-    ++session.heals;
-    const CMatch& here = matchSession.Match();
+    ++netLink->counts.heals;
+    const CMatch& here = matchSession->Match();
     LogLine("Sent the host's position: " + DescribePosition(here));
-    QueueOutgoingMessage(BuildPositionMessage(here, AuthoritativePosition, session.sentMoves,
-                                              session.receivedMoves, session.heals));
+    QueueOutgoingMessage(BuildPositionMessage(here, AuthoritativePosition, netLink->counts.sent,
+                                              session.receivedMoves, netLink->counts.heals));
 }
 
 void AwaitHostPosition()
@@ -265,30 +256,30 @@ bool PositionPending()
 
 void ApplyPendingPosition()
 {
-    if (!session.positionPending || matchSession.Rolling() || screen.mode == MainMenu)
+    if (!session.positionPending || matchSession->Rolling() || screen->mode == MainMenu)
     {
         return;
     }
     session.positionPending = false;
     session.awaitingPosition = false;
-    matchSession.SetPaused(false);
+    matchSession->SetPaused(false);
     const CMatch& taken = session.pendingPosition.match;
-    if (!SamePosition(matchSession.Match(), taken))
+    if (!SamePosition(matchSession->Match(), taken))
     {
-        LogLine("Here: " + DescribePosition(matchSession.Match()));
+        LogLine("Here: " + DescribePosition(matchSession->Match()));
         LogLine("Took the host's position: " + DescribePosition(taken));
     }
     // What is queued now came after the position and is applied on it.
-    matchSession.Replace(taken);
+    matchSession->Replace(taken);
     // The host's counts of moves, seen from this end.
-    session.sentMoves = session.pendingPosition.received;
+    netLink->counts.sent = session.pendingPosition.received;
     session.receivedMoves = session.pendingPosition.sent;
-    session.heals = session.pendingPosition.heals;
+    netLink->counts.heals = session.pendingPosition.heals;
 }
 
 void ShowNetNotice(const std::string& text, uint32_t ms)
 {
-    netStatus.notice = text;
+    netStatus->notice = text;
     session.noticeUntil = ms == 0 ? 0 : NetMilliseconds() + ms;
 }
 
@@ -296,12 +287,13 @@ void ExpireNetNotice()
 {
     if (session.noticeUntil != 0 && NetMilliseconds() >= session.noticeUntil)
     {
-        netStatus.notice.clear();
+        netStatus->notice.clear();
         session.noticeUntil = 0;
     }
 }
 
 bool MadeOnAReplacedBoard(const CMoveCheck& check)
 {
-    return IsHosting() && PeerCan(CapabilityChecks) && check.marked && check.heals < session.heals;
+    return IsHosting() && PeerCan(CapabilityChecks) && check.marked &&
+           check.heals < netLink->counts.heals;
 }

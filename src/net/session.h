@@ -44,7 +44,7 @@ const CHandshake& PeerHandshake();
 void SetPeerHandshake(const CHandshake& handshake);
 bool PeerCan(SessionCapability capability);
 
-// Forgets the peer, the move counts, any position owed, pending or awaited
+// Forgets the peer, the move counts (netLink->counts too), any position owed, pending or awaited
 // and the notice's time: the session's state back to a new connection's.
 void ResetSession();
 
@@ -56,10 +56,6 @@ void SettleColours(const CHandshake& host, const std::string& hostName);
 // Without the marker nothing settles colours; the first step that names one
 // of the pieces played here shows the clash, and it is logged once.
 void NoteUnmarkedStep(PickName piece);
-
-// Stamps a step or undo that leaves this instance with its sequence number
-// and the checksum of the position after it.
-void StampOutgoingMove(MessageBuffer& message);
 
 // Host: the move was made by the joiner before it had taken the host's latest
 // position, on a board that position has replaced; it is let go unapplied.
@@ -94,11 +90,11 @@ bool SessionInStep();
 bool PositionPending();
 
 // Puts a position taken over from the host in place of the match
-// (matchSession.Replace) once no roll is under way; called by the
+// (matchSession->Replace) once no roll is under way; called by the
 // connection every frame.
 void ApplyPendingPosition();
 
-// A line about the connection for the HUD (netStatus.notice), kept for `ms`
+// A line about the connection for the HUD (netStatus->notice), kept for `ms`
 // (0: until replaced).
 void ShowNetNotice(const std::string& text, uint32_t ms = 0);
 // Clears a notice whose time has run out.

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <iterator>
 
-CEnvironmentBox* environmentBox = nullptr;
+std::unique_ptr<CEnvironmentBox> environmentBox;
 
 const char* const EnvironmentFaceFiles[EnvironmentFaces] = {
     "Assets/pos_x.tga", "Assets/neg_x.tga", "Assets/neg_z.tga",
@@ -47,8 +47,9 @@ CEnvironmentBox::CEnvironmentBox(float x, float y, float z, float size,
     {
         for (int face = 0; face < EnvironmentFaces; ++face)
         {
-            LoadTexture(faceTextures[face], faceFiles[face], static_cast<GLint>(settings.minFilter),
-                        static_cast<GLint>(settings.magFilter), GL_CLAMP_TO_EDGE);
+            LoadTexture(faceTextures[face], faceFiles[face],
+                        static_cast<GLint>(settings.display.minFilter),
+                        static_cast<GLint>(settings.display.magFilter), GL_CLAMP_TO_EDGE);
         }
     }
     catch (const CERROR&)
@@ -97,7 +98,7 @@ void CEnvironmentBox::Draw() const
     glDepthRange(1.0, 1.0);
     glDepthMask(GL_FALSE);
     glColor3ub(255, 255, 255);
-    if (settings.glExtensions)
+    if (settings.graphics.glExtensions)
     {
         glext::glActiveTextureARB(GL_TEXTURE0_ARB);
     }

@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <memory>
 
 constexpr int EnvironmentFaces = 6;
 
@@ -58,4 +59,4 @@ constexpr float EnvironmentBoxSize = 550.0f;
 
 // Made at the first game start and kept for later ones (the frame draws it in
 // a game only); released at shutdown. Null before the first start.
-extern CEnvironmentBox* environmentBox;
+extern std::unique_ptr<CEnvironmentBox> environmentBox;

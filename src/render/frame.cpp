@@ -124,7 +124,7 @@ void DrawOpaqueScene(const CShownMatch& shown)
     glRotatef(shown.animation.BoardAngle(), 0.0f, 1.0f, 0.0f);
     DrawPiecesFrontToBack(shown);
     glDepthFunc(GL_LESS);
-    if (settings.reflections)
+    if (settings.graphics.reflections)
     {
         RenderReflections(shown);
     }
@@ -186,7 +186,7 @@ void CleanUpLighting()
 void DrawScene(const CShownMatch& shown)
 {
     SelectShaderVariant();
-    if (ProgramModeReady() && settings.shadows)
+    if (ProgramModeReady() && settings.graphics.shadows)
     {
         RenderShadowMapWhenChanged(shown);
     }
@@ -215,7 +215,7 @@ void DrawScene(const CShownMatch& shown)
         }
         DrawGlows(shown);
         // The marks lie over the finished scene, outside any shader program.
-        if (screen.mode == Playing)
+        if (screen->mode == Playing)
         {
             DrawThreatMarks(shown);
             DrawSuggestionMarks(shown);
@@ -228,7 +228,7 @@ void DrawScene(const CShownMatch& shown)
 // The interface over the scene, by mode, then the panels and the frame rate.
 void DrawInterface()
 {
-    switch (screen.mode)
+    switch (screen->mode)
     {
     case Playing:
         if (hud != nullptr)
@@ -242,9 +242,9 @@ void DrawInterface()
             menu->Draw();
         }
         // A network game being set up shows its waiting screen over it.
-        if (waitingScreen != nullptr && !netStatus.waitLines.empty())
+        if (waitingScreen != nullptr && !netStatus->waitLines.empty())
         {
-            waitingScreen->Draw(netStatus.waitLines);
+            waitingScreen->Draw(netStatus->waitLines);
         }
         break;
     case InGameMenu:
@@ -309,7 +309,7 @@ void RenderFrame(const CMatchSession& session, const CMatchAnimation& animation)
         DrawSelectionPass(shown);
         return;
     }
-    if (screen.mode != MainMenu)
+    if (screen->mode != MainMenu)
     {
         DrawScene(shown);
     }
@@ -326,5 +326,5 @@ void RenderFrame(const CMatchSession& session, const CMatchAnimation& animation)
 
 void RenderFrame()
 {
-    RenderFrame(matchSession, matchAnimation);
+    RenderFrame(*matchSession, *matchAnimation);
 }

@@ -155,7 +155,9 @@ class CMatchAnimation
 };
 
 // The animation of the match this run shows.
-extern CMatchAnimation matchAnimation;
+// The run's (app/program.h: CRunState); this name owns nothing. Null
+// outside the run.
+extern CMatchAnimation* matchAnimation;
 
 // What a frame draws of the match: the session (its match and who plays each
 // side) and the animation, both only read. Every pass of the frame, the

@@ -39,10 +39,9 @@ bool Textured(const CModel& model, const CMesh& mesh)
 // texture map, and the tangent frame arrays; the mirrored pieces go without.
 bool NormalMapped(const CModel& model, const CMesh& mesh)
 {
-    return mesh.hasNormalMap && settings.shaderMode == NormalMapMode && ProgramInUse() &&
-           !shaderProgram->mirrored &&
-           mesh.material->textureIndex + 1 < model.textureCount && !mesh.tangents.empty() &&
-           !mesh.bitangents.empty();
+    return mesh.hasNormalMap && settings.graphics.shaderMode == NormalMapMode && ProgramInUse() &&
+           !shaderProgram->mirrored && mesh.material->textureIndex + 1 < model.textureCount &&
+           !mesh.tangents.empty() && !mesh.bitangents.empty();
 }
 
 // An attribute the program lacks (location -1) is left alone.
@@ -90,7 +89,7 @@ void UnbindNormalMap()
 void BindTextureMap(const CModel& model, const CMesh& mesh, bool normalMapped)
 {
     glColor3ub(255, 255, 255);
-    if (settings.glExtensions)
+    if (settings.graphics.glExtensions)
     {
         glext::glActiveTextureARB(GL_TEXTURE0_ARB);
     }
@@ -106,7 +105,7 @@ void BindTextureMap(const CModel& model, const CMesh& mesh, bool normalMapped)
             BindNormalMap(model, mesh);
         }
     }
-    if (settings.glExtensions)
+    if (settings.graphics.glExtensions)
     {
         glext::glClientActiveTextureARB(GL_TEXTURE0_ARB);
     }
@@ -117,7 +116,7 @@ void BindTextureMap(const CModel& model, const CMesh& mesh, bool normalMapped)
 void UnbindTextureMap(bool normalMapped)
 {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    if (settings.glExtensions)
+    if (settings.graphics.glExtensions)
     {
         glext::glActiveTextureARB(GL_TEXTURE0_ARB);
     }

@@ -83,7 +83,8 @@ CThreats FindThreats(const CMatch& match)
 CThreats ShownThreats(const CMatchSession& session)
 {
     const CMatch& match = session.Match();
-    if (!settings.showThreats || match.IsOver() || !session.PersonPlays(match.SideToMove()))
+    if (!settings.graphics.showThreats || match.IsOver() ||
+        !session.PersonPlays(match.SideToMove()))
     {
         return {};
     }
@@ -202,7 +203,7 @@ void DrawMoveMarks(const CShownMatch& shown)
 {
     MoveEnd ends[BoardSquares];
     MoveEnd hover[BoardSquares];
-    if (!settings.showMoves || camera == nullptr)
+    if (!settings.graphics.showMoves || camera == nullptr)
     {
         return;
     }

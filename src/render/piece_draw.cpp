@@ -157,7 +157,7 @@ void DrawSelector(float scroll)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDepthMask(GL_FALSE);
-    if (settings.glExtensions)
+    if (settings.graphics.glExtensions)
     {
         glext::glActiveTextureARB(GL_TEXTURE0_ARB);
     }

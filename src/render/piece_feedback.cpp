@@ -47,7 +47,7 @@ void DrawRefusalFlash(const CShownMatch& shown, float strength)
         shaderProgram->StopUsing();
     }
     GLint activeUnit = GL_TEXTURE0_ARB;
-    if (settings.glExtensions)
+    if (settings.graphics.glExtensions)
     {
         glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &activeUnit);
         glext::glActiveTextureARB(GL_TEXTURE0_ARB);
@@ -64,7 +64,7 @@ void DrawRefusalFlash(const CShownMatch& shown, float strength)
     glColor4f(1.0f, 0.1f, 0.1f, FlashAlpha * std::min(strength, 1.0f));
     DrawBox(centre.x, centre.y, centre.z, RefusalFlashHalfSize);
     glPopAttrib();
-    if (settings.glExtensions)
+    if (settings.graphics.glExtensions)
     {
         glext::glActiveTextureARB(static_cast<GLenum>(activeUnit));
     }

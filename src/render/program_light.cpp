@@ -81,7 +81,7 @@ void SetUpProgramLight()
     float light[4];
     EyeLightPosition(light);
     // Without shadows the variants read no shadow map.
-    if (settings.shadows)
+    if (settings.graphics.shadows)
     {
         BindShadowMap();
         ComputeEyeToLight();
@@ -89,14 +89,14 @@ void SetUpProgramLight()
     // Every variant the frame may draw with: its own, its meshes' without a
     // normal map, the mirrored pieces' and, with shadows, the ones without
     // the filter for the table round the board's shadow.
-    const int mode = settings.shaderMode;
+    const int mode = settings.graphics.shaderMode;
     const int frameVariant = shaderProgram->current;
     const int variants[] = {
         frameVariant,
-        MeshVariant(mode, settings.shadows, false),
-        settings.reflections ? static_cast<int>(PhongVariant) : frameVariant,
-        settings.shadows ? MeshVariant(mode, false, true) : frameVariant,
-        settings.shadows ? MeshVariant(mode, false, false) : frameVariant,
+        MeshVariant(mode, settings.graphics.shadows, false),
+        settings.graphics.reflections ? static_cast<int>(PhongVariant) : frameVariant,
+        settings.graphics.shadows ? MeshVariant(mode, false, true) : frameVariant,
+        settings.graphics.shadows ? MeshVariant(mode, false, false) : frameVariant,
     };
     shaderProgram->Use();
     for (int variant : variants)

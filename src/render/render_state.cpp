@@ -22,13 +22,15 @@ void ResetRenderState()
     ReleaseSceneModels();
     ReleaseEnvironmentBox();
     ResetPreload();
-    delete camera;
-    camera = nullptr;
+    camera = nullptr; // its owner deletes it
     DeleteShadowMapTexture();
     ReleaseSceneImage();
     InvalidateShadowMap();
     std::copy(std::begin(StartLightPosition), std::end(StartLightPosition), lightPosition);
-    matchAnimation = CMatchAnimation();
+    if (matchAnimation != nullptr)
+    {
+        *matchAnimation = CMatchAnimation();
+    }
     hoveredPiece = CHoveredPiece();
     ResetViewPlacement();
     std::fill(std::begin(eyeToLight), std::end(eyeToLight), 0.0f);

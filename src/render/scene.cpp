@@ -86,6 +86,5 @@ void ReleaseEnvironmentBox()
     {
         environmentBox->Abandon(); // its textures went with their context
     }
-    delete environmentBox;
-    environmentBox = nullptr;
+    environmentBox.reset();
 }

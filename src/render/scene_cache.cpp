@@ -165,7 +165,7 @@ bool ImageReady()
     }
     const int width = mainWindow->width;
     const int height = mainWindow->height;
-    const int scale = IsRenderScale(settings.renderScale) ? settings.renderScale : 100;
+    const int scale = IsRenderScale(settings.graphics.renderScale) ? settings.graphics.renderScale : 100;
     if (image.context != glContextGeneration || image.windowWidth != width ||
         image.windowHeight != height || image.scale != scale)
     {

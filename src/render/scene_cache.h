@@ -13,7 +13,7 @@
 // is copied. The interface is drawn over the back buffer afterwards. A roll
 // thus costs the pixels round the rolling die, not the window's.
 //
-// At a render scale below 100 % (settings.renderScale) the image is that
+// At a render scale below 100 % (settings.graphics.renderScale) the image is that
 // share of the window's size each way, and every frame's scene, whole or
 // a rectangle, is drawn into it and then scaled up, filtered, over the
 // whole back buffer; the interface is drawn over that at the window's own

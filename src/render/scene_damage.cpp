@@ -191,21 +191,21 @@ CSceneView CurrentView(const CShownMatch& shown)
     glGetFloatv(GL_MODELVIEW_MATRIX, view.view);
     view.boardAngle = shown.animation.BoardAngle();
     std::copy(std::begin(lightPosition), std::end(lightPosition), view.light);
-    view.minFilter = settings.minFilter;
-    view.magFilter = settings.magFilter;
-    view.shaderMode = settings.shaderMode;
+    view.minFilter = settings.display.minFilter;
+    view.magFilter = settings.display.magFilter;
+    view.shaderMode = settings.graphics.shaderMode;
     view.programReady = ProgramModeReady();
-    view.glExtensions = settings.glExtensions;
-    view.shadows = settings.shadows;
-    view.reflections = settings.reflections;
-    view.mode = screen.mode;
-    view.environment = environmentBox;
+    view.glExtensions = settings.graphics.glExtensions;
+    view.shadows = settings.graphics.shadows;
+    view.reflections = settings.graphics.reflections;
+    view.mode = screen->mode;
+    view.environment = environmentBox.get();
     // The move marks lie over the scene in play; they count as the view,
     // since they change only when a selection or a move does.
     // So do the fainter marks of the piece under the pointer.
     const bool marked = ShownMoveEnds(shown, view.marks);
     const bool hovered = HoverMoveEnds(shown, view.hoverMarks);
-    if (screen.mode == Playing && settings.showMoves && (marked || hovered))
+    if (screen->mode == Playing && settings.graphics.showMoves && (marked || hovered))
     {
         for (int square = 0; square < BoardSquares; ++square)
         {
@@ -219,7 +219,7 @@ CSceneView CurrentView(const CShownMatch& shown)
     }
     // So do the threat marks; the key's flashing redraws the whole picture
     // twice a second while it is open.
-    if (screen.mode == Playing)
+    if (screen->mode == Playing)
     {
         view.threats = ShownThreats(shown.session);
         view.threatFlashLit = view.threats.keyOpen && ThreatFlashLit(frameTimer.now);

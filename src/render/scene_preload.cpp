@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace
 {
@@ -92,8 +93,8 @@ bool LoadNextSkyFace()
     try
     {
         LoadTexture(skyFaces[skyFacesLoaded], EnvironmentFaceFiles[skyFacesLoaded],
-                    static_cast<GLint>(settings.minFilter), static_cast<GLint>(settings.magFilter),
-                    GL_CLAMP_TO_EDGE);
+                    static_cast<GLint>(settings.display.minFilter),
+                    static_cast<GLint>(settings.display.magFilter), GL_CLAMP_TO_EDGE);
     }
     catch (const CERROR&)
     {
@@ -108,9 +109,9 @@ bool LoadNextSkyFace()
     {
         environmentBox->Abandon();
     }
-    delete environmentBox;
-    environmentBox =
-        new CEnvironmentBox(0.0f, 0.0f, 0.0f, EnvironmentBoxSize, skyFaces); // owns them now
+    environmentBox.reset();
+    environmentBox = std::make_unique<CEnvironmentBox>(0.0f, 0.0f, 0.0f, EnvironmentBoxSize,
+                                                       skyFaces); // owns them now
     ForgetSkyFaces();
     return true;
 }
@@ -126,7 +127,7 @@ void DropSkyFaces()
 
 bool PreloadPending()
 {
-    if (mainWindow == nullptr || screen.mode != MainMenu)
+    if (mainWindow == nullptr || screen->mode != MainMenu)
     {
         return false;
     }

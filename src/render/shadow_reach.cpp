@@ -518,7 +518,8 @@ namespace
 // that a split pays.
 bool SplitPays()
 {
-    return boardShadowSplit && settings.shadows && ProgramInUse() && !shaderProgram->mirrored;
+    return boardShadowSplit && settings.graphics.shadows && ProgramInUse() &&
+           !shaderProgram->mirrored;
 }
 
 // One mesh of `placed` (its translation applied) in two draws: its lit faces

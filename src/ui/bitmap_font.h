@@ -80,6 +80,7 @@ class CBitmapFont
     void DeleteLists();
 };
 
-// The frame-rate font ("Impact", 20, red): made after start-up, destroyed at
-// shutdown (ReleaseProgramObjects); stays null when it could not be made.
+// The frame-rate font ("Impact", 20, red): made after start-up and owned by
+// the program's objects (app/program.h); this name does not own it. Stays
+// null when it could not be made.
 extern CBitmapFont* fpsFont;

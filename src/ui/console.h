@@ -133,10 +133,9 @@ class CConsole : public CBitmapFont
     void DrawWrapped(const std::string& line, int32_t x0, int32_t rowEnd, int32_t* y) const;
 };
 
-// The console: created at start-up step 5, destroyed at shutdown
-// (ReleaseProgramObjects).
+// The console, built at start-up step 5, and the chat box, step 6, owned
+// by the program's objects (app/program.h); these names do not own them.
 extern CConsole* console;
-// The chat box: created at start-up step 6, destroyed at shutdown.
 extern CConsole* chatBox;
 
 // Switches the console between open and closed at once, without the slide;

@@ -16,8 +16,8 @@ void CFeedback::Refuse(StepRefusal why)
     }
     // A press while the match waits for the other player is answered with
     // the countdown the HUD shows.
-    const bool waiting = why == RefusedPeerAway && !netStatus.waiting.empty();
-    Tell(waiting ? netStatus.waiting : std::string(StepRefusalText(why)));
+    const bool waiting = why == RefusedPeerAway && !netStatus->waiting.empty();
+    Tell(waiting ? netStatus->waiting : std::string(StepRefusalText(why)));
     flashLeft = FlashSeconds;
     PlaySound(SoundEvent::Refused);
 }

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-CHud* hud = nullptr;
+std::unique_ptr<CHud> hud;
 
 namespace
 {
@@ -204,7 +204,7 @@ int32_t TakenCount(int side)
     {
         return 0;
     }
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     int32_t taken = 0;
     for (int index = 0; index < PiecesPerSide; ++index)
     {
@@ -229,26 +229,26 @@ std::string CHud::PieceText(int32_t index)
 
 std::string CHud::StrengthText(int side)
 {
-    return matchSession.ComputerPlays(side) ? StrengthName(matchSession.PlayedBy(side)) : "";
+    return matchSession->ComputerPlays(side) ? StrengthName(matchSession->PlayedBy(side)) : "";
 }
 
 std::string CHud::TurnText()
 {
-    if (!netStatus.waiting.empty())
+    if (!netStatus->waiting.empty())
     {
-        return netStatus.waiting;
+        return netStatus->waiting;
     }
-    const int side = matchSession.Match().SideToMove();
-    if (matchSession.ComputerPlays(side))
+    const int side = matchSession->Match().SideToMove();
+    if (matchSession->ComputerPlays(side))
     {
         return "Computer (" + StrengthText(side) + ") to move";
     }
     const std::string name = settings.GetPlayerName(side);
-    if (!settings.networkGame)
+    if (!settings.network.networkGame)
     {
         return name + " to move";
     }
-    return matchSession.PlayedHere(side) ? "Your move" : name + "'s move";
+    return matchSession->PlayedHere(side) ? "Your move" : name + "'s move";
 }
 
 std::string CHud::DemonstrationText(int seconds)
@@ -258,7 +258,7 @@ std::string CHud::DemonstrationText(int seconds)
 
 std::string CHud::TurnNote()
 {
-    return ComputerThinking(matchSession.Match().SideToMove()) ? ThinkingText : "";
+    return ComputerThinking(matchSession->Match().SideToMove()) ? ThinkingText : "";
 }
 
 HudRect CHud::CentredLine(const CBitmapFont& font, const std::string& text, int32_t centreX,
@@ -417,7 +417,7 @@ void CHud::Draw() const
         DrawMoveList();
     }
     // A replay keeps its buttons and its line when it reaches the end.
-    const bool over = matchSession.Match().IsOver();
+    const bool over = matchSession->Match().IsOver();
     if (over)
     {
         DrawWinner();
@@ -451,7 +451,7 @@ void CHud::DrawPictures() const
     EndOverlayQuads();
     // The side to move has its panel lit; the other's is dimmed. After a
     // win the winner's stays lit.
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     const bool redLit =
         (IsSide(match.Winner()) ? match.Winner() : match.SideToMove()) == RedSide;
     DrawOutline(redLit ? redPanel : greenPanel, HighlightWidth, LitColour);
@@ -494,7 +494,7 @@ void CHud::DrawTurnAndStatus() const
 {
     const HudRect& turn = layout.turnArea;
     const int32_t lineHeight = (turn.bottom - turn.top);
-    if (!matchSession.Match().IsOver())
+    if (!matchSession->Match().IsOver())
     {
         DrawTurnLine();
     }
@@ -535,7 +535,7 @@ void CHud::DrawTurnLine() const
     }
 
     // The other player's offer waits: its two answers, as buttons.
-    if (matchSession.HasPendingOffer() && !matchSession.PendingOfferMadeHere())
+    if (matchSession->HasPendingOffer() && !matchSession->PendingOfferMadeHere())
     {
         for (const auto& [button, label] :
              {std::pair{&acceptButton, AcceptText}, std::pair{&declineButton, DeclineText}})
@@ -553,7 +553,7 @@ void CHud::DrawTurnLine() const
 void CHud::DrawWinner() const
 {
     DrawBand(winnerBand, WinnerBandColour);
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     const std::string text = match.IsDrawn() ? std::string(DrawText)
                                              : WinnerText(settings.GetPlayerName(match.Winner()));
     const int32_t w = winnerBand.right - winnerBand.left;

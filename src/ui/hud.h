@@ -145,8 +145,8 @@ class CHud
 extern bool moveListShown;
 
 // Created by starting a game, destroyed by closing it or at shutdown
-// (ReleaseProgramObjects).
-extern CHud* hud;
+// (ReleaseProgramObjects); made for one match at a time.
+extern std::unique_ptr<CHud> hud;
 
 // How many pieces of the other side `side` has taken.
 int32_t TakenCount(int side);

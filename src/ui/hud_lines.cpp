@@ -19,17 +19,17 @@ namespace
 // kept string, so that a frame makes no allocation for it.
 std::string_view MoveLine()
 {
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     const int side = match.SideToMove();
     const CMoveState& mover = match.Move();
-    if (!netStatus.waiting.empty())
+    if (!netStatus->waiting.empty())
     {
         return ""; // nothing moves until the other player is back
     }
     if (mover.selected < 0)
     {
         // The turn line says when the computer is thinking.
-        return matchSession.PersonPlays(side) ? "Click a die to select it" : "";
+        return matchSession->PersonPlays(side) ? "Click a die to select it" : "";
     }
     // The piece selected is named, so that the one the arrows move is the
     // one the player meant.
@@ -46,15 +46,15 @@ std::string_view MoveLine()
 // An offer that waits for its answer, in a kept string.
 std::string_view OfferLine()
 {
-    if (!matchSession.HasPendingOffer())
+    if (!matchSession->HasPendingOffer())
     {
         return "";
     }
     static std::string line;
-    const int side = matchSession.PendingOfferSide();
-    const bool draw = matchSession.PendingOfferKind() == CommandKind::OfferDraw;
+    const int side = matchSession->PendingOfferSide();
+    const bool draw = matchSession->PendingOfferKind() == CommandKind::OfferDraw;
     // Appended in turn into the kept string: no allocation once it is long enough.
-    if (matchSession.PendingOfferMadeHere())
+    if (matchSession->PendingOfferMadeHere())
     {
         line.assign("Waiting for ");
         line += settings.GetPlayerName(1 - side);
@@ -73,7 +73,7 @@ std::string_view OfferLine()
 // A side that had no legal move passed.
 std::string_view PassLine()
 {
-    const int side = matchSession.PassedSide();
+    const int side = matchSession->PassedSide();
     if (side < 0)
     {
         return "";
@@ -113,11 +113,11 @@ const std::vector<std::string>& HudStatusLines()
         add(line);
         add(feedback.notice);
     }
-    else if (!matchSession.Match().IsOver())
+    else if (!matchSession->Match().IsOver())
     {
         // What the connection is doing comes first: a wait for a lost peer,
         // the colours settled, a fallback to this computer.
-        add(netStatus.notice);
+        add(netStatus->notice);
         add(OfferLine());
         add(PassLine());
         add(MoveLine());

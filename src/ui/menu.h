@@ -138,7 +138,8 @@ class CMenu
     int32_t EntryAt(int32_t x, int32_t y) const;
 };
 
-// Created at start-up step 7, destroyed at shutdown (ReleaseProgramObjects).
+// Built at start-up step 7 and owned by the program's objects
+// (app/program.h); this name does not own it.
 extern CMenu* menu;
 
 // The arrow's sideways bounce: pixels from its rest place, and +1 or -1.

@@ -14,7 +14,7 @@ GLint quadVertices[8] = {};
 
 void BeginOverlayQuads()
 {
-    if (settings.glExtensions)
+    if (settings.graphics.glExtensions)
     {
         glext::glActiveTextureARB(GL_TEXTURE0_ARB);
         glext::glClientActiveTextureARB(GL_TEXTURE0_ARB);

@@ -11,17 +11,11 @@
 
 void ResetUiState()
 {
-    delete console;
     console = nullptr;
-    delete chatBox;
     chatBox = nullptr;
-    delete menu;
     menu = nullptr;
-    delete waitingScreen;
     waitingScreen = nullptr;
-    delete hud;
-    hud = nullptr;
-    delete fpsFont;
+    hud.reset();
     fpsFont = nullptr;
     feedback.Clear();
     showFps = false;

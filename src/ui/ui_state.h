@@ -3,8 +3,9 @@
 // (app/program_state.h).
 #pragma once
 
-// Deletes the console, the chat box, the menu, the HUD and the frame-rate
-// font (which needs the GL context they were made in), clears the step
+// Deletes the HUD (which needs the GL context it was made in), unbinds the
+// console, the chat box, the menu, the waiting screen and the frame-rate
+// font (their owner deletes them, app/program.h), clears the step
 // feedback, and puts the menu arrow and the frame-rate switch back to their
 // start values, the move list hidden.
 void ResetUiState();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The waiting screen of a network game being set up from the main menu: a
 // dark band across the middle of the window with the connection's lines
-// (netStatus.waitLines: the port and this machine's addresses while
+// (netStatus->waitLines: the port and this machine's addresses while
 // hosting, the attempts while joining, the time waited), and under them a
 // Cancel button. One lives for the whole run, beside the menu.
 #pragma once
@@ -33,6 +33,7 @@ class CWaitingScreen
     std::unique_ptr<CBitmapFont> font;
 };
 
-// Created at start-up step 7 with the menu (left null when its font cannot
-// be made), destroyed at shutdown (ReleaseProgramObjects).
+// Built at start-up step 7 with the menu (left null when its font cannot
+// be made) and owned by the program's objects (app/program.h); this name
+// does not own it.
 extern CWaitingScreen* waitingScreen;

@@ -51,9 +51,9 @@ class ComputerPlayer : public ::testing::Test
     static void Play(SidePlayer red, SidePlayer green,
                      const CMatch& start = CMatch::Starting(RedSide))
     {
-        matchSession.Begin(start, red, green, true, true);
-        matchSession.TakeEvents();
-        screen.mode = Playing;
+        matchSession->Begin(start, red, green, true, true);
+        matchSession->TakeEvents();
+        screen->mode = Playing;
     }
 
     // Frames of the computer's play; every roll that starts ends within the
@@ -64,13 +64,13 @@ class ComputerPlayer : public ::testing::Test
         for (int i = 0; i < frames; ++i)
         {
             ServiceComputerPlayers(frameSeconds);
-            for (const CMatchEvent& event : matchSession.TakeEvents())
+            for (const CMatchEvent& event : matchSession->TakeEvents())
             {
                 steps += event.kind == CMatchEvent::Stepped;
             }
-            matchSession.RollFinished();
-            matchSession.TakeOutbox();
-            if (ComputerThinking(matchSession.Match().SideToMove()))
+            matchSession->RollFinished();
+            matchSession->TakeOutbox();
+            if (ComputerThinking(matchSession->Match().SideToMove()))
             {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -89,11 +89,11 @@ TEST_F(ComputerPlayer, PlaysWholeMatchesAgainstItself)
         Play(pair[0], pair[1]);
         ASSERT_TRUE(DemonstrationRunning());
         int steps = 0;
-        for (int i = 0; i < 40000 && !matchSession.Match().IsOver(); ++i)
+        for (int i = 0; i < 40000 && !matchSession->Match().IsOver(); ++i)
         {
             steps += RunFrames(1);
         }
-        EXPECT_TRUE(matchSession.Match().IsOver()) << pair[0] << " against " << pair[1];
+        EXPECT_TRUE(matchSession->Match().IsOver()) << pair[0] << " against " << pair[1];
         EXPECT_GT(steps, 0);
     }
 }
@@ -101,7 +101,7 @@ TEST_F(ComputerPlayer, PlaysWholeMatchesAgainstItself)
 TEST_F(ComputerPlayer, PlaysItsMoveStepByStepThroughTheSession)
 {
     Play(Person, ComputerEasy, CMatch::Starting(GreenSide));
-    const CMatch before = matchSession.Match();
+    const CMatch before = matchSession->Match();
     // The search runs first; nothing is selected until its move is known
     // and the pause has passed.
     ServiceComputerPlayers(0.0f);
@@ -111,30 +111,30 @@ TEST_F(ComputerPlayer, PlaysItsMoveStepByStepThroughTheSession)
         ServiceComputerPlayers(0.0f);
     }
     ASSERT_FALSE(ComputerThinking(GreenSide));
-    EXPECT_EQ(matchSession.Match().Move().selected, -1);
+    EXPECT_EQ(matchSession->Match().Move().selected, -1);
     ServiceComputerPlayers(ComputerPauseSeconds);
-    const int index = matchSession.Match().Move().selected;
+    const int index = matchSession->Match().Move().selected;
     ASSERT_GE(index, 0);
-    const int steps = matchSession.Match().Move().movesLeft;
+    const int steps = matchSession->Match().Move().movesLeft;
 
     // One step per finished roll: while the roll is shown no further step starts.
     int made = 0;
     ServiceComputerPlayers(ComputerPauseSeconds);
-    while (matchSession.Rolling() && made <= MaxMoveSteps)
+    while (matchSession->Rolling() && made <= MaxMoveSteps)
     {
         ++made;
-        const CMatch rolling = matchSession.Match();
+        const CMatch rolling = matchSession->Match();
         ServiceComputerPlayers(0.1f);
-        EXPECT_EQ(matchSession.Match(), rolling);
-        matchSession.RollFinished();
+        EXPECT_EQ(matchSession->Match(), rolling);
+        matchSession->RollFinished();
         ServiceComputerPlayers(0.1f);
     }
     EXPECT_EQ(made, steps);
-    EXPECT_EQ(matchSession.Match().SideToMove(), RedSide);
+    EXPECT_EQ(matchSession->Match().SideToMove(), RedSide);
 
     // Each step went out as the computer's command for its piece, as a
     // person's goes.
-    const std::vector<CCommand> sent = matchSession.TakeOutbox();
+    const std::vector<CCommand> sent = matchSession->TakeOutbox();
     ASSERT_EQ(static_cast<int>(sent.size()), steps);
     for (const CCommand& command : sent)
     {
@@ -150,7 +150,7 @@ TEST_F(ComputerPlayer, PlaysItsMoveStepByStepThroughTheSession)
     bool legal = false;
     for (int i = 0; i < list.count; ++i)
     {
-        legal = legal || AfterMove(before, list.moves[i]) == matchSession.Match();
+        legal = legal || AfterMove(before, list.moves[i]) == matchSession->Match();
     }
     EXPECT_TRUE(legal);
 }
@@ -159,16 +159,16 @@ TEST_F(ComputerPlayer, ThePersonsKeysAndDeleteNeverMoveTheComputersSide)
 {
     Play(ComputerEasy, Person);
     ASSERT_EQ(
-        matchSession.Submit({CommandKind::Select, CommandOrigin::Computer, RedSide, 3, NoStep}),
+        matchSession->Submit({CommandKind::Select, CommandOrigin::Computer, RedSide, 3, NoStep}),
         StepAllowed);
-    const CMatch before = matchSession.Match();
+    const CMatch before = matchSession->Match();
     for (int key : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Delete})
     {
         OnKeyDown(key, {});
     }
-    EXPECT_EQ(matchSession.Match(), before);
-    EXPECT_EQ(matchSession.Match().Move().stepCount, 0);
-    EXPECT_TRUE(matchSession.OutboxEmpty());
+    EXPECT_EQ(matchSession->Match(), before);
+    EXPECT_EQ(matchSession->Match().Move().stepCount, 0);
+    EXPECT_TRUE(matchSession->OutboxEmpty());
 }
 
 TEST_F(ComputerPlayer, AtTheFastPaceItSelectsAfterAShortLookAndStepsAtOnce)
@@ -181,7 +181,7 @@ TEST_F(ComputerPlayer, AtTheFastPaceItSelectsAfterAShortLookAndStepsAtOnce)
     for (const Case& c : {Case{FastPace, true, true}, Case{NormalPace, false, false}})
     {
         SCOPED_TRACE(c.pace);
-        settings.computerPace = c.pace;
+        settings.players.computerPace = c.pace;
         Play(Person, ComputerEasy, CMatch::Starting(GreenSide));
         ServiceComputerPlayers(0.0f);
         for (int i = 0; i < 5000 && ComputerThinking(GreenSide); ++i)
@@ -191,17 +191,17 @@ TEST_F(ComputerPlayer, AtTheFastPaceItSelectsAfterAShortLookAndStepsAtOnce)
         }
         ASSERT_FALSE(ComputerThinking(GreenSide));
         ServiceComputerPlayers(FastSelectPauseSeconds);
-        EXPECT_EQ(matchSession.Match().Move().selected >= 0, c.selectedAfterShortPause);
-        if (matchSession.Match().Move().selected < 0)
+        EXPECT_EQ(matchSession->Match().Move().selected >= 0, c.selectedAfterShortPause);
+        if (matchSession->Match().Move().selected < 0)
         {
             ServiceComputerPlayers(ComputerPauseSeconds);
         }
-        ASSERT_GE(matchSession.Match().Move().selected, 0);
+        ASSERT_GE(matchSession->Match().Move().selected, 0);
         ServiceComputerPlayers(0.0f);
-        EXPECT_EQ(matchSession.Rolling(), c.steppedAtOnce);
+        EXPECT_EQ(matchSession->Rolling(), c.steppedAtOnce);
         StopComputerPlayers();
     }
-    settings.computerPace = NormalPace;
+    settings.players.computerPace = NormalPace;
 }
 
 TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
@@ -222,7 +222,7 @@ TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
     EXPECT_EQ(NextFrame(0.0, 0.0), NoFrame);
     // The search is polled by the loop's passes: the loop sleeps only briefly.
     EXPECT_EQ(IdleWaitMilliseconds(0.0), ServiceWaitMilliseconds);
-    screen.mode = MainMenu; // the game was closed
+    screen->mode = MainMenu; // the game was closed
     ServiceComputerPlayers(0.0f);
     EXPECT_FALSE(ComputerThinking(RedSide));
     EXPECT_EQ(CHud::TurnNote(), "");
@@ -230,26 +230,26 @@ TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
     // A search whose position changed under it plays nothing.
     // The cancelled search ends by itself; the next starts after it.
     SetComputerLimits(Strength::Hard, {2, 2000, 0.0, 1});
-    screen.mode = Playing;
+    screen->mode = Playing;
     for (int i = 0; i < 5000 && !ComputerThinking(RedSide); ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ServiceComputerPlayers(0.0f);
     }
     ASSERT_TRUE(ComputerThinking(RedSide));
-    CMatch changed = matchSession.Match();
+    CMatch changed = matchSession->Match();
     CPieceState moved = changed.Piece(RedSide, 0);
     moved.square = 27;
     changed.SetPiece(RedSide, 0, moved);
-    matchSession.Replace(changed);
+    matchSession->Replace(changed);
     for (int i = 0; i < 5000 && ComputerThinking(RedSide); ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ServiceComputerPlayers(1.0f);
     }
     ServiceComputerPlayers(1.0f);
-    EXPECT_EQ(matchSession.Match().Move().selected, -1);
-    EXPECT_EQ(matchSession.Match(), changed);
+    EXPECT_EQ(matchSession->Match().Move().selected, -1);
+    EXPECT_EQ(matchSession->Match(), changed);
 }
 
 TEST_F(ComputerPlayer, PlaysOnlyTheSidesThatAreItsHere)
@@ -269,8 +269,8 @@ TEST_F(ComputerPlayer, PlaysOnlyTheSidesThatAreItsHere)
     };
     for (const Case& c : cases)
     {
-        matchSession.Begin(CMatch::Starting(RedSide), c.red, Person, c.redHere, true);
-        screen.mode = Playing;
+        matchSession->Begin(CMatch::Starting(RedSide), c.red, Person, c.redHere, true);
+        screen->mode = Playing;
         ServiceComputerPlayers(0.0f);
         EXPECT_EQ(ComputerThinking(RedSide), c.thinks) << c.red << " here " << c.redHere;
         StopComputerPlayers();
@@ -294,18 +294,18 @@ TEST(ComputerSides, WhoPlaysDecidesTheViewAndTheBoardsTurn)
     };
     for (const Case& c : cases)
     {
-        matchSession.Begin(CMatch::Starting(c.first), c.red, c.green, true, true);
+        matchSession->Begin(CMatch::Starting(c.first), c.red, c.green, true, true);
         EXPECT_EQ(ViewSideAtStart(c.first), c.view) << c.red << c.green;
-        EXPECT_EQ(BoardTurnsBetweenTurns(matchSession), c.turns) << c.red << c.green;
+        EXPECT_EQ(BoardTurnsBetweenTurns(*matchSession), c.turns) << c.red << c.green;
     }
     // A network game is played by a person at each instance; the board
     // never turns, also once both sides are played here.
-    settings.networkGame = true;
-    settings.greenIsLocal = false;
-    matchSession.Begin(CMatch::Starting(RedSide), Person, Person, true, false);
-    EXPECT_FALSE(BoardTurnsBetweenTurns(matchSession));
-    matchSession.PlayAllHere();
-    EXPECT_FALSE(BoardTurnsBetweenTurns(matchSession));
+    settings.network.networkGame = true;
+    settings.players.greenIsLocal = false;
+    matchSession->Begin(CMatch::Starting(RedSide), Person, Person, true, false);
+    EXPECT_FALSE(BoardTurnsBetweenTurns(*matchSession));
+    matchSession->PlayAllHere();
+    EXPECT_FALSE(BoardTurnsBetweenTurns(*matchSession));
     settings = CSettings();
     ResetMatchState();
 }
@@ -314,14 +314,14 @@ TEST_F(ComputerPlayer, AnyKeyEndsADemonstration)
 {
     Play(ComputerEasy, ComputerEasy);
     OnKeyDown(Key::Space, {});
-    EXPECT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(screen->mode, MainMenu);
 }
 
 TEST_F(ComputerPlayer, ASuggestionIsShownOnThePersonsTurnAndNothingIsPlayed)
 {
     Play(Person, ComputerMedium);
-    screen.cursorFree = true;
-    const CMatch before = matchSession.Match();
+    screen->cursorFree = true;
+    const CMatch before = matchSession->Match();
     OnKeyDown(SuggestKey, {});
     ASSERT_TRUE(SuggestionPending());
     EXPECT_TRUE(ComputerPlayerBusy()); // the loop polls the search
@@ -344,17 +344,17 @@ TEST_F(ComputerPlayer, ASuggestionIsShownOnThePersonsTurnAndNothingIsPlayed)
     {
         ServiceComputerPlayers(ComputerPauseSeconds);
     }
-    EXPECT_EQ(matchSession.Match(), before);
-    EXPECT_TRUE(matchSession.TakeEvents().empty());
-    EXPECT_TRUE(matchSession.OutboxEmpty());
+    EXPECT_EQ(matchSession->Match(), before);
+    EXPECT_TRUE(matchSession->TakeEvents().empty());
+    EXPECT_TRUE(matchSession->OutboxEmpty());
 
     // Selecting a piece keeps it; the position changing drops it.
-    ASSERT_EQ(matchSession.Submit(
+    ASSERT_EQ(matchSession->Submit(
                   {CommandKind::Select, CommandOrigin::Person, RedSide, move.index, NoStep}),
               StepAllowed);
     ServiceComputerPlayers(0.0f);
     EXPECT_TRUE(SuggestionShown(nullptr));
-    matchSession.Replace(AfterMove(before, move));
+    matchSession->Replace(AfterMove(before, move));
     ServiceComputerPlayers(0.0f);
     EXPECT_FALSE(SuggestionShown(nullptr));
 }
@@ -364,11 +364,12 @@ TEST_F(ComputerPlayer, NoSuggestionOnTheComputersTurnOrOnceTheMoveHasBegun)
     Play(ComputerMedium, Person);
     EXPECT_EQ(RequestSuggestion(), SuggestionAnswer::NotYourTurn);
     Play(Person, ComputerMedium);
-    ASSERT_EQ(matchSession.Submit({CommandKind::Select, CommandOrigin::Person, RedSide, 3, NoStep}),
+    ASSERT_EQ(
+        matchSession->Submit({CommandKind::Select, CommandOrigin::Person, RedSide, 3, NoStep}),
+        StepAllowed);
+    ASSERT_EQ(matchSession->Submit({CommandKind::Step, CommandOrigin::Person, RedSide, 3, NextRow}),
               StepAllowed);
-    ASSERT_EQ(matchSession.Submit({CommandKind::Step, CommandOrigin::Person, RedSide, 3, NextRow}),
-              StepAllowed);
-    screen.cursorFree = true;
+    screen->cursorFree = true;
     OnKeyDown(SuggestKey, {});
     EXPECT_FALSE(SuggestionPending());
     EXPECT_EQ(feedback.notice, "A move is suggested before its first step");
@@ -378,8 +379,8 @@ TEST_F(ComputerPlayer, NoSuggestionOnTheComputersTurnOrOnceTheMoveHasBegun)
 TEST_F(ComputerPlayer, TheInGameMenusSuggestEntryReturnsToPlayAndAsks)
 {
     Play(Person, ComputerMedium);
-    screen.mode = InGameMenu;
+    screen->mode = InGameMenu;
     ChooseMenuEntry(SuggestEntry);
-    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(screen->mode, Playing);
     EXPECT_TRUE(SuggestionPending());
 }

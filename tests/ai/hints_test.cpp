@@ -17,8 +17,8 @@ class Hints : public ::testing::Test
   protected:
     void SetUp() override
     {
-        matchSession.Begin(CMatch::Starting(RedSide), Person, Person, true, true);
-        screen.mode = Playing;
+        matchSession->Begin(CMatch::Starting(RedSide), Person, Person, true, true);
+        screen->mode = Playing;
     }
     void TearDown() override { ResetMatchState(); }
 
@@ -26,13 +26,13 @@ class Hints : public ::testing::Test
     // piece in `dir` (red's view).
     static StepRefusal RedSelects(int index)
     {
-        return matchSession.Submit(
+        return matchSession->Submit(
             {CommandKind::Select, CommandOrigin::Person, RedSide, index, NoStep});
     }
     static StepRefusal RedSteps(StepDir dir)
     {
-        return matchSession.Submit({CommandKind::Step, CommandOrigin::Person, RedSide,
-                                    matchSession.Match().Move().selected, dir});
+        return matchSession->Submit({CommandKind::Step, CommandOrigin::Person, RedSide,
+                                     matchSession->Match().Move().selected, dir});
     }
 };
 
@@ -72,7 +72,7 @@ std::set<int> MarkedSquares()
 
 TEST_F(Hints, MarkTheEndsOfTheSelectedPiecesMovesBeforeAndDuringTheMove)
 {
-    const CMatch start = matchSession.Match();
+    const CMatch start = matchSession->Match();
     ASSERT_EQ(RedSelects(3), StepAllowed); // shows 6
     EXPECT_EQ(MarkedSquares(), GeneratedEnds(start, 3));
     ASSERT_FALSE(MarkedSquares().empty());
@@ -80,13 +80,13 @@ TEST_F(Hints, MarkTheEndsOfTheSelectedPiecesMovesBeforeAndDuringTheMove)
     // While the roll is shown and after it, the move keeps its direction and
     // its steps.
     ASSERT_EQ(RedSteps(NextRow), StepAllowed);
-    ASSERT_TRUE(matchSession.Rolling());
+    ASSERT_TRUE(matchSession->Rolling());
     const std::set<int> rolling = MarkedSquares();
     EXPECT_EQ(rolling, GeneratedEnds(start, 3, {NextRow}));
-    matchSession.RollFinished();
+    matchSession->RollFinished();
     EXPECT_EQ(MarkedSquares(), rolling);
     ASSERT_EQ(RedSteps(NextColumn), StepAllowed);
-    matchSession.RollFinished();
+    matchSession->RollFinished();
     EXPECT_EQ(MarkedSquares(), GeneratedEnds(start, 3, {NextRow, NextColumn}));
 }
 
@@ -94,9 +94,9 @@ TEST_F(Hints, CaptureAndWinAreMarkedApart)
 {
     // Red's key beside green's starting square; a red die two steps from a
     // green die and from green's key.
-    matchSession.Replace(ParsePosition({"...R.....", ".........", "...2.a...", "....G....",
-                                        ".........", ".........", ".........", "........."},
-                                       RedSide));
+    matchSession->Replace(ParsePosition({"...R.....", ".........", "...2.a...", "....G....",
+                                         ".........", ".........", ".........", "........."},
+                                        RedSide));
     MoveEnd ends[BoardSquares];
 
     ASSERT_EQ(RedSelects(KeyIndex), StepAllowed);
@@ -122,7 +122,7 @@ TEST_F(Hints, NoneWithoutASelectionForASideNoPersonPlaysHereOrAfterAWin)
 
     // The same match in a session with red played by the computer, or at
     // the other instance of a network game.
-    const CMatch selected = matchSession.Match();
+    const CMatch selected = matchSession->Match();
     CMatchSession other;
     other.Begin(selected, ComputerMedium, Person, true, true);
     EXPECT_FALSE(SelectedMoveEnds(other, ends));
@@ -130,13 +130,13 @@ TEST_F(Hints, NoneWithoutASelectionForASideNoPersonPlaysHereOrAfterAWin)
     EXPECT_FALSE(SelectedMoveEnds(other, ends));
     other.Begin(selected, Person, Person, true, true);
     EXPECT_TRUE(SelectedMoveEnds(other, ends));
-    matchSession.Begin(selected, ComputerMedium, Person, true, true);
+    matchSession->Begin(selected, ComputerMedium, Person, true, true);
     EXPECT_FALSE(SelectedMoveEnds(ends));
-    matchSession.Begin(selected, Person, Person, true, true);
+    matchSession->Begin(selected, Person, Person, true, true);
 
     CMatch won = selected;
     won.SetWinner(GreenSide);
-    matchSession.Replace(won);
+    matchSession->Replace(won);
     EXPECT_FALSE(SelectedMoveEnds(ends));
     for (MoveEnd end : ends)
     {

@@ -28,9 +28,9 @@ CSettings Applied(std::initializer_list<const char*> arguments, CSettings record
 CSettings NetworkGameAsGreen()
 {
     CSettings record;
-    record.networkGame = true;
-    record.redIsLocal = false;
-    record.greenIsLocal = true;
+    record.network.networkGame = true;
+    record.players.redIsLocal = false;
+    record.players.greenIsLocal = true;
     return record;
 }
 } // namespace
@@ -57,18 +57,18 @@ TEST(CommandLine, HelpAndVersionWinOverRunningAndHelpOverVersion)
 
 TEST(CommandLine, DisplayOptionsSetTheDisplayFieldsTheLastOneCounting)
 {
-    EXPECT_TRUE(Applied({"--fullscreen"}).fullscreen);
+    EXPECT_TRUE(Applied({"--fullscreen"}).display.fullscreen);
     CSettings fullscreen;
-    fullscreen.fullscreen = true;
-    EXPECT_FALSE(Applied({"--windowed"}, fullscreen).fullscreen);
-    EXPECT_TRUE(Applied({"--windowed", "--fullscreen"}).fullscreen);
+    fullscreen.display.fullscreen = true;
+    EXPECT_FALSE(Applied({"--windowed"}, fullscreen).display.fullscreen);
+    EXPECT_TRUE(Applied({"--windowed", "--fullscreen"}).display.fullscreen);
 
     const CSettings sized = Applied({"--resolution", "1280x1024"});
-    EXPECT_EQ(sized.screenWidth, 1280);
-    EXPECT_EQ(sized.screenHeight, 1024);
+    EXPECT_EQ(sized.display.screenWidth, 1280);
+    EXPECT_EQ(sized.display.screenHeight, 1024);
     const CSettings inline_ = Applied({"--resolution=1920X1080"});
-    EXPECT_EQ(inline_.screenWidth, 1920);
-    EXPECT_EQ(inline_.screenHeight, 1080);
+    EXPECT_EQ(inline_.display.screenWidth, 1920);
+    EXPECT_EQ(inline_.display.screenHeight, 1080);
 
     EXPECT_TRUE(Parse({"--settings"}).showDisplayDialog);
     EXPECT_EQ(Parse({"--log-file", "run.log"}).logFile, "run.log");
@@ -102,23 +102,23 @@ TEST(CommandLine, HostAndJoinMakeANetworkGameOnTheRememberedSideWithTheHostFirst
     {
         const CSettings record = Applied(c.arguments, c.start);
         const std::string what = *c.arguments.begin();
-        EXPECT_TRUE(record.networkGame) << what;
-        EXPECT_EQ(record.hostGame, c.host) << what;
-        EXPECT_EQ(record.redIsLocal, c.redLocal) << what;
-        EXPECT_EQ(record.greenIsLocal, !c.redLocal) << what;
-        EXPECT_EQ(record.firstPlayer, c.firstPlayer) << what;
-        EXPECT_EQ(record.ipAddress, c.address) << what;
-        EXPECT_EQ(record.port, c.port) << what;
+        EXPECT_TRUE(record.network.networkGame) << what;
+        EXPECT_EQ(record.network.hostGame, c.host) << what;
+        EXPECT_EQ(record.players.redIsLocal, c.redLocal) << what;
+        EXPECT_EQ(record.players.greenIsLocal, !c.redLocal) << what;
+        EXPECT_EQ(record.players.firstPlayer, c.firstPlayer) << what;
+        EXPECT_EQ(record.network.ipAddress, c.address) << what;
+        EXPECT_EQ(record.network.port, c.port) << what;
     }
 }
 
 TEST(CommandLine, NameNamesTheLocalSide)
 {
-    EXPECT_EQ(Applied({"--name", "Ada"}).playerNames[0], "Ada");
+    EXPECT_EQ(Applied({"--name", "Ada"}).players.playerNames[0], "Ada");
     const CSettings green = Applied({"--name=Grace", "--join", "h"}, NetworkGameAsGreen());
-    EXPECT_EQ(green.playerNames[1], "Grace");
-    EXPECT_EQ(green.playerNames[0], "Player1");
-    EXPECT_EQ(Applied({"--name", "TenLetters"}).playerNames[0], "TenLetters");
+    EXPECT_EQ(green.players.playerNames[1], "Grace");
+    EXPECT_EQ(green.players.playerNames[0], "Player1");
+    EXPECT_EQ(Applied({"--name", "TenLetters"}).players.playerNames[0], "TenLetters");
 }
 
 TEST(CommandLine, OpenNamesARecordAndAloneOpensNothing)
@@ -153,9 +153,9 @@ TEST(CommandLine, OpenNamesARecordAndAloneOpensNothing)
 TEST(CommandLine, MuteSwitchesTheSoundOffAndLeavesTheVolumes)
 {
     const CSettings muted = Applied({"--mute"});
-    EXPECT_TRUE(muted.soundMuted);
-    EXPECT_EQ(muted.masterVolume, CSettings().masterVolume);
-    EXPECT_FALSE(Applied({}).soundMuted);
+    EXPECT_TRUE(muted.sound.soundMuted);
+    EXPECT_EQ(muted.sound.masterVolume, CSettings().sound.masterVolume);
+    EXPECT_FALSE(Applied({}).sound.soundMuted);
     EXPECT_NE(UsageText().find("--mute"), std::string::npos);
 }
 

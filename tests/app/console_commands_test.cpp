@@ -26,7 +26,7 @@ class ConsoleCommands : public testing::Test
 
     void SetUp() override
     {
-        screen.mode = MainMenu;
+        screen->mode = MainMenu;
         messageLog = &log;
         panel.lines = &log;
         panel.onEnter = ExecuteCommand;
@@ -111,9 +111,9 @@ TEST_F(ConsoleCommands, SettingsCommandsAndFrameCounter)
     };
     for (const Case& c : cases)
     {
-        settings.reflections = c.before;
+        settings.graphics.reflections = c.before;
         ExecuteCommand(c.typed);
-        EXPECT_EQ(settings.reflections, c.after) << c.typed;
+        EXPECT_EQ(settings.graphics.reflections, c.after) << c.typed;
         EXPECT_EQ(*log.begin(), c.answer) << c.typed;
     }
 
@@ -128,13 +128,13 @@ TEST_F(ConsoleCommands, SettingsCommandsAndFrameCounter)
 
 TEST_F(ConsoleCommands, ShowAndHideTheMoveMarks)
 {
-    settings.showMoves = true;
+    settings.graphics.showMoves = true;
     ExecuteCommand("hidemoves");
-    EXPECT_FALSE(settings.showMoves);
+    EXPECT_FALSE(settings.graphics.showMoves);
     ExecuteCommand("hidemoves");
-    EXPECT_FALSE(settings.showMoves);
+    EXPECT_FALSE(settings.graphics.showMoves);
     ExecuteCommand("showmoves");
-    EXPECT_TRUE(settings.showMoves);
+    EXPECT_TRUE(settings.graphics.showMoves);
     EXPECT_EQ(*log.begin(), "Move marks shown");
     settings = CSettings();
 }
@@ -142,10 +142,10 @@ TEST_F(ConsoleCommands, ShowAndHideTheMoveMarks)
 TEST_F(ConsoleCommands, SetTheComputersPace)
 {
     ExecuteCommand("PACE fast");
-    EXPECT_EQ(settings.computerPace, FastPace);
+    EXPECT_EQ(settings.players.computerPace, FastPace);
     EXPECT_EQ(*log.begin(), "The computer plays fast");
     ExecuteCommand("pace normal");
-    EXPECT_EQ(settings.computerPace, NormalPace);
+    EXPECT_EQ(settings.players.computerPace, NormalPace);
     EXPECT_EQ(*log.begin(), "The computer plays at a normal pace");
     settings = CSettings();
 }
@@ -249,8 +249,8 @@ TEST_F(ConsoleCommands, SoundOnOffAndAVolume)
     for (const Case& c : cases)
     {
         ExecuteCommand(c.typed);
-        EXPECT_EQ(settings.soundMuted, c.muted) << c.typed;
-        EXPECT_EQ(settings.masterVolume, c.master) << c.typed;
+        EXPECT_EQ(settings.sound.soundMuted, c.muted) << c.typed;
+        EXPECT_EQ(settings.sound.masterVolume, c.master) << c.typed;
         EXPECT_EQ(log.begin()->rfind(c.answer, 0), 0u) << c.typed << ": " << *log.begin();
     }
     // "sound on" and each volume tried a device, and the log says why there
@@ -286,7 +286,7 @@ TEST_F(ConsoleCommands, RenderScaleTakesTheThreeScales)
     for (const Case& c : cases)
     {
         ExecuteCommand(c.typed);
-        EXPECT_EQ(settings.renderScale, c.scale) << c.typed;
+        EXPECT_EQ(settings.graphics.renderScale, c.scale) << c.typed;
         EXPECT_EQ(*log.begin(), c.answer) << c.typed;
     }
     settings = CSettings();
@@ -295,7 +295,7 @@ TEST_F(ConsoleCommands, RenderScaleTakesTheThreeScales)
 // During a match "exit" asks first; only an "exit" right after leaves.
 TEST_F(ConsoleCommands, ExitDuringAMatchAsksFirst)
 {
-    screen.mode = Playing;
+    screen->mode = Playing;
     ExecuteCommand("exit");
     EXPECT_FALSE(QuitPosted());
     EXPECT_EQ(*log.begin(), "A match is running: type exit again to leave the program");
@@ -304,14 +304,14 @@ TEST_F(ConsoleCommands, ExitDuringAMatchAsksFirst)
     EXPECT_FALSE(QuitPosted());
     ExecuteCommand("EXIT");
     EXPECT_TRUE(QuitPosted());
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
 }
 
 TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
 {
-    chatBox = new CConsole(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
-    CConsole& box = *chatBox;
-    box.lines = &netStatus.chatLines;
+    CConsole box(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
+    chatBox = &box;
+    box.lines = &netStatus->chatLines;
     box.onEnter = SendChatLine;
     struct Case
     {
@@ -330,21 +330,22 @@ TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
     settings.SetPlayerName(1, "Bob");
     for (const Case& c : cases)
     {
-        netStatus.chatLines.RemoveAll();
-        settings.networkGame = c.network;
-        settings.redIsLocal = c.redIsLocal;
+        netStatus->chatLines.RemoveAll();
+        settings.network.networkGame = c.network;
+        settings.players.redIsLocal = c.redIsLocal;
         box.inputLine = std::string(":> ") + c.text + "_";
         box.Submit();
         EXPECT_EQ(box.inputLine, ":> _") << c.text;
         if (c.wantLine == nullptr)
         {
-            EXPECT_EQ(netStatus.chatLines.Count(), 0) << c.text;
+            EXPECT_EQ(netStatus->chatLines.Count(), 0) << c.text;
         }
         else
         {
-            ASSERT_EQ(netStatus.chatLines.Count(), 1) << c.text;
-            EXPECT_EQ(*netStatus.chatLines.begin(), c.wantLine);
+            ASSERT_EQ(netStatus->chatLines.Count(), 1) << c.text;
+            EXPECT_EQ(*netStatus->chatLines.begin(), c.wantLine);
         }
     }
+    chatBox = nullptr;
     settings = CSettings();
 }

@@ -61,11 +61,11 @@ TEST_F(DialogWidgets, DisplayDialogOkStoresTheChosenEntries)
     SysDialogClick(dialog, Id::Ok);
     EXPECT_FALSE(SysDialogIsOpen(dialog));
     EXPECT_EQ(SysRunModalDialog(dialog), DisplayDialogAccepted);
-    EXPECT_EQ(settings.screenWidth, 1280);
-    EXPECT_EQ(settings.screenHeight, 1024);
-    EXPECT_EQ(settings.minFilter, uint32_t(GL_NEAREST_MIPMAP_LINEAR));
-    EXPECT_EQ(settings.magFilter, uint32_t(GL_LINEAR));
-    EXPECT_TRUE(settings.fullscreen);
+    EXPECT_EQ(settings.display.screenWidth, 1280);
+    EXPECT_EQ(settings.display.screenHeight, 1024);
+    EXPECT_EQ(settings.display.minFilter, uint32_t(GL_NEAREST_MIPMAP_LINEAR));
+    EXPECT_EQ(settings.display.magFilter, uint32_t(GL_LINEAR));
+    EXPECT_TRUE(settings.display.fullscreen);
     EXPECT_TRUE(EnablePosted());
 }
 
@@ -77,7 +77,7 @@ TEST_F(DialogWidgets, DisplayDialogCancelKeepsTheSettings)
     SysDialogChoose(dialog, Id::Resolution, 1);
     SysDialogClick(dialog, Id::Cancel);
     EXPECT_EQ(SysRunModalDialog(dialog), DisplayDialogCancelled);
-    EXPECT_EQ(settings.screenWidth, 800);
+    EXPECT_EQ(settings.display.screenWidth, 800);
 }
 
 TEST_F(DialogWidgets, GameDialogSetsUpANetworkGameThroughItsWidgets)
@@ -104,14 +104,14 @@ TEST_F(DialogWidgets, GameDialogSetsUpANetworkGameThroughItsWidgets)
 
     SysDialogClick(dialog, Id::Ok);
     EXPECT_FALSE(SysDialogIsOpen(dialog));
-    EXPECT_TRUE(settings.networkGame);
-    EXPECT_FALSE(settings.hostGame);
-    EXPECT_EQ(settings.ipAddress, "192.168.1.5");
-    EXPECT_EQ(settings.port, 8080);
-    EXPECT_FALSE(settings.redIsLocal);
-    EXPECT_TRUE(settings.greenIsLocal);
-    EXPECT_EQ(settings.playerNames[1], "Abcdefghij");
-    EXPECT_EQ(settings.firstPlayer, 0); // the host, red, moves first
+    EXPECT_TRUE(settings.network.networkGame);
+    EXPECT_FALSE(settings.network.hostGame);
+    EXPECT_EQ(settings.network.ipAddress, "192.168.1.5");
+    EXPECT_EQ(settings.network.port, 8080);
+    EXPECT_FALSE(settings.players.redIsLocal);
+    EXPECT_TRUE(settings.players.greenIsLocal);
+    EXPECT_EQ(settings.players.playerNames[1], "Abcdefghij");
+    EXPECT_EQ(settings.players.firstPlayer, 0); // the host, red, moves first
 }
 
 TEST_F(DialogWidgets, GameDialogFromTheInGameMenuChangesOnlyTheGraphics)
@@ -131,8 +131,8 @@ TEST_F(DialogWidgets, GameDialogFromTheInGameMenuChangesOnlyTheGraphics)
     SysDialogClick(dialog, Id::Reflections);
     SysDialogClick(dialog, Id::Ok);
     EXPECT_FALSE(SysDialogIsOpen(dialog));
-    EXPECT_TRUE(settings.reflections);
-    EXPECT_EQ(settings.playerNames[0], "Player1");
+    EXPECT_TRUE(settings.graphics.reflections);
+    EXPECT_EQ(settings.players.playerNames[0], "Player1");
 }
 
 TEST_F(DialogWidgets, GameDialogOpensAgainAfterCancelAndReplacesAnOpenOne)
@@ -142,7 +142,7 @@ TEST_F(DialogWidgets, GameDialogOpensAgainAfterCancelAndReplacesAnOpenOne)
     SysDialogTypeText(first, Id::RedName, "Ann");
     SysDialogClick(first, Id::Cancel);
     EXPECT_FALSE(SysDialogIsOpen(first));
-    EXPECT_EQ(settings.playerNames[0], "Player1");
+    EXPECT_EQ(settings.players.playerNames[0], "Player1");
 
     const SysDialogHandle second = OpenGameSettingsDialog(MainMenu);
     const SysDialogHandle third = OpenGameSettingsDialog(MainMenu);
@@ -153,7 +153,7 @@ TEST_F(DialogWidgets, GameDialogOpensAgainAfterCancelAndReplacesAnOpenOne)
     SysDialogClick(third, Id::GreenFirst);
     EXPECT_FALSE(SysDialogReadControls(third).at(Id::RedFirst).checked);
     SysDialogClick(third, Id::Ok);
-    EXPECT_EQ(settings.firstPlayer, 1);
+    EXPECT_EQ(settings.players.firstPlayer, 1);
 }
 
 class MenuSettingsEntry : public Screens
@@ -167,20 +167,20 @@ TEST_F(MenuSettingsEntry, OpensTheGameDialogFromBothMenus)
         GTEST_SKIP() << "needs a display";
     }
     namespace Id = GameDialogId;
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     menu->MoveDown();
     Press(Key::Enter);
     const SysDialogHandle fromMainMenu = CurrentGameSettingsDialog();
     ASSERT_NE(fromMainMenu, 0);
     EXPECT_TRUE(SysDialogReadControls(fromMainMenu).at(Id::RedName).enabled);
 
-    screen.mode = InGameMenu;
+    screen->mode = InGameMenu;
     Press(Key::Enter);
     const SysDialogHandle fromInGameMenu = CurrentGameSettingsDialog();
     ASSERT_NE(fromInGameMenu, 0);
     EXPECT_FALSE(SysDialogIsOpen(fromMainMenu));
     EXPECT_FALSE(SysDialogReadControls(fromInGameMenu).at(Id::RedName).enabled);
-    EXPECT_EQ(screen.mode, InGameMenu);
+    EXPECT_EQ(screen->mode, InGameMenu);
     SysDialogClick(fromInGameMenu, Id::Cancel);
     EXPECT_EQ(CurrentGameSettingsDialog(), 0);
 }
@@ -195,22 +195,22 @@ TEST_F(DialogWidgets, GameDialogOkIsRememberedInTheSettingsFileAndInAMatchOnlyIt
     SysDialogClick(dialog, Id::Ok);
     CSettings read;
     LoadSettingsFile(read);
-    EXPECT_EQ(read.playerNames[0], "Saved");
+    EXPECT_EQ(read.players.playerNames[0], "Saved");
 
     // During a match the live record's names are the match's; only the
     // reflections and the render scale chosen here are remembered.
-    settings.playerNames[1] = "Remote";
+    settings.players.playerNames[1] = "Remote";
     dialog = OpenGameSettingsDialog(InGameMenu);
     ASSERT_NE(dialog, 0);
     SysDialogClick(dialog, Id::Reflections);
     SysDialogChoose(dialog, Id::RenderScale, 2);
     SysDialogClick(dialog, Id::Ok);
-    EXPECT_EQ(settings.renderScale, 50);
+    EXPECT_EQ(settings.graphics.renderScale, 50);
     read = CSettings();
     LoadSettingsFile(read);
-    EXPECT_TRUE(read.reflections);
-    EXPECT_EQ(read.renderScale, 50);
-    EXPECT_EQ(read.playerNames[1], "Player2");
+    EXPECT_TRUE(read.graphics.reflections);
+    EXPECT_EQ(read.graphics.renderScale, 50);
+    EXPECT_EQ(read.players.playerNames[1], "Player2");
 
     std::filesystem::remove(SettingsFilePath());
     SetRememberedSettings(CSettings());
@@ -222,8 +222,8 @@ TEST_F(DialogWidgets, ConsoleCommandsShowInAnOpenGameDialog)
     namespace Id = GameDialogId;
     CLog log;
     messageLog = &log;
-    settings.reflections = false;
-    settings.showMoves = true;
+    settings.graphics.reflections = false;
+    settings.graphics.showMoves = true;
     const SysDialogHandle dialog = OpenGameSettingsDialog(MainMenu);
     ASSERT_NE(dialog, 0);
     SysDialogTypeText(dialog, Id::RedName, "Ann"); // typed, not yet applied
@@ -251,15 +251,15 @@ TEST_F(DialogWidgets, TheSoundSlidersActAtOnceAndShowTheConsolesSoundCommands)
     SysDialogHandle dialog = OpenGameSettingsDialog(InGameMenu);
     ASSERT_NE(dialog, 0);
     SysDialogSlide(dialog, Id::MasterVolume, 30);
-    EXPECT_EQ(settings.masterVolume, 30);
+    EXPECT_EQ(settings.sound.masterVolume, 30);
     SysDialogSlide(dialog, Id::InterfaceVolume, 5);
-    EXPECT_EQ(settings.interfaceVolume, 5);
+    EXPECT_EQ(settings.sound.interfaceVolume, 5);
     SysDialogClick(dialog, Id::Mute);
-    EXPECT_TRUE(settings.soundMuted);
+    EXPECT_TRUE(settings.sound.soundMuted);
     SysDialogClick(dialog, Id::Cancel);
     EXPECT_FALSE(SysDialogIsOpen(dialog));
-    EXPECT_EQ(settings.masterVolume, 30);
-    EXPECT_TRUE(settings.soundMuted);
+    EXPECT_EQ(settings.sound.masterVolume, 30);
+    EXPECT_TRUE(settings.sound.soundMuted);
 
     dialog = OpenGameSettingsDialog(MainMenu);
     ASSERT_NE(dialog, 0);

@@ -28,11 +28,11 @@ TEST(DisplayDialog, DefaultsSelectTheFirstResolutionTrilinearAndWindowedAndApply
     EXPECT_FALSE(controls.at(Id::Fullscreen).checked);
 
     ASSERT_TRUE(ApplyDisplayDialog(controls));
-    EXPECT_EQ(settings.screenWidth, 800);
-    EXPECT_EQ(settings.screenHeight, 600);
-    EXPECT_EQ(settings.minFilter, uint32_t(GL_LINEAR_MIPMAP_LINEAR));
-    EXPECT_EQ(settings.magFilter, uint32_t(GL_LINEAR));
-    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_EQ(settings.display.screenWidth, 800);
+    EXPECT_EQ(settings.display.screenHeight, 600);
+    EXPECT_EQ(settings.display.minFilter, uint32_t(GL_LINEAR_MIPMAP_LINEAR));
+    EXPECT_EQ(settings.display.magFilter, uint32_t(GL_LINEAR));
+    EXPECT_FALSE(settings.display.fullscreen);
 }
 
 TEST(DisplayDialog, FillSelectsByWidthAndMinificationFilterOrNothing)
@@ -54,9 +54,9 @@ TEST(DisplayDialog, FillSelectsByWidthAndMinificationFilterOrNothing)
     for (const Case& c : cases)
     {
         settings = CSettings();
-        settings.screenWidth = c.screenWidth;
-        settings.minFilter = c.minFilter;
-        settings.fullscreen = c.fullscreen;
+        settings.display.screenWidth = c.screenWidth;
+        settings.display.minFilter = c.minFilter;
+        settings.display.fullscreen = c.fullscreen;
         const DialogControls controls = FillDisplayDialog();
         EXPECT_EQ(controls.at(Id::Resolution).selection, c.resolution) << c.screenWidth;
         EXPECT_EQ(controls.at(Id::Filter).selection, c.filter) << c.minFilter;
@@ -89,11 +89,11 @@ TEST(DisplayDialog, ApplyStoresEachEntryAndStopsAtTheFirstListWithoutSelection)
         settings = CSettings();
         EXPECT_EQ(ApplyDisplayDialog(Choose(c.resolution, c.filter, true)), c.accepted)
             << c.resolution << " " << c.filter;
-        EXPECT_EQ(settings.screenWidth, c.width);
-        EXPECT_EQ(settings.screenHeight, c.height);
-        EXPECT_EQ(settings.minFilter, c.minFilter);
-        EXPECT_EQ(settings.magFilter, c.magFilter);
-        EXPECT_EQ(settings.fullscreen, c.accepted);
+        EXPECT_EQ(settings.display.screenWidth, c.width);
+        EXPECT_EQ(settings.display.screenHeight, c.height);
+        EXPECT_EQ(settings.display.minFilter, c.minFilter);
+        EXPECT_EQ(settings.display.magFilter, c.magFilter);
+        EXPECT_EQ(settings.display.fullscreen, c.accepted);
     }
 }
 
@@ -102,10 +102,10 @@ TEST(DisplayDialog, ProcedureClosesWithOneOnValidOkAndZeroOnCancel)
     settings = CSettings();
     DialogControls controls = Choose(1, 3, false);
     EXPECT_EQ(DisplayDialogProcedure(0, Id::Cancel, controls), DisplayDialogCancelled);
-    EXPECT_EQ(settings.screenWidth, 800);
+    EXPECT_EQ(settings.display.screenWidth, 800);
     EXPECT_EQ(DisplayDialogProcedure(0, Id::Fullscreen, controls), DialogStaysOpen);
     EXPECT_EQ(DisplayDialogProcedure(0, Id::Ok, controls), DisplayDialogAccepted);
-    EXPECT_EQ(settings.screenWidth, 1024);
+    EXPECT_EQ(settings.display.screenWidth, 1024);
 }
 
 TEST(DisplayDialog, DontAskAgainStartsFromTheRememberedChoiceAndIsStoredOnOk)
@@ -113,12 +113,12 @@ TEST(DisplayDialog, DontAskAgainStartsFromTheRememberedChoiceAndIsStoredOnOk)
     for (const bool ask : {true, false})
     {
         settings = CSettings();
-        settings.askDisplaySettings = ask;
+        settings.display.askDisplaySettings = ask;
         DialogControls controls = FillDisplayDialog();
         EXPECT_EQ(controls.at(Id::DontAskAgain).checked, !ask);
         controls[Id::DontAskAgain].checked = ask;
         ASSERT_TRUE(ApplyDisplayDialog(controls));
-        EXPECT_EQ(settings.askDisplaySettings, !ask);
+        EXPECT_EQ(settings.display.askDisplaySettings, !ask);
     }
     settings = CSettings();
 }

@@ -18,12 +18,12 @@ TEST_F(Screens, TheMenuPreloadsAGameOneSliceAPass)
     int passes = 0;
     while (PreloadPending() && passes < MaxPasses)
     {
-        RunFrame();
+        loop.RunFrame();
         ++passes;
     }
     EXPECT_FALSE(PreloadPending()) << "after " << passes << " passes";
     StartGame();
-    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(screen->mode, Playing);
     EXPECT_EQ(std::count(messageLog->begin(), messageLog->end(), "Loading model: Assets/board.3ds"),
               1);
 }

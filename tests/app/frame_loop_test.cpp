@@ -29,24 +29,24 @@ class FrameLoop : public Screens
     void SetUp() override
     {
         Screens::SetUp();
-        settings.networkGame = false;
+        settings.network.networkGame = false;
         StartGame();
-        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(screen->mode, Playing);
     }
 
     // The frames that `passes` passes draw.
-    static uint64_t DrawnBy(int passes)
+    uint64_t DrawnBy(int passes)
     {
-        const uint64_t before = FramesDrawn();
+        const uint64_t before = loop.FramesDrawn();
         for (int i = 0; i < passes; ++i)
         {
-            RunFrame();
+            loop.RunFrame();
         }
-        return FramesDrawn() - before;
+        return loop.FramesDrawn() - before;
     }
 
     // Passes until one draws nothing; false if none did within MaxPasses.
-    static bool Settle()
+    bool Settle()
     {
         for (int i = 0; i < MaxPasses; ++i)
         {
@@ -68,22 +68,22 @@ class FrameLoop : public Screens
 
     // One pass that finds `milliseconds` gone since the pass before, as the
     // frame timer measures them.
-    static void PassAfter(uint32_t milliseconds)
+    void PassAfter(uint32_t milliseconds)
     {
         frameTimer.lastTime = SysMilliseconds() - milliseconds;
-        RunFrame();
+        loop.RunFrame();
     }
 
     // A demonstration at one computer, just won by green.
     static void WonDemonstration()
     {
-        settings.playedBy[RedSide] = ComputerEasy;
-        settings.playedBy[GreenSide] = ComputerEasy;
+        settings.players.playedBy[RedSide] = ComputerEasy;
+        settings.players.playedBy[GreenSide] = ComputerEasy;
         StartGame();
         ASSERT_TRUE(DemonstrationRunning());
         CMatch won = CMatch::Starting(RedSide);
         won.SetWinner(GreenSide);
-        matchSession.Replace(won);
+        matchSession->Replace(won);
     }
 
     // Takes what the window system has queued for the test's window (its
@@ -112,13 +112,13 @@ TEST_F(FrameLoop, ARollDrawsEveryPassUntilItEnds)
     ASSERT_TRUE(Settle());
     ASSERT_EQ(SelectPiece(3), StepAllowed);
     HandleMessage(KeyDown(Key::Up));
-    ASSERT_TRUE(matchSession.Rolling());
+    ASSERT_TRUE(matchSession->Rolling());
     int passes = 0;
-    for (; passes < MaxPasses && matchSession.Rolling(); ++passes)
+    for (; passes < MaxPasses && matchSession->Rolling(); ++passes)
     {
         EXPECT_EQ(DrawnBy(1), 1u) << "pass " << passes;
     }
-    EXPECT_FALSE(matchSession.Rolling());
+    EXPECT_FALSE(matchSession->Rolling());
     EXPECT_GT(passes, 1);
 }
 
@@ -141,8 +141,8 @@ TEST_F(FrameLoop, ARollStartedAfterASleepStartsFromItsStart)
     ASSERT_EQ(DrawnBy(1), 1u);
     // The first frame of the roll moved it by the time since the loop woke,
     // not by the sleep before: far less than a quarter of its 90 degrees.
-    EXPECT_TRUE(matchAnimation.Roll().Of(RedSide, 3));
-    EXPECT_LT(matchAnimation.Roll().degrees, 20.0f);
+    EXPECT_TRUE(matchAnimation->Roll().Of(RedSide, 3));
+    EXPECT_LT(matchAnimation->Roll().degrees, 20.0f);
 }
 
 TEST_F(FrameLoop, AWonDemonstrationShowsItsWinnerThenPlaysAgainAfterTenSeconds)
@@ -154,18 +154,18 @@ TEST_F(FrameLoop, AWonDemonstrationShowsItsWinnerThenPlaysAgainAfterTenSeconds)
     EXPECT_EQ(IdleWaitMilliseconds(0.0), ServiceWaitMilliseconds);
     PassAfter(4000);
     EXPECT_EQ(DemonstrationSecondsLeft(), 6);
-    const uint64_t drawn = FramesDrawn();
+    const uint64_t drawn = loop.FramesDrawn();
     PassAfter(1000);
     EXPECT_EQ(DemonstrationSecondsLeft(), 5);
-    EXPECT_EQ(FramesDrawn(), drawn + 1);
+    EXPECT_EQ(loop.FramesDrawn(), drawn + 1);
     PassAfter(4500);
-    EXPECT_TRUE(matchSession.Match().IsOver());
-    EXPECT_EQ(matchSession.Match().Winner(), GreenSide);
+    EXPECT_TRUE(matchSession->Match().IsOver());
+    EXPECT_EQ(matchSession->Match().Winner(), GreenSide);
     EXPECT_EQ(DemonstrationSecondsLeft(), 1);
     PassAfter(600);
     // A new match, played by the computer on both sides again.
-    EXPECT_EQ(screen.mode, Playing);
-    EXPECT_FALSE(matchSession.Match().IsOver());
+    EXPECT_EQ(screen->mode, Playing);
+    EXPECT_FALSE(matchSession->Match().IsOver());
     EXPECT_TRUE(DemonstrationRunning());
     EXPECT_EQ(DemonstrationSecondsLeft(), 0);
 }
@@ -182,9 +182,9 @@ TEST_F(FrameLoop, AKeyOrAClickDuringAWonDemonstrationsWaitReturnsToTheMenuForGoo
         message.a = input == SysMessageType::KeyDown ? Key::Space : 400;
         message.b = 300;
         HandleMessage(message);
-        EXPECT_EQ(screen.mode, MainMenu);
+        EXPECT_EQ(screen->mode, MainMenu);
         PassAfter(11000);
-        EXPECT_EQ(screen.mode, MainMenu);
+        EXPECT_EQ(screen->mode, MainMenu);
         EXPECT_EQ(DemonstrationSecondsLeft(), 0);
     }
 }

@@ -26,9 +26,9 @@ class FramePacing : public testing::Test
         settings = CSettings();
         // A new match with red to move, no notice, no chat, in play.
         ResetMatchState();
-        screen.mode = Playing;
-        matchAnimation = CMatchAnimation{};
-        netLink.state = Idle;
+        screen->mode = Playing;
+        *matchAnimation = CMatchAnimation{};
+        netLink->state = Idle;
         showFps = false;
         feedback.Clear();
         arrowOffset = 0.0f;
@@ -89,15 +89,15 @@ TEST_F(FramePacing, AtRestNothingIsDrawnAndEachChangeDrawsOnce)
          }},
         {"the turn", [] { ReplaceMatch([](CMatch& match) { match.SetSideToMove(GreenSide); }); }},
         {"a selection", [] { SelectRedPiece(); }},
-        {"a setting", [] { settings.reflections = true; }},
-        {"the screen", [] { screen.mode = InGameMenu; }},
+        {"a setting", [] { settings.graphics.reflections = true; }},
+        {"the screen", [] { screen->mode = InGameMenu; }},
         {"a notice", [] { feedback.Tell("Select a die first"); }},
         // Network messages and timers change the HUD without any event.
         {"the peer's name", [] { settings.SetPlayerName(GreenSide, "Bob"); }},
         {"a lost connection's countdown",
-         [] { netStatus.notice = "Connection lost, waiting 59 s for Bob to come back"; }},
-        {"the match paused", [] { matchSession.SetPaused(true); }},
-        {"a chat line", [] { netStatus.chatLines.AddLine("[Bob] hello"); }},
+         [] { netStatus->notice = "Connection lost, waiting 59 s for Bob to come back"; }},
+        {"the match paused", [] { matchSession->SetPaused(true); }},
+        {"a chat line", [] { netStatus->chatLines.AddLine("[Bob] hello"); }},
     };
     for (const auto& c : changes)
     {
@@ -131,7 +131,7 @@ TEST_F(FramePacing, MotionAndFpsOnDrawEveryPass)
          {
              CBoardTurn turn;
              turn.turning = true;
-             matchAnimation.PlaceBoard(turn);
+             matchAnimation->PlaceBoard(turn);
          }},
         {"fpson", [] { showFps = true; }},
         {"the selector's flash", [] { feedback.flashLeft = CFeedback::FlashSeconds; }},
@@ -166,7 +166,7 @@ TEST_F(FramePacing, AmbientMotionIsDrawnAtItsOwnRate)
     {
         SCOPED_TRACE(m.what);
         Reset();
-        screen.mode = m.mode;
+        screen->mode = m.mode;
         if (m.selected)
         {
             SelectRedPiece();
@@ -192,7 +192,7 @@ TEST_F(FramePacing, AmbientMotionComesToRestWhenNothingChangesAndAChangeWakesIt)
     {
         SCOPED_TRACE(inMenu ? "the menu arrow" : "the selector's drift");
         Reset();
-        screen.mode = inMenu ? MainMenu : Playing;
+        screen->mode = inMenu ? MainMenu : Playing;
         if (!inMenu)
         {
             SelectRedPiece();
@@ -237,14 +237,14 @@ TEST_F(FramePacing, TheSleepEndsInTimeForWhatIsTimed)
     EXPECT_EQ(IdleWaitMilliseconds(0.0), MaxIdleWaitMilliseconds);
 
     // A live connection moves only in the passes: the sleep stays short.
-    settings.networkGame = true;
+    settings.network.networkGame = true;
     EXPECT_EQ(IdleWaitMilliseconds(0.0), MaxIdleWaitMilliseconds); // chosen, not started
     for (const NetState state : {Starting, Connecting, Connected})
     {
-        netLink.state = state;
+        netLink->state = state;
         EXPECT_EQ(IdleWaitMilliseconds(0.0), ServiceWaitMilliseconds) << state;
     }
-    netLink.state = Idle;
-    netStatus.notice = "Colours settled"; // a notice that runs out
+    netLink->state = Idle;
+    netStatus->notice = "Colours settled"; // a notice that runs out
     EXPECT_EQ(IdleWaitMilliseconds(0.0), ServiceWaitMilliseconds);
 }

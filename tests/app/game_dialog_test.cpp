@@ -26,7 +26,7 @@ std::vector<int32_t> shaderCalls;
 bool RecordShaderMode(ShaderMode mode)
 {
     shaderCalls.push_back(mode);
-    settings.shaderMode = mode;
+    settings.graphics.shaderMode = mode;
     return true;
 }
 
@@ -47,17 +47,17 @@ void ExpectEnabled(const DialogControls& controls, const int32_t (&ids)[N], bool
 // Every field but the three graphics options is as in `before`.
 void ExpectOnlyGraphicsChanged(const CSettings& before)
 {
-    EXPECT_EQ(settings.networkGame, before.networkGame);
-    EXPECT_EQ(settings.hostGame, before.hostGame);
-    EXPECT_EQ(settings.redIsLocal, before.redIsLocal);
-    EXPECT_EQ(settings.greenIsLocal, before.greenIsLocal);
-    EXPECT_EQ(settings.firstPlayer, before.firstPlayer);
-    EXPECT_EQ(settings.port, before.port);
-    EXPECT_EQ(settings.ipAddress, before.ipAddress);
+    EXPECT_EQ(settings.network.networkGame, before.network.networkGame);
+    EXPECT_EQ(settings.network.hostGame, before.network.hostGame);
+    EXPECT_EQ(settings.players.redIsLocal, before.players.redIsLocal);
+    EXPECT_EQ(settings.players.greenIsLocal, before.players.greenIsLocal);
+    EXPECT_EQ(settings.players.firstPlayer, before.players.firstPlayer);
+    EXPECT_EQ(settings.network.port, before.network.port);
+    EXPECT_EQ(settings.network.ipAddress, before.network.ipAddress);
     for (int side = 0; side < 2; ++side)
     {
-        EXPECT_EQ(settings.playerNames[side], before.playerNames[side]);
-        EXPECT_EQ(settings.avatarFiles[side], before.avatarFiles[side]);
+        EXPECT_EQ(settings.players.playerNames[side], before.players.playerNames[side]);
+        EXPECT_EQ(settings.players.avatarFiles[side], before.players.avatarFiles[side]);
     }
 }
 
@@ -69,12 +69,12 @@ class GameDialog : public ::testing::Test
         settings = CSettings();
         settings.ForgetKeptChoices();
         shaderCalls.clear();
-        screen.mode = MainMenu;
+        screen->mode = MainMenu;
     }
 
     void TearDown() override
     {
-        screen.mode = MainMenu;
+        screen->mode = MainMenu;
         settings.ForgetKeptChoices();
     }
 };
@@ -117,14 +117,14 @@ TEST_F(GameDialog, FillOfANetworkGameShowsTheLocalSideAndTheConnection)
     for (const Case& k : cases)
     {
         settings = CSettings();
-        settings.glExtensions = true;
-        settings.networkGame = true;
-        settings.redIsLocal = false;
-        settings.hostGame = k.hostGame;
-        settings.firstPlayer = 1;
+        settings.graphics.glExtensions = true;
+        settings.network.networkGame = true;
+        settings.players.redIsLocal = false;
+        settings.network.hostGame = k.hostGame;
+        settings.players.firstPlayer = 1;
         // 7 is no mode: a damaged value the dialog shows as the nearest.
-        settings.shaderMode = static_cast<ShaderMode>(k.shaderMode);
-        settings.shadows = true;
+        settings.graphics.shaderMode = static_cast<ShaderMode>(k.shaderMode);
+        settings.graphics.shadows = true;
         const DialogControls c = OpenGameDialogControls(false);
         EXPECT_TRUE(c.at(Id::NetworkGame).checked);
         EXPECT_EQ(c.at(Id::Colour).selection, 1);
@@ -144,9 +144,9 @@ TEST_F(GameDialog, FillOfANetworkGameShowsTheLocalSideAndTheConnection)
 
 TEST_F(GameDialog, DuringAMatchOnlyTheGraphicsControlsAreEnabled)
 {
-    settings.glExtensions = true;
-    settings.networkGame = true;
-    settings.hostGame = false;
+    settings.graphics.glExtensions = true;
+    settings.network.networkGame = true;
+    settings.network.hostGame = false;
     const DialogControls c = OpenGameDialogControls(true);
     ExpectEnabled(c, LocalIds, false);
     ExpectEnabled(c, NetworkIds, false);
@@ -162,8 +162,8 @@ TEST_F(GameDialog, DuringAMatchOnlyTheGraphicsControlsAreEnabled)
 
 TEST_F(GameDialog, WhoPlaysEachSideAndShowMovesAreFilledAndShowMovesChangesDuringAMatch)
 {
-    settings.playedBy[1] = ComputerMedium;
-    settings.showMoves = false;
+    settings.players.playedBy[1] = ComputerMedium;
+    settings.graphics.showMoves = false;
     DialogControls c = OpenGameDialogControls(false);
     EXPECT_EQ(c.at(Id::RedPlayedBy).selection, 0);
     EXPECT_EQ(c.at(Id::GreenPlayedBy).selection, 2);
@@ -176,14 +176,14 @@ TEST_F(GameDialog, WhoPlaysEachSideAndShowMovesAreFilledAndShowMovesChangesDurin
     c[Id::ShowMoves].checked = false;
     c[Id::RedPlayedBy].selection = 3;
     ASSERT_TRUE(ApplyGameDialog(c, Context(true)));
-    EXPECT_FALSE(settings.showMoves);
-    EXPECT_EQ(settings.playedBy[0], Person); // who plays is fixed for the match
+    EXPECT_FALSE(settings.graphics.showMoves);
+    EXPECT_EQ(settings.players.playedBy[0], Person); // who plays is fixed for the match
 }
 
 TEST_F(GameDialog, TheComputersPaceAndThreatsAreFilledAndChangeDuringAMatch)
 {
-    settings.computerPace = FastPace;
-    settings.showThreats = false;
+    settings.players.computerPace = FastPace;
+    settings.graphics.showThreats = false;
     DialogControls c = OpenGameDialogControls(false);
     EXPECT_EQ(c.at(Id::ComputerPace).selection, FastPace);
     EXPECT_FALSE(c.at(Id::Threats).checked);
@@ -194,12 +194,12 @@ TEST_F(GameDialog, TheComputersPaceAndThreatsAreFilledAndChangeDuringAMatch)
     c[Id::ComputerPace].selection = NormalPace;
     c[Id::Threats].checked = true;
     ASSERT_TRUE(ApplyGameDialog(c, Context(true)));
-    EXPECT_EQ(settings.computerPace, NormalPace);
-    EXPECT_TRUE(settings.showThreats);
+    EXPECT_EQ(settings.players.computerPace, NormalPace);
+    EXPECT_TRUE(settings.graphics.showThreats);
     // A pace outside the list is refused.
     c[Id::ComputerPace].selection = ComputerPaceCount;
     EXPECT_FALSE(ApplyGameDialog(c, Context(true)));
-    EXPECT_EQ(settings.computerPace, NormalPace);
+    EXPECT_EQ(settings.players.computerPace, NormalPace);
     settings = CSettings();
 }
 
@@ -244,9 +244,9 @@ TEST_F(GameDialog, OkClosesOnlyWithValidDataAndCancelLeavesTheSettings)
     DialogControls c = OpenGameDialogControls(false);
     c[Id::RedName].text = "Ann";
     EXPECT_EQ(GameDialogCommand(Id::Cancel, c, Context(false)), 0);
-    EXPECT_EQ(settings.playerNames[0], "Player1");
+    EXPECT_EQ(settings.players.playerNames[0], "Player1");
     EXPECT_EQ(GameDialogCommand(Id::Ok, c, Context(false)), 1);
-    EXPECT_EQ(settings.playerNames[0], "Ann");
+    EXPECT_EQ(settings.players.playerNames[0], "Ann");
 }
 
 TEST_F(GameDialog, ApplyOfAGameAtOneComputer)
@@ -268,21 +268,21 @@ TEST_F(GameDialog, ApplyOfAGameAtOneComputer)
          true,
          []
          {
-             EXPECT_EQ(settings.playerNames[0], "Ann");
-             EXPECT_EQ(settings.avatarFiles[1], "/home/b/b.bmp");
-             EXPECT_EQ(settings.firstPlayer, 0);
-             EXPECT_FALSE(settings.networkGame);
+             EXPECT_EQ(settings.players.playerNames[0], "Ann");
+             EXPECT_EQ(settings.players.avatarFiles[1], "/home/b/b.bmp");
+             EXPECT_EQ(settings.players.firstPlayer, 0);
+             EXPECT_FALSE(settings.network.networkGame);
          }},
         {"no plays-first box: green first",
          [](DialogControls& c) { c[Id::RedFirst].checked = false; }, true,
-         [] { EXPECT_EQ(settings.firstPlayer, 1); }},
+         [] { EXPECT_EQ(settings.players.firstPlayer, 1); }},
         {"green first",
          [](DialogControls& c)
          {
              c[Id::RedFirst].checked = false;
              c[Id::GreenFirst].checked = true;
          },
-         true, [] { EXPECT_EQ(settings.firstPlayer, 1); }},
+         true, [] { EXPECT_EQ(settings.players.firstPlayer, 1); }},
         {"an empty green name after the red fields were stored",
          [](DialogControls& c)
          {
@@ -294,19 +294,19 @@ TEST_F(GameDialog, ApplyOfAGameAtOneComputer)
          false,
          []
          {
-             EXPECT_EQ(settings.playerNames[0], "Ann");
-             EXPECT_EQ(settings.avatarFiles[0], "a.tga");
-             EXPECT_EQ(settings.playerNames[1], "Player2");
-             EXPECT_EQ(settings.avatarFiles[1], "Avatars/quirro.tga");
+             EXPECT_EQ(settings.players.playerNames[0], "Ann");
+             EXPECT_EQ(settings.players.avatarFiles[0], "a.tga");
+             EXPECT_EQ(settings.players.playerNames[1], "Player2");
+             EXPECT_EQ(settings.players.avatarFiles[1], "Avatars/quirro.tga");
          }},
         {"an empty red avatar", [](DialogControls& c) { c[Id::RedAvatar].text = ""; }, false,
-         [] { EXPECT_EQ(settings.avatarFiles[0], "Avatars/tolvane.tga"); }},
+         [] { EXPECT_EQ(settings.players.avatarFiles[0], "Avatars/tolvane.tga"); }},
         {"the computer plays green, Hard",
          [](DialogControls& c) { c[Id::GreenPlayedBy].selection = 3; }, true,
          []
          {
-             EXPECT_EQ(settings.playedBy[0], Person);
-             EXPECT_EQ(settings.playedBy[1], ComputerHard);
+             EXPECT_EQ(settings.players.playedBy[0], Person);
+             EXPECT_EQ(settings.players.playedBy[1], ComputerHard);
          }},
         {"computer against computer",
          [](DialogControls& c)
@@ -317,8 +317,8 @@ TEST_F(GameDialog, ApplyOfAGameAtOneComputer)
          true,
          []
          {
-             EXPECT_EQ(settings.playedBy[0], ComputerEasy);
-             EXPECT_EQ(settings.playedBy[1], ComputerMedium);
+             EXPECT_EQ(settings.players.playedBy[0], ComputerEasy);
+             EXPECT_EQ(settings.players.playedBy[1], ComputerMedium);
          }},
         {"nobody chosen for red", [](DialogControls& c) { c[Id::RedPlayedBy].selection = -1; },
          false, [] {}},
@@ -327,16 +327,16 @@ TEST_F(GameDialog, ApplyOfAGameAtOneComputer)
     {
         SCOPED_TRACE(k.what);
         settings = CSettings();
-        settings.networkGame = true; // the dialog's radio decides, not the record
-        settings.redIsLocal = false;
+        settings.network.networkGame = true; // the dialog's radio decides, not the record
+        settings.players.redIsLocal = false;
         DialogControls c = OpenGameDialogControls(false);
         c[Id::LocalGame].checked = true;
         c[Id::NetworkGame].checked = false;
         k.edit(c);
         EXPECT_EQ(ApplyGameDialog(c, Context(false)), k.accepted);
-        EXPECT_FALSE(settings.networkGame);
-        EXPECT_TRUE(settings.redIsLocal);
-        EXPECT_TRUE(settings.greenIsLocal);
+        EXPECT_FALSE(settings.network.networkGame);
+        EXPECT_TRUE(settings.players.redIsLocal);
+        EXPECT_TRUE(settings.players.greenIsLocal);
         k.check();
     }
 }
@@ -365,17 +365,18 @@ TEST_F(GameDialog, ApplyOfANetworkGameLetsTheHostMoveFirst)
         c[Id::LocalName].text = "Cleo";
         c[Id::LocalAvatar].text = "c.tga";
         ASSERT_TRUE(ApplyGameDialog(c, Context(false)));
-        EXPECT_TRUE(settings.networkGame);
-        EXPECT_EQ(settings.hostGame, k.host);
-        EXPECT_EQ(settings.firstPlayer, k.firstPlayer);
-        EXPECT_EQ(settings.redIsLocal, k.colour == 0);
-        EXPECT_EQ(settings.greenIsLocal, k.colour == 1);
-        EXPECT_EQ(settings.port, 9000);
-        EXPECT_EQ(settings.playerNames[k.colour], "Cleo");
-        EXPECT_EQ(settings.avatarFiles[k.colour], "c.tga");
-        EXPECT_EQ(settings.playerNames[1 - k.colour], k.colour == 0 ? "Player2" : "Player1");
+        EXPECT_TRUE(settings.network.networkGame);
+        EXPECT_EQ(settings.network.hostGame, k.host);
+        EXPECT_EQ(settings.players.firstPlayer, k.firstPlayer);
+        EXPECT_EQ(settings.players.redIsLocal, k.colour == 0);
+        EXPECT_EQ(settings.players.greenIsLocal, k.colour == 1);
+        EXPECT_EQ(settings.network.port, 9000);
+        EXPECT_EQ(settings.players.playerNames[k.colour], "Cleo");
+        EXPECT_EQ(settings.players.avatarFiles[k.colour], "c.tga");
+        EXPECT_EQ(settings.players.playerNames[1 - k.colour],
+                  k.colour == 0 ? "Player2" : "Player1");
         // A host needs no address: the stored one stays.
-        EXPECT_EQ(settings.ipAddress, k.host ? "127.0.0.1" : "game.example");
+        EXPECT_EQ(settings.network.ipAddress, k.host ? "127.0.0.1" : "game.example");
     }
 }
 
@@ -407,17 +408,17 @@ TEST_F(GameDialog, ApplyOfANetworkGameChecksTheAddressAndThePort)
         c[Id::Port].text = k.port;
         c[Id::LocalName].text = "Cleo";
         EXPECT_EQ(ApplyGameDialog(c, Context(false)), k.accepted);
-        EXPECT_EQ(settings.port, k.storedPort);
+        EXPECT_EQ(settings.network.port, k.storedPort);
         // The fields before the invalid one are stored; those after it are not.
-        EXPECT_TRUE(settings.networkGame);
-        EXPECT_FALSE(settings.hostGame);
-        EXPECT_EQ(settings.playerNames[0], k.accepted ? "Cleo" : "Player1");
+        EXPECT_TRUE(settings.network.networkGame);
+        EXPECT_FALSE(settings.network.hostGame);
+        EXPECT_EQ(settings.players.playerNames[0], k.accepted ? "Cleo" : "Player1");
     }
 }
 
 TEST_F(GameDialog, DuringAMatchOkChangesOnlyShadingShadowsAndReflections)
 {
-    settings.glExtensions = true;
+    settings.graphics.glExtensions = true;
     const CSettings before = settings;
     DialogControls c = OpenGameDialogControls(true);
     c[Id::NetworkGame].checked = true;
@@ -430,9 +431,9 @@ TEST_F(GameDialog, DuringAMatchOkChangesOnlyShadingShadowsAndReflections)
     c[Id::Shadows].checked = true;
     c[Id::Reflections].checked = true;
     ASSERT_TRUE(ApplyGameDialog(c, Context(true)));
-    EXPECT_EQ(settings.shaderMode, 2);
-    EXPECT_TRUE(settings.shadows);
-    EXPECT_TRUE(settings.reflections);
+    EXPECT_EQ(settings.graphics.shaderMode, 2);
+    EXPECT_TRUE(settings.graphics.shadows);
+    EXPECT_TRUE(settings.graphics.reflections);
     ExpectOnlyGraphicsChanged(before);
 }
 
@@ -461,7 +462,7 @@ TEST_F(GameDialog, ApplyOfTheGraphicsOptions)
     {
         SCOPED_TRACE(::testing::Message() << k.extensions << " " << k.shaderEntry);
         settings = CSettings();
-        settings.glExtensions = k.extensions;
+        settings.graphics.glExtensions = k.extensions;
         shaderCalls.clear();
         DialogControls c = OpenGameDialogControls(false);
         c[Id::Shader].selection = k.shaderEntry;
@@ -469,9 +470,9 @@ TEST_F(GameDialog, ApplyOfTheGraphicsOptions)
         c[Id::Reflections].checked = true;
         EXPECT_EQ(ApplyGameDialog(c, Context(false)), k.accepted);
         EXPECT_EQ(shaderCalls, k.calls);
-        EXPECT_EQ(settings.shaderMode, k.shaderMode);
-        EXPECT_EQ(settings.shadows, k.storedShadows);
-        EXPECT_EQ(settings.reflections, k.accepted);
+        EXPECT_EQ(settings.graphics.shaderMode, k.shaderMode);
+        EXPECT_EQ(settings.graphics.shadows, k.storedShadows);
+        EXPECT_EQ(settings.graphics.reflections, k.accepted);
     }
 }
 
@@ -497,12 +498,12 @@ TEST_F(GameDialog, TheRenderScaleListShowsAndStoresTheScale)
     {
         SCOPED_TRACE(::testing::Message() << k.stored << " " << k.chosen);
         settings = CSettings();
-        settings.renderScale = k.stored;
+        settings.graphics.renderScale = k.stored;
         DialogControls c = OpenGameDialogControls(false);
         EXPECT_EQ(c[Id::RenderScale].selection, k.shown);
         c[Id::RenderScale].selection = k.chosen;
         EXPECT_EQ(ApplyGameDialog(c, Context(false)), k.accepted);
-        EXPECT_EQ(settings.renderScale, k.result);
+        EXPECT_EQ(settings.graphics.renderScale, k.result);
         if (!k.accepted)
         {
             EXPECT_STREQ(InvalidFieldName(), "Render scale");
@@ -553,35 +554,35 @@ TEST_F(GameDialog, TheInvalidDataMessageNamesTheFieldAtFault)
 // the game choice (here a network game as green) until the match closes.
 TEST_F(GameDialog, OkOfADialogOpenedBeforeTheMatchWaitsForTheMatchToClose)
 {
-    settings.glExtensions = true;
+    settings.graphics.glExtensions = true;
     const CSettings before = settings;
     DialogControls c = OpenGameDialogControls(false);
-    screen.mode = Playing;
+    screen->mode = Playing;
     c[Id::NetworkGame].checked = true;
     c[Id::LocalGame].checked = false;
     c[Id::Colour].selection = 1;
     c[Id::Reflections].checked = true;
     ASSERT_EQ(GameDialogCommand(Id::Ok, c, Context(false)), 1); // accepted and closed
-    EXPECT_TRUE(settings.reflections);
+    EXPECT_TRUE(settings.graphics.reflections);
     ExpectOnlyGraphicsChanged(before);
 
     // The in-game menu's screen changes nothing of this either.
-    screen.mode = InGameMenu;
+    screen->mode = InGameMenu;
     ExpectOnlyGraphicsChanged(before);
 
     settings.ApplyKeptForNextGame(); // what closing the match does
-    EXPECT_TRUE(settings.networkGame);
-    EXPECT_FALSE(settings.redIsLocal);
-    EXPECT_TRUE(settings.greenIsLocal);
+    EXPECT_TRUE(settings.network.networkGame);
+    EXPECT_FALSE(settings.players.redIsLocal);
+    EXPECT_TRUE(settings.players.greenIsLocal);
     settings.ApplyKeptForNextGame(); // kept once only
-    EXPECT_TRUE(settings.greenIsLocal);
+    EXPECT_TRUE(settings.players.greenIsLocal);
 }
 
 TEST_F(GameDialog, AnInvalidChoiceDuringAMatchKeepsNothing)
 {
     const CSettings before = settings;
     DialogControls c = OpenGameDialogControls(false);
-    screen.mode = Playing;
+    screen->mode = Playing;
     c[Id::RedName].text = "Ann";
     c[Id::GreenName].text = ""; // invalid
     GameDialogContext running = Context(false);
@@ -589,7 +590,7 @@ TEST_F(GameDialog, AnInvalidChoiceDuringAMatchKeepsNothing)
     EXPECT_FALSE(ApplyGameDialog(c, running));
     ExpectOnlyGraphicsChanged(before);
     settings.ApplyKeptForNextGame();
-    EXPECT_EQ(settings.playerNames[0], before.playerNames[0]);
+    EXPECT_EQ(settings.players.playerNames[0], before.players.playerNames[0]);
 }
 
 // The "Speed Test" button shows the suggested shading in the graphics
@@ -621,7 +622,7 @@ TEST_F(GameDialog, SpeedTestButtonShowsTheSuggestionForOk)
     EXPECT_TRUE(c[Id::Shadows].checked);
     EXPECT_FALSE(c[Id::Reflections].checked);
     EXPECT_EQ(c[Id::RenderScale].selection, 0);
-    EXPECT_EQ(settings.shaderMode, before.shaderMode); // nothing applied yet
+    EXPECT_EQ(settings.graphics.shaderMode, before.graphics.shaderMode); // nothing applied yet
 
     // Everything at 75 % suggested: the list shows the scale too.
     context.runSpeedTest = [](SpeedTestFps&, SpeedTestProgress) { return 7; };
@@ -642,10 +643,10 @@ TEST_F(GameDialog, SpeedTestButtonShowsTheSuggestionForOk)
 // held to 0 to 100.
 TEST_F(GameDialog, TheSoundControlsActAtOnceAlsoDuringAMatch)
 {
-    settings.masterVolume = 55;
-    settings.effectsVolume = 65;
-    settings.interfaceVolume = 75;
-    settings.soundMuted = true;
+    settings.sound.masterVolume = 55;
+    settings.sound.effectsVolume = 65;
+    settings.sound.interfaceVolume = 75;
+    settings.sound.soundMuted = true;
     DialogControls c = OpenGameDialogControls(true);
     EXPECT_EQ(c.at(Id::MasterVolume).value, 55);
     EXPECT_EQ(c.at(Id::EffectsVolume).value, 65);
@@ -660,27 +661,27 @@ TEST_F(GameDialog, TheSoundControlsActAtOnceAlsoDuringAMatch)
     {
         int32_t id;
         int32_t value;
-        int32_t CSettings::*field;
+        int32_t CSoundSettings::*field;
         int32_t stored;
     };
     const Case cases[] = {
-        {Id::MasterVolume, 20, &CSettings::masterVolume, 20},
-        {Id::EffectsVolume, 0, &CSettings::effectsVolume, 0},
-        {Id::InterfaceVolume, 100, &CSettings::interfaceVolume, 100},
-        {Id::MasterVolume, 150, &CSettings::masterVolume, 100},
-        {Id::EffectsVolume, -3, &CSettings::effectsVolume, 0},
+        {Id::MasterVolume, 20, &CSoundSettings::masterVolume, 20},
+        {Id::EffectsVolume, 0, &CSoundSettings::effectsVolume, 0},
+        {Id::InterfaceVolume, 100, &CSoundSettings::interfaceVolume, 100},
+        {Id::MasterVolume, 150, &CSoundSettings::masterVolume, 100},
+        {Id::EffectsVolume, -3, &CSoundSettings::effectsVolume, 0},
     };
     for (const Case& k : cases)
     {
         c[k.id].value = k.value;
         EXPECT_EQ(GameDialogCommand(k.id, c, Context(true)), DialogStaysOpen);
-        EXPECT_EQ(settings.*k.field, k.stored) << k.id << " " << k.value;
+        EXPECT_EQ(settings.sound.*k.field, k.stored) << k.id << " " << k.value;
     }
     c[Id::Mute].checked = false;
     GameDialogCommand(Id::Mute, c, Context(true));
-    EXPECT_FALSE(settings.soundMuted);
+    EXPECT_FALSE(settings.sound.soundMuted);
     EXPECT_NE(GameDialogCommand(Id::Cancel, c, Context(true)), DialogStaysOpen);
-    EXPECT_EQ(settings.masterVolume, 100);
-    EXPECT_FALSE(settings.soundMuted);
+    EXPECT_EQ(settings.sound.masterVolume, 100);
+    EXPECT_FALSE(settings.sound.soundMuted);
     EXPECT_TRUE(shaderCalls.empty());
 }

@@ -30,17 +30,17 @@ class Autosave : public Screens
     {
         Screens::SetUp();
         Forget();
-        settings.networkGame = false;
-        settings.firstPlayer = RedSide;
+        settings.network.networkGame = false;
+        settings.players.firstPlayer = RedSide;
         settings.SetPlayerName(RedSide, "Ada");
         settings.SetPlayerName(GreenSide, "Bert");
-        settings.playedBy[RedSide] = Person;
-        settings.playedBy[GreenSide] = ComputerMedium;
+        settings.players.playedBy[RedSide] = Person;
+        settings.players.playedBy[GreenSide] = ComputerMedium;
     }
     void TearDown() override
     {
         Forget();
-        settings.playedBy[GreenSide] = Person;
+        settings.players.playedBy[GreenSide] = Person;
         Screens::TearDown();
     }
     static void Forget()
@@ -62,22 +62,22 @@ class Autosave : public Screens
 // the side's own player, each roll ended as the animation would end it.
 void PlayRandomMove(std::mt19937& rng)
 {
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     const int side = match.SideToMove();
     const CommandOrigin origin =
-        matchSession.ComputerPlays(side) ? CommandOrigin::Computer : CommandOrigin::Person;
+        matchSession->ComputerPlays(side) ? CommandOrigin::Computer : CommandOrigin::Person;
     CMoveList list;
     GenerateMoves(match, &list);
     ASSERT_GT(list.count, 0);
     const CMove move = list.moves[rng() % static_cast<unsigned>(list.count)];
-    ASSERT_EQ(matchSession.Submit({CommandKind::Select, origin, side, move.index, NoStep}),
+    ASSERT_EQ(matchSession->Submit({CommandKind::Select, origin, side, move.index, NoStep}),
               StepAllowed);
     for (int k = 0; k < move.Steps(); ++k)
     {
         ASSERT_EQ(
-            matchSession.Submit({CommandKind::Step, origin, side, move.index, move.StepAt(k)}),
+            matchSession->Submit({CommandKind::Step, origin, side, move.index, move.StepAt(k)}),
             StepAllowed);
-        matchSession.RollFinished();
+        matchSession->RollFinished();
         if (k + 1 < move.Steps())
         {
             EXPECT_FALSE(AutosaveMatch()) << "nothing is written in the middle of a move";
@@ -98,8 +98,8 @@ TEST_F(Autosave, WritesEveryWholeMoveAndResumesTheSamePosition)
         EXPECT_TRUE(AutosaveMatch()) << n;
         EXPECT_FALSE(AutosaveMatch()) << "once a move";
     }
-    ASSERT_FALSE(matchSession.Match().IsOver());
-    const CMatch left = matchSession.Match();
+    ASSERT_FALSE(matchSession->Match().IsOver());
+    const CMatch left = matchSession->Match();
     const std::string text = Contents(SavedMatchPath());
     EXPECT_NE(text.find("Red: Ada\nRed played by: Person\nGreen: Bert\n"
                         "Green played by: Computer (Medium)\n"),
@@ -119,17 +119,17 @@ TEST_F(Autosave, WritesEveryWholeMoveAndResumesTheSamePosition)
     EXPECT_EQ(ResumeLabel(record), "Resume: Ada against Computer (Medium), move 4");
 
     CloseGame();
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     settings.SetPlayerName(RedSide, "Someone");
-    settings.playedBy[GreenSide] = Person;
-    settings.firstPlayer = GreenSide;
+    settings.players.playedBy[GreenSide] = Person;
+    settings.players.firstPlayer = GreenSide;
     ASSERT_TRUE(ResumeSavedMatch());
-    EXPECT_EQ(screen.mode, Playing);
-    EXPECT_EQ(matchSession.Match(), left);
-    EXPECT_EQ(matchSession.PlayedBy(GreenSide), ComputerMedium);
-    EXPECT_EQ(matchSession.PlayedBy(RedSide), Person);
+    EXPECT_EQ(screen->mode, Playing);
+    EXPECT_EQ(matchSession->Match(), left);
+    EXPECT_EQ(matchSession->PlayedBy(GreenSide), ComputerMedium);
+    EXPECT_EQ(matchSession->PlayedBy(RedSide), Person);
     EXPECT_EQ(settings.GetPlayerName(RedSide), "Ada");
-    EXPECT_EQ(matchSession.FirstSide(), RedSide);
+    EXPECT_EQ(matchSession->FirstSide(), RedSide);
     EXPECT_FALSE(AutosaveMatch()) << "the resumed match is on the disk already";
     PlayRandomMove(rng);
     EXPECT_TRUE(AutosaveMatch());
@@ -144,12 +144,12 @@ TEST_F(Autosave, AFinishedMatchIsKeptAsARecordAndNotOfferedForResume)
 {
     StartGame();
     std::mt19937 rng(3);
-    for (int n = 0; n < 1000 && !matchSession.Match().IsOver(); ++n)
+    for (int n = 0; n < 1000 && !matchSession->Match().IsOver(); ++n)
     {
         PlayRandomMove(rng);
         AutosaveMatch();
     }
-    ASSERT_TRUE(matchSession.Match().IsOver());
+    ASSERT_TRUE(matchSession->Match().IsOver());
     EXPECT_FALSE(std::filesystem::exists(SavedMatchPath()));
     CMatchRecord record;
     EXPECT_FALSE(FindResumableMatch(&record));
@@ -157,12 +157,12 @@ TEST_F(Autosave, AFinishedMatchIsKeptAsARecordAndNotOfferedForResume)
     CRecordError error;
     ASSERT_TRUE(ReadMatchRecord(Contents(LastMatchPath()), &record, &reached, &error))
         << error.Text();
-    EXPECT_EQ(reached, matchSession.Match());
-    EXPECT_EQ(record.winner, matchSession.Match().Winner());
+    EXPECT_EQ(reached, matchSession->Match());
+    EXPECT_EQ(record.winner, matchSession->Match().Winner());
     CloseGame();
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     EXPECT_FALSE(ResumeSavedMatch());
-    EXPECT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(screen->mode, MainMenu);
 }
 
 TEST_F(Autosave, ADamagedSavedMatchIsNamedInTheLogAndLeftAsItIs)
@@ -172,7 +172,7 @@ TEST_F(Autosave, ADamagedSavedMatchIsNamedInTheLogAndLeftAsItIs)
     PlayRandomMove(rng);
     ASSERT_TRUE(AutosaveMatch());
     CloseGame();
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     std::string text = Contents(SavedMatchPath());
     text.replace(text.find("Format: 1"), 9, "Format: 9");
     {
@@ -197,9 +197,9 @@ TEST_F(Autosave, TheMainMenuOpensOnTheResumeRowAndItResumes)
     std::mt19937 rng(21);
     PlayRandomMove(rng);
     ASSERT_TRUE(AutosaveMatch());
-    const CMatch left = matchSession.Match();
+    const CMatch left = matchSession->Match();
     LeaveToMainMenu();
-    ASSERT_EQ(screen.mode, MainMenu);
+    ASSERT_EQ(screen->mode, MainMenu);
     EXPECT_EQ(menu->resumeLabel, "Resume: Ada against Computer (Medium), move 2");
     EXPECT_EQ(menu->selected, CMenu::ResumeEntry);
     menu->MoveDown();
@@ -227,8 +227,8 @@ TEST_F(Autosave, TheMainMenuOpensOnTheResumeRowAndItResumes)
     EXPECT_GT(lit, 10) << "the label's letters are drawn in their light colour";
 
     Press(Key::Enter);
-    EXPECT_EQ(screen.mode, Playing);
-    EXPECT_EQ(matchSession.Match(), left);
-    EXPECT_EQ(matchSession.PlayedBy(GreenSide), ComputerMedium);
+    EXPECT_EQ(screen->mode, Playing);
+    EXPECT_EQ(matchSession->Match(), left);
+    EXPECT_EQ(matchSession->PlayedBy(GreenSide), ComputerMedium);
     CloseGame();
 }

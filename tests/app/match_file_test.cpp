@@ -31,17 +31,17 @@ class MatchFile : public Screens
     void SetUp() override
     {
         Screens::SetUp();
-        settings.networkGame = false;
-        settings.firstPlayer = RedSide;
-        settings.playedBy[RedSide] = Person;
-        settings.playedBy[GreenSide] = Person;
+        settings.network.networkGame = false;
+        settings.players.firstPlayer = RedSide;
+        settings.players.playedBy[RedSide] = Person;
+        settings.players.playedBy[GreenSide] = Person;
     }
     void TearDown() override
     {
         std::error_code ignored;
         std::filesystem::remove(SavedMatchPath(), ignored);
         std::filesystem::remove(LastMatchPath(), ignored);
-        settings.playedBy[GreenSide] = Person;
+        settings.players.playedBy[GreenSide] = Person;
         Screens::TearDown();
     }
     static std::string Contents(const std::string& path)
@@ -76,18 +76,18 @@ CMatchRecord EndedRecord(MatchEnding ending, int winner)
 
 void PlayFirstMove(CommandOrigin origin)
 {
-    const int side = matchSession.Match().SideToMove();
+    const int side = matchSession->Match().SideToMove();
     CMoveList list;
-    GenerateMoves(matchSession.Match(), &list);
+    GenerateMoves(matchSession->Match(), &list);
     ASSERT_GT(list.count, 0);
     const CMove move = list.moves[0];
-    ASSERT_EQ(matchSession.Submit({CommandKind::Select, origin, side, move.index, NoStep}),
+    ASSERT_EQ(matchSession->Submit({CommandKind::Select, origin, side, move.index, NoStep}),
               StepAllowed);
     for (int k = 0; k < move.Steps(); ++k)
     {
-        ASSERT_EQ(matchSession.Submit({CommandKind::Step, origin, side, move.index, move.StepAt(k)}),
+        ASSERT_EQ(matchSession->Submit({CommandKind::Step, origin, side, move.index, move.StepAt(k)}),
                   StepAllowed);
-        matchSession.RollFinished();
+        matchSession->RollFinished();
     }
 }
 
@@ -114,12 +114,12 @@ TEST_F(MatchFile, AResignedRecordOpensAtItsEndAndSavesBackAsItWas)
     std::ofstream(opened) << text;
 
     ExecuteCommand("open " + opened);
-    ASSERT_EQ(screen.mode, Playing);
-    const CMatch& match = matchSession.Match();
+    ASSERT_EQ(screen->mode, Playing);
+    const CMatch& match = matchSession->Match();
     EXPECT_TRUE(match.IsOver());
     EXPECT_EQ(match.Ending(), MatchEnding::Resigned);
     EXPECT_EQ(match.Winner(), GreenSide);
-    EXPECT_EQ(matchSession.Moves().size(), 3u);
+    EXPECT_EQ(matchSession->Moves().size(), 3u);
     EXPECT_EQ(settings.GetPlayerName(RedSide), "Ada");
     // The winner band: Bert has won, and the line under it says Ada resigned.
     const Picture resigned = RenderPicture(std::string(VALDORAN_BUILD_DIR) + "/picture-resigned.png");
@@ -138,9 +138,9 @@ TEST_F(MatchFile, AResignedRecordOpensAtItsEndAndSavesBackAsItWas)
     std::string damaged = text;
     damaged.replace(damaged.find("Ended: Resigned"), 15, "Ended: Gave up");
     std::ofstream(scratch.Path("damaged.valdoran")) << damaged;
-    const CMatch before = matchSession.Match();
+    const CMatch before = matchSession->Match();
     ExecuteCommand("open " + scratch.Path("damaged.valdoran"));
-    EXPECT_EQ(matchSession.Match(), before);
+    EXPECT_EQ(matchSession->Match(), before);
     EXPECT_TRUE(Logged("Cannot open " + scratch.Path("damaged.valdoran") +
                        ": line 10, column 8: expected \"Not finished\", \"Key taken\", \"Key "
                        "home\", \"Resigned\", \"Agreed draw\" or \"No moves\""));
@@ -149,7 +149,7 @@ TEST_F(MatchFile, AResignedRecordOpensAtItsEndAndSavesBackAsItWas)
     std::ofstream(scratch.Path("drawn.valdoran"))
         << FormatMatchRecord(EndedRecord(MatchEnding::AgreedDraw, NoWinner));
     ExecuteCommand("open " + scratch.Path("drawn.valdoran"));
-    ASSERT_TRUE(matchSession.Match().IsDrawn());
+    ASSERT_TRUE(matchSession->Match().IsDrawn());
     const Picture drawn = RenderPicture("");
     EXPECT_NE(Rows(resigned, band.top, buttons), Rows(drawn, band.top, buttons));
 
@@ -164,20 +164,20 @@ TEST_F(MatchFile, AResignedRecordOpensAtItsEndAndSavesBackAsItWas)
 
 TEST_F(MatchFile, TakeBackAgainstTheComputerUndoesItsAnswerAndTheMove)
 {
-    settings.playedBy[GreenSide] = ComputerMedium;
+    settings.players.playedBy[GreenSide] = ComputerMedium;
     StartGame();
     ExecuteCommand("takeback");
     EXPECT_NE(feedback.notice.find("No move"), std::string::npos) << feedback.notice;
     PlayFirstMove(CommandOrigin::Person);
     PlayFirstMove(CommandOrigin::Computer);
-    ASSERT_EQ(matchSession.Moves().size(), 2u);
+    ASSERT_EQ(matchSession->Moves().size(), 2u);
     ASSERT_TRUE(AutosaveMatch());
     CMatchRecord record;
     ASSERT_TRUE(FindResumableMatch(&record));
 
     Press(TakeBackKey);
-    EXPECT_TRUE(matchSession.Moves().empty());
-    EXPECT_EQ(matchSession.Match(), CMatch::Starting(RedSide));
+    EXPECT_TRUE(matchSession->Moves().empty());
+    EXPECT_EQ(matchSession->Match(), CMatch::Starting(RedSide));
     // The saved match follows: after the take back there is nothing to resume.
     EXPECT_TRUE(AutosaveMatch());
     EXPECT_FALSE(FindResumableMatch(&record));
@@ -190,7 +190,7 @@ TEST_F(MatchFile, TheInGameMenusResignRowEndsTheMatch)
     StartGame();
     PlayFirstMove(CommandOrigin::Person);
     Press(Key::Escape);
-    ASSERT_EQ(screen.mode, InGameMenu);
+    ASSERT_EQ(screen->mode, InGameMenu);
     while (!menu->IsRow(menu->selected) ||
            menu->RowAt(menu->selected - CMenu::FirstRowEntry) != CMenu::Row::Resign)
     {
@@ -198,10 +198,10 @@ TEST_F(MatchFile, TheInGameMenusResignRowEndsTheMatch)
     }
     RenderPicture(std::string(VALDORAN_BUILD_DIR) + "/picture-menu-rows.png");
     Press(Key::Enter);
-    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(screen->mode, Playing);
     // Green was to move: green resigned, red has won.
-    EXPECT_EQ(matchSession.Match().Ending(), MatchEnding::Resigned);
-    EXPECT_EQ(matchSession.Match().Winner(), RedSide);
+    EXPECT_EQ(matchSession->Match().Ending(), MatchEnding::Resigned);
+    EXPECT_EQ(matchSession->Match().Winner(), RedSide);
 }
 
 // The other player's draw offer shows Accept and Decline under the turn
@@ -210,9 +210,9 @@ TEST_F(MatchFile, AnOfferFromThereIsAnsweredByAClickOnItsButton)
 {
     StartGame();
     // Red is played here, green on the other machine.
-    matchSession.Begin(CMatch::Starting(RedSide), Person, Person, true, false);
+    matchSession->Begin(CMatch::Starting(RedSide), Person, Person, true, false);
     const Picture before = RenderPicture("");
-    ASSERT_EQ(matchSession.Submit({CommandKind::OfferDraw, CommandOrigin::Network, GreenSide, 0,
+    ASSERT_EQ(matchSession->Submit({CommandKind::OfferDraw, CommandOrigin::Network, GreenSide, 0,
                                    NoStep}),
               StepAllowed);
     const Picture offered =
@@ -223,11 +223,11 @@ TEST_F(MatchFile, AnOfferFromThereIsAnsweredByAClickOnItsButton)
               settings.GetPlayerName(GreenSide) + " offers a draw: Y accepts, N declines");
     // A click beside the buttons is no answer.
     OnLeftClick(accept.left - 5, (accept.top + accept.bottom) / 2);
-    EXPECT_TRUE(matchSession.HasPendingOffer());
+    EXPECT_TRUE(matchSession->HasPendingOffer());
     OnLeftClick((accept.left + accept.right) / 2, (accept.top + accept.bottom) / 2);
-    EXPECT_FALSE(matchSession.HasPendingOffer());
-    EXPECT_TRUE(matchSession.Match().IsDrawn());
-    EXPECT_EQ(matchSession.Match().Ending(), MatchEnding::AgreedDraw);
+    EXPECT_FALSE(matchSession->HasPendingOffer());
+    EXPECT_TRUE(matchSession->Match().IsDrawn());
+    EXPECT_EQ(matchSession->Match().Ending(), MatchEnding::AgreedDraw);
 }
 
 // In the main menu, `save FILE` writes the match its Resume row offers.
@@ -240,7 +240,7 @@ TEST_F(MatchFile, TheMainMenuSavesTheMatchItsResumeRowOffers)
     PlayFirstMove(CommandOrigin::Person);
     ASSERT_TRUE(AutosaveMatch());
     LeaveToMainMenu();
-    ASSERT_EQ(screen.mode, MainMenu);
+    ASSERT_EQ(screen->mode, MainMenu);
     ExecuteCommand("save " + saved);
     EXPECT_EQ(Contents(saved), Contents(SavedMatchPath()));
 }

@@ -29,15 +29,15 @@ void Interrupt()
     ASSERT_TRUE(FinishRolls());
     ASSERT_EQ(SelectPiece(3), StepAllowed);
     ASSERT_EQ(StepPiece(PrevRow), StepAllowed); // green's forward
-    matchAnimation.Update(0.1f, matchSession);
-    ASSERT_TRUE(matchSession.Rolling());
-    ASSERT_TRUE(matchAnimation.InMotion());
+    matchAnimation->Update(0.1f, *matchSession);
+    ASSERT_TRUE(matchSession->Rolling());
+    ASSERT_TRUE(matchAnimation->InMotion());
 }
 
 // The session and the animation as a new game has them.
 void ExpectFreshMatch(int firstSide = RedSide)
 {
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     EXPECT_EQ(match, CMatch::Starting(firstSide));
     EXPECT_EQ(match.Move().selected, -1);
     EXPECT_EQ(match.Move().movesLeft, 0);
@@ -47,25 +47,25 @@ void ExpectFreshMatch(int firstSide = RedSide)
     EXPECT_EQ(match.Piece(RedSide, 3).square, 3);
     EXPECT_EQ(match.Piece(RedSide, 3).faces.TopFace(), 6);
     EXPECT_FALSE(match.Piece(GreenSide, 2).captured);
-    EXPECT_FALSE(matchSession.Rolling());
-    EXPECT_FALSE(matchAnimation.InMotion());
-    EXPECT_FALSE(matchAnimation.BoardTurning());
-    EXPECT_EQ(matchAnimation.BoardAngle(), 0.0f);
-    EXPECT_EQ(matchAnimation.Board(), CBoardTurn{});
+    EXPECT_FALSE(matchSession->Rolling());
+    EXPECT_FALSE(matchAnimation->InMotion());
+    EXPECT_FALSE(matchAnimation->BoardTurning());
+    EXPECT_EQ(matchAnimation->BoardAngle(), 0.0f);
+    EXPECT_EQ(matchAnimation->Board(), CBoardTurn{});
 }
 } // namespace
 
 TEST_F(GameSession, StartingALocalGameSetsUpAFreshBoard)
 {
-    settings.networkGame = false;
-    settings.firstPlayer = GreenSide;
+    settings.network.networkGame = false;
+    settings.players.firstPlayer = GreenSide;
     StartGame();
     EXPECT_TRUE(Logged("Starting game"));
-    EXPECT_EQ(screen.mode, Playing);
-    EXPECT_EQ(matchSession.Match().SideToMove(), GreenSide);
+    EXPECT_EQ(screen->mode, Playing);
+    EXPECT_EQ(matchSession->Match().SideToMove(), GreenSide);
     EXPECT_TRUE(menu->inGame);
     EXPECT_EQ(camera->eye.x, 52.0f); // behind green's home row
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
     for (int square = 0; square < BoardSquares; ++square)
     {
         const int row = square / BoardColumns;
@@ -78,20 +78,20 @@ TEST_F(GameSession, StartingALocalGameSetsUpAFreshBoard)
     EXPECT_EQ(match.Piece(RedSide, KeyIndex).square, RedKeyStart);
     EXPECT_EQ(match.Piece(GreenSide, KeyIndex).square, GreenKeyStart);
     EXPECT_EQ(console->state, Closed);
-    settings.firstPlayer = RedSide;
+    settings.players.firstPlayer = RedSide;
 }
 
 TEST_F(GameSession, NothingOfAnInterruptedGameCarriesOver)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     StartGame();
     Interrupt();
     CloseGame();
-    EXPECT_EQ(screen.mode, Playing); // the caller changes the mode
-    EXPECT_EQ(matchSession.Match().Winner(), NoWinner);
-    EXPECT_FALSE(matchSession.Match().Piece(GreenSide, 2).captured);
-    EXPECT_FALSE(matchAnimation.InMotion());
-    EXPECT_EQ(matchAnimation.Board(), CBoardTurn{});
+    EXPECT_EQ(screen->mode, Playing); // the caller changes the mode
+    EXPECT_EQ(matchSession->Match().Winner(), NoWinner);
+    EXPECT_FALSE(matchSession->Match().Piece(GreenSide, 2).captured);
+    EXPECT_FALSE(matchAnimation->InMotion());
+    EXPECT_EQ(matchAnimation->Board(), CBoardTurn{});
     EXPECT_FALSE(menu->inGame);
 
     StartGame();
@@ -105,7 +105,7 @@ TEST_F(GameSession, NothingOfAnInterruptedGameCarriesOver)
     // A match that was won leaves no winner behind.
     ReplaceMatch([](CMatch& match) { match.SetWinner(RedSide); });
     CloseGame();
-    EXPECT_EQ(matchSession.Match().Winner(), NoWinner);
+    EXPECT_EQ(matchSession->Match().Winner(), NoWinner);
     StartGame();
     ExpectFreshMatch();
 }
@@ -128,23 +128,23 @@ TEST_F(GameSession, WhoPlaysIsTakenFromTheSettingsAtTheStartOfAGameAtOneComputer
     for (const Case& c : cases)
     {
         settings = CSettings();
-        settings.networkGame = c.networkGame;
-        settings.greenIsLocal = !c.networkGame;
-        settings.playedBy[RedSide] = ComputerMedium;
-        settings.playedBy[GreenSide] = ComputerHard;
+        settings.network.networkGame = c.networkGame;
+        settings.players.greenIsLocal = !c.networkGame;
+        settings.players.playedBy[RedSide] = ComputerMedium;
+        settings.players.playedBy[GreenSide] = ComputerHard;
         if (!c.networkGame)
         {
-            settings.playedBy[RedSide] = c.red;
-            settings.playedBy[GreenSide] = c.green;
+            settings.players.playedBy[RedSide] = c.red;
+            settings.players.playedBy[GreenSide] = c.green;
         }
         StartGame();
-        EXPECT_EQ(matchSession.PlayedBy(RedSide), c.red);
-        EXPECT_EQ(matchSession.PlayedBy(GreenSide), c.green);
+        EXPECT_EQ(matchSession->PlayedBy(RedSide), c.red);
+        EXPECT_EQ(matchSession->PlayedBy(GreenSide), c.green);
         EXPECT_EQ(camera->eye.x, c.eyeX);
         // Both sides played here, as after a fallback.
-        matchSession.PlayAllHere();
-        EXPECT_EQ(matchSession.ComputerPlays(GreenSide), c.green != Person);
-        settings.networkGame = false;
+        matchSession->PlayAllHere();
+        EXPECT_EQ(matchSession->ComputerPlays(GreenSide), c.green != Person);
+        settings.network.networkGame = false;
         CloseGame();
     }
     settings = CSettings();
@@ -161,23 +161,23 @@ TEST_F(GameSession, NetworkGameFacesTheLocalSideAndLeavesTheConsoleAsItWas)
     const Case cases[] = {{true, -52.0f, GreenSide}, {false, 52.0f, RedSide}};
     for (const Case& c : cases)
     {
-        settings.networkGame = true;
-        settings.redIsLocal = c.redIsLocal;
-        settings.greenIsLocal = !c.redIsLocal;
-        settings.firstPlayer = c.remoteSide;
-        settings.avatarFiles[0] = "Avatars/tolvane.tga";
-        settings.avatarFiles[1] = "Avatars/quirro.tga";
+        settings.network.networkGame = true;
+        settings.players.redIsLocal = c.redIsLocal;
+        settings.players.greenIsLocal = !c.redIsLocal;
+        settings.players.firstPlayer = c.remoteSide;
+        settings.players.avatarFiles[0] = "Avatars/tolvane.tga";
+        settings.players.avatarFiles[1] = "Avatars/quirro.tga";
         // The console stays as the player left it.
         console->state = c.redIsLocal ? Open : Closed;
         StartGame();
         EXPECT_EQ(camera->eye.x, c.eyeX);
-        EXPECT_EQ(settings.avatarFiles[c.remoteSide], "Assets/remote.tga");
-        EXPECT_NE(settings.avatarFiles[1 - c.remoteSide], "Assets/remote.tga");
-        EXPECT_EQ(matchSession.Match().SideToMove(), c.remoteSide);
-        EXPECT_TRUE(matchSession.PlayedHere(1 - c.remoteSide));
-        EXPECT_FALSE(matchSession.PlayedHere(c.remoteSide));
+        EXPECT_EQ(settings.players.avatarFiles[c.remoteSide], "Assets/remote.tga");
+        EXPECT_NE(settings.players.avatarFiles[1 - c.remoteSide], "Assets/remote.tga");
+        EXPECT_EQ(matchSession->Match().SideToMove(), c.remoteSide);
+        EXPECT_TRUE(matchSession->PlayedHere(1 - c.remoteSide));
+        EXPECT_FALSE(matchSession->PlayedHere(c.remoteSide));
         EXPECT_EQ(console->state, c.redIsLocal ? Open : Closed);
-        EXPECT_EQ(screen.mode, Playing);
+        EXPECT_EQ(screen->mode, Playing);
     }
     settings = CSettings();
 }
@@ -185,12 +185,12 @@ TEST_F(GameSession, NetworkGameFacesTheLocalSideAndLeavesTheConsoleAsItWas)
 // Closing a game forgets the connection's notice and the match's chat.
 TEST_F(GameSession, ClosingForgetsTheNoticeAndTheNextGameStartsWithAnEmptyChat)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     StartGame();
-    netStatus.notice = "Colours settled";
-    netStatus.chatLines.AddLine("[Bob] hello");
+    netStatus->notice = "Colours settled";
+    netStatus->chatLines.AddLine("[Bob] hello");
     CloseGame();
-    EXPECT_TRUE(netStatus.notice.empty());
+    EXPECT_TRUE(netStatus->notice.empty());
     StartGame();
-    EXPECT_EQ(netStatus.chatLines.Count(), 0);
+    EXPECT_EQ(netStatus->chatLines.Count(), 0);
 }

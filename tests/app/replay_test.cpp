@@ -48,7 +48,7 @@ class Replay : public Screens
     void SetUp() override
     {
         Screens::SetUp();
-        settings.networkGame = false;
+        settings.network.networkGame = false;
         settings.SetPlayerName(RedSide, "Own");
         settings.SetPlayerName(GreenSide, "Other");
         record = WonRecord(28);
@@ -75,22 +75,22 @@ class Replay : public Screens
     }
 
     // A pass of the frame loop that finds 40 ms gone since the one before.
-    static void Pass()
+    void Pass()
     {
         frameTimer.lastTime = SysMilliseconds() - 40;
-        RunFrame();
+        loop.RunFrame();
     }
 
     // Passes until the replay and the board are at rest; whether a piece
     // was seen rolling on the way. Fails the test past MaxPasses.
-    static bool SettleSawRoll()
+    bool SettleSawRoll()
     {
         bool rolled = false;
         for (int i = 0; i < MaxPasses; ++i)
         {
             Pass();
-            rolled = rolled || matchAnimation.Roll().Active();
-            if (!ReplayBusy() && !matchAnimation.InMotion() && !matchSession.Rolling())
+            rolled = rolled || matchAnimation->Roll().Active();
+            if (!ReplayBusy() && !matchAnimation->InMotion() && !matchSession->Rolling())
             {
                 return rolled;
             }
@@ -117,14 +117,14 @@ class Replay : public Screens
 // shown as a new match of the record's players, saved from then on.
 TEST_F(Replay, StepsThroughTheMatchJustWonInTheFrameLoop)
 {
-    settings.playedBy[RedSide] = Person;
-    settings.playedBy[GreenSide] = ComputerMedium;
-    settings.firstPlayer = record.firstSide;
+    settings.players.playedBy[RedSide] = Person;
+    settings.players.playedBy[GreenSide] = ComputerMedium;
+    settings.players.firstPlayer = record.firstSide;
     StartGame();
-    ASSERT_EQ(screen.mode, Playing);
-    ASSERT_TRUE(matchSession.BeginAfter(record.firstSide, record.moves, Person, ComputerMedium,
+    ASSERT_EQ(screen->mode, Playing);
+    ASSERT_TRUE(matchSession->BeginAfter(record.firstSide, record.moves, Person, ComputerMedium,
                                         true, true));
-    ASSERT_TRUE(matchSession.Match().IsOver());
+    ASSERT_TRUE(matchSession->Match().IsOver());
     Pass();
     const std::string lastMatch = LastMatchPath();
     std::filesystem::remove(lastMatch);
@@ -147,9 +147,9 @@ TEST_F(Replay, StepsThroughTheMatchJustWonInTheFrameLoop)
 
     Press(ReplayKey);
     ASSERT_TRUE(replayState.active);
-    ASSERT_EQ(screen.mode, Playing);
+    ASSERT_EQ(screen->mode, Playing);
     EXPECT_EQ(replayState.replay.MoveCount(), record.moves.size());
-    EXPECT_EQ(matchSession.Match(), positions[0]);
+    EXPECT_EQ(matchSession->Match(), positions[0]);
     EXPECT_EQ(settings.GetPlayerName(RedSide), "Own");
 
     // Nothing but the replay moves a piece.
@@ -160,23 +160,23 @@ TEST_F(Replay, StepsThroughTheMatchJustWonInTheFrameLoop)
     OnLeftClick(400, 300);
     OnLeftClick(400, 250);
     Pass();
-    EXPECT_EQ(matchSession.Match(), positions[0]);
+    EXPECT_EQ(matchSession->Match(), positions[0]);
 
     Press(Key::Right);
     EXPECT_TRUE(SettleSawRoll()) << "the move is rolled as in play";
     EXPECT_EQ(replayState.replay.Shown(), 1u);
-    EXPECT_EQ(matchSession.Match(), positions[1]);
+    EXPECT_EQ(matchSession->Match(), positions[1]);
 
     Press(Key::Right);
     Pass();
     Press(Key::Right);
     SettleSawRoll();
     EXPECT_EQ(replayState.replay.Shown(), 3u);
-    EXPECT_EQ(matchSession.Match(), positions[3]);
+    EXPECT_EQ(matchSession->Match(), positions[3]);
 
     Press(Key::Left);
-    EXPECT_EQ(matchSession.Match(), positions[2]) << "a step back is at once";
-    EXPECT_FALSE(matchAnimation.InMotion());
+    EXPECT_EQ(matchSession->Match(), positions[2]) << "a step back is at once";
+    EXPECT_FALSE(matchAnimation->InMotion());
 
     replayState.pace = 0;
     Press(Key::Space);
@@ -196,22 +196,22 @@ TEST_F(Replay, StepsThroughTheMatchJustWonInTheFrameLoop)
     EXPECT_FALSE(replayState.playing);
     SettleSawRoll();
     ASSERT_EQ(replayState.replay.Shown(), 5u);
-    EXPECT_EQ(matchSession.Match(), positions[5]);
+    EXPECT_EQ(matchSession->Match(), positions[5]);
 
     ASSERT_NE(hud, nullptr);
     Click(hud->layout.replayButtons[ReplayBackButton]);
-    EXPECT_EQ(matchSession.Match(), positions[4]);
+    EXPECT_EQ(matchSession->Match(), positions[4]);
     EXPECT_EQ(savedText(), asideText) << "a replay is never saved";
     EXPECT_FALSE(std::filesystem::exists(lastMatch));
 
     Press(Key::Enter);
     EXPECT_FALSE(replayState.active);
-    ASSERT_EQ(screen.mode, Playing);
-    EXPECT_EQ(matchSession.Match(), positions[4]);
-    EXPECT_EQ(matchSession.Moves(),
+    ASSERT_EQ(screen->mode, Playing);
+    EXPECT_EQ(matchSession->Match(), positions[4]);
+    EXPECT_EQ(matchSession->Moves(),
               std::vector<CRecordedMove>(record.moves.begin(), record.moves.begin() + 4));
-    EXPECT_TRUE(matchSession.PersonPlays(RedSide));
-    EXPECT_TRUE(matchSession.ComputerPlays(GreenSide));
+    EXPECT_TRUE(matchSession->PersonPlays(RedSide));
+    EXPECT_TRUE(matchSession->ComputerPlays(GreenSide));
     EXPECT_EQ(settings.GetPlayerName(GreenSide), "Other");
     EXPECT_TRUE(AutosaveMatch());
     CMatchRecord saved;
@@ -242,7 +242,7 @@ TEST_F(Replay, ConsoleReplaysARecordFileOrTheLastMatch)
     }
     ExecuteCommand("replay " + path);
     EXPECT_FALSE(replayState.active);
-    EXPECT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(screen->mode, MainMenu);
     const auto refused = std::find_if(messageLog->begin(), messageLog->end(),
                                       [&](const std::string& line)
                                       { return line.rfind("Cannot replay " + path + ": line 12", 0) == 0; });
@@ -253,18 +253,18 @@ TEST_F(Replay, ConsoleReplaysARecordFileOrTheLastMatch)
     }
     ExecuteCommand("replay");
     ASSERT_TRUE(replayState.active);
-    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(screen->mode, Playing);
     EXPECT_EQ(settings.GetPlayerName(RedSide), "Ada");
     replayState.replay.Seek(record.moves.size());
     ReplayForward();
     EXPECT_FALSE(PlayOnFromReplay(false)) << "the position is won";
     EXPECT_TRUE(replayState.active);
     ReplayBack();
-    EXPECT_EQ(matchSession.Match(), positions[record.moves.size() - 1]);
+    EXPECT_EQ(matchSession->Match(), positions[record.moves.size() - 1]);
     ASSERT_TRUE(PlayOnFromReplay(false));
-    EXPECT_TRUE(matchSession.PersonPlays(RedSide));
-    EXPECT_TRUE(matchSession.PersonPlays(GreenSide));
-    EXPECT_EQ(matchSession.Match(), positions[record.moves.size() - 1]);
+    EXPECT_TRUE(matchSession->PersonPlays(RedSide));
+    EXPECT_TRUE(matchSession->PersonPlays(GreenSide));
+    EXPECT_EQ(matchSession->Match(), positions[record.moves.size() - 1]);
     std::filesystem::remove_all(folder / "Records");
 }
 
@@ -274,13 +274,13 @@ TEST_F(Replay, ConsoleReplaysARecordFileOrTheLastMatch)
 // drawn outside its place.
 TEST_F(Replay, MoveListStaysOffTheBoardAtEveryWindowSize)
 {
-    settings.playedBy[RedSide] = Person;
-    settings.playedBy[GreenSide] = Person;
+    settings.players.playedBy[RedSide] = Person;
+    settings.players.playedBy[GreenSide] = Person;
     StartGame();
-    ASSERT_EQ(screen.mode, Playing);
+    ASSERT_EQ(screen->mode, Playing);
     const std::vector<CRecordedMove> some(record.moves.begin(), record.moves.begin() + 7);
-    ASSERT_TRUE(matchSession.BeginAfter(record.firstSide, some, Person, Person, true, true));
-    matchAnimation.Update(0.0f, matchSession);
+    ASSERT_TRUE(matchSession->BeginAfter(record.firstSide, some, Person, Person, true, true));
+    matchAnimation->Update(0.0f, *matchSession);
     EXPECT_FALSE(moveListShown);
     Press(MoveListKey);
     EXPECT_TRUE(moveListShown);
@@ -373,8 +373,8 @@ TEST(MoveList, KeepsTheLatestMoveInSight)
 // of the match just won names its players as the match did.
 TEST_F(Replay, TheWinnerBandsButtonAndRStartTheReplay)
 {
-    settings.playedBy[RedSide] = Person;
-    settings.playedBy[GreenSide] = Person;
+    settings.players.playedBy[RedSide] = Person;
+    settings.players.playedBy[GreenSide] = Person;
     struct Case
     {
         const char* what;
@@ -388,9 +388,9 @@ TEST_F(Replay, TheWinnerBandsButtonAndRStartTheReplay)
     {
         SCOPED_TRACE(c.what);
         StartGame();
-        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(screen->mode, Playing);
         ASSERT_TRUE(
-            matchSession.BeginAfter(record.firstSide, record.moves, Person, Person, true, true));
+            matchSession->BeginAfter(record.firstSide, record.moves, Person, Person, true, true));
         Pass();
         ASSERT_NE(hud, nullptr);
         c.press();
@@ -398,9 +398,9 @@ TEST_F(Replay, TheWinnerBandsButtonAndRStartTheReplay)
         EXPECT_EQ(replayState.names[RedSide], "Own");
         EXPECT_EQ(replayState.names[GreenSide], "Other");
         EXPECT_EQ(replayState.replay.Moves(), record.moves);
-        EXPECT_EQ(matchSession.Match(), positions[0]);
+        EXPECT_EQ(matchSession->Match(), positions[0]);
         LeaveToMainMenu();
         EXPECT_FALSE(replayState.active);
-        EXPECT_EQ(screen.mode, MainMenu);
+        EXPECT_EQ(screen->mode, MainMenu);
     }
 }

@@ -65,36 +65,36 @@ class SettingsFileTest : public ::testing::Test
 CSettings EveryFieldChanged()
 {
     CSettings record;
-    record.screenWidth = 1280;
-    record.screenHeight = 1024;
-    record.minFilter = GL_NEAREST_MIPMAP_LINEAR;
-    record.magFilter = GL_LINEAR;
-    record.fullscreen = true;
-    record.askDisplaySettings = false;
-    record.networkGame = true;
-    record.hostGame = false;
-    record.redIsLocal = false;
-    record.greenIsLocal = true;
-    record.firstPlayer = 0; // joining as green: the host, red, moves first
-    record.ipAddress = "game.example.org";
-    record.port = 40001;
-    record.playerNames[0] = "Ada";
-    record.playerNames[1] = "Grace Hopp";
-    record.avatarFiles[0] = "/home/ada/Pictures/me = red.tga";
-    record.avatarFiles[1] = "Avatars/quirro.bmp";
-    record.shaderMode = NormalMapMode;
-    record.shadows = true;
-    record.reflections = true;
-    record.renderScale = 75;
-    record.playedBy[0] = ComputerHard;
-    record.playedBy[1] = ComputerEasy;
-    record.showMoves = false;
-    record.masterVolume = 0;
-    record.effectsVolume = 35;
-    record.interfaceVolume = 100;
-    record.soundMuted = true;
-    record.computerPace = FastPace;
-    record.showThreats = false;
+    record.display.screenWidth = 1280;
+    record.display.screenHeight = 1024;
+    record.display.minFilter = GL_NEAREST_MIPMAP_LINEAR;
+    record.display.magFilter = GL_LINEAR;
+    record.display.fullscreen = true;
+    record.display.askDisplaySettings = false;
+    record.network.networkGame = true;
+    record.network.hostGame = false;
+    record.players.redIsLocal = false;
+    record.players.greenIsLocal = true;
+    record.players.firstPlayer = 0; // joining as green: the host, red, moves first
+    record.network.ipAddress = "game.example.org";
+    record.network.port = 40001;
+    record.players.playerNames[0] = "Ada";
+    record.players.playerNames[1] = "Grace Hopp";
+    record.players.avatarFiles[0] = "/home/ada/Pictures/me = red.tga";
+    record.players.avatarFiles[1] = "Avatars/quirro.bmp";
+    record.graphics.shaderMode = NormalMapMode;
+    record.graphics.shadows = true;
+    record.graphics.reflections = true;
+    record.graphics.renderScale = 75;
+    record.players.playedBy[0] = ComputerHard;
+    record.players.playedBy[1] = ComputerEasy;
+    record.graphics.showMoves = false;
+    record.sound.masterVolume = 0;
+    record.sound.effectsVolume = 35;
+    record.sound.interfaceVolume = 100;
+    record.sound.soundMuted = true;
+    record.players.computerPace = FastPace;
+    record.graphics.showThreats = false;
     return record;
 }
 
@@ -113,36 +113,36 @@ TEST_F(SettingsFileTest, EveryFieldRoundTripsThroughTheFile)
     ASSERT_TRUE(SaveSettingsFile(chosen));
     CSettings read;
     LoadSettingsFile(read);
-    EXPECT_EQ(read.screenWidth, chosen.screenWidth);
-    EXPECT_EQ(read.screenHeight, chosen.screenHeight);
-    EXPECT_EQ(read.minFilter, chosen.minFilter);
-    EXPECT_EQ(read.magFilter, chosen.magFilter);
-    EXPECT_EQ(read.fullscreen, chosen.fullscreen);
-    EXPECT_EQ(read.askDisplaySettings, chosen.askDisplaySettings);
-    EXPECT_EQ(read.networkGame, chosen.networkGame);
-    EXPECT_EQ(read.hostGame, chosen.hostGame);
-    EXPECT_EQ(read.redIsLocal, chosen.redIsLocal);
-    EXPECT_EQ(read.greenIsLocal, chosen.greenIsLocal);
-    EXPECT_EQ(read.firstPlayer, chosen.firstPlayer);
-    EXPECT_EQ(read.ipAddress, chosen.ipAddress);
-    EXPECT_EQ(read.port, chosen.port);
-    EXPECT_EQ(read.playerNames[0], chosen.playerNames[0]);
-    EXPECT_EQ(read.playerNames[1], chosen.playerNames[1]);
-    EXPECT_EQ(read.avatarFiles[0], chosen.avatarFiles[0]);
-    EXPECT_EQ(read.avatarFiles[1], chosen.avatarFiles[1]);
-    EXPECT_EQ(read.shaderMode, chosen.shaderMode);
-    EXPECT_EQ(read.shadows, chosen.shadows);
-    EXPECT_EQ(read.reflections, chosen.reflections);
-    EXPECT_EQ(read.renderScale, chosen.renderScale);
-    EXPECT_EQ(read.playedBy[0], chosen.playedBy[0]);
-    EXPECT_EQ(read.playedBy[1], chosen.playedBy[1]);
-    EXPECT_EQ(read.showMoves, chosen.showMoves);
-    EXPECT_EQ(read.masterVolume, chosen.masterVolume);
-    EXPECT_EQ(read.effectsVolume, chosen.effectsVolume);
-    EXPECT_EQ(read.interfaceVolume, chosen.interfaceVolume);
-    EXPECT_EQ(read.soundMuted, chosen.soundMuted);
-    EXPECT_EQ(read.computerPace, chosen.computerPace);
-    EXPECT_EQ(read.showThreats, chosen.showThreats);
+    EXPECT_EQ(read.display.screenWidth, chosen.display.screenWidth);
+    EXPECT_EQ(read.display.screenHeight, chosen.display.screenHeight);
+    EXPECT_EQ(read.display.minFilter, chosen.display.minFilter);
+    EXPECT_EQ(read.display.magFilter, chosen.display.magFilter);
+    EXPECT_EQ(read.display.fullscreen, chosen.display.fullscreen);
+    EXPECT_EQ(read.display.askDisplaySettings, chosen.display.askDisplaySettings);
+    EXPECT_EQ(read.network.networkGame, chosen.network.networkGame);
+    EXPECT_EQ(read.network.hostGame, chosen.network.hostGame);
+    EXPECT_EQ(read.players.redIsLocal, chosen.players.redIsLocal);
+    EXPECT_EQ(read.players.greenIsLocal, chosen.players.greenIsLocal);
+    EXPECT_EQ(read.players.firstPlayer, chosen.players.firstPlayer);
+    EXPECT_EQ(read.network.ipAddress, chosen.network.ipAddress);
+    EXPECT_EQ(read.network.port, chosen.network.port);
+    EXPECT_EQ(read.players.playerNames[0], chosen.players.playerNames[0]);
+    EXPECT_EQ(read.players.playerNames[1], chosen.players.playerNames[1]);
+    EXPECT_EQ(read.players.avatarFiles[0], chosen.players.avatarFiles[0]);
+    EXPECT_EQ(read.players.avatarFiles[1], chosen.players.avatarFiles[1]);
+    EXPECT_EQ(read.graphics.shaderMode, chosen.graphics.shaderMode);
+    EXPECT_EQ(read.graphics.shadows, chosen.graphics.shadows);
+    EXPECT_EQ(read.graphics.reflections, chosen.graphics.reflections);
+    EXPECT_EQ(read.graphics.renderScale, chosen.graphics.renderScale);
+    EXPECT_EQ(read.players.playedBy[0], chosen.players.playedBy[0]);
+    EXPECT_EQ(read.players.playedBy[1], chosen.players.playedBy[1]);
+    EXPECT_EQ(read.graphics.showMoves, chosen.graphics.showMoves);
+    EXPECT_EQ(read.sound.masterVolume, chosen.sound.masterVolume);
+    EXPECT_EQ(read.sound.effectsVolume, chosen.sound.effectsVolume);
+    EXPECT_EQ(read.sound.interfaceVolume, chosen.sound.interfaceVolume);
+    EXPECT_EQ(read.sound.soundMuted, chosen.sound.soundMuted);
+    EXPECT_EQ(read.players.computerPace, chosen.players.computerPace);
+    EXPECT_EQ(read.graphics.showThreats, chosen.graphics.showThreats);
     EXPECT_EQ(FormatSettingsFile(read), FormatSettingsFile(chosen));
     EXPECT_EQ(std::filesystem::status(FilePath()).permissions() &
                   std::filesystem::perms::others_read,
@@ -172,7 +172,7 @@ TEST_F(SettingsFileTest, UnreadableOrOversizedFilesGiveTheDefaultsAndALogLine)
     std::filesystem::remove(FilePath());
     WriteText("port = 7000\n" + std::string(MaxSettingsFileBytes, '#'));
     report = LoadSettingsFile(read);
-    EXPECT_EQ(read.port, 7777);
+    EXPECT_EQ(read.network.port, 7777);
     ASSERT_EQ(report.size(), 1u);
     EXPECT_NE(report[0].find("too large"), std::string::npos);
 }
@@ -185,11 +185,11 @@ TEST_F(SettingsFileTest, ATruncatedFileKeepsTheWholeLinesAndDefaultsTheRest)
     const size_t cut = whole.find("port =") + 3;
     std::vector<std::string> report;
     const CSettings read = Parsed(whole.substr(0, cut), &report);
-    EXPECT_EQ(read.screenWidth, 1280);
-    EXPECT_EQ(read.ipAddress, "game.example.org");
-    EXPECT_EQ(read.port, 7777);
-    EXPECT_EQ(read.playerNames[0], "Player1");
-    EXPECT_EQ(read.shaderMode, 0);
+    EXPECT_EQ(read.display.screenWidth, 1280);
+    EXPECT_EQ(read.network.ipAddress, "game.example.org");
+    EXPECT_EQ(read.network.port, 7777);
+    EXPECT_EQ(read.players.playerNames[0], "Player1");
+    EXPECT_EQ(read.graphics.shaderMode, 0);
     ASSERT_EQ(report.size(), 1u);
     EXPECT_NE(report[0].find("line 13"), std::string::npos) << report[0];
 }
@@ -262,32 +262,32 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeAndUnknownKeysAreIgnoredOneByOne)
         Parsed(c.line, &report);
         EXPECT_EQ(report.empty(), c.accepted) << c.line;
     }
-    EXPECT_EQ(Parsed("  PORT  =  8000  ").port, 8000);
-    EXPECT_EQ(Parsed("port = 8000\nport = 8001\n").port, 8001);
-    EXPECT_EQ(Parsed("port = 8000\r\nshading = normalmap\r\n").shaderMode, 2);
-    EXPECT_EQ(Parsed("screen_width = 799").screenWidth, 800);
-    EXPECT_EQ(Parsed("master_volume = 101").masterVolume, CSettings().masterVolume);
-    EXPECT_EQ(Parsed("interface_volume = 7").interfaceVolume, 7);
+    EXPECT_EQ(Parsed("  PORT  =  8000  ").network.port, 8000);
+    EXPECT_EQ(Parsed("port = 8000\nport = 8001\n").network.port, 8001);
+    EXPECT_EQ(Parsed("port = 8000\r\nshading = normalmap\r\n").graphics.shaderMode, 2);
+    EXPECT_EQ(Parsed("screen_width = 799").display.screenWidth, 800);
+    EXPECT_EQ(Parsed("master_volume = 101").sound.masterVolume, CSettings().sound.masterVolume);
+    EXPECT_EQ(Parsed("interface_volume = 7").sound.interfaceVolume, 7);
 }
 
 TEST_F(SettingsFileTest, TheRecordsRulesHoldWhateverTheFileSays)
 {
     // A local game has both sides here, whatever the colour line says.
     const CSettings local = Parsed("network_game = false\nlocal_colour = green\n");
-    EXPECT_TRUE(local.redIsLocal);
-    EXPECT_TRUE(local.greenIsLocal);
+    EXPECT_TRUE(local.players.redIsLocal);
+    EXPECT_TRUE(local.players.greenIsLocal);
     // A network game has one; the host's side moves first.
     const CSettings hosting =
         Parsed("network_game = true\nlocal_colour = green\nfirst_player = red\n");
-    EXPECT_FALSE(hosting.redIsLocal);
-    EXPECT_TRUE(hosting.greenIsLocal);
-    EXPECT_EQ(hosting.firstPlayer, 1);
+    EXPECT_FALSE(hosting.players.redIsLocal);
+    EXPECT_TRUE(hosting.players.greenIsLocal);
+    EXPECT_EQ(hosting.players.firstPlayer, 1);
     // Shadows are drawn by the programs only.
-    EXPECT_EQ(Parsed("shadows = true\nshading = fixed\n").shaderMode, 1);
+    EXPECT_EQ(Parsed("shadows = true\nshading = fixed\n").graphics.shaderMode, 1);
     // A value written with a line break cannot add a line.
     CSettings injected;
-    injected.playerNames[0] = "A\nport=1";
-    EXPECT_EQ(Parsed(FormatSettingsFile(injected)).port, 7777);
+    injected.players.playerNames[0] = "A\nport=1";
+    EXPECT_EQ(Parsed(FormatSettingsFile(injected)).network.port, 7777);
 }
 
 TEST_F(SettingsFileTest, ACrashBetweenWritingAndRenamingLeavesTheOldFileWhole)
@@ -297,58 +297,58 @@ TEST_F(SettingsFileTest, ACrashBetweenWritingAndRenamingLeavesTheOldFileWhole)
 
     // The save gets as far as its temporary file, and the program dies.
     CSettings newer;
-    newer.port = 9999;
+    newer.network.port = 9999;
     const std::string temporary = SysWriteTemporaryFile(FilePath(), FormatSettingsFile(newer));
     ASSERT_FALSE(temporary.empty());
     EXPECT_EQ(ReadText(), old);
     CSettings read;
     LoadSettingsFile(read);
-    EXPECT_EQ(read.port, 40001);
+    EXPECT_EQ(read.network.port, 40001);
 
     // The next run saves over the leftover.
     ASSERT_TRUE(SaveSettingsFile(newer));
     LoadSettingsFile(read);
-    EXPECT_EQ(read.port, 9999);
+    EXPECT_EQ(read.network.port, 9999);
     std::filesystem::remove(temporary);
 }
 
 TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsAndSoundChoicesAreRemembered)
 {
     CSettings chosen;
-    chosen.playerNames[1] = "Mine";
-    chosen.glExtensions = true;
+    chosen.players.playerNames[1] = "Mine";
+    chosen.graphics.glExtensions = true;
     ASSERT_TRUE(RememberSettings(chosen));
 
     // The live record now holds the remote side's name and the graphics
     // options changed during the match.
     CSettings live = chosen;
-    live.playerNames[1] = "Remote";
-    live.networkGame = true;
-    live.shaderMode = PhongMode;
-    live.reflections = true;
-    live.effectsVolume = 20;
-    live.soundMuted = true;
-    live.computerPace = FastPace;
-    live.renderScale = 50;
+    live.players.playerNames[1] = "Remote";
+    live.network.networkGame = true;
+    live.graphics.shaderMode = PhongMode;
+    live.graphics.reflections = true;
+    live.sound.effectsVolume = 20;
+    live.sound.soundMuted = true;
+    live.players.computerPace = FastPace;
+    live.graphics.renderScale = 50;
     ASSERT_TRUE(RememberGraphicsSettings(live));
     CSettings read;
     LoadSettingsFile(read);
-    EXPECT_EQ(read.playerNames[1], "Mine");
-    EXPECT_FALSE(read.networkGame);
-    EXPECT_EQ(read.shaderMode, 1);
-    EXPECT_TRUE(read.reflections);
-    EXPECT_EQ(read.effectsVolume, 20);
-    EXPECT_TRUE(read.soundMuted);
-    EXPECT_EQ(read.computerPace, FastPace);
-    EXPECT_EQ(read.renderScale, 50);
+    EXPECT_EQ(read.players.playerNames[1], "Mine");
+    EXPECT_FALSE(read.network.networkGame);
+    EXPECT_EQ(read.graphics.shaderMode, 1);
+    EXPECT_TRUE(read.graphics.reflections);
+    EXPECT_EQ(read.sound.effectsVolume, 20);
+    EXPECT_TRUE(read.sound.soundMuted);
+    EXPECT_EQ(read.players.computerPace, FastPace);
+    EXPECT_EQ(read.graphics.renderScale, 50);
 
     // Without the extensions the shading could not be chosen: the remembered
     // choice stays.
-    live.glExtensions = false;
-    live.shaderMode = FixedFunctionMode;
+    live.graphics.glExtensions = false;
+    live.graphics.shaderMode = FixedFunctionMode;
     ASSERT_TRUE(RememberGraphicsSettings(live));
     LoadSettingsFile(read);
-    EXPECT_EQ(read.shaderMode, 1);
+    EXPECT_EQ(read.graphics.shaderMode, 1);
 }
 
 TEST_F(SettingsFileTest, TheFileLivesUnderXdgConfigHomeElseUnderHome)

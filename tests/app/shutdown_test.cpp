@@ -5,9 +5,12 @@
 // destructors after the context is gone then owns no GL object, so no GL call
 // comes after the context.
 #include "app/match_start.h"
-#include "app/program_state.h"
+#include "app/program.h"
+#include "common/gl_window.h"
 #include "common/log.h"
 #include "common/match_state.h"
+#include "gpu/shader_program.h"
+#include "render/camera.h"
 #include "render/environment_box.h"
 #include "render/placed_model.h"
 #include "render/shadow_map.h"
@@ -16,11 +19,13 @@
 #include "ui/console.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
+#include "ui/waiting_screen.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace
@@ -35,11 +40,21 @@ class ShutdownMidGame : public GLTest
         {
             GTEST_SKIP() << "the generated art is not beside the program";
         }
-        messageLog = new CLog();
-        BuildProgramObjects();
+        messageLog = &log;
+        objects.emplace();
+        objects->CreateFpsFont();
         CreateShadowMapTexture();
         StartGame();
     }
+
+    void TearDown() override
+    {
+        objects.reset();
+        GLTest::TearDown();
+    }
+
+    CLog log;
+    std::optional<CProgramObjects> objects;
 };
 
 void AddModelTextures(const CModel& model, std::vector<GLuint>* names)
@@ -77,7 +92,7 @@ bool ModelHoldsNothing(const CModel& model)
 
 TEST_F(ShutdownMidGame, ReleasesEveryGLObjectOfTheRunningGameWhileTheContextLives)
 {
-    ASSERT_EQ(screen.mode, Playing);
+    ASSERT_EQ(screen->mode, Playing);
     ASSERT_NE(environmentBox, nullptr);
     ASSERT_NE(hud, nullptr);
     ASSERT_NE(console, nullptr);
@@ -90,7 +105,7 @@ TEST_F(ShutdownMidGame, ReleasesEveryGLObjectOfTheRunningGameWhileTheContextLive
     }
     ASSERT_EQ(glIsList(consoleLists), GL_TRUE);
 
-    ReleaseProgramObjects(); // what Shutdown does before it destroys the window
+    objects.reset(); // what the program does before it destroys the window
 
     for (const GLuint name : textures)
     {
@@ -113,5 +128,9 @@ TEST_F(ShutdownMidGame, ReleasesEveryGLObjectOfTheRunningGameWhileTheContextLive
     EXPECT_EQ(console, nullptr);
     EXPECT_EQ(chatBox, nullptr);
     EXPECT_EQ(menu, nullptr);
+    EXPECT_EQ(camera, nullptr);
+    EXPECT_EQ(waitingScreen, nullptr);
+    EXPECT_EQ(shaderProgram, nullptr);
+    EXPECT_EQ(fpsFont, nullptr);
     EXPECT_EQ(shadowMapTexture, 0u);
 }

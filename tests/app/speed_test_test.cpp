@@ -30,17 +30,17 @@ class SpeedTestGL : public ArtGLTest
         {
             return;
         }
-        screen.mode = MainMenu;
-        settings.networkGame = false;
+        screen->mode = MainMenu;
+        settings.network.networkGame = false;
     }
     void TearDown() override
     {
-        if (screen.mode != MainMenu)
+        if (screen->mode != MainMenu)
         {
             CloseGame();
-            screen.mode = MainMenu;
+            screen->mode = MainMenu;
         }
-        settings.networkGame = false;
+        settings.network.networkGame = false;
         ArtGLTest::TearDown();
     }
     int Lines(const std::string& start) const
@@ -81,16 +81,16 @@ TEST(SpeedTestSuggestion, RichestAboveThirtyElseTheFastest)
 TEST_F(SpeedTestGL, FromTheMenuMeasuresEveryConfigurationAndPutsEverythingBack)
 {
     ASSERT_TRUE(SelectShaderMode(PhongMode));
-    settings.shadows = true;
-    settings.renderScale = 75;
+    settings.graphics.shadows = true;
+    settings.graphics.renderScale = 75;
     RunSpeedTest(0.02);
     EXPECT_EQ(Lines("Speed test: "), ShadingConfigurationCount);
     EXPECT_EQ(Lines("Speed test suggests: ") + Lines("Nothing keeps 30 fps here"), 1);
-    EXPECT_EQ(screen.mode, MainMenu); // the game started for the test is closed again
-    EXPECT_EQ(settings.shaderMode, 1);
-    EXPECT_TRUE(settings.shadows);
-    EXPECT_FALSE(settings.reflections);
-    EXPECT_EQ(settings.renderScale, 75);
+    EXPECT_EQ(screen->mode, MainMenu); // the game started for the test is closed again
+    EXPECT_EQ(settings.graphics.shaderMode, 1);
+    EXPECT_TRUE(settings.graphics.shadows);
+    EXPECT_FALSE(settings.graphics.reflections);
+    EXPECT_EQ(settings.graphics.renderScale, 75);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -120,10 +120,10 @@ TEST_F(SpeedTestGL, ReportsEveryFigureAndItsProgress)
 
 TEST_F(SpeedTestGL, RefusedDuringANetworkGame)
 {
-    settings.networkGame = true;
-    screen.mode = Playing;
+    settings.network.networkGame = true;
+    screen->mode = Playing;
     RunSpeedTest(0.02);
     EXPECT_EQ(Lines("The speed test does not run during a network game."), 1);
     EXPECT_EQ(Lines("Speed test suggests: "), 0);
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/console_commands.h"
 #include "app/entry.h"
+#include "app/program.h"
 #include "app/window_proc.h"
 #include "common/log.h"
 #include "common/net_status.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace
@@ -34,7 +36,8 @@ bool Colours(const uint8_t* have, std::initializer_list<int> want)
 // Needs the display the tests run under: start-up opens the real window.
 TEST(StartUp, PanelsAndMenuAreMadeForTheWindowAndFollowItsSize)
 {
-    Initialise();
+    std::optional<CProgram> program(std::in_place);
+    program->Initialise();
     ASSERT_NE(console, nullptr);
     ASSERT_NE(chatBox, nullptr);
     ASSERT_NE(menu, nullptr);
@@ -48,7 +51,7 @@ TEST(StartUp, PanelsAndMenuAreMadeForTheWindowAndFollowItsSize)
               (std::vector<int>{440, 10, 500, 150}));
     EXPECT_TRUE(Colours(chatBox->colour, {30, 230, 30}));
     EXPECT_TRUE(Colours(chatBox->backgroundColour, {255, 255, 255, 50}));
-    EXPECT_EQ(chatBox->lines, &netStatus.chatLines);
+    EXPECT_EQ(chatBox->lines, &netStatus->chatLines);
     EXPECT_EQ(chatBox->onEnter, SendChatLine);
     EXPECT_EQ(menu->width, 800);
     EXPECT_EQ(menu->height, 600);
@@ -77,7 +80,7 @@ TEST(StartUp, PanelsAndMenuAreMadeForTheWindowAndFollowItsSize)
     MainWndProc(key);
     EXPECT_EQ(console->inputLine, ":> q_");
 
-    Shutdown();
+    program.reset();
     EXPECT_EQ(console, nullptr);
     EXPECT_EQ(chatBox, nullptr);
     EXPECT_EQ(menu, nullptr);

@@ -237,8 +237,8 @@ TEST_F(TextureTest, ModelMaterialsGetSlotsWithTheNormalMapNext)
                                  {"normal only", {}, "", "only_n.tga"},
                                  {"texture", {}, "t.tga", ""}},
                                 {mesh});
-    settings.minFilter = GL_NEAREST;
-    settings.magFilter = GL_NEAREST;
+    settings.display.minFilter = GL_NEAREST;
+    settings.display.magFilter = GL_NEAREST;
     CModel model;
     model.Load(dir.Write("m.3ds", file));
     // Slots: both 0 and 1, plain 2, normal only 3 and 4, texture 5.

@@ -54,8 +54,8 @@ struct Watched
     int side;
     int index;
 
-    SquareIndex Square() const { return matchSession.Match().Piece(side, index).square; }
-    bool Rolling() const { return matchAnimation.Roll().Of(side, index); }
+    SquareIndex Square() const { return matchSession->Match().Piece(side, index).square; }
+    bool Rolling() const { return matchAnimation->Roll().Of(side, index); }
 };
 
 class MatchSound : public ArtMatchTest
@@ -85,7 +85,7 @@ class MatchSound : public ArtMatchTest
         PlayWaitingPresses();
         ServiceSound();
         const bool wasRolling = watched.Rolling();
-        matchAnimation.Update(frameTimer.frameSeconds, matchSession);
+        matchAnimation->Update(frameTimer.frameSeconds, *matchSession);
         const bool landed = wasRolling && !watched.Rolling();
         RenderFrame();
         frames.push_back({clock, SysAudioFramesMixed(), watched.Square(), landed});
@@ -136,23 +136,23 @@ bool DarkSquare(SquareIndex square)
 // mixing pass after it), on the marble the die lands on; none in between.
 TEST_F(MatchSound, EachStepKnocksOnceAsItsRollLands)
 {
-    settings.masterVolume = 100;
-    settings.effectsVolume = 100;
+    settings.sound.masterVolume = 100;
+    settings.sound.effectsVolume = 100;
     ApplySoundSettings();
-    CMatch start = matchSession.Match();
+    CMatch start = matchSession->Match();
     start.Select(3);
     CMoveState move = start.Move();
     move.movesLeft = 3;
     start.SetMove(move);
-    matchSession.Replace(start);
-    matchAnimation.Update(0.0f, matchSession);
+    matchSession->Replace(start);
+    matchAnimation->Update(0.0f, *matchSession);
     const Watched die{RedSide, 3};
     frames.push_back({clock, clock, die.Square(), false});
     for (int press = 0; press < 3; ++press)
     {
         OnKeyDown(Key::Up, {});
     }
-    RunUntil([&] { return die.Square() == 30 && !matchSession.Rolling(); }, 0.3, die);
+    RunUntil([&] { return die.Square() == 30 && !matchSession->Rolling(); }, 0.3, die);
     const std::vector<int16_t> stream = disk.Finish();
 
     const std::vector<size_t> landed = Landings();
@@ -201,10 +201,10 @@ TEST_F(MatchSound, EachStepKnocksOnceAsItsRollLands)
 // sink and the win, all as the die lands, and nothing while it rolls.
 TEST_F(MatchSound, TheCaptureAndTheWinSoundAsTheWinningDieLands)
 {
-    settings.masterVolume = 60; // three sounds at once stay below full scale
-    settings.effectsVolume = 100;
+    settings.sound.masterVolume = 60; // three sounds at once stay below full scale
+    settings.sound.effectsVolume = 100;
     ApplySoundSettings();
-    CMatch start = matchSession.Match();
+    CMatch start = matchSession->Match();
     CPieceState key = start.Piece(GreenSide, KeyIndex);
     key.square = 12; // in front of red's die 3
     start.SetPiece(GreenSide, KeyIndex, key);
@@ -212,14 +212,14 @@ TEST_F(MatchSound, TheCaptureAndTheWinSoundAsTheWinningDieLands)
     CMoveState move = start.Move();
     move.movesLeft = 1;
     start.SetMove(move);
-    matchSession.Replace(start);
-    matchAnimation.Update(0.0f, matchSession);
+    matchSession->Replace(start);
+    matchAnimation->Update(0.0f, *matchSession);
     const Watched die{RedSide, 3};
     frames.push_back({clock, clock, die.Square(), false});
     OnKeyDown(Key::Up, {});
-    ASSERT_TRUE(matchSession.Match().Piece(GreenSide, KeyIndex).captured);
-    ASSERT_EQ(matchSession.Match().Winner(), RedSide);
-    RunUntil([&] { return matchAnimation.Sink(GreenSide, KeyIndex) >= 1.0f; }, 0.2, die);
+    ASSERT_TRUE(matchSession->Match().Piece(GreenSide, KeyIndex).captured);
+    ASSERT_EQ(matchSession->Match().Winner(), RedSide);
+    RunUntil([&] { return matchAnimation->Sink(GreenSide, KeyIndex) >= 1.0f; }, 0.2, die);
     const std::vector<int16_t> stream = disk.Finish();
 
     const std::vector<size_t> landed = Landings();
@@ -244,8 +244,8 @@ TEST_F(MatchSound, TheCaptureAndTheWinSoundAsTheWinningDieLands)
 // heard as the die lands, and no win.
 TEST_F(MatchSound, TheComputerWinningIsHeardAsALossAsItsDieLands)
 {
-    settings.masterVolume = 60;
-    settings.effectsVolume = 100;
+    settings.sound.masterVolume = 60;
+    settings.sound.effectsVolume = 100;
     ApplySoundSettings();
     CMatch start = CMatch::Starting(GreenSide);
     CPieceState die = start.Piece(GreenSide, 3);
@@ -255,16 +255,16 @@ TEST_F(MatchSound, TheComputerWinningIsHeardAsALossAsItsDieLands)
     CMoveState move = start.Move();
     move.movesLeft = 1;
     start.SetMove(move);
-    matchSession.Begin(start, Person, ComputerMedium, true, true);
-    matchAnimation.Reset();
-    matchAnimation.Update(0.0f, matchSession);
+    matchSession->Begin(start, Person, ComputerMedium, true, true);
+    matchAnimation->Reset();
+    matchAnimation->Update(0.0f, *matchSession);
     const Watched watched{GreenSide, 3};
     frames.push_back({clock, clock, watched.Square(), false});
     ASSERT_EQ(
-        matchSession.Submit({CommandKind::Step, CommandOrigin::Computer, GreenSide, 3, PrevRow}),
+        matchSession->Submit({CommandKind::Step, CommandOrigin::Computer, GreenSide, 3, PrevRow}),
         StepAllowed);
-    ASSERT_EQ(matchSession.Match().Winner(), GreenSide);
-    RunUntil([&] { return matchAnimation.Sink(RedSide, KeyIndex) >= 1.0f; }, 0.2, watched);
+    ASSERT_EQ(matchSession->Match().Winner(), GreenSide);
+    RunUntil([&] { return matchAnimation->Sink(RedSide, KeyIndex) >= 1.0f; }, 0.2, watched);
     const std::vector<int16_t> stream = disk.Finish();
 
     const std::vector<size_t> landed = Landings();

@@ -28,25 +28,25 @@ class NoSoundDevice : public ArtMatchTest
     // its end in frames of 0.1 s as the frame loop runs them.
     void PlayAStep()
     {
-        CMatch start = matchSession.Match();
+        CMatch start = matchSession->Match();
         start.Select(3);
         CMoveState move = start.Move();
         move.movesLeft = 1;
         start.SetMove(move);
-        matchSession.Replace(start);
-        matchAnimation.Update(0.0f, matchSession);
+        matchSession->Replace(start);
+        matchAnimation->Update(0.0f, *matchSession);
         OnKeyDown(Key::Up, {});
-        ASSERT_TRUE(matchSession.Rolling());
-        for (int frame = 0; frame < 20 && matchSession.Rolling(); ++frame)
+        ASSERT_TRUE(matchSession->Rolling());
+        for (int frame = 0; frame < 20 && matchSession->Rolling(); ++frame)
         {
             frameTimer.frameSeconds = 0.1f;
             ServiceSound();
-            matchAnimation.Update(frameTimer.frameSeconds, matchSession);
+            matchAnimation->Update(frameTimer.frameSeconds, *matchSession);
             RenderFrame();
         }
-        EXPECT_FALSE(matchSession.Rolling());
-        EXPECT_EQ(matchSession.Match().Piece(RedSide, 3).square, 12);
-        EXPECT_EQ(matchSession.Match().SideToMove(), GreenSide);
+        EXPECT_FALSE(matchSession->Rolling());
+        EXPECT_EQ(matchSession->Match().Piece(RedSide, 3).square, 12);
+        EXPECT_EQ(matchSession->Match().SideToMove(), GreenSide);
         for (int e = 0; e <= static_cast<int>(SoundEvent::ConnectionLost); ++e)
         {
             PlaySound(static_cast<SoundEvent>(e));

@@ -130,9 +130,9 @@ TEST_F(SoundPlayerTest, OpeningSaysOnceWhichDriverItFound)
 // half.
 TEST_F(SoundPlayerTest, EveryMomentIsHeardAsItsEffectOnItsGroup)
 {
-    settings.masterVolume = 100;
-    settings.effectsVolume = 100;
-    settings.interfaceVolume = 50;
+    settings.sound.masterVolume = 100;
+    settings.sound.effectsVolume = 100;
+    settings.sound.interfaceVolume = 50;
     ApplySoundSettings();
     // Each sound is heard for a while, then stopped before the next.
     constexpr double Heard = 0.3;
@@ -178,8 +178,8 @@ TEST_F(SoundPlayerTest, EveryMomentIsHeardAsItsEffectOnItsGroup)
 // and a volume of 0 give silence.
 TEST_F(SoundPlayerTest, VolumesScaleTheSoundAtOnceAndMuteOrZeroIsSilence)
 {
-    settings.masterVolume = 100;
-    settings.effectsVolume = 100;
+    settings.sound.masterVolume = 100;
+    settings.sound.effectsVolume = 100;
     ApplySoundSettings();
     const std::vector<int16_t> win = EffectSamples(SoundEffect::Win);
     ASSERT_GT(win.size(), Frames(1.2));
@@ -188,7 +188,7 @@ TEST_F(SoundPlayerTest, VolumesScaleTheSoundAtOnceAndMuteOrZeroIsSilence)
     const Call halved = PlayAndWait(
         []
         {
-            settings.effectsVolume = 50;
+            settings.sound.effectsVolume = 50;
             ApplySoundSettings();
         },
         0.4);
@@ -196,7 +196,7 @@ TEST_F(SoundPlayerTest, VolumesScaleTheSoundAtOnceAndMuteOrZeroIsSilence)
     const Call quartered = PlayAndWait(
         []
         {
-            settings.masterVolume = 25;
+            settings.sound.masterVolume = 25;
             ApplySoundSettings();
         },
         0.3);
@@ -204,20 +204,20 @@ TEST_F(SoundPlayerTest, VolumesScaleTheSoundAtOnceAndMuteOrZeroIsSilence)
 
     // Muted, or at a volume of 0, nothing plays and nothing is heard.
     std::vector<std::pair<const char*, Call>> silent;
-    settings.masterVolume = 100;
+    settings.sound.masterVolume = 100;
     SetSoundMuted(true);
     silent.push_back({"muted", PlayAndWait([] { PlaySound(SoundEvent::Capture); }, 0.3)});
     SetSoundMuted(false);
-    settings.masterVolume = 0;
+    settings.sound.masterVolume = 0;
     ApplySoundSettings();
     silent.push_back({"master 0", PlayAndWait([] { PlaySound(SoundEvent::Capture); }, 0.3)});
-    settings.masterVolume = 100;
-    settings.effectsVolume = 0;
+    settings.sound.masterVolume = 100;
+    settings.sound.effectsVolume = 0;
     ApplySoundSettings();
     silent.push_back({"effects 0", PlayAndWait([] { PlaySound(SoundEvent::Capture); }, 0.3)});
     EXPECT_EQ(SysSoundsPlaying(EffectsGroup), 0);
     // Muting stops what plays.
-    settings.effectsVolume = 100;
+    settings.sound.effectsVolume = 100;
     ApplySoundSettings();
     PlaySound(SoundEvent::Win);
     const Call muting = PlayAndWait([] { SetSoundMuted(true); }, 0.3);
@@ -288,9 +288,9 @@ TEST_F(SoundPlayerTest, TheComputerBeatingThePersonHereIsHeardAsALoss)
     std::vector<Call> starts;
     for (const Case& c : cases)
     {
-        matchSession.Begin(CMatch::Starting(RedSide), Person, c.green, true, true);
+        matchSession->Begin(CMatch::Starting(RedSide), Person, c.green, true, true);
         starts.push_back(
-            PlayAndWait([&] { PlayMatchEnd(MatchEndHeard(matchSession, c.winner), false); }, 0.4));
+            PlayAndWait([&] { PlayMatchEnd(MatchEndHeard(*matchSession, c.winner), false); }, 0.4));
         SysStopSounds();
     }
     const std::vector<int16_t> stream = disk.Finish();

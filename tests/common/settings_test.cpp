@@ -7,21 +7,21 @@
 TEST(Settings, Defaults)
 {
     const CSettings fresh;
-    EXPECT_EQ(fresh.screenWidth, 800);
-    EXPECT_EQ(fresh.screenHeight, 600);
-    EXPECT_EQ(fresh.minFilter, static_cast<uint32_t>(GL_LINEAR_MIPMAP_LINEAR));
-    EXPECT_EQ(fresh.magFilter, static_cast<uint32_t>(GL_LINEAR));
-    EXPECT_FALSE(fresh.networkGame);
-    EXPECT_TRUE(fresh.hostGame);
-    EXPECT_TRUE(fresh.redIsLocal);
-    EXPECT_TRUE(fresh.greenIsLocal);
-    EXPECT_EQ(fresh.firstPlayer, 0);
-    EXPECT_EQ(fresh.shaderMode, 0);
-    EXPECT_FALSE(fresh.shadows);
-    EXPECT_FALSE(fresh.reflections);
-    EXPECT_FALSE(fresh.fullscreen);
-    EXPECT_FALSE(fresh.glExtensions);
-    EXPECT_EQ(fresh.port, 7777);
+    EXPECT_EQ(fresh.display.screenWidth, 800);
+    EXPECT_EQ(fresh.display.screenHeight, 600);
+    EXPECT_EQ(fresh.display.minFilter, static_cast<uint32_t>(GL_LINEAR_MIPMAP_LINEAR));
+    EXPECT_EQ(fresh.display.magFilter, static_cast<uint32_t>(GL_LINEAR));
+    EXPECT_FALSE(fresh.network.networkGame);
+    EXPECT_TRUE(fresh.network.hostGame);
+    EXPECT_TRUE(fresh.players.redIsLocal);
+    EXPECT_TRUE(fresh.players.greenIsLocal);
+    EXPECT_EQ(fresh.players.firstPlayer, 0);
+    EXPECT_EQ(fresh.graphics.shaderMode, 0);
+    EXPECT_FALSE(fresh.graphics.shadows);
+    EXPECT_FALSE(fresh.graphics.reflections);
+    EXPECT_FALSE(fresh.display.fullscreen);
+    EXPECT_FALSE(fresh.graphics.glExtensions);
+    EXPECT_EQ(fresh.network.port, 7777);
     EXPECT_EQ(fresh.GetIPAddress(), "127.0.0.1");
     EXPECT_EQ(fresh.GetPlayerName(0), "Player1");
     EXPECT_EQ(fresh.GetPlayerName(1), "Player2");

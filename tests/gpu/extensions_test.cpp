@@ -93,7 +93,7 @@ TEST_F(ExtensionsGL, MesaOffersAllThree)
     messageLog = &log;
     settings.LoadExtensions();
     messageLog = nullptr;
-    EXPECT_TRUE(settings.glExtensions);
+    EXPECT_TRUE(settings.graphics.glExtensions);
     EXPECT_NE(glext::glActiveTextureARB, nullptr);
     EXPECT_NE(glext::glGetInfoLogARB, nullptr);
     EXPECT_NE(glext::glUniformMatrix4fv, nullptr);

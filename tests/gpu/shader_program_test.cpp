@@ -31,10 +31,10 @@ class ShaderProgramGL : public GLTest
         GLTest::SetUp();
         messageLog = &log;
         settings.LoadExtensions();
-        ASSERT_TRUE(settings.glExtensions);
+        ASSERT_TRUE(settings.graphics.glExtensions);
         // The commands below start from fixed-function lighting, shadows off.
-        settings.shaderMode = FixedFunctionMode;
-        settings.shadows = false;
+        settings.graphics.shaderMode = FixedFunctionMode;
+        settings.graphics.shadows = false;
         shaderProgram = &holder;
         isProgram = reinterpret_cast<PFNGLISPROGRAMPROC>(SysGetProcAddress("glIsProgram"));
         ASSERT_NE(isProgram, nullptr);
@@ -43,8 +43,8 @@ class ShaderProgramGL : public GLTest
     {
         holder.DeleteProgram();
         shaderProgram = nullptr;
-        settings.shaderMode = FixedFunctionMode;
-        settings.shadows = false;
+        settings.graphics.shaderMode = FixedFunctionMode;
+        settings.graphics.shadows = false;
         messageLog = nullptr;
         GLTest::TearDown();
     }
@@ -100,9 +100,9 @@ TEST(ShaderMode, WithoutExtensionsNothingChanges)
 {
     CShaderProgram holder;
     shaderProgram = &holder;
-    settings.glExtensions = false;
+    settings.graphics.glExtensions = false;
     EXPECT_FALSE(SelectShaderMode(PhongMode));
-    EXPECT_EQ(settings.shaderMode, 0);
+    EXPECT_EQ(settings.graphics.shaderMode, 0);
     shaderProgram = nullptr;
 }
 
@@ -111,11 +111,11 @@ TEST_F(ShaderProgramGL, GameShadersCompileAndLinkCleanly)
     // The frame's variant of both modes for both shadow settings.
     for (bool shadows : {true, false})
     {
-        settings.shadows = shadows;
+        settings.graphics.shadows = shadows;
         for (ShaderMode mode : {PhongMode, NormalMapMode})
         {
             ASSERT_TRUE(SelectShaderMode(mode));
-            EXPECT_EQ(settings.shaderMode, mode);
+            EXPECT_EQ(settings.graphics.shaderMode, mode);
             EXPECT_EQ(holder.ShadowFilter(), shadows);
             EXPECT_EQ(holder.current, FrameVariant(mode, shadows));
         }
@@ -157,7 +157,7 @@ TEST_F(ShaderProgramGL, SwitchingModesKeepsTheProgramsAndFixedFunctionDeletesThe
     EXPECT_TRUE(Live(normalMap));
     // Mode 0 deletes every program; choosing a mode again makes a fresh one.
     ASSERT_TRUE(SelectShaderMode(FixedFunctionMode));
-    EXPECT_EQ(settings.shaderMode, 0);
+    EXPECT_EQ(settings.graphics.shaderMode, 0);
     EXPECT_EQ(holder.Program(), 0u);
     EXPECT_FALSE(Live(phong));
     EXPECT_FALSE(Live(normalMap));
@@ -168,7 +168,7 @@ TEST_F(ShaderProgramGL, SwitchingModesKeepsTheProgramsAndFixedFunctionDeletesThe
 
 TEST_F(ShaderProgramGL, VariantSwitchesFollowTheProgramInUse)
 {
-    settings.shadows = true;
+    settings.graphics.shadows = true;
     ASSERT_TRUE(SelectShaderMode(NormalMapMode));
     holder.Use();
     const auto inUse = []
@@ -199,11 +199,12 @@ TEST_F(ShaderProgramGL, VariantSwitchesFollowTheProgramInUse)
 
 TEST_F(ShaderProgramGL, ReleasingTheHolderDeletesEveryKeptVariant)
 {
-    shaderProgram = new CShaderProgram();
+    CShaderProgram released;
+    shaderProgram = &released;
     std::vector<GLhandleARB> built;
     for (bool shadows : {false, true})
     {
-        settings.shadows = shadows;
+        settings.graphics.shadows = shadows;
         for (ShaderMode mode : {PhongMode, NormalMapMode})
         {
             ASSERT_TRUE(SelectShaderMode(mode));
@@ -248,12 +249,12 @@ TEST(ShaderCommands, WithoutExtensionsModeAndShadowsStayAndTheLogSaysWhy)
     CLog& log = scope.log;
     CShaderProgram holder;
     shaderProgram = &holder;
-    settings.glExtensions = false;
+    settings.graphics.glExtensions = false;
     for (const char* command : {"phong", "normalmap", "shadows"})
     {
         ExecuteCommand(command);
-        EXPECT_EQ(settings.shaderMode, 0) << command;
-        EXPECT_FALSE(settings.shadows) << command;
+        EXPECT_EQ(settings.graphics.shaderMode, 0) << command;
+        EXPECT_FALSE(settings.graphics.shadows) << command;
         EXPECT_EQ(*log.begin(), NoShaderSupportText) << command;
     }
     shaderProgram = nullptr;
@@ -262,24 +263,24 @@ TEST(ShaderCommands, WithoutExtensionsModeAndShadowsStayAndTheLogSaysWhy)
 TEST_F(ShaderProgramGL, ShadowsCommandBringsPhongAlongAndGlStandardDropsTheProgram)
 {
     ExecuteCommand("shadows");
-    EXPECT_TRUE(settings.shadows);
-    EXPECT_EQ(settings.shaderMode, 1);
+    EXPECT_TRUE(settings.graphics.shadows);
+    EXPECT_EQ(settings.graphics.shaderMode, 1);
     EXPECT_TRUE(Live(holder.Program()));
     // The answer names the other setting it changed.
     EXPECT_EQ(*log.begin(), "Shadows on, and the lighting per pixel (phong): shadows need it");
     ExecuteCommand("normalmap");
-    EXPECT_EQ(settings.shaderMode, 2);
+    EXPECT_EQ(settings.graphics.shaderMode, 2);
     ExecuteCommand("shadows"); // switched off; the mode stays
-    EXPECT_FALSE(settings.shadows);
-    EXPECT_EQ(settings.shaderMode, 2);
+    EXPECT_FALSE(settings.graphics.shadows);
+    EXPECT_EQ(settings.graphics.shaderMode, 2);
     ExecuteCommand("shadows on"); // already in a program mode: the mode stays
-    EXPECT_TRUE(settings.shadows);
-    EXPECT_EQ(settings.shaderMode, 2);
+    EXPECT_TRUE(settings.graphics.shadows);
+    EXPECT_EQ(settings.graphics.shaderMode, 2);
     const GLhandleARB last = holder.Program();
     ExecuteCommand("glstandard");
-    EXPECT_EQ(settings.shaderMode, 0);
+    EXPECT_EQ(settings.graphics.shaderMode, 0);
     EXPECT_FALSE(Live(last));
     // Fixed-function lighting draws no shadows: they go off with it, as the
     // game settings dialog shows them.
-    EXPECT_FALSE(settings.shadows);
+    EXPECT_FALSE(settings.graphics.shadows);
 }

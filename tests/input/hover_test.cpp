@@ -30,7 +30,7 @@ class Hover : public SceneTest
     void SetUp() override
     {
         SceneTest::SetUp();
-        settings.showMoves = true;
+        settings.graphics.showMoves = true;
     }
     void TearDown() override
     {
@@ -40,7 +40,7 @@ class Hover : public SceneTest
 
     static void PointAt(int side, int index, int* x, int* y)
     {
-        const Vec3 centre = SquareCentre(matchSession.Match().Piece(side, index).square);
+        const Vec3 centre = SquareCentre(matchSession->Match().Piece(side, index).square);
         Project(centre.x, centre.y, centre.z, x, y);
     }
 
@@ -78,11 +78,11 @@ class Hover : public SceneTest
 TEST_F(Hover, LookingShowsTheMarksFaintlyAndSelectsNothing)
 {
     const Picture before = RenderPicture("");
-    const CMatch match = matchSession.Match();
+    const CMatch match = matchSession->Match();
     MoveOver(RedSide, 3);
     EXPECT_EQ(hoveredPiece.side, RedSide);
     EXPECT_EQ(hoveredPiece.index, 3);
-    EXPECT_TRUE(matchSession.Match() == match) << "looking selects nothing";
+    EXPECT_TRUE(matchSession->Match() == match) << "looking selects nothing";
     EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Click a die to select it"});
     const Picture looked = RenderPicture("picture-hover-marks.png");
 
@@ -90,7 +90,7 @@ TEST_F(Hover, LookingShowsTheMarksFaintlyAndSelectsNothing)
     int y = 0;
     PointAt(RedSide, 3, &x, &y);
     OnLeftClick(x, y);
-    ASSERT_EQ(matchSession.Match().Move().selected, 3);
+    ASSERT_EQ(matchSession->Match().Move().selected, 3);
     EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Die 4 selected - 6 moves left"});
     const Picture chosen = RenderPicture("");
 
@@ -119,9 +119,9 @@ TEST_F(Hover, TheSelectionStaysWhileAnotherPieceIsLookedAt)
     const Picture selected = RenderPicture("");
     MoveOver(RedSide, KeyIndex);
     EXPECT_EQ(hoveredPiece.index, KeyIndex);
-    EXPECT_EQ(matchSession.Match().Move().selected, 3);
+    EXPECT_EQ(matchSession->Match().Move().selected, 3);
     MoveEnd ends[BoardSquares];
-    ASSERT_TRUE(HoverMoveEnds(CShownMatch{matchSession, matchAnimation}, ends));
+    ASSERT_TRUE(HoverMoveEnds(CShownMatch{*matchSession, *matchAnimation}, ends));
     const Picture both = RenderPicture("");
     EXPECT_LT(PlainDistance(both, SixRowsOn), PlainDistance(selected, SixRowsOn) + 1.0);
     EXPECT_GT(CountDifferentPixels(selected, both), 0);
@@ -133,7 +133,7 @@ TEST_F(Hover, TheSelectionStaysWhileAnotherPieceIsLookedAt)
 TEST_F(Hover, OnlyAPieceThatCouldBeSelectedIsLookedAt)
 {
     MoveEnd ends[BoardSquares];
-    const CShownMatch shown{matchSession, matchAnimation};
+    const CShownMatch shown{*matchSession, *matchAnimation};
     MoveOver(GreenSide, 3);
     EXPECT_FALSE(HoverMoveEnds(shown, ends)) << "the other side's piece";
     MoveOver(RedSide, 3);
@@ -145,10 +145,10 @@ TEST_F(Hover, OnlyAPieceThatCouldBeSelectedIsLookedAt)
     LookUnderPointer();
     EXPECT_EQ(hoveredPiece.index, -1) << "nothing under the pointer";
 
-    screen.cursorFree = false;
+    screen->cursorFree = false;
     MoveOver(RedSide, 3);
     EXPECT_EQ(hoveredPiece.index, -1) << "mouse look";
-    screen.cursorFree = true;
+    screen->cursorFree = true;
 
     ASSERT_EQ(SelectPiece(3), StepAllowed);
     ASSERT_EQ(StepPiece(NextRow), StepAllowed);

@@ -112,15 +112,15 @@ class KeyDispatch : public Screens
   protected:
     void Prepare(const Row& row)
     {
-        settings.networkGame = false;
+        settings.network.networkGame = false;
         StartGame();
         SelectPiece(RedDie3Index);
-        screen.mode = row.mode;
+        screen->mode = row.mode;
         // The main menu shows its own entries (only when no match runs, in
         // the program).
         menu->inGame = row.mode != MainMenu;
         menu->Select(0);
-        screen.cursorFree = true;
+        screen->cursorFree = true;
         console->state = row.consoleState;
         console->progress = 0.5f;
         console->inputLine = ":> ab_";
@@ -142,10 +142,10 @@ TEST_F(KeyDispatch, EachScreenTakesItsKeys)
     {
         Prepare(row);
         Press(row.vk, row.typed);
-        EXPECT_EQ(screen.mode, row.wantMode) << row.what;
+        EXPECT_EQ(screen->mode, row.wantMode) << row.what;
         EXPECT_EQ(console->state, row.wantConsole) << row.what;
         EXPECT_EQ(chatBox->state, row.wantChat) << row.what;
-        EXPECT_EQ(matchSession.Match().Move().stepCount, row.wantSteps) << row.what;
+        EXPECT_EQ(matchSession->Match().Move().stepCount, row.wantSteps) << row.what;
         EXPECT_EQ(console->inputLine, row.wantConsoleLine) << row.what;
         EXPECT_EQ(chatBox->inputLine, row.wantChatLine) << row.what;
         EXPECT_EQ(menu->selected, row.wantEntry) << row.what;
@@ -156,9 +156,9 @@ TEST_F(KeyDispatch, EachScreenTakesItsKeys)
 
 TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     Press(Key::Enter);
-    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(screen->mode, Playing);
     EXPECT_TRUE(menu->inGame);
     EXPECT_TRUE(Logged("Starting game"));
 
@@ -167,7 +167,7 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
     ASSERT_EQ(menu->selected, CMenu::ResumeEntry);
     Press(Key::Enter);
     EXPECT_TRUE(moveListShown);
-    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(screen->mode, Playing);
     Press(Key::Escape);
     Press(Key::Up);
     Press(Key::Up); // round to the last row beside the panel, "Resign"
@@ -181,7 +181,7 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
     ASSERT_EQ(menu->selected, QuitOrEndEntry);
     chatBox->ToggleInstant();
     Press(Key::Enter);
-    EXPECT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(screen->mode, MainMenu);
     EXPECT_FALSE(menu->inGame);
     EXPECT_EQ(chatBox->state, Closed);
     EXPECT_TRUE(Logged("Closing game"));
@@ -193,43 +193,43 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
 // menu's Enter does nothing there, Esc stops it, and the entry starts again.
 TEST_F(KeyDispatch, NetworkStartEntryWaitsForTheConnectionEveryTime)
 {
-    settings.networkGame = true;
+    settings.network.networkGame = true;
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         Press(Key::Enter);
-        EXPECT_EQ(netLink.state, Starting);
+        EXPECT_EQ(netLink->state, Starting);
         EXPECT_TRUE(NetWaiting());
         Press(Key::Enter);
         Press(Key::Down);
-        EXPECT_EQ(netLink.state, Starting) << "the menu under the waiting screen takes nothing";
+        EXPECT_EQ(netLink->state, Starting) << "the menu under the waiting screen takes nothing";
         EXPECT_EQ(menu->selected, 0);
         Press(Key::Escape);
-        EXPECT_EQ(netLink.state, Idle);
+        EXPECT_EQ(netLink->state, Idle);
         EXPECT_FALSE(NetWaiting());
-        EXPECT_EQ(screen.mode, MainMenu);
+        EXPECT_EQ(screen->mode, MainMenu);
     }
     EXPECT_FALSE(Logged("Starting game"));
-    settings.networkGame = false;
+    settings.network.networkGame = false;
 }
 
 TEST_F(KeyDispatch, MouseLookAndLightKeys)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     StartGame();
-    ASSERT_TRUE(screen.cursorFree);
+    ASSERT_TRUE(screen->cursorFree);
     Press(Key::F1);
-    EXPECT_FALSE(screen.cursorFree);
+    EXPECT_FALSE(screen->cursorFree);
     Press(Key::F1);
-    EXPECT_TRUE(screen.cursorFree);
+    EXPECT_TRUE(screen->cursorFree);
 
     // Esc frees a captured cursor; resuming does not capture it again.
     Press(Key::F1);
     Press(Key::Escape);
-    EXPECT_TRUE(screen.cursorFree);
-    EXPECT_EQ(screen.mode, InGameMenu);
+    EXPECT_TRUE(screen->cursorFree);
+    EXPECT_EQ(screen->mode, InGameMenu);
     Press(Key::Enter);
-    EXPECT_EQ(screen.mode, Playing);
-    EXPECT_TRUE(screen.cursorFree);
+    EXPECT_EQ(screen->mode, Playing);
+    EXPECT_TRUE(screen->cursorFree);
 
     EXPECT_FALSE(lightKeysOn);
     Press(Key::F2);
@@ -240,10 +240,10 @@ TEST_F(KeyDispatch, MouseLookAndLightKeys)
 
 TEST_F(KeyDispatch, ArrowAndDeleteWaitForTheRollToEnd)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     StartGame();
     SelectPiece(RedDie3Index);
-    const CMatch& match = matchSession.Match();
+    const CMatch& match = matchSession->Match();
 
     Press(Key::Up);
     ASSERT_EQ(match.Move().stepCount, 1);
@@ -304,7 +304,7 @@ class MenuMouse : public KeyDispatch
     // entry 0 selected and the log empty.
     void Show(GameMode mode)
     {
-        settings.networkGame = false;
+        settings.network.networkGame = false;
         if (mode == InGameMenu)
         {
             StartGame();
@@ -313,13 +313,13 @@ class MenuMouse : public KeyDispatch
         {
             CloseGame();
         }
-        screen.mode = mode;
+        screen->mode = mode;
         menu->Select(0);
         settingsOpened = 0;
         QuitPosted();
     }
 
-    Outcome Result() { return {screen.mode, QuitPosted(), settingsOpened}; }
+    Outcome Result() { return {screen->mode, QuitPosted(), settingsOpened}; }
 
     // The middle of an entry's label in the 800 x 600 window.
     static void EntryPoint(int entry, int* x, int* y)
@@ -379,7 +379,7 @@ TEST_F(MenuMouse, HoverSelectsTheEntryUnderThePointerAndClicksElsewhereDoNothing
     OnMouseMove(x, y);
     OnLeftClick(x, y);
     EXPECT_EQ(menu->selected, 2);
-    EXPECT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(screen->mode, MainMenu);
 }
 
 // After a win the band's two choices answer to Enter and Esc and to clicks.
@@ -397,7 +397,7 @@ TEST_F(MenuMouse, TheWinnerBandsChoicesPlayAgainOrLeave)
     {
         SCOPED_TRACE(c.what);
         Show(InGameMenu);
-        screen.mode = Playing;
+        screen->mode = Playing;
         ReplaceMatch([](CMatch& match) { match.SetWinner(GreenSide); });
         hud->Layout();
         messageLog->RemoveAll();
@@ -410,10 +410,10 @@ TEST_F(MenuMouse, TheWinnerBandsChoicesPlayAgainOrLeave)
         {
             Press(c.playAgain ? Key::Enter : Key::Escape);
         }
-        EXPECT_EQ(matchSession.Match().Winner(), NoWinner);
+        EXPECT_EQ(matchSession->Match().Winner(), NoWinner);
         EXPECT_TRUE(Logged("Closing game"));
         EXPECT_EQ(Logged("Starting game"), c.playAgain);
-        EXPECT_EQ(screen.mode, c.playAgain ? Playing : MainMenu);
+        EXPECT_EQ(screen->mode, c.playAgain ? Playing : MainMenu);
         EXPECT_EQ(menu->selected, 0);
     }
 }
@@ -422,8 +422,8 @@ TEST_F(MenuMouse, TheWinnerBandsChoicesPlayAgainOrLeave)
 // without moving the light; each turn at one computer does the same.
 TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
 {
-    settings.networkGame = false;
-    settings.firstPlayer = RedSide;
+    settings.network.networkGame = false;
+    settings.players.firstPlayer = RedSide;
     StartGame();
     const Vec3 home = camera->eye; // behind red's home row
     const auto fly = [this]
@@ -445,8 +445,8 @@ TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
     fly();
     SelectPiece(KeyIndex);
     Press(Key::Up);
-    ASSERT_EQ(matchSession.Match().SideToMove(), GreenSide);
-    matchAnimation.Update(0.0f, matchSession);
+    ASSERT_EQ(matchSession->Match().SideToMove(), GreenSide);
+    matchAnimation->Update(0.0f, *matchSession);
     EXPECT_EQ(camera->eye.x, home.x);
     EXPECT_EQ(camera->eye.z, home.z);
 }
@@ -455,7 +455,7 @@ TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
 // line says so; each match starts with an empty box.
 TEST_F(KeyDispatch, ChatBoxRules)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     StartGame();
     Press(Key::Insert);
     EXPECT_EQ(chatBox->state, Closed);
@@ -474,10 +474,10 @@ TEST_F(KeyDispatch, ChatBoxRules)
     Press(Key::Insert); // an open box closes in any game
     EXPECT_EQ(chatBox->state, Closed);
 
-    netStatus.chatLines.AddLine("[Ann] from the last match");
+    netStatus->chatLines.AddLine("[Ann] from the last match");
     CloseGame();
     StartGame();
-    EXPECT_EQ(netStatus.chatLines.Count(), 0);
+    EXPECT_EQ(netStatus->chatLines.Count(), 0);
     EXPECT_EQ(chatBox->inputLine, ":> _");
 }
 
@@ -507,16 +507,16 @@ TEST_F(KeyDispatch, MMutesAndUnmutesTheSoundUnlessItIsTyped)
         row.consoleState = c.consoleState;
         row.chatState = c.chatState;
         Prepare(row);
-        settings.soundMuted = false;
+        settings.sound.soundMuted = false;
         feedback.Clear();
         Press(MuteKey, 'm');
-        EXPECT_EQ(settings.soundMuted, c.mutes) << c.what;
+        EXPECT_EQ(settings.sound.soundMuted, c.mutes) << c.what;
         EXPECT_EQ(feedback.notice, c.mutes ? SoundOffText : "") << c.what;
-        EXPECT_EQ(screen.mode, c.mode) << c.what;
+        EXPECT_EQ(screen->mode, c.mode) << c.what;
         if (c.mutes)
         {
             Press(MuteKey, 'm');
-            EXPECT_FALSE(settings.soundMuted) << c.what;
+            EXPECT_FALSE(settings.sound.soundMuted) << c.what;
             EXPECT_EQ(feedback.notice, SoundOnText) << c.what;
         }
         else

@@ -46,7 +46,7 @@ class WholeMatch : public Screens
   protected:
     void Play(const Turn& turn)
     {
-        const CMatch& match = matchSession.Match();
+        const CMatch& match = matchSession->Match();
         ASSERT_EQ(match.SideToMove(), turn.side);
         const int index = IndexOfName(turn.piece);
         ASSERT_EQ(SelectPiece(index), StepAllowed);
@@ -54,7 +54,7 @@ class WholeMatch : public Screens
         for (const int key : turn.keys)
         {
             Press(key);
-            ASSERT_TRUE(matchSession.Rolling()) << "key " << key << " refused";
+            ASSERT_TRUE(matchSession->Rolling()) << "key " << key << " refused";
             ASSERT_TRUE(FinishRolls());
         }
         EXPECT_EQ(match.Piece(turn.side, index).square, turn.endSquare);
@@ -66,11 +66,11 @@ class WholeMatch : public Screens
 
 TEST_F(WholeMatch, RedKeyReachesGreensKeySquare)
 {
-    settings.networkGame = false;
-    ASSERT_EQ(screen.mode, MainMenu);
+    settings.network.networkGame = false;
+    ASSERT_EQ(screen->mode, MainMenu);
     Press(Key::Enter);
-    ASSERT_EQ(screen.mode, Playing);
-    const CMatch& match = matchSession.Match();
+    ASSERT_EQ(screen->mode, Playing);
+    const CMatch& match = matchSession->Match();
 
     for (const Turn& turn : Match)
     {
@@ -84,12 +84,12 @@ TEST_F(WholeMatch, RedKeyReachesGreensKeySquare)
             break;
         }
         // Every passing turn turns the board at one computer; the frames end it.
-        EXPECT_TRUE(matchAnimation.BoardTurning());
+        EXPECT_TRUE(matchAnimation->BoardTurning());
         ASSERT_TRUE(SettleAnimation());
     }
     EXPECT_EQ(match.Winner(), RedSide);
     EXPECT_EQ(match.SideToMove(), RedSide);
-    EXPECT_FALSE(matchAnimation.BoardTurning());
+    EXPECT_FALSE(matchAnimation->BoardTurning());
     EXPECT_EQ(match.Piece(RedSide, 2).square, 20);
     EXPECT_FALSE(match.Piece(GreenSide, KeyIndex).captured);
 
@@ -101,10 +101,10 @@ TEST_F(WholeMatch, RedKeyReachesGreensKeySquare)
     {
         Press(key);
     }
-    EXPECT_EQ(matchSession.Match(), before);
+    EXPECT_EQ(matchSession->Match(), before);
     Press(Key::Escape);
-    EXPECT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(screen->mode, MainMenu);
     EXPECT_EQ(menu->selected, 0);
-    EXPECT_EQ(matchSession.Match().Winner(), NoWinner);
+    EXPECT_EQ(matchSession->Match().Winner(), NoWinner);
     EXPECT_TRUE(Logged("Closing game"));
 }

@@ -23,14 +23,14 @@ class Picking : public SceneTest
   protected:
     static void Click(int side, int index)
     {
-        const Vec3 centre = SquareCentre(matchSession.Match().Piece(side, index).square);
+        const Vec3 centre = SquareCentre(matchSession->Match().Piece(side, index).square);
         int x = 0;
         int y = 0;
         Project(centre.x, centre.y, centre.z, &x, &y);
         PickPiece(x, y);
     }
 
-    static int Selected() { return matchSession.Match().Move().selected; }
+    static int Selected() { return matchSession->Match().Move().selected; }
 };
 } // namespace
 
@@ -49,7 +49,7 @@ TEST_F(Picking, ClickOnEachPieceSelectsItForItsOwnSideOnly)
         const int mover = turn.mover;
         CBoardTurn board;
         board.turnAngle = board.restAngle = turn.rest;
-        matchAnimation.PlaceBoard(board);
+        matchAnimation->PlaceBoard(board);
         ShowMatch(CMatch::Starting(mover));
         for (int side = RedSide; side <= GreenSide; ++side)
         {
@@ -64,11 +64,11 @@ TEST_F(Picking, ClickOnEachPieceSelectsItForItsOwnSideOnly)
                 // A piece of the other side says whose it is.
                 EXPECT_EQ(feedback.notice,
                           side == mover ? "" : OtherSidesPieceText(settings.GetPlayerName(side)));
-                EXPECT_EQ(matchSession.Match().SideToMove(), mover);
+                EXPECT_EQ(matchSession->Match().SideToMove(), mover);
             }
         }
     }
-    EXPECT_EQ(matchSession.Match().Move().movesLeft, 5); // the last click: index 8, top face 5
+    EXPECT_EQ(matchSession->Match().Move().movesLeft, 5); // the last click: index 8, top face 5
 }
 
 // A pick reads the match and the animation and changes neither but for the
@@ -77,18 +77,18 @@ TEST_F(Picking, APickChangesNothingButTheSelection)
 {
     ASSERT_EQ(SelectPiece(KeyIndex), StepAllowed);
     ASSERT_EQ(StepPiece(NextRow), StepAllowed); // red's key: its move ends, green's turn
-    matchAnimation.Update(0.1f, matchSession);  // the key still rolls
-    matchAnimation.PlaceBoard(CBoardTurn());    // the board at rest for the click
-    const CMatchAnimation animation = matchAnimation;
-    CMatch expected = matchSession.Match();
+    matchAnimation->Update(0.1f, *matchSession); // the key still rolls
+    matchAnimation->PlaceBoard(CBoardTurn());    // the board at rest for the click
+    const CMatchAnimation animation = *matchAnimation;
+    CMatch expected = matchSession->Match();
     ASSERT_EQ(expected.SideToMove(), GreenSide);
     ASSERT_TRUE(expected.Select(2));
     Click(GreenSide, 2);
-    EXPECT_TRUE(matchSession.Match() == expected);
-    EXPECT_TRUE(matchAnimation == animation);
+    EXPECT_TRUE(matchSession->Match() == expected);
+    EXPECT_TRUE(*matchAnimation == animation);
     PickPiece(5, 5);
-    EXPECT_TRUE(matchSession.Match() == expected);
-    EXPECT_TRUE(matchAnimation == animation);
+    EXPECT_TRUE(matchSession->Match() == expected);
+    EXPECT_TRUE(*matchAnimation == animation);
 }
 
 struct Refusal
@@ -104,9 +104,9 @@ class PickingRefused : public Picking, public testing::WithParamInterface<Refusa
 TEST_P(PickingRefused, ClickChangesNothing)
 {
     GetParam().arrange();
-    const CMatch before = matchSession.Match();
+    const CMatch before = matchSession->Match();
     Click(before.SideToMove(), 1);
-    EXPECT_TRUE(matchSession.Match() == before);
+    EXPECT_TRUE(matchSession->Match() == before);
     EXPECT_NE(Selected(), 1);
 }
 
@@ -122,18 +122,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickingRefused,
                                                  {
                                                      CBoardTurn turning;
                                                      turning.turning = true;
-                                                     matchAnimation.PlaceBoard(turning);
+                                                     matchAnimation->PlaceBoard(turning);
                                                  }},
-                                         Refusal{"main menu", [] { screen.mode = MainMenu; }},
-                                         Refusal{"in-game menu", [] { screen.mode = InGameMenu; }},
+                                         Refusal{"main menu", [] { screen->mode = MainMenu; }},
+                                         Refusal{"in-game menu", [] { screen->mode = InGameMenu; }},
                                          Refusal{"other side's network turn",
                                                  []
                                                  {
-                                                     settings.networkGame = true;
-                                                     settings.greenIsLocal = false;
-                                                     matchSession.Begin(CMatch::Starting(GreenSide),
-                                                                        Person, Person, true,
-                                                                        false);
+                                                     settings.network.networkGame = true;
+                                                     settings.players.greenIsLocal = false;
+                                                     matchSession->Begin(
+                                                         CMatch::Starting(GreenSide), Person,
+                                                         Person, true, false);
                                                      PlaceViewForSide(RedSide);
                                                  }}),
                          [](const testing::TestParamInfo<Refusal>& info)
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickingRefused,
 // (red is drawn before green).
 TEST_F(Picking, NearerOfTwoOverlappingPiecesWins)
 {
-    CMatch match = matchSession.Match();
+    CMatch match = matchSession->Match();
     CPieceState red = match.Piece(RedSide, 0);
     red.square = GreenHomeFirstSquare - BoardColumns; // one row in front of green's die 0
     match.SetPiece(RedSide, 0, red);

@@ -23,9 +23,9 @@ class Presses : public Screens
     void SetUp() override
     {
         Screens::SetUp();
-        settings.networkGame = false;
+        settings.network.networkGame = false;
         StartGame();
-        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(screen->mode, Playing);
         ASSERT_EQ(SelectPiece(RedDie3), StepAllowed);
     }
 
@@ -37,7 +37,7 @@ class Presses : public Screens
 
     const CSettings saved = settings;
 
-    static const CMoveState& RedMove() { return matchSession.Match().Move(); }
+    static const CMoveState& RedMove() { return matchSession->Match().Move(); }
 
     // What the frame loop does for the moving die: its roll ends in the
     // update step, then the oldest waiting press is played in the next
@@ -65,7 +65,7 @@ TEST_F(Presses, ABurstDuringRollsPlaysEveryPressInOrder)
     EXPECT_EQ(RedMove().stepCount, 5);
     EXPECT_EQ(WaitingPresses(), 0u);
     // Three rows up, two columns on.
-    EXPECT_EQ(matchSession.Match().Piece(RedSide, RedDie3).square, 3 + 27 + 2);
+    EXPECT_EQ(matchSession->Match().Piece(RedSide, RedDie3).square, 3 + 27 + 2);
     EXPECT_TRUE(feedback.notice.empty());
 }
 
@@ -141,12 +141,12 @@ TEST_F(Presses, EachRefusedStepGivesItsReason)
             FinishRollsAndPlay();
         }
         feedback.Clear();
-        const CMatch before = matchSession.Match();
+        const CMatch before = matchSession->Match();
 
         Press(c.key);
         EXPECT_EQ(feedback.notice, c.reason);
         EXPECT_GT(feedback.FlashStrength(), 0.0f);
-        EXPECT_EQ(matchSession.Match(), before);
+        EXPECT_EQ(matchSession->Match(), before);
     }
 }
 
@@ -162,9 +162,9 @@ TEST_F(Presses, PressesWithoutASelectionAfterAWinOrOnTheOtherMachineSayWhy)
     EXPECT_EQ(feedback.notice, "The match is over");
 
     // Green played at the other machine, and to move.
-    settings.greenIsLocal = false;
-    settings.playerNames[GreenSide] = "Brunhilde";
-    matchSession.Begin(CMatch::Starting(GreenSide), Person, Person, true, false);
+    settings.players.greenIsLocal = false;
+    settings.players.playerNames[GreenSide] = "Brunhilde";
+    matchSession->Begin(CMatch::Starting(GreenSide), Person, Person, true, false);
     feedback.Clear();
     Press(Key::Up);
     EXPECT_EQ(feedback.notice, "Wait for Brunhilde's move");
@@ -177,8 +177,8 @@ TEST_F(Presses, APressDuringTheRollThatEndedTheMoveAsksForASelection)
 {
     ASSERT_EQ(SelectPiece(KeyIndex), StepAllowed);
     Press(Key::Up); // the key's one step: green to move
-    ASSERT_EQ(matchSession.Match().SideToMove(), GreenSide);
-    ASSERT_TRUE(matchSession.Rolling());
+    ASSERT_EQ(matchSession->Match().SideToMove(), GreenSide);
+    ASSERT_TRUE(matchSession->Rolling());
     Press(Key::Up);
     EXPECT_EQ(feedback.notice, "Click one of your dice first");
     EXPECT_EQ(WaitingPresses(), 0u);
@@ -190,7 +190,7 @@ TEST_F(Presses, APressDuringTheRollThatEndedTheMoveAsksForASelection)
 // stays to move).
 TEST_F(Presses, EveryPressThatCannotMoveSaysWhy)
 {
-    settings.playerNames[GreenSide] = "Brunhilde";
+    settings.players.playerNames[GreenSide] = "Brunhilde";
     struct Case
     {
         const char* what;
@@ -215,19 +215,19 @@ TEST_F(Presses, EveryPressThatCannotMoveSaysWhy)
         SCOPED_TRACE(c.what);
         const int mover =
             c.key == Key::Delete && c.greenHere && c.green == Person ? RedSide : GreenSide;
-        matchSession.Begin(CMatch::Starting(mover), Person, c.green, true, c.greenHere);
+        matchSession->Begin(CMatch::Starting(mover), Person, c.green, true, c.greenHere);
         if (mover == RedSide)
         {
             ASSERT_EQ(SelectPiece(RedDie3), StepAllowed);
         }
         feedback.Clear();
-        const CMatch before = matchSession.Match();
+        const CMatch before = matchSession->Match();
         Press(c.key);
         EXPECT_EQ(feedback.notice, c.said);
-        EXPECT_EQ(matchSession.Match(), before);
+        EXPECT_EQ(matchSession->Match(), before);
     }
     // A click on the board during the other machine's turn says the same.
-    matchSession.Begin(CMatch::Starting(GreenSide), Person, Person, true, false);
+    matchSession->Begin(CMatch::Starting(GreenSide), Person, Person, true, false);
     feedback.Clear();
     OnLeftClick(5, 5);
     EXPECT_EQ(feedback.notice, "Wait for Brunhilde's move");

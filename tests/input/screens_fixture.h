@@ -8,6 +8,7 @@
 
 #include "app/console_commands.h"
 #include "app/match_start.h"
+#include "app/program.h"
 #include "app/program_state.h"
 #include "common/log.h"
 #include "common/match_state.h"
@@ -38,16 +39,31 @@ class Screens : public GLTest
     void SetUp() override
     {
         GLTest::SetUp();
-        messageLog = new CLog();
-        BuildProgramObjects();
+        FreshLog();
+        objects.emplace();
         modelFiles.emplace();
     }
 
     void TearDown() override
     {
+        // The objects go while the window's context lives.
+        objects.reset();
         GLTest::TearDown();
         modelFiles.reset();
     }
+
+    // A new, empty message log in place of the last (a test that resets the
+    // program's state midway starts its log again).
+    void FreshLog()
+    {
+        log.emplace();
+        messageLog = &*log;
+    }
+
+    std::optional<CLog> log;
+    std::optional<CProgramObjects> objects;
+    // The frame loop's passes, for the tests that run them.
+    CFrameLoop loop;
 
     std::optional<ScratchModelFiles> modelFiles;
 

@@ -20,8 +20,8 @@ class Agreement : public ConnectionFixture
     {
         HostAndJoin();
         Send(MarkedName("Bob", GreenSide));
-        FramesWhile([] { return screen.mode != Playing; });
-        ASSERT_EQ(screen.mode, Playing);
+        FramesWhile([] { return screen->mode != Playing; });
+        ASSERT_EQ(screen->mode, Playing);
     }
 
     // The next message that is not a keep-alive.
@@ -47,7 +47,7 @@ class Agreement : public ConnectionFixture
         Send(BuildPieceStepMessage(GreenKeyName, NextRow));
         Settle();
         ASSERT_EQ(Match().SideToMove(), RedSide);
-        ASSERT_EQ(matchSession.Moves().size(), 2u);
+        ASSERT_EQ(matchSession->Moves().size(), 2u);
     }
 };
 } // namespace
@@ -59,11 +59,11 @@ TEST_F(Agreement, ATakeBackAskedHereIsDoneOnceThePeerAccepts)
     TakeBackMove();
     const MessageBuffer asked = ReceiveSpoken();
     EXPECT_EQ(asked, BuildAgreementMessage(AgreementTakeBack, RedSide));
-    EXPECT_EQ(matchSession.Moves().size(), 2u) << "asked, not done";
+    EXPECT_EQ(matchSession->Moves().size(), 2u) << "asked, not done";
     // The answer is applied in its place among the peer's messages.
     Send(BuildAgreementMessage(AgreementAccept, GreenSide));
     Settle();
-    EXPECT_TRUE(matchSession.Moves().empty());
+    EXPECT_TRUE(matchSession->Moves().empty());
     EXPECT_EQ(Match(), CMatch::Starting(RedSide));
     EXPECT_EQ(LogCount("Bob accepted"), 1);
 
@@ -83,7 +83,7 @@ TEST_F(Agreement, APeerOfThePlainProtocolIsNeverAskedAndItsAgreementsAreDropped)
     Settle();
     TakeBackMove();
     OfferDraw();
-    EXPECT_FALSE(matchSession.HasPendingOffer());
+    EXPECT_FALSE(matchSession->HasPendingOffer());
     EXPECT_NE(feedback.notice.find("cannot answer offers"), std::string::npos) << feedback.notice;
     // Whatever it sends of the kind is dropped; the match goes on.
     Send(BuildAgreementMessage(AgreementResign, GreenSide));

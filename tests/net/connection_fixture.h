@@ -96,17 +96,17 @@ class ConnectionFixture : public ::testing::Test
     {
         SysCloseSocket(peer);
         SysCloseSocket(listener);
-        if (netLink.state != Idle)
+        if (netLink->state != Idle)
         {
             CloseConnection();
         }
         // The next test starts from the main menu with an empty chat log.
-        if (screen.mode != MainMenu)
+        if (screen->mode != MainMenu)
         {
             CloseGame();
-            screen.mode = MainMenu;
+            screen->mode = MainMenu;
         }
-        netStatus.chatLines.RemoveAll();
+        netStatus->chatLines.RemoveAll();
         DestroyPanels();
         delete camera;
         camera = nullptr;
@@ -136,7 +136,7 @@ class ConnectionFixture : public ::testing::Test
     void StartHosting()
     {
         SetNetworkSettings(true, RedSide, "Alice", port);
-        netLink.state = Starting;
+        netLink->state = Starting;
         Frame();
         ASSERT_TRUE(LogHas(messageLog, "Waiting for client..."));
     }
@@ -159,11 +159,11 @@ class ConnectionFixture : public ::testing::Test
     void Join()
     {
         peer = ConnectToHost();
-        for (int i = 0; i < MaxFrames && netLink.state != Connected; ++i)
+        for (int i = 0; i < MaxFrames && netLink->state != Connected; ++i)
         {
             Frame();
         }
-        ASSERT_EQ(netLink.state, Connected);
+        ASSERT_EQ(netLink->state, Connected);
         joinedName = Receive();
         EXPECT_EQ(Spoken(joinedName), Bytes(BuildTextMessage(PlayerNameMessage, "Alice")));
     }
@@ -179,11 +179,11 @@ class ConnectionFixture : public ::testing::Test
     {
         HostAndJoin();
         Send(BuildTextMessage(PlayerNameMessage, "Bob"));
-        for (int i = 0; i < MaxFrames && screen.mode != Playing; ++i)
+        for (int i = 0; i < MaxFrames && screen->mode != Playing; ++i)
         {
             Frame();
         }
-        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(screen->mode, Playing);
         ASSERT_EQ(Match().SideToMove(), RedSide);
     }
 
@@ -265,7 +265,7 @@ class ConnectionFixture : public ::testing::Test
         for (int i = 0; i < MaxFrames && quiet < QuietFrames; ++i)
         {
             Frame();
-            quiet = netLink.moveQueue.empty() && AllAtRest() ? quiet + 1 : 0;
+            quiet = netLink->moveQueue.empty() && AllAtRest() ? quiet + 1 : 0;
         }
     }
 
@@ -313,7 +313,7 @@ class ConnectionFixture : public ::testing::Test
         listener = SysListenAnyFamily(port);
         ASSERT_NE(listener, SysNoSocket);
         SetNetworkSettings(false, RedSide, "Bob", port, address);
-        netLink.state = Starting;
+        netLink->state = Starting;
         AcceptPeer();
         ASSERT_NE(peer, SysNoSocket);
         const MessageBuffer name = ReceiveSpoken();

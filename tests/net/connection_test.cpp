@@ -38,7 +38,7 @@ TEST_F(Connection, NameExchangeStartsTheGameOnceAndShowsThePeersName)
     Send(BuildTextMessage(PlayerNameMessage, "Eve"));
     Frames(5);
     EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
-    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(screen->mode, Playing);
 }
 
 TEST_F(Connection, LocalStepsAndUndoGoOutAsExactMessages)
@@ -88,16 +88,16 @@ TEST_F(Connection, PeerStepsApplyMirroredAndOnlyOncePiecesRest)
         burst.insert(burst.end(), one.begin(), one.end());
     }
     SendBytes(burst);
-    for (int i = 0; i < MaxFrames && netLink.moveQueue.empty(); ++i)
+    for (int i = 0; i < MaxFrames && netLink->moveQueue.empty(); ++i)
     {
         Frame(false);
     }
     Frames(4, false); // rolls held: the first step is made, the rest wait
-    EXPECT_TRUE(matchSession.Rolling());
+    EXPECT_TRUE(matchSession->Rolling());
     EXPECT_EQ(Match().Move().selected, 8);
     EXPECT_EQ(Match().Move().LastDirection(), PrevRow);
     EXPECT_EQ(Match().Move().stepCount, 1);
-    EXPECT_EQ(netLink.moveQueue.size(), 2u);
+    EXPECT_EQ(netLink->moveQueue.size(), 2u);
     Settle();
     EXPECT_EQ(Match().Move().stepCount, 3);
     EXPECT_EQ(Match().NameAt(71 - 27), 264);
@@ -125,12 +125,12 @@ TEST_F(Connection, MessagesSplitIntoPiecesAreHandledWhenWhole)
     {
         SendBytes({chat.begin() + from, chat.begin() + to});
         Frames(5);
-        EXPECT_EQ(netStatus.chatLines.Count(), 0) << to << " bytes sent";
+        EXPECT_EQ(netStatus->chatLines.Count(), 0) << to << " bytes sent";
     }
     SendBytes({chat.begin() + 71, chat.end()});
     Frames(5);
-    ASSERT_EQ(netStatus.chatLines.Count(), 1);
-    EXPECT_EQ(*netStatus.chatLines.begin(), "[Bob] hello");
+    ASSERT_EQ(netStatus->chatLines.Count(), 1);
+    EXPECT_EQ(*netStatus->chatLines.begin(), "[Bob] hello");
     // The line shows in the closed chat panel, marked unread; only Insert
     // opens the input line.
     EXPECT_EQ(chatBox->state, Closed);
@@ -154,8 +154,8 @@ TEST_F(Connection, AWaitingMatchDrawsWhatTheNetworkBrings)
     EXPECT_EQ(NextFrame(0.0, 0.0), NoFrame);
 
     Send(BuildTextMessage(ChatTextMessage, "hello"));
-    FramesWhile([] { return netStatus.chatLines.Count() == 0; });
-    ASSERT_EQ(netStatus.chatLines.Count(), 1);
+    FramesWhile([] { return netStatus->chatLines.Count() == 0; });
+    ASSERT_EQ(netStatus->chatLines.Count(), 1);
     EXPECT_EQ(NextFrame(0.0, 0.0), ChangedFrame);
 }
 
@@ -163,7 +163,7 @@ TEST_F(Connection, ChatGoesOutAndUntrustedTextIsCutAndCleaned)
 {
     StartMatch();
     SendChatLine("hi");
-    EXPECT_EQ(*netStatus.chatLines.begin(), "[Alice] hi");
+    EXPECT_EQ(*netStatus->chatLines.begin(), "[Alice] hi");
     EXPECT_EQ(Spoken(Receive()), Bytes(BuildTextMessage(ChatTextMessage, "hi")));
     SendChatLine("");
     EXPECT_EQ(OutgoingCount(), 0u);
@@ -180,10 +180,10 @@ TEST_F(Connection, ChatGoesOutAndUntrustedTextIsCutAndCleaned)
     both.insert(both.end(), tail.begin(), tail.end());
     SendBytes(both);
     Frames(10);
-    ASSERT_EQ(netStatus.chatLines.Count(), 2);
-    const std::string line = *netStatus.chatLines.begin();
+    ASSERT_EQ(netStatus->chatLines.Count(), 2);
+    const std::string line = *netStatus->chatLines.begin();
     EXPECT_EQ(line, "[Bob] " + std::string(3, 'x') + "?" + std::string(MaxTextLength - 4, 'x'));
-    EXPECT_TRUE(netLink.moveQueue.empty());
+    EXPECT_TRUE(netLink->moveQueue.empty());
     EXPECT_EQ(Match().NameAt(67), GreenKeyName);
 }
 
@@ -195,7 +195,7 @@ TEST_F(Connection, StepsAndUndosOutOfTurnAreDropped)
     Send(BuildUndoMessage());
     Send(BuildPieceStepMessage(999, NextRow));
     Frames(10);
-    EXPECT_TRUE(netLink.moveQueue.empty());
+    EXPECT_TRUE(netLink->moveQueue.empty());
     EXPECT_EQ(Match().NameAt(67), GreenKeyName);
     EXPECT_TRUE(LogHas(messageLog, "Dropped a step received out of turn"));
     EXPECT_TRUE(LogHas(messageLog, "Dropped an undo received out of turn"));
@@ -234,20 +234,20 @@ TEST_F(Connection, PeerClosingFallsBackToALocalGame)
     Settle();
     SysCloseSocket(peer);
     peer = SysNoSocket;
-    for (int i = 0; i < MaxFrames && settings.networkGame; ++i)
+    for (int i = 0; i < MaxFrames && settings.network.networkGame; ++i)
     {
         Frame();
     }
     EXPECT_TRUE(LogHas(messageLog, "connection closed... falling back to local game"));
-    EXPECT_FALSE(settings.networkGame);
-    EXPECT_TRUE(settings.redIsLocal && settings.greenIsLocal);
+    EXPECT_FALSE(settings.network.networkGame);
+    EXPECT_TRUE(settings.players.redIsLocal && settings.players.greenIsLocal);
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->eye.x, 52.0f); // behind green, the side to move
     EXPECT_EQ(lightPosition[0], -40.0f);
-    EXPECT_EQ(netLink.state, Idle);
+    EXPECT_EQ(netLink->state, Idle);
     // A HUD line says what happened; the console is not forced open.
     EXPECT_EQ(console->state, Closed);
-    EXPECT_EQ(netStatus.notice, "Connection lost: both sides are played here now");
+    EXPECT_EQ(netStatus->notice, "Connection lost: both sides are played here now");
 
     // The local player now moves green here, and nothing is sent.
     ASSERT_EQ(PersonSelects(KeyIndex), StepAllowed);
@@ -261,20 +261,20 @@ TEST_F(Connection, NetworkGameChosenAgainAfterAFallbackStartsCleanly)
     StartMatch();
     SysCloseSocket(peer);
     peer = SysNoSocket;
-    for (int i = 0; i < MaxFrames && settings.networkGame; ++i)
+    for (int i = 0; i < MaxFrames && settings.network.networkGame; ++i)
     {
         Frame();
     }
-    ASSERT_FALSE(settings.networkGame);
+    ASSERT_FALSE(settings.network.networkGame);
     CloseGame();
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     const int logged = messageLog->Count();
 
     // The settings dialog makes it a network game again; the dead connection
     // of the first match must not take it back before the player starts.
     SetNetworkSettings(true, RedSide, "Alice", port);
     Frames(10);
-    EXPECT_TRUE(settings.networkGame);
+    EXPECT_TRUE(settings.network.networkGame);
     EXPECT_EQ(messageLog->Count(), logged);
     EXPECT_EQ(console->state, Closed);
 
@@ -286,12 +286,12 @@ TEST_F(Connection, ClosingTheGameClosesTheConnectionAndEmptiesTheQueues)
 {
     StartMatch();
     SendChatLine("queued");
-    netLink.moveQueue.push_back({16, NextRow});
+    netLink->moveQueue.push_back({16, NextRow});
     CloseGame();
     EXPECT_TRUE(LogHas(messageLog, "Connection closed"));
-    EXPECT_EQ(netLink.state, Idle);
+    EXPECT_EQ(netLink->state, Idle);
     EXPECT_EQ(OutgoingCount(), 0u);
-    EXPECT_TRUE(netLink.moveQueue.empty());
+    EXPECT_TRUE(netLink->moveQueue.empty());
 }
 
 TEST_F(Connection, NowhereToConnectToClosesOneFrameLater)
@@ -314,15 +314,15 @@ TEST_F(Connection, NowhereToConnectToClosesOneFrameLater)
     for (const Case& c : cases)
     {
         SetNetworkSettings(c.host, RedSide, "Alice", port, c.address);
-        netLink.state = Starting;
+        netLink->state = Starting;
         Frame();
         // A host name is looked up off the frame; the frames go on meanwhile.
-        FramesWhile([] { return netLink.state == Connecting; });
+        FramesWhile([] { return netLink->state == Connecting; });
         EXPECT_EQ(*messageLog->begin(), c.logged) << c.address;
-        EXPECT_EQ(netLink.state, ResolveFailed);
+        EXPECT_EQ(netLink->state, ResolveFailed);
         Frame();
         EXPECT_EQ(*messageLog->begin(), "Connection closed");
-        EXPECT_EQ(netLink.state, Idle);
+        EXPECT_EQ(netLink->state, Idle);
     }
 }
 
@@ -330,12 +330,12 @@ TEST_F(Connection, JoinerStartedBeforeTheHostConnectsOnceItListens)
 {
     // A name with letters in it is resolved; this one is the loopback host.
     SetNetworkSettings(false, GreenSide, "Bob", port, "localhost");
-    netLink.state = Starting;
+    netLink->state = Starting;
     // The name is looked up off the frame, which goes on meanwhile.
     FramesWhile([] { return !LogHas(messageLog, "Waiting for host..."); });
     Frames(20);
     EXPECT_TRUE(LogHas(messageLog, "Waiting for host..."));
-    EXPECT_EQ(netLink.state, Connecting);
+    EXPECT_EQ(netLink->state, Connecting);
 
     listener = SysTcpSocket();
     ASSERT_TRUE(SysListen(listener, port));
@@ -347,30 +347,30 @@ TEST_F(Connection, JoinerStartedBeforeTheHostConnectsOnceItListens)
         });
     ASSERT_NE(peer, SysNoSocket);
     EXPECT_EQ(Spoken(Receive()), Bytes(BuildTextMessage(PlayerNameMessage, "Bob")));
-    EXPECT_EQ(netLink.state, Connected);
+    EXPECT_EQ(netLink->state, Connected);
 }
 
 TEST_F(Connection, StartingAgainFromTheMenuClosesTheFirstAttemptAndListensAgain)
 {
     menu = new CMenu(800, 600);
     SetNetworkSettings(true, RedSide, "Alice", port);
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         OnKeyDown(Key::Enter, {});
-        EXPECT_EQ(netLink.state, Starting);
+        EXPECT_EQ(netLink->state, Starting);
         Frame();
         EXPECT_EQ(*messageLog->begin(), "Waiting for client...") << "attempt " << attempt;
-        EXPECT_EQ(netLink.state, Connecting);
+        EXPECT_EQ(netLink->state, Connecting);
         // The waiting screen shows, not the console.
         EXPECT_EQ(console->state, Closed);
-        ASSERT_FALSE(netStatus.waitLines.empty());
-        EXPECT_EQ(netStatus.waitLines[0],
+        ASSERT_FALSE(netStatus->waitLines.empty());
+        EXPECT_EQ(netStatus->waitLines[0],
                   "Hosting on port " + std::to_string(port) + " - waiting for a player");
         // Esc on the waiting screen stops hosting; the menu shows again.
         OnKeyDown(Key::Escape, {});
-        EXPECT_EQ(netLink.state, Idle);
-        EXPECT_TRUE(netStatus.waitLines.empty());
+        EXPECT_EQ(netLink->state, Idle);
+        EXPECT_TRUE(netStatus->waitLines.empty());
         EXPECT_TRUE(LogHas(messageLog, "Stopped hosting"));
     }
     EXPECT_TRUE(LogHas(messageLog, "Connection closed"));
@@ -378,7 +378,7 @@ TEST_F(Connection, StartingAgainFromTheMenuClosesTheFirstAttemptAndListensAgain)
     // Quitting from the menu closes nothing more.
     menu->selected = 2;
     OnKeyDown(Key::Enter, {});
-    EXPECT_EQ(netLink.state, Idle);
+    EXPECT_EQ(netLink->state, Idle);
     delete menu;
     menu = nullptr;
 }
@@ -455,7 +455,7 @@ TEST_F(Connection, HostileStreamLeavesTheBoardConsistent)
     EXPECT_EQ(Match().Soundness(), "");
     EXPECT_GT(turnsPassed, 2);
     EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
-    for (const std::string& line : netStatus.chatLines)
+    for (const std::string& line : netStatus->chatLines)
     {
         for (const char c : line)
         {
@@ -496,8 +496,8 @@ TEST_F(Connection, ConnectionsThatCloseBeforeTheirNameLeaveTheHostWaiting)
         }
         EXPECT_TRUE(LogHas(messageLog, "Waiting for client..."));
         EXPECT_FALSE(LogHas(messageLog, "connection closed... falling back to local game"));
-        EXPECT_TRUE(settings.networkGame);
-        EXPECT_EQ(screen.mode, MainMenu);
+        EXPECT_TRUE(settings.network.networkGame);
+        EXPECT_EQ(screen->mode, MainMenu);
     }
     // The line is written at most once a second, however many probes come.
     const auto seconds =
@@ -509,11 +509,11 @@ TEST_F(Connection, ConnectionsThatCloseBeforeTheirNameLeaveTheHostWaiting)
     // The player who comes next gets the whole name exchange.
     Join();
     Send(BuildTextMessage(PlayerNameMessage, "Bob"));
-    for (int i = 0; i < MaxFrames && screen.mode != Playing; ++i)
+    for (int i = 0; i < MaxFrames && screen->mode != Playing; ++i)
     {
         Frame();
     }
-    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(screen->mode, Playing);
     EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
 }
 
@@ -533,11 +533,11 @@ TEST_F(Connection, TwoHundredProbesInARowThenThePlayerGetsIn)
     }
     Join();
     Send(BuildTextMessage(PlayerNameMessage, "Bob"));
-    for (int i = 0; i < MaxFrames && screen.mode != Playing; ++i)
+    for (int i = 0; i < MaxFrames && screen->mode != Playing; ++i)
     {
         Frame();
     }
-    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(screen->mode, Playing);
     EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
@@ -563,14 +563,14 @@ TEST_F(Connection, ASecondConnectionDuringAGameIsClosedAtOnce)
     EXPECT_TRUE(LogHas(messageLog, "Refused a second connection from 127.0.0.1"));
 
     // The first player's connection goes on as before.
-    EXPECT_TRUE(settings.networkGame);
+    EXPECT_TRUE(settings.network.networkGame);
     Send(BuildTextMessage(ChatTextMessage, "still here"));
-    for (int i = 0; i < MaxFrames && netStatus.chatLines.Count() == 0; ++i)
+    for (int i = 0; i < MaxFrames && netStatus->chatLines.Count() == 0; ++i)
     {
         Frame();
     }
-    ASSERT_EQ(netStatus.chatLines.Count(), 1);
-    EXPECT_EQ(*netStatus.chatLines.begin(), "[Bob] still here");
+    ASSERT_EQ(netStatus->chatLines.Count(), 1);
+    EXPECT_EQ(*netStatus->chatLines.begin(), "[Bob] still here");
 }
 
 TEST_F(Connection, AFloodIsReadWithinAFewFramesAndOnlyChatIsDropped)
@@ -604,13 +604,13 @@ TEST_F(Connection, AFloodIsReadWithinAFewFramesAndOnlyChatIsDropped)
     {
         Frame(false);
     }
-    EXPECT_EQ(Match().Move().stepCount + static_cast<int>(netLink.moveQueue.size()), 3);
+    EXPECT_EQ(Match().Move().stepCount + static_cast<int>(netLink->moveQueue.size()), 3);
     Settle();
     EXPECT_EQ(Match().Move().stepCount, 3);
     EXPECT_EQ(Match().NameAt(71 - 27), 264);
 
     // Unlimited, the chat log would be full (it keeps MaxLogLines lines).
-    EXPECT_GE(netStatus.chatLines.Count(), static_cast<int>(ChatBurstLines));
-    EXPECT_LT(netStatus.chatLines.Count(), MaxLogLines);
+    EXPECT_GE(netStatus->chatLines.Count(), static_cast<int>(ChatBurstLines));
+    EXPECT_LT(netStatus->chatLines.Count(), MaxLogLines);
     EXPECT_EQ(LogCount("Dropped chat arriving faster than a person can type"), 1);
 }

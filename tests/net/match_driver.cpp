@@ -33,6 +33,7 @@
 #include "app/layers.h"
 #include "app/match_autosave.h"
 #include "app/match_start.h"
+#include "app/program.h"
 #include "net_instance.h"
 
 #include "game/match.h"
@@ -50,6 +51,9 @@
 
 namespace
 {
+// The run's state (the match session, the screen, the animation, the link
+// and the connection's lines), bound for the whole process.
+const CRunScope run;
 using namespace net_instance;
 
 constexpr auto Deadline = std::chrono::seconds(15);
@@ -173,7 +177,7 @@ void SpoilOwnBoard()
     }
     die.square = to;
     spoilt.SetPiece(other, 2, die);
-    matchSession.Replace(spoilt);
+    matchSession->Replace(spoilt);
 }
 
 void NoteDisagreements()
@@ -241,7 +245,7 @@ void SubmitHere(CommandKind kind)
     command.kind = kind;
     command.origin = CommandOrigin::Person;
     command.side = localSide;
-    if (matchSession.Submit(command) != StepAllowed)
+    if (matchSession->Submit(command) != StepAllowed)
     {
         std::fprintf(stderr, "offer or answer refused\n");
         failed = true;
@@ -253,12 +257,12 @@ void SubmitHere(CommandKind kind)
 // back accepted, a draw declined.
 void AnswerOffers()
 {
-    if (!agree || screen.mode != Playing || !matchSession.HasPendingOffer() ||
-        matchSession.PendingOfferMadeHere() || !AllAtRest() || !netLink.moveQueue.empty())
+    if (!agree || screen->mode != Playing || !matchSession->HasPendingOffer() ||
+        matchSession->PendingOfferMadeHere() || !AllAtRest() || !netLink->moveQueue.empty())
     {
         return;
     }
-    SubmitHere(matchSession.PendingOfferKind() == CommandKind::TakeBack
+    SubmitHere(matchSession->PendingOfferKind() == CommandKind::TakeBack
                    ? CommandKind::AcceptOffer
                    : CommandKind::DeclineOffer);
 }
@@ -267,7 +271,7 @@ void AnswerOffers()
 // move; true while one waits for its answer (nothing is played meanwhile).
 bool MakeOffers()
 {
-    if (matchSession.HasPendingOffer())
+    if (matchSession->HasPendingOffer())
     {
         return true;
     }
@@ -290,9 +294,9 @@ bool MakeOffers()
 // and the other side's moves are all applied.
 void PlayLocalTurn()
 {
-    localSide = settings.redIsLocal ? RedSide : GreenSide;
-    if (screen.mode != Playing || Match().IsOver() || Match().SideToMove() != localSide ||
-        !AllAtRest() || !netLink.moveQueue.empty() || !NetInStep())
+    localSide = settings.players.redIsLocal ? RedSide : GreenSide;
+    if (screen->mode != Playing || Match().IsOver() || Match().SideToMove() != localSide ||
+        !AllAtRest() || !netLink->moveQueue.empty() || !NetInStep())
     {
         return;
     }
@@ -329,11 +333,11 @@ std::string ChatLine(int side, const char* text)
 // when both lines are in and nothing is left to send.
 bool MatchOver()
 {
-    if (!Match().IsOver() || !AllAtRest() || !netLink.moveQueue.empty())
+    if (!Match().IsOver() || !AllAtRest() || !netLink->moveQueue.empty())
     {
         return false;
     }
-    const CLog& chat = netStatus.chatLines;
+    const CLog& chat = netStatus->chatLines;
     const std::string mine = ChatLine(localSide, "gg");
     const std::string theirs = ChatLine(1 - localSide, "gg");
     const bool won = Match().Winner() == localSide;
@@ -347,14 +351,14 @@ bool MatchOver()
 void PrintState()
 {
     std::printf("winner %d\nfirst %d\ndisagreements %zu\nnames %s|%s\nboard", Match().Winner(),
-                settings.firstPlayer, disagreements.size(), settings.GetPlayerName(0).c_str(),
-                settings.GetPlayerName(1).c_str());
+                settings.players.firstPlayer, disagreements.size(),
+                settings.GetPlayerName(0).c_str(), settings.GetPlayerName(1).c_str());
     for (SquareIndex s = 0; s < BoardSquares; ++s)
     {
         std::printf(" %d", Match().NameAt(s));
     }
     std::printf("\n");
-    std::vector<std::string> oldestFirst(netStatus.chatLines.begin(), netStatus.chatLines.end());
+    std::vector<std::string> oldestFirst(netStatus->chatLines.begin(), netStatus->chatLines.end());
     for (auto line = oldestFirst.rbegin(); line != oldestFirst.rend(); ++line)
     {
         std::printf("chat %s\n", line->c_str());
@@ -405,7 +409,7 @@ int main(int argc, char** argv)
     CreatePanels();
     messageLog->mirror = MirrorLogLine;
     SetNetworkSettings(isHost, localSide, argv[4], static_cast<uint16_t>(std::atoi(argv[2])));
-    netLink.state = Starting; // what the main menu's start entry does
+    netLink->state = Starting; // what the main menu's start entry does
 
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + (slow ? SlowDeadline : Deadline);
@@ -414,7 +418,7 @@ int main(int argc, char** argv)
     while (!over)
     {
         Frame();
-        if (!playing && screen.mode == Playing)
+        if (!playing && screen->mode == Playing)
         {
             playing = true;
             std::printf("playing\n");
@@ -426,8 +430,8 @@ int main(int argc, char** argv)
         over = MatchOver();
         // A connection closed before any game (a host that refused this
         // joiner) leaves nothing to play.
-        const bool closed = netLink.state == Idle && !playing;
-        if (failed || closed || !settings.networkGame ||
+        const bool closed = netLink->state == Idle && !playing;
+        if (failed || closed || !settings.network.networkGame ||
             std::chrono::steady_clock::now() > deadline)
         {
             break;

@@ -36,7 +36,7 @@ inline void CreatePanels()
     chatBox = new CConsole(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
     console->lines = messageLog;
     console->onEnter = ExecuteCommand;
-    chatBox->lines = &netStatus.chatLines;
+    chatBox->lines = &netStatus->chatLines;
     chatBox->onEnter = SendChatLine;
     console->ResetInput();
     chatBox->ResetInput();
@@ -57,27 +57,27 @@ inline void DestroyPanels()
 inline void SetNetworkSettings(bool host, int localSide, const std::string& name, uint16_t port,
                                const std::string& address = "127.0.0.1")
 {
-    settings.networkGame = true;
-    settings.hostGame = host;
-    settings.redIsLocal = localSide == RedSide;
-    settings.greenIsLocal = localSide == GreenSide;
-    settings.firstPlayer = host ? localSide : 1 - localSide;
-    settings.playerNames[localSide] = name;
-    settings.port = port;
-    settings.ipAddress = address;
+    settings.network.networkGame = true;
+    settings.network.hostGame = host;
+    settings.players.redIsLocal = localSide == RedSide;
+    settings.players.greenIsLocal = localSide == GreenSide;
+    settings.players.firstPlayer = host ? localSide : 1 - localSide;
+    settings.players.playerNames[localSide] = name;
+    settings.network.port = port;
+    settings.network.ipAddress = address;
 }
 
 // Ends the roll under way once it has run for RollFrames frames.
 inline void AdvanceRolls()
 {
-    if (!matchSession.Rolling())
+    if (!matchSession->Rolling())
     {
         RollAge() = 0;
         return;
     }
     if (++RollAge() >= RollFrames)
     {
-        matchSession.RollFinished();
+        matchSession->RollFinished();
         RollAge() = 0;
     }
 }
@@ -87,7 +87,7 @@ inline void AdvanceRolls()
 inline void Frame(bool rolls = true)
 {
     std::this_thread::sleep_for(std::chrono::microseconds(50));
-    if (settings.networkGame)
+    if (settings.network.networkGame)
     {
         ServiceConnection();
     }
@@ -99,12 +99,12 @@ inline void Frame(bool rolls = true)
 
 inline bool AllAtRest()
 {
-    return !matchSession.Rolling();
+    return !matchSession->Rolling();
 }
 
 inline const CMatch& Match()
 {
-    return matchSession.Match();
+    return matchSession->Match();
 }
 
 // What a person here does to the side to move: selects its piece `index`,
@@ -114,20 +114,20 @@ inline const CMatch& Match()
 inline StepRefusal PersonSelects(int index)
 {
     const int side = Match().SideToMove();
-    return matchSession.Submit({CommandKind::Select, CommandOrigin::Person, side, index, NoStep});
+    return matchSession->Submit({CommandKind::Select, CommandOrigin::Person, side, index, NoStep});
 }
 
 inline StepRefusal PersonSteps(StepDir dir)
 {
     const int side = Match().SideToMove();
-    return matchSession.Submit({CommandKind::Step, CommandOrigin::Person, side,
-                                Match().Move().selected, ToRedView(side, dir)});
+    return matchSession->Submit({CommandKind::Step, CommandOrigin::Person, side,
+                                 Match().Move().selected, ToRedView(side, dir)});
 }
 
 inline StepRefusal PersonUndoes()
 {
     const int side = Match().SideToMove();
-    return matchSession.Submit(
+    return matchSession->Submit(
         {CommandKind::Undo, CommandOrigin::Person, side, Match().Move().selected, NoStep});
 }
 

@@ -72,8 +72,8 @@ class PositionFromTheHost : public ConnectionFixture
     {
         JoinPeerAt("127.0.0.1");
         Send(MarkedName("Alice", GreenSide));
-        FramesWhile([] { return screen.mode != Playing; });
-        ASSERT_EQ(screen.mode, Playing);
+        FramesWhile([] { return screen->mode != Playing; });
+        ASSERT_EQ(screen->mode, Playing);
         ASSERT_EQ(Match().SideToMove(), GreenSide);
         ASSERT_TRUE(NetInStep());
     }
@@ -250,11 +250,11 @@ TEST_F(PositionFromTheHost, TakingItOverWaitsForTheRollAndPutsEveryPieceWhereItS
     JoinTheHost();
     // The host's die 2 steps forward: a roll under way here, held.
     Send(BuildPieceStepMessage(GreenPickBase + 2, NextRow));
-    for (int i = 0; i < MaxFrames && !matchSession.Rolling(); ++i)
+    for (int i = 0; i < MaxFrames && !matchSession->Rolling(); ++i)
     {
         Frame(false);
     }
-    ASSERT_TRUE(matchSession.Rolling());
+    ASSERT_TRUE(matchSession->Rolling());
 
     const CMatch wanted = SomeMatch();
     const std::string took = "Took the host's position: " + DescribePosition(wanted);
@@ -267,12 +267,12 @@ TEST_F(PositionFromTheHost, TakingItOverWaitsForTheRollAndPutsEveryPieceWhereItS
     Frames(5, false);
     EXPECT_FALSE(LogHas(messageLog, took));
     EXPECT_FALSE(Match() == wanted);
-    EXPECT_TRUE(matchSession.Rolling());
+    EXPECT_TRUE(matchSession->Rolling());
 
     Settle();
     EXPECT_TRUE(LogHas(messageLog, took));
     EXPECT_EQ(Match(), wanted);
-    EXPECT_FALSE(matchSession.Rolling());
+    EXPECT_FALSE(matchSession->Rolling());
     EXPECT_TRUE(NetInStep());
     int onBoard = 0;
     for (SquareIndex s = 0; s < BoardSquares; ++s)
@@ -296,11 +296,11 @@ TEST_F(PositionFromTheHost, AStepSentAfterThePositionIsAppliedOnTopOfIt)
 {
     JoinTheHost();
     Send(BuildPieceStepMessage(GreenPickBase + 2, NextRow));
-    for (int i = 0; i < MaxFrames && !matchSession.Rolling(); ++i)
+    for (int i = 0; i < MaxFrames && !matchSession->Rolling(); ++i)
     {
         Frame(false);
     }
-    ASSERT_TRUE(matchSession.Rolling());
+    ASSERT_TRUE(matchSession->Rolling());
 
     // The host's board: its step made, and one of this side's dice a square
     // further than here.
@@ -313,11 +313,11 @@ TEST_F(PositionFromTheHost, AStepSentAfterThePositionIsAppliedOnTopOfIt)
     MessageBuffer next = BuildPieceStepMessage(GreenPickBase + 2, NextRow);
     StampMoveCheck(next, 2, PositionChecksum(after), 1);
     Send(next);
-    for (int i = 0; i < MaxFrames && (NetInStep() || netLink.moveQueue.empty()); ++i)
+    for (int i = 0; i < MaxFrames && (NetInStep() || netLink->moveQueue.empty()); ++i)
     {
         Frame(false);
     }
-    ASSERT_TRUE(matchSession.Rolling()); // both have come while the roll runs
+    ASSERT_TRUE(matchSession->Rolling()); // both have come while the roll runs
 
     Settle();
     EXPECT_EQ(Match(), after);

@@ -36,8 +36,8 @@ class Session : public ConnectionFixture
     {
         HostAndJoin();
         Send(MarkedName("Bob", GreenSide, instance));
-        FramesWhile([] { return screen.mode != Playing; });
-        ASSERT_EQ(screen.mode, Playing);
+        FramesWhile([] { return screen->mode != Playing; });
+        ASSERT_EQ(screen->mode, Playing);
     }
 
     // The peer's green key steps forward (Up in green's own view) with the
@@ -68,7 +68,7 @@ class Session : public ConnectionFixture
     {
         SysCloseSocket(peer);
         peer = SysNoSocket;
-        FramesWhile([] { return netLink.state == Connected; });
+        FramesWhile([] { return netLink->state == Connected; });
         Frame(); // the countdown's first line
     }
 
@@ -105,7 +105,7 @@ TEST_F(Session, TheHandshakeRidesInTheNameMessagesUnusedWords)
 
     // The peer's handshake is heard; one without the marker is not.
     Send(MarkedName("Bob", GreenSide));
-    FramesWhile([] { return screen.mode != Playing; });
+    FramesWhile([] { return screen->mode != Playing; });
     EXPECT_TRUE(PeerCan(CapabilityReconnect));
     EXPECT_EQ(PeerHandshake().instance, PeerInstance);
 }
@@ -153,30 +153,30 @@ TEST_F(Session, AJoinerOnTheHostsColourTakesTheOtherBeforeItsGameStarts)
         messageLog->RemoveAll();
         listener = SysListenAnyFamily(port);
         SetNetworkSettings(false, c.joinerColour, "Bob", port);
-        netLink.state = Starting;
+        netLink->state = Starting;
         AcceptPeer();
         ASSERT_NE(peer, SysNoSocket);
         Send(MarkedName("Brunhilde", c.hostColour));
-        FramesWhile([] { return screen.mode != Playing; });
-        ASSERT_EQ(screen.mode, Playing);
-        EXPECT_EQ(settings.redIsLocal, c.played == RedSide);
-        EXPECT_EQ(settings.greenIsLocal, c.played == GreenSide);
+        FramesWhile([] { return screen->mode != Playing; });
+        ASSERT_EQ(screen->mode, Playing);
+        EXPECT_EQ(settings.players.redIsLocal, c.played == RedSide);
+        EXPECT_EQ(settings.players.greenIsLocal, c.played == GreenSide);
         EXPECT_EQ(settings.GetPlayerName(c.played), "Bob");
         EXPECT_EQ(settings.GetPlayerName(1 - c.played), "Brunhilde");
-        EXPECT_EQ(settings.firstPlayer, c.hostColour); // the host's colour moves first
+        EXPECT_EQ(settings.players.firstPlayer, c.hostColour); // the host's colour moves first
         EXPECT_EQ(Match().SideToMove(), c.hostColour);
         const std::string said = std::string("Brunhilde hosts as ") +
                                  (c.hostColour == RedSide ? "red" : "green") + ": you play " +
                                  (c.played == RedSide ? "red" : "green");
         EXPECT_EQ(LogHas(messageLog, said), c.settled);
-        EXPECT_EQ(netStatus.notice == said, c.settled);
+        EXPECT_EQ(netStatus->notice == said, c.settled);
 
         // Closing the match gives the player's own choice back.
         CloseGame();
-        screen.mode = MainMenu;
-        EXPECT_EQ(settings.redIsLocal, c.joinerColour == RedSide);
+        screen->mode = MainMenu;
+        EXPECT_EQ(settings.players.redIsLocal, c.joinerColour == RedSide);
         EXPECT_EQ(settings.GetPlayerName(c.joinerColour), "Bob");
-        EXPECT_TRUE(settings.networkGame);
+        EXPECT_TRUE(settings.network.networkGame);
         SysCloseSocket(peer);
         SysCloseSocket(listener);
         peer = SysNoSocket;
@@ -237,7 +237,7 @@ TEST_F(Session, AJoinerThatDisagreesReportsAndTakesTheHostsPosition)
 {
     JoinPeerAt("127.0.0.1");
     Send(MarkedName("Alice", GreenSide)); // the host moves first as green
-    FramesWhile([] { return screen.mode != Playing; });
+    FramesWhile([] { return screen->mode != Playing; });
     ASSERT_EQ(Match().SideToMove(), GreenSide);
     MessageBuffer step = BuildPieceStepMessage(GreenKeyName, NextRow);
     StampMoveCheck(step, 1, 0xBAD);
@@ -269,7 +269,7 @@ TEST_F(Session, ASilentPeerIsTimedOutAfterTenSecondsAndKeepAlivesGoOut)
     const auto start = std::chrono::steady_clock::now();
     int keepAlives = 0;
     // The peer reads what comes and says nothing.
-    while (netLink.state == Connected &&
+    while (netLink->state == Connected &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(TenSeconds * 2))
     {
         CMessageReader reader;
@@ -289,9 +289,9 @@ TEST_F(Session, ASilentPeerIsTimedOutAfterTenSecondsAndKeepAlivesGoOut)
     EXPECT_TRUE(LogHas(messageLog, "No word from Bob for 10 s"));
     EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Bob to come back"));
     Frame();
-    EXPECT_EQ(netStatus.waiting, "Waiting for Bob to come back: 60 s");
-    EXPECT_TRUE(settings.networkGame);
-    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(netStatus->waiting, "Waiting for Bob to come back: 60 s");
+    EXPECT_TRUE(settings.network.networkGame);
+    EXPECT_EQ(screen->mode, Playing);
 }
 
 TEST_F(Session, APlainPeerIsNeverTimedOut)
@@ -305,8 +305,8 @@ TEST_F(Session, APlainPeerIsNeverTimedOut)
         Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(netLink.state, Connected);
-    EXPECT_TRUE(settings.networkGame);
+    EXPECT_EQ(netLink->state, Connected);
+    EXPECT_TRUE(settings.network.networkGame);
     // Nothing of ours went to it: no keep-alive is waiting on its socket.
     uint8_t byte = 0;
     EXPECT_EQ(SysReceive(peer, &byte, 1).status, SysIoStatus::WouldBlock);
@@ -320,19 +320,19 @@ TEST_F(Session, ACutConnectionResumesWithTheSamePeerAndRefusesOthers)
     EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Bob to come back"));
     // The HUD says what is happening instead of whose move it is, and a
     // press is answered with the same line.
-    EXPECT_EQ(netStatus.waiting, "Waiting for Bob to come back: 60 s");
-    EXPECT_EQ(CHud::TurnText(), netStatus.waiting);
+    EXPECT_EQ(netStatus->waiting, "Waiting for Bob to come back: 60 s");
+    EXPECT_EQ(CHud::TurnText(), netStatus->waiting);
     EXPECT_EQ(HudStatusLines().size(), 0u);
     for (const int key : {Key::Up, Key::Delete})
     {
         feedback.Clear();
         OnKeyDown(key, {});
-        EXPECT_EQ(feedback.notice, netStatus.waiting) << key;
+        EXPECT_EQ(feedback.notice, netStatus->waiting) << key;
     }
     EXPECT_EQ(console->state, Closed);
 
     // Meanwhile the match is played on here: nothing is lost.
-    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(screen->mode, Playing);
 
     // Another player, and a plain peer with Bob's name, are turned away
     // with a line each and never see the host's name; the wait goes on.
@@ -353,7 +353,7 @@ TEST_F(Session, ACutConnectionResumesWithTheSamePeerAndRefusesOthers)
         Send(stranger.name);
         FramesWhile([&] { return !LogHas(messageLog, stranger.refused); });
         EXPECT_EQ(LogCount(stranger.refused), 1);
-        EXPECT_EQ(netLink.state, Connecting);
+        EXPECT_EQ(netLink->state, Connecting);
         EXPECT_TRUE(ClosedWithoutAWord());
         SysCloseSocket(peer);
         peer = SysNoSocket;
@@ -362,7 +362,7 @@ TEST_F(Session, ACutConnectionResumesWithTheSamePeerAndRefusesOthers)
 
     // Bob comes back: the host sends its name and its position, and play goes on.
     peer = ConnectToHost();
-    FramesWhile([] { return netLink.state != Connected; });
+    FramesWhile([] { return netLink->state != Connected; });
     Send(MarkedName("Bob", GreenSide));
     EXPECT_EQ(ReadMessageText(ReceiveSpoken()), "Alice");
     CPositionMessage resumed;
@@ -403,7 +403,7 @@ TEST_F(Session, AJoinerRestartedDuringTheCountdownIsTakenBackByItsName)
     EXPECT_LE(LogCountStartingWith(refused), seconds + 1);
 
     peer = ConnectToHost();
-    FramesWhile([] { return netLink.state != Connected; });
+    FramesWhile([] { return netLink->state != Connected; });
     Send(MarkedName("Bob", GreenSide, StrangerInstance + 1));
     const MessageBuffer name = ReceiveSpoken();
     EXPECT_EQ(ReadMessageText(name), "Alice");
@@ -448,8 +448,8 @@ TEST_F(Session, AnUnknownSessionVersionIsPlayedAsAPlainPeer)
     MessageBuffer name = MarkedName("Bob", GreenSide);
     WriteWord(name, 15, 0xFFFFFFFFu); // the version's word
     Send(name);
-    FramesWhile([] { return screen.mode != Playing; });
-    ASSERT_EQ(screen.mode, Playing);
+    FramesWhile([] { return screen->mode != Playing; });
+    ASSERT_EQ(screen->mode, Playing);
     EXPECT_FALSE(PeerHandshake().marked);
     EXPECT_FALSE(PeerCan(CapabilityKeepAlive));
     EXPECT_EQ(LogCount("Bob's program speaks session version 4294967295, unknown here: it is "
@@ -461,7 +461,7 @@ TEST_F(Session, AJoinerWhoseHostWentAwayConnectsAgainAndTakesItsPosition)
 {
     JoinPeerAt("127.0.0.1");
     Send(MarkedName("Alice", GreenSide));
-    FramesWhile([] { return screen.mode != Playing; });
+    FramesWhile([] { return screen->mode != Playing; });
     const uint32_t instance = OwnHandshake().instance;
     PeerGoesAway(); // the joiner tries again at once, and the listener takes it
     EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Alice to come back"));
@@ -495,33 +495,33 @@ TEST_F(Session, TheCountdownEndsInAGameAtThisComputer)
     // While the match waits, the side played here does not move.
     ASSERT_EQ(PersonSelects(KeyIndex), StepAllowed);
     EXPECT_EQ(PersonSteps(NextRow), RefusedPeerAway);
-    FramesWhile([] { return settings.networkGame; });
+    FramesWhile([] { return settings.network.networkGame; });
     EXPECT_EQ(PersonSteps(NextRow), StepAllowed); // at this computer it does again
     EXPECT_TRUE(LogHas(messageLog, "Bob did not come back"));
     EXPECT_TRUE(LogHas(messageLog, "connection closed... falling back to local game"));
-    EXPECT_EQ(netStatus.notice, "Connection lost: both sides are played here now");
-    EXPECT_TRUE(settings.redIsLocal && settings.greenIsLocal);
-    EXPECT_EQ(netLink.state, Idle);
+    EXPECT_EQ(netStatus->notice, "Connection lost: both sides are played here now");
+    EXPECT_TRUE(settings.players.redIsLocal && settings.players.greenIsLocal);
+    EXPECT_EQ(netLink->state, Idle);
     EXPECT_EQ(console->state, Closed);
 
     // When the match closes, the settings hold the player's own choice again:
     // not Bob's name nor the remote picture, and a network game as red.
     CloseGame();
-    screen.mode = MainMenu;
-    EXPECT_TRUE(settings.networkGame);
-    EXPECT_TRUE(settings.redIsLocal);
-    EXPECT_FALSE(settings.greenIsLocal);
+    screen->mode = MainMenu;
+    EXPECT_TRUE(settings.network.networkGame);
+    EXPECT_TRUE(settings.players.redIsLocal);
+    EXPECT_FALSE(settings.players.greenIsLocal);
     EXPECT_EQ(settings.GetPlayerName(GreenSide), "Player2");
-    EXPECT_EQ(settings.GetAvatarFile(GreenSide), CSettings().avatarFiles[GreenSide]);
+    EXPECT_EQ(settings.GetAvatarFile(GreenSide), CSettings().players.avatarFiles[GreenSide]);
 }
 
 TEST_F(Session, JoiningWhereNobodyHostsCountsItsAttemptsAndGivesUpAfterThirtySeconds)
 {
     netTimings = CNetTimings(); // the program's own pace: an attempt a second for 30 s
     SetNetworkSettings(false, RedSide, "Bob", port);
-    netLink.state = Starting;
+    netLink->state = Starting;
     const auto start = std::chrono::steady_clock::now();
-    while (netLink.state != Idle &&
+    while (netLink->state != Idle &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(40))
     {
         Frame();
@@ -533,7 +533,7 @@ TEST_F(Session, JoiningWhereNobodyHostsCountsItsAttemptsAndGivesUpAfterThirtySec
     EXPECT_EQ(*messageLog->begin(), "No game hosted at " + where);
     EXPECT_TRUE(LogHas(messageLog, "Waiting for host " + where + " (attempt 1)"));
     EXPECT_TRUE(LogHas(messageLog, "Waiting for host " + where + " (attempt 29)"));
-    EXPECT_EQ(netLink.state, Idle);
+    EXPECT_EQ(netLink->state, Idle);
 }
 
 TEST_F(Session, IPv6OnLoopbackHostsAndJoins)
@@ -541,20 +541,20 @@ TEST_F(Session, IPv6OnLoopbackHostsAndJoins)
     // A joiner over ::1 reaches a host that listens on both families.
     StartHosting();
     peer = ConnectToHostOverIPv6();
-    FramesWhile([] { return netLink.state != Connected; });
+    FramesWhile([] { return netLink->state != Connected; });
     EXPECT_EQ(ReadMessageText(ReceiveSpoken()), "Alice");
     Send(MarkedName("Bob", GreenSide));
-    FramesWhile([] { return screen.mode != Playing; });
+    FramesWhile([] { return screen->mode != Playing; });
     RedKeyStepsHere();
     CloseConnection();
     CloseGame();
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     SysCloseSocket(peer);
     peer = SysNoSocket;
 
     // This instance joins "::1", looked up like a host name.
     port = FreePort();
     JoinPeerAt("::1");
-    EXPECT_EQ(netLink.state, Connected);
+    EXPECT_EQ(netLink->state, Connected);
     EXPECT_TRUE(LogHas(messageLog, "Waiting for host..."));
 }

@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -53,8 +55,8 @@ class Effects : public ArtMatchTest
     void Use(int mode, bool shadows, bool reflections)
     {
         ASSERT_TRUE(SelectShaderMode(static_cast<ShaderMode>(mode)));
-        settings.shadows = shadows;
-        settings.reflections = reflections;
+        settings.graphics.shadows = shadows;
+        settings.graphics.reflections = reflections;
     }
 
     // Brightness of the frame's pixel where a board point shows.
@@ -73,7 +75,7 @@ class Effects : public ArtMatchTest
 // place.
 void ShowTaken(int side, int index, bool taken)
 {
-    CMatch match = matchSession.Match();
+    CMatch match = matchSession->Match();
     CPieceState piece = match.Piece(side, index);
     piece.captured = taken;
     match.SetPiece(side, index, piece);
@@ -312,16 +314,16 @@ TEST_F(Effects, ProgramVariantFollowsTheShadowSetting)
     EXPECT_FALSE(holder.ShadowFilter());
     EXPECT_EQ(holder.Current().uniforms.shadowMap, -1); // no shadow comparison in this variant
     const GLhandleARB unshadowed = holder.Program();
-    settings.shadows = true;
+    settings.graphics.shadows = true;
     RenderPicture("");
     EXPECT_TRUE(holder.ShadowFilter());
     EXPECT_GE(holder.Current().uniforms.shadowMap, 0);
     EXPECT_NE(holder.Program(), unshadowed);
     // Shadows off again: the kept variant, no new link.
-    settings.shadows = false;
+    settings.graphics.shadows = false;
     RenderPicture("");
     EXPECT_EQ(holder.Program(), unshadowed);
-    EXPECT_EQ(settings.shaderMode, 1);
+    EXPECT_EQ(settings.graphics.shaderMode, 1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -397,18 +399,18 @@ TEST_F(Effects, ReflectionsShowOnTheBoardTopAndNotForACapturedPiece)
 // blends over the sky, aside).
 TEST_F(Effects, TheSkyFillsOnlyWhatTheSceneLeaves)
 {
-    CHud* const shown = hud; // its panels blend over whatever lies behind
-    hud = nullptr;
-    CEnvironmentBox* const sky = environmentBox;
+    // The HUD's panels blend over whatever lies behind.
+    std::unique_ptr<CHud> shown = std::move(hud);
+    std::unique_ptr<CEnvironmentBox> sky;
     for (const Shading& shading : Shadings)
     {
         SCOPED_TRACE(testing::Message() << "mode " << shading.mode << " shadows " << shading.shadows
                                         << " reflections " << shading.reflections);
         Use(shading.mode, shading.shadows, shading.reflections);
         const Picture withSky = RenderPicture("");
-        environmentBox = nullptr;
+        sky = std::move(environmentBox);
         const Picture without = RenderPicture("");
-        environmentBox = sky;
+        environmentBox = std::move(sky);
         int skyPixels = 0;
         int changed = 0;
         for (int y = 0; y < without.height; ++y)
@@ -426,7 +428,7 @@ TEST_F(Effects, TheSkyFillsOnlyWhatTheSceneLeaves)
         EXPECT_GT(skyPixels, 20000) << "the sky shows above the table";
         EXPECT_EQ(changed, 0) << "pixels of the scene changed by the sky";
     }
-    hud = shown;
+    hud = std::move(shown);
 }
 
 // Whether two pictures differ at a pixel.
@@ -496,8 +498,7 @@ TEST_F(Effects, ReflectionsShowOnlyOnTheVisibleBoardTop)
 // program modes light the squares as the fixed-function mode does.
 TEST_F(Effects, NoSquareBurnsOutAndTheModesLightTheBoardAlike)
 {
-    CHud* const shown = hud;
-    hud = nullptr;
+    std::unique_ptr<CHud> shown = std::move(hud);
     const BoardTopOutline playingArea;
     double fixedLight = 0.0;
     for (const Shading& shading : Shadings)
@@ -566,7 +567,7 @@ TEST_F(Effects, NoSquareBurnsOutAndTheModesLightTheBoardAlike)
             EXPECT_NEAR(lightSum / fixedLight, 1.0, 0.15) << "the white squares' light";
         }
     }
-    hud = shown;
+    hud = std::move(shown);
 }
 
 // Each side's dice seen from behind the other side, across the whole board,
@@ -575,8 +576,7 @@ TEST_F(Effects, NoSquareBurnsOutAndTheModesLightTheBoardAlike)
 // in luminance on the rendered picture.
 TEST_F(Effects, PipsReadOnBothDiceColoursFromTheFarSide)
 {
-    CHud* const shown = hud;
-    hud = nullptr;
+    std::unique_ptr<CHud> shown = std::move(hud);
     for (int side : {RedSide, GreenSide})
     {
         PlaceViewForSide(1 - side);
@@ -587,7 +587,7 @@ TEST_F(Effects, PipsReadOnBothDiceColoursFromTheFarSide)
             int measured = 0;
             for (int index = 0; index < PiecesPerSide; ++index)
             {
-                const CPieceState& die = matchSession.Match().Piece(side, index);
+                const CPieceState& die = matchSession->Match().Piece(side, index);
                 if (index == KeyIndex || die.faces.TopFace() % 2 == 0)
                 {
                     continue;
@@ -614,7 +614,7 @@ TEST_F(Effects, PipsReadOnBothDiceColoursFromTheFarSide)
             EXPECT_GE(measured, 3);
         }
     }
-    hud = shown;
+    hud = std::move(shown);
 }
 
 // The selector is a glow round the selected die: seen from the camera, the
@@ -622,9 +622,8 @@ TEST_F(Effects, PipsReadOnBothDiceColoursFromTheFarSide)
 // keeps its look, and the frame makes no GL error.
 TEST_F(Effects, SelectorGlowsRoundTheDieAndCoversNothing)
 {
-    CHud* const shown = hud;
-    hud = nullptr;
-    const CMatch unselected = matchSession.Match();
+    std::unique_ptr<CHud> shown = std::move(hud);
+    const CMatch unselected = matchSession->Match();
     CMatch selected = unselected;
     ASSERT_TRUE(selected.Select(3));
     const Vec3 die = SquareCentre(3);
@@ -644,7 +643,7 @@ TEST_F(Effects, SelectorGlowsRoundTheDieAndCoversNothing)
         EXPECT_NEAR(faceLit, facePlain, 6);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
-    hud = shown;
+    hud = std::move(shown);
 }
 
 // The table under the board is lit like the rest and takes the board's
@@ -690,18 +689,18 @@ TEST_F(Effects, ARollTakesTheSameFramesWithEveryPassOn)
         // Ten tenths of the roll's time: the roll ends in the tenth frame.
         frameTimer.frameSeconds = RollSeconds / 10.0f;
         int frames = 0;
-        while (matchSession.Rolling() && frames < 100)
+        while (matchSession->Rolling() && frames < 100)
         {
             PlayFrame();
             ++frames;
         }
         EXPECT_EQ(frames, 10);
-        EXPECT_TRUE(matchAnimation.AtRest());
-        EXPECT_FLOAT_EQ(PoseOf({matchSession, matchAnimation}, RedSide, 3).centre.x,
+        EXPECT_TRUE(matchAnimation->AtRest());
+        EXPECT_FLOAT_EQ(PoseOf({*matchSession, *matchAnimation}, RedSide, 3).centre.x,
                         SquareCentre(12).x);
         frameTimer.frameSeconds = 0.0f;
         CloseGame();
         StartGame();
-        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(screen->mode, Playing);
     }
 }

@@ -26,10 +26,10 @@ TEST_F(Frame, LeavesDepthAndLightingOffAndTheMatricesAsFound)
 {
     GLdouble projectionBefore[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projectionBefore);
-    settings.shadows = true; // without a program the light is still switched off
+    settings.graphics.shadows = true; // without a program the light is still switched off
     for (const GameMode mode : {Playing, MainMenu, InGameMenu})
     {
-        screen.mode = mode;
+        screen->mode = mode;
         RenderFrame();
         EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << mode;
         EXPECT_FALSE(glIsEnabled(GL_LIGHTING)) << mode;
@@ -63,7 +63,7 @@ bool ClearColour(const uint8_t* pixel)
 // pieces are drawn, turned by the board's angle; captured pieces are not.
 TEST_F(Frame, SceneDrawnInPlayOnlyAndTurnedWithTheBoard)
 {
-    CMatch match = matchSession.Match();
+    CMatch match = matchSession->Match();
     CPieceState greenKey = match.Piece(GreenSide, KeyIndex);
     greenKey.captured = true;
     match.SetPiece(GreenSide, KeyIndex, greenKey);
@@ -75,18 +75,18 @@ TEST_F(Frame, SceneDrawnInPlayOnlyAndTurnedWithTheBoard)
     ProjectSquare(RedKeyStart, PieceHalfEdge, &redX, &redY); // the top faces
     ProjectSquare(GreenKeyStart, PieceHalfEdge, &greenX, &greenY);
 
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     const Picture menu = RenderPicture("");
     EXPECT_TRUE(ClearColour(menu.At(redX, redY)));
 
-    screen.mode = Playing;
+    screen->mode = Playing;
     const Picture play = RenderPicture("");
     EXPECT_FALSE(ClearColour(play.At(redX, redY)));
     EXPECT_TRUE(ClearColour(play.At(greenX, greenY)));
 
     CBoardTurn turned;
     turned.turnAngle = turned.restAngle = 180.0; // red's key now stands where green's started
-    matchAnimation.PlaceBoard(turned);
+    matchAnimation->PlaceBoard(turned);
     const Picture turnedPicture = RenderPicture("");
     EXPECT_TRUE(ClearColour(turnedPicture.At(redX, redY)));
     EXPECT_FALSE(ClearColour(turnedPicture.At(greenX, greenY)));
@@ -101,17 +101,17 @@ TEST_F(Frame, ARollMovesInTheUpdateAloneNeverInADrawing)
     ASSERT_EQ(StepPiece(NextRow), StepAllowed);
     frameTimer.frameSeconds = 0.1f; // 15 degrees a frame
     PlayFrame();
-    EXPECT_FLOAT_EQ(matchAnimation.Roll().degrees, 15.0f);
+    EXPECT_FLOAT_EQ(matchAnimation->Roll().degrees, 15.0f);
     RenderFrame();
     GLuint buffer[SelectionBufferSize];
     glSelectBuffer(SelectionBufferSize, buffer);
     glRenderMode(GL_SELECT);
     RenderFrame();
     glRenderMode(GL_RENDER);
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     RenderFrame();
-    EXPECT_FLOAT_EQ(matchAnimation.Roll().degrees, 15.0f);
-    EXPECT_TRUE(matchSession.Rolling());
+    EXPECT_FLOAT_EQ(matchAnimation->Roll().degrees, 15.0f);
+    EXPECT_TRUE(matchSession->Rolling());
 }
 
 namespace
@@ -129,32 +129,32 @@ class ReadOnlyFrame : public ArtMatchTest
 TEST_F(ReadOnlyFrame, DrawingTheSameMatchTwiceChangesNeitherTheMatchNorTheAnimation)
 {
     ASSERT_TRUE(SelectShaderMode(NormalMapMode));
-    settings.shadows = true;
-    settings.reflections = true;
-    settings.showMoves = true;
+    settings.graphics.shadows = true;
+    settings.graphics.reflections = true;
+    settings.graphics.showMoves = true;
     // Green is the other instance's: its step may follow red's capture at
     // once, while the taken piece still sinks.
     CMatch start = CMatch::Starting(RedSide);
     CPieceState taken = start.Piece(GreenSide, 0);
     taken.square = RedKeyStart + BoardColumns; // in front of red's key
     start.SetPiece(GreenSide, 0, taken);
-    matchSession.Begin(start, Person, Person, true, false);
-    matchAnimation.Reset();
+    matchSession->Begin(start, Person, Person, true, false);
+    matchAnimation->Reset();
     ASSERT_EQ(SelectPiece(KeyIndex), StepAllowed);
     ASSERT_EQ(StepPiece(NextRow), StepAllowed); // the key takes green's die 0
-    ASSERT_TRUE(UpdateWhile([] { return matchSession.Rolling(); }, 0.1f));
-    matchAnimation.Update(0.1f, matchSession); // the sink begins
-    ASSERT_EQ(matchSession.Submit({CommandKind::Step, CommandOrigin::Network, GreenSide, 3,
-                                   ToRedView(GreenSide, NextRow)}),
+    ASSERT_TRUE(UpdateWhile([] { return matchSession->Rolling(); }, 0.1f));
+    matchAnimation->Update(0.1f, *matchSession); // the sink begins
+    ASSERT_EQ(matchSession->Submit({CommandKind::Step, CommandOrigin::Network, GreenSide, 3,
+                                    ToRedView(GreenSide, NextRow)}),
               StepAllowed);
-    matchAnimation.Update(0.1f, matchSession);
-    ASSERT_TRUE(matchAnimation.TakenPieceShows(GreenSide, 0));
-    ASSERT_GT(matchAnimation.Sink(GreenSide, 0), 0.0f);
-    ASSERT_GT(matchAnimation.Roll().degrees, 0.0f);
-    ASSERT_GE(matchSession.Match().Move().selected, 0);
+    matchAnimation->Update(0.1f, *matchSession);
+    ASSERT_TRUE(matchAnimation->TakenPieceShows(GreenSide, 0));
+    ASSERT_GT(matchAnimation->Sink(GreenSide, 0), 0.0f);
+    ASSERT_GT(matchAnimation->Roll().degrees, 0.0f);
+    ASSERT_GE(matchSession->Match().Move().selected, 0);
 
-    const CMatch matchBefore = matchSession.Match();
-    const CMatchAnimation animationBefore = matchAnimation;
+    const CMatch matchBefore = matchSession->Match();
+    const CMatchAnimation animationBefore = *matchAnimation;
     const Picture first = RenderPicture("");
     GLuint buffer[SelectionBufferSize];
     glSelectBuffer(SelectionBufferSize, buffer);
@@ -164,8 +164,8 @@ TEST_F(ReadOnlyFrame, DrawingTheSameMatchTwiceChangesNeitherTheMatchNorTheAnimat
     const Picture second = RenderPicture("");
     const Picture third = RenderPicture("");
     EXPECT_EQ(LastSceneRedraw(), SceneRedraw::Nothing);
-    EXPECT_TRUE(matchSession.Match() == matchBefore);
-    EXPECT_TRUE(matchAnimation == animationBefore);
+    EXPECT_TRUE(matchSession->Match() == matchBefore);
+    EXPECT_TRUE(*matchAnimation == animationBefore);
     EXPECT_EQ(CountDifferentPixels(first, second), 0);
     EXPECT_EQ(CountDifferentPixels(first, third), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

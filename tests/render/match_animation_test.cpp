@@ -22,14 +22,14 @@ namespace
 // People on both sides at one computer, red to move, nothing shown moving.
 void BeginLocalMatch(const CMatch& start = CMatch::Starting(RedSide))
 {
-    matchSession.Begin(start, Person, Person, true, true);
-    matchAnimation.Reset();
-    matchAnimation.Update(0.0f, matchSession);
+    matchSession->Begin(start, Person, Person, true, true);
+    matchAnimation->Reset();
+    matchAnimation->Update(0.0f, *matchSession);
 }
 
 CPiecePose Pose(int side, int index)
 {
-    return PoseOf({matchSession, matchAnimation}, side, index);
+    return PoseOf({*matchSession, *matchAnimation}, side, index);
 }
 
 // Red's die 3 in front of green's die 0, moved to square 12, with one step
@@ -49,7 +49,7 @@ CMatch CaptureAhead()
 
 void Update(float seconds)
 {
-    matchAnimation.Update(seconds, matchSession);
+    matchAnimation->Update(seconds, *matchSession);
 }
 } // namespace
 
@@ -71,15 +71,15 @@ TEST_P(RollTakesItsTime, EndsAfterSixTenthsOfASecondAndThenLetsTheNextStepThroug
     const RollTiming timing = GetParam();
     BeginLocalMatch();
     ASSERT_EQ(SelectPiece(0), StepAllowed);
-    const CDieOrientation before = matchSession.Match().Piece(RedSide, 0).faces;
+    const CDieOrientation before = matchSession->Match().Piece(RedSide, 0).faces;
     ASSERT_EQ(StepPiece(NextRow), StepAllowed);
     EXPECT_EQ(StepPiece(NextRow), RefusedRolling);
     int updates = 0;
-    while (matchSession.Rolling() && updates < 1000)
+    while (matchSession->Rolling() && updates < 1000)
     {
         Update(timing.frameSeconds);
         ++updates;
-        if (matchSession.Rolling())
+        if (matchSession->Rolling())
         {
             const CPiecePose pose = Pose(RedSide, 0);
             EXPECT_EQ(pose.rollDir, NextRow);
@@ -89,7 +89,7 @@ TEST_P(RollTakesItsTime, EndsAfterSixTenthsOfASecondAndThenLetsTheNextStepThroug
         }
     }
     EXPECT_EQ(updates, timing.updatesToEnd);
-    EXPECT_TRUE(matchAnimation.AtRest());
+    EXPECT_TRUE(matchAnimation->AtRest());
     const CPiecePose rest = Pose(RedSide, 0);
     EXPECT_EQ(rest.rollDir, NoStep);
     EXPECT_FLOAT_EQ(rest.centre.x, -13.75f);
@@ -111,8 +111,8 @@ TEST(MatchAnimation, AnUndoRollsBackFromTheSquareTheDieLeft)
     BeginLocalMatch();
     SelectPiece(3);
     ASSERT_EQ(StepAllRolled({NextRow}), 1);
-    const CDieOrientation rolled = matchSession.Match().Piece(RedSide, 3).faces;
-    ASSERT_EQ(matchSession.Submit({CommandKind::Undo, CommandOrigin::Person, RedSide, 3, NoStep}),
+    const CDieOrientation rolled = matchSession->Match().Piece(RedSide, 3).faces;
+    ASSERT_EQ(matchSession->Submit({CommandKind::Undo, CommandOrigin::Person, RedSide, 3, NoStep}),
               StepAllowed);
     Update(0.1f);
     const CPiecePose pose = Pose(RedSide, 3);
@@ -134,36 +134,36 @@ TEST(MatchAnimation, ATakenPieceSinksOnceTheAttackerArrivesAndTheBoardTurnsAfter
     PlaceViewForSide(RedSide);
     camera->Set({5, 5, 5}, {0, 0, 0}, {0, 1, 0}); // flown elsewhere
     ASSERT_EQ(StepPiece(NextRow), StepAllowed);
-    ASSERT_TRUE(matchSession.Match().Piece(GreenSide, 0).captured);
+    ASSERT_TRUE(matchSession->Match().Piece(GreenSide, 0).captured);
     Update(0.05f);
     EXPECT_FLOAT_EQ(camera->eye.x, ViewEyes[RedSide].x) << "back behind the view side";
-    EXPECT_TRUE(matchAnimation.BoardTurning());
-    EXPECT_TRUE(matchAnimation.TakenPieceShows(GreenSide, 0));
+    EXPECT_TRUE(matchAnimation->BoardTurning());
+    EXPECT_TRUE(matchAnimation->TakenPieceShows(GreenSide, 0));
     EXPECT_TRUE(Pose(GreenSide, 0).shows);
     int updates = 1;
-    while (matchSession.Rolling() && updates < 100)
+    while (matchSession->Rolling() && updates < 100)
     {
-        EXPECT_EQ(matchAnimation.Sink(GreenSide, 0), 0.0f) << "the attacker still rolls";
+        EXPECT_EQ(matchAnimation->Sink(GreenSide, 0), 0.0f) << "the attacker still rolls";
         Update(0.05f);
         ++updates;
     }
     EXPECT_EQ(updates, 12); // 7.5 degrees a frame
-    EXPECT_EQ(matchAnimation.Sink(GreenSide, 0), 0.0f) << "sinks from the next frame on";
+    EXPECT_EQ(matchAnimation->Sink(GreenSide, 0), 0.0f) << "sinks from the next frame on";
     updates = 0;
-    while (matchAnimation.Sink(GreenSide, 0) < 1.0f && updates < 100)
+    while (matchAnimation->Sink(GreenSide, 0) < 1.0f && updates < 100)
     {
-        EXPECT_EQ(matchAnimation.Board().turnAngle, 0.0) << "the board waits for the sink";
+        EXPECT_EQ(matchAnimation->Board().turnAngle, 0.0) << "the board waits for the sink";
         Update(0.05f);
         ++updates;
     }
     EXPECT_NEAR(updates, 12, 1) << "0.6 s";
-    EXPECT_FALSE(matchAnimation.TakenPieceShows(GreenSide, 0));
+    EXPECT_FALSE(matchAnimation->TakenPieceShows(GreenSide, 0));
     EXPECT_FALSE(Pose(GreenSide, 0).shows);
-    EXPECT_GT(matchAnimation.Board().turnAngle, 0.0) << "in the update that ends the sink";
-    EXPECT_TRUE(matchAnimation.InMotion());
+    EXPECT_GT(matchAnimation->Board().turnAngle, 0.0) << "in the update that ends the sink";
+    EXPECT_TRUE(matchAnimation->InMotion());
     EXPECT_TRUE(SettleAnimation());
-    EXPECT_EQ(matchAnimation.BoardAngle(), 180.0f);
-    EXPECT_FALSE(matchAnimation.InMotion());
+    EXPECT_EQ(matchAnimation->BoardAngle(), 180.0f);
+    EXPECT_FALSE(matchAnimation->InMotion());
     delete camera;
     camera = nullptr;
 }
@@ -201,17 +201,17 @@ TEST(MatchAnimation, TheBoardTurnsOnlyBetweenTwoPeopleAtOneComputer)
             greenKey.square = 40;
             start.SetPiece(GreenSide, KeyIndex, greenKey);
         }
-        settings.networkGame = c.network;
-        matchSession.Begin(start, Person, c.green, true, !c.network);
-        matchAnimation.Reset();
+        settings.network.networkGame = c.network;
+        matchSession->Begin(start, Person, c.green, true, !c.network);
+        matchAnimation->Reset();
         SelectPiece(KeyIndex);
         ASSERT_EQ(StepPiece(NextRow), StepAllowed);
-        EXPECT_EQ(matchSession.Match().IsOver(), c.winning);
+        EXPECT_EQ(matchSession->Match().IsOver(), c.winning);
         Update(0.05f);
-        EXPECT_EQ(matchAnimation.BoardTurning(), c.turns);
+        EXPECT_EQ(matchAnimation->BoardTurning(), c.turns);
         SettleAnimation();
-        EXPECT_EQ(matchAnimation.BoardAngle(), c.turns ? 180.0f : 0.0f);
-        settings.networkGame = false;
+        EXPECT_EQ(matchAnimation->BoardAngle(), c.turns ? 180.0f : 0.0f);
+        settings.network.networkGame = false;
     }
 }
 
@@ -223,12 +223,12 @@ TEST(MatchAnimation, AReplacedMatchPutsEveryPieceAtRestWhereItStands)
     BeginLocalMatch(CaptureAhead());
     ASSERT_EQ(StepPiece(NextRow), StepAllowed);
     Update(0.3f);
-    ASSERT_FALSE(matchAnimation.AtRest());
-    const CMatch taken = matchSession.Match();
-    matchSession.Replace(taken);
-    EXPECT_FALSE(matchSession.Rolling());
+    ASSERT_FALSE(matchAnimation->AtRest());
+    const CMatch taken = matchSession->Match();
+    matchSession->Replace(taken);
+    EXPECT_FALSE(matchSession->Rolling());
     Update(0.0f);
-    EXPECT_TRUE(matchAnimation.AtRest());
+    EXPECT_TRUE(matchAnimation->AtRest());
     EXPECT_FLOAT_EQ(Pose(RedSide, 3).centre.x, SquareCentre(12).x);
     EXPECT_FALSE(Pose(GreenSide, 0).shows);
 }
@@ -239,16 +239,16 @@ TEST(MatchAnimation, TheSelectorDriftsOnlyOnASelectedPieceAndWraps)
 {
     BeginLocalMatch();
     Update(50.0f); // 5 units an update
-    EXPECT_EQ(matchAnimation.SelectorScroll(), 0.0f);
+    EXPECT_EQ(matchAnimation->SelectorScroll(), 0.0f);
     SelectPiece(3);
     Update(50.0f);
     Update(50.0f);
-    EXPECT_EQ(matchAnimation.SelectorScroll(), 10.0f); // exactly 10 stays
+    EXPECT_EQ(matchAnimation->SelectorScroll(), 10.0f); // exactly 10 stays
     Update(50.0f);                                     // passes 10: wraps
-    EXPECT_EQ(matchAnimation.SelectorScroll(), 0.0f);
-    matchAnimation.Reset();
+    EXPECT_EQ(matchAnimation->SelectorScroll(), 0.0f);
+    matchAnimation->Reset();
     Update(50.0f);
-    EXPECT_EQ(matchAnimation.SelectorScroll(), 5.0f) << "a reset leaves the drift";
+    EXPECT_EQ(matchAnimation->SelectorScroll(), 5.0f) << "a reset leaves the drift";
 }
 
 namespace
@@ -310,11 +310,11 @@ TEST(MatchAnimation, TheTurnMovesByThePreviousFramesTime)
     BeginLocalMatch();
     CBoardTurn turning;
     turning.turning = true;
-    matchAnimation.PlaceBoard(turning);
+    matchAnimation->PlaceBoard(turning);
     Update(0.5f);
-    EXPECT_EQ(matchAnimation.Board().turnAngle, 0.0);
+    EXPECT_EQ(matchAnimation->Board().turnAngle, 0.0);
     Update(0.25f);
-    EXPECT_EQ(matchAnimation.Board().turnAngle, 45.0);
+    EXPECT_EQ(matchAnimation->Board().turnAngle, 45.0);
     Update(0.0f);
-    EXPECT_EQ(matchAnimation.Board().turnAngle, 67.5);
+    EXPECT_EQ(matchAnimation->Board().turnAngle, 67.5);
 }

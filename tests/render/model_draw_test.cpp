@@ -62,7 +62,7 @@ class ModelDraw : public GLTest, public testing::WithParamInterface<int>
             return;
         }
         settings.LoadExtensions();
-        ASSERT_TRUE(settings.glExtensions);
+        ASSERT_TRUE(settings.graphics.glExtensions);
         shaderProgram = new CShaderProgram();
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();

@@ -56,9 +56,9 @@ class MoveMarks : public SceneTest
     // The frame with the marks and without them.
     void RenderBoth(Picture* on, Picture* off)
     {
-        settings.showMoves = true;
+        settings.graphics.showMoves = true;
         *on = RenderPicture("");
-        settings.showMoves = false;
+        settings.graphics.showMoves = false;
         *off = RenderPicture("");
     }
 };
@@ -133,8 +133,8 @@ TEST_F(MoveMarks, APersonsPiecesTheOtherSideCouldTakeNextAreFound)
     const SquareIndex key = match.Piece(RedSide, KeyIndex).square;
     const SquareIndex threeDie = match.Piece(RedSide, 0).square;
     const SquareIndex oneDie = match.Piece(RedSide, 1).square;
-    matchSession.Begin(match, Person, ComputerMedium, true, true);
-    const CThreats threats = ShownThreats(matchSession);
+    matchSession->Begin(match, Person, ComputerMedium, true, true);
+    const CThreats threats = ShownThreats(*matchSession);
     EXPECT_TRUE(threats.any);
     EXPECT_TRUE(threats.keyOpen);
     int marked = 0;
@@ -148,20 +148,20 @@ TEST_F(MoveMarks, APersonsPiecesTheOtherSideCouldTakeNextAreFound)
     EXPECT_FALSE(threats.squares[threeDie]);
 
     // None with the setting off, on the computer's turn, or after a win.
-    settings.showThreats = false;
-    EXPECT_FALSE(ShownThreats(matchSession).any);
-    settings.showThreats = true;
+    settings.graphics.showThreats = false;
+    EXPECT_FALSE(ShownThreats(*matchSession).any);
+    settings.graphics.showThreats = true;
     CMatch greenToMove = match;
     greenToMove.SetSideToMove(GreenSide);
-    matchSession.Begin(greenToMove, Person, ComputerMedium, true, true);
-    EXPECT_FALSE(ShownThreats(matchSession).any);
+    matchSession->Begin(greenToMove, Person, ComputerMedium, true, true);
+    EXPECT_FALSE(ShownThreats(*matchSession).any);
     CMatch won = match;
     won.SetWinner(GreenSide);
-    matchSession.Begin(won, Person, ComputerMedium, true, true);
-    EXPECT_FALSE(ShownThreats(matchSession).any);
+    matchSession->Begin(won, Person, ComputerMedium, true, true);
+    EXPECT_FALSE(ShownThreats(*matchSession).any);
     // From the start nothing is open.
-    matchSession.Begin(CMatch::Starting(RedSide), Person, ComputerMedium, true, true);
-    EXPECT_FALSE(ShownThreats(matchSession).any);
+    matchSession->Begin(CMatch::Starting(RedSide), Person, ComputerMedium, true, true);
+    EXPECT_FALSE(ShownThreats(*matchSession).any);
 }
 
 TEST_F(MoveMarks, ThreatenedPiecesAreMarkedOnTopAndTheOpenKeyFlashes)
@@ -170,12 +170,12 @@ TEST_F(MoveMarks, ThreatenedPiecesAreMarkedOnTopAndTheOpenKeyFlashes)
     const SquareIndex key = match.Piece(RedSide, KeyIndex).square;
     const SquareIndex oneDie = match.Piece(RedSide, 1).square;
     const SquareIndex threeDie = match.Piece(RedSide, 0).square;
-    matchSession.Begin(match, Person, ComputerMedium, true, true);
+    matchSession->Begin(match, Person, ComputerMedium, true, true);
     frameTimer.now = 0; // the key's mark lit
     const Picture lit = RenderPicture("picture-threats.png");
     frameTimer.now = ThreatFlashMilliseconds; // dim
     const Picture dim = RenderPicture("");
-    settings.showThreats = false;
+    settings.graphics.showThreats = false;
     const Picture off = RenderPicture("");
     EXPECT_LT(DistanceToThreat(PixelAt(lit, oneDie, PieceTop), false, true),
               DistanceToThreat(PixelAt(off, oneDie, PieceTop), false, true) - 40.0);
@@ -190,8 +190,8 @@ TEST_F(MoveMarks, ThreatenedPiecesAreMarkedOnTopAndTheOpenKeyFlashes)
 TEST_F(MoveMarks, ASuggestionMarksItsPieceAndWhereItWouldEnd)
 {
     const CMatch match = CMatch::Starting(RedSide);
-    matchSession.Begin(match, Person, ComputerMedium, true, true);
-    screen.mode = Playing;
+    matchSession->Begin(match, Person, ComputerMedium, true, true);
+    screen->mode = Playing;
     SetComputerLimits(Strength::Medium, {2, 3000, 0.0, 1});
     ASSERT_EQ(RequestSuggestion(), SuggestionAnswer::Started);
     for (int i = 0; i < 5000 && SuggestionPending(); ++i)
@@ -222,5 +222,5 @@ TEST_F(MoveMarks, ASuggestionMarksItsPieceAndWhereItWouldEnd)
     const float endY = match.NameAt(move.to) != EmptySquare ? PieceTop : BoardTop;
     EXPECT_LT(distance(PixelAt(shown, move.to, endY)),
               distance(PixelAt(plain, move.to, endY)) - 40.0);
-    EXPECT_EQ(matchSession.Match(), match);
+    EXPECT_EQ(matchSession->Match(), match);
 }

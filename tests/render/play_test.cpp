@@ -60,37 +60,37 @@ class Play : public GLTest
 
 CPiecePose Pose(int side, int index)
 {
-    return PoseOf({matchSession, matchAnimation}, side, index);
+    return PoseOf({*matchSession, *matchAnimation}, side, index);
 }
 } // namespace
 
 TEST_F(Play, EnterClickAndArrowRollTheDieToTheNextSquare)
 {
     OnKeyDown(Key::Enter, {});
-    ASSERT_EQ(screen.mode, Playing);
+    ASSERT_EQ(screen->mode, Playing);
     PlayPicture("picture-start.png");
 
     int x = 0;
     int y = 0;
     ProjectSquare(3, 0.0f, &x, &y); // red's die 3
     PickPiece(x, y);
-    ASSERT_EQ(matchSession.Match().Move().selected, 3);
-    EXPECT_EQ(matchSession.Match().Move().movesLeft, 6);
+    ASSERT_EQ(matchSession->Match().Move().selected, 3);
+    EXPECT_EQ(matchSession->Match().Move().movesLeft, 6);
 
     OnKeyDown(Key::Up, {});
-    EXPECT_TRUE(matchSession.Rolling());
-    EXPECT_EQ(matchSession.Match().NameAt(12), RedPickBase + 3);
+    EXPECT_TRUE(matchSession->Rolling());
+    EXPECT_EQ(matchSession->Match().NameAt(12), RedPickBase + 3);
     int frames = 0;
-    while (matchSession.Rolling() && frames < 100)
+    while (matchSession->Rolling() && frames < 100)
     {
         PlayPicture(frames == 3 ? "picture-rolling.png" : "");
         ++frames;
     }
     EXPECT_EQ(frames, 6); // 0.6 s at 0.1 s a frame
-    EXPECT_EQ(matchSession.Match().Piece(RedSide, 3).square, 12);
+    EXPECT_EQ(matchSession->Match().Piece(RedSide, 3).square, 12);
     EXPECT_FLOAT_EQ(Pose(RedSide, 3).centre.x, -13.75f);
     // The face that looked toward -x comes up.
-    EXPECT_EQ(matchSession.Match().Piece(RedSide, 3).faces.TopFace(), 3);
+    EXPECT_EQ(matchSession->Match().Piece(RedSide, 3).faces.TopFace(), 3);
     PlayPicture("picture-rolled.png");
 }
 
@@ -98,11 +98,11 @@ TEST_F(Play, EnterClickAndArrowRollTheDieToTheNextSquare)
 TEST_F(Play, ASelectedDieShowsWhereItsMovesCanEnd)
 {
     OnKeyDown(Key::Enter, {});
-    ASSERT_EQ(screen.mode, Playing);
+    ASSERT_EQ(screen->mode, Playing);
     ASSERT_EQ(SelectPiece(3), StepAllowed);
-    settings.showMoves = false;
+    settings.graphics.showMoves = false;
     const Picture plain = PlayPicture("");
-    settings.showMoves = true;
+    settings.graphics.showMoves = true;
     const Picture marked = PlayPicture("picture-marks.png");
     EXPECT_NE(plain.rgb, marked.rgb);
 }
@@ -112,7 +112,7 @@ TEST_F(Play, ASelectedDieShowsWhereItsMovesCanEnd)
 TEST_F(Play, ATakenPieceSinksAfterTheAttackerArrivesAndTheBoardTurnsAfter)
 {
     OnKeyDown(Key::Enter, {});
-    ASSERT_EQ(screen.mode, Playing);
+    ASSERT_EQ(screen->mode, Playing);
     ReplaceMatch(
         [](CMatch& match)
         {
@@ -126,39 +126,39 @@ TEST_F(Play, ATakenPieceSinksAfterTheAttackerArrivesAndTheBoardTurnsAfter)
         });
 
     OnKeyDown(Key::Up, {});
-    ASSERT_TRUE(matchSession.Match().Piece(GreenSide, 0).captured);
-    ASSERT_EQ(matchSession.Match().SideToMove(), GreenSide);
+    ASSERT_TRUE(matchSession->Match().Piece(GreenSide, 0).captured);
+    ASSERT_EQ(matchSession->Match().SideToMove(), GreenSide);
     EXPECT_EQ(TakenCount(RedSide), 1);
     frameTimer.frameSeconds = 0.05f;
     PlayPicture("");
-    EXPECT_EQ(matchAnimation.Sink(GreenSide, 0), 0.0f); // the attacker still rolls: it stands
-    EXPECT_TRUE(matchAnimation.TakenPieceShows(GreenSide, 0));
+    EXPECT_EQ(matchAnimation->Sink(GreenSide, 0), 0.0f); // the attacker still rolls: it stands
+    EXPECT_TRUE(matchAnimation->TakenPieceShows(GreenSide, 0));
     // The first frame that shows it sunk by 0.4 or more.
     int frames = 0;
     Picture sinking;
-    while (matchAnimation.Sink(GreenSide, 0) < 0.4f && frames < 100)
+    while (matchAnimation->Sink(GreenSide, 0) < 0.4f && frames < 100)
     {
         sinking = PlayPicture("");
         ++frames;
     }
-    EXPECT_EQ(matchAnimation.Board().turnAngle, 0.0); // the board waits for the sink
+    EXPECT_EQ(matchAnimation->Board().turnAngle, 0.0); // the board waits for the sink
     WritePng("picture-capture.png", sinking);
-    while (matchAnimation.Sink(GreenSide, 0) < 1.0f && frames < 200)
+    while (matchAnimation->Sink(GreenSide, 0) < 1.0f && frames < 200)
     {
         PlayPicture("");
         ++frames;
     }
-    EXPECT_EQ(matchAnimation.Sink(GreenSide, 0), 1.0f);
-    EXPECT_FALSE(matchAnimation.TakenPieceShows(GreenSide, 0));
+    EXPECT_EQ(matchAnimation->Sink(GreenSide, 0), 1.0f);
+    EXPECT_FALSE(matchAnimation->TakenPieceShows(GreenSide, 0));
     PlayPicture("");
-    EXPECT_GT(matchAnimation.Board().turnAngle, 0.0);
+    EXPECT_GT(matchAnimation->Board().turnAngle, 0.0);
 }
 
 // A refused step flashes the selected die red.
 TEST_F(Play, ARefusedStepFlashesTheSelectedDieRed)
 {
     OnKeyDown(Key::Enter, {});
-    ASSERT_EQ(screen.mode, Playing);
+    ASSERT_EQ(screen->mode, Playing);
     ASSERT_EQ(SelectPiece(3), StepAllowed);
     int x = 0;
     int y = 0;

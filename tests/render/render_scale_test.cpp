@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -36,21 +37,24 @@ class RenderScale : public ArtMatchTest
             GTEST_SKIP() << "no framebuffer objects";
         }
         ASSERT_TRUE(SelectShaderMode(NormalMapMode));
-        settings.shadows = true;
-        settings.reflections = true;
+        settings.graphics.shadows = true;
+        settings.graphics.reflections = true;
     }
 
     Picture At(int scale, bool withHud)
     {
-        settings.renderScale = scale;
-        CHud* const shown = hud;
+        settings.graphics.renderScale = scale;
+        std::unique_ptr<CHud> shown;
         if (!withHud)
         {
-            hud = nullptr;
+            shown = std::move(hud);
         }
         InvalidateSceneCache();
         Picture picture = RenderPicture("");
-        hud = shown;
+        if (!withHud)
+        {
+            hud = std::move(shown);
+        }
         return picture;
     }
 };
@@ -128,7 +132,7 @@ TEST_F(RenderScale, TheSceneIsDrawnSmallerAndTheHudAtTheWindowsOwnPixels)
 // image and shows exactly what a whole redraw at 50 % shows.
 TEST_F(RenderScale, ARollAtHalfScaleRedrawsARectangleAndMatchesAWholeRedraw)
 {
-    settings.renderScale = 50;
+    settings.graphics.renderScale = 50;
     ASSERT_EQ(SelectPiece(3), StepAllowed);
     PlayPicture("");
     PlayPicture("");
@@ -136,7 +140,7 @@ TEST_F(RenderScale, ARollAtHalfScaleRedrawsARectangleAndMatchesAWholeRedraw)
     frameTimer.frameSeconds = RollSeconds / 7.0f;
     int regions = 0;
     int frames = 0;
-    while (matchSession.Rolling() && frames < 20)
+    while (matchSession->Rolling() && frames < 20)
     {
         const Picture kept = PlayPicture("");
         regions += LastSceneRedraw() == SceneRedraw::Region ? 1 : 0;

@@ -49,8 +49,8 @@ class KeptImage : public ArtMatchTest
     void Use(int mode, bool shadows, bool reflections)
     {
         ASSERT_TRUE(SelectShaderMode(static_cast<ShaderMode>(mode)));
-        settings.shadows = shadows;
-        settings.reflections = reflections;
+        settings.graphics.shadows = shadows;
+        settings.graphics.reflections = reflections;
     }
 
     // One frame of the loop through the kept image (the animation's step,
@@ -115,7 +115,7 @@ TEST_F(KeptImage, ARollRedrawsARectangleRoundTheDieAndMatchesAWholeRedraw)
         frameTimer.frameSeconds = RollSeconds / 7.0f;
         int regions = 0;
         int frames = 0;
-        while (matchSession.Rolling() && frames < 20)
+        while (matchSession->Rolling() && frames < 20)
         {
             if (ExpectSameAsWholeRedraw() == SceneRedraw::Region)
             {
@@ -130,7 +130,7 @@ TEST_F(KeptImage, ARollRedrawsARectangleRoundTheDieAndMatchesAWholeRedraw)
         frameTimer.frameSeconds = 0.0f;
         CloseGame();
         StartGame();
-        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(screen->mode, Playing);
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(KeptImage, ARollRedrawsARectangleRoundTheDieAndMatchesAWholeRedraw)
 TEST_F(KeptImage, PieceChangesRedrawARegionAndAQuietFrameNothing)
 {
     Use(2, true, true);
-    settings.showMoves = false;
+    settings.graphics.showMoves = false;
     SettleView();
     frameTimer.frameSeconds = 0.0f;
     EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Nothing);
@@ -160,7 +160,7 @@ TEST_F(KeptImage, PieceChangesRedrawARegionAndAQuietFrameNothing)
         EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Region);
         feedback.Advance(CFeedback::FlashSeconds / 4.0f);
     }
-    settings.showMoves = true;
+    settings.graphics.showMoves = true;
 }
 
 // Without framebuffer objects every frame draws the whole scene straight
@@ -201,9 +201,9 @@ TEST_F(KeptImage, ViewChangesRedrawTheWholeScene)
          {
              CBoardTurn turned;
              turned.turnAngle = turned.restAngle = 180.0;
-             matchAnimation.PlaceBoard(turned);
+             matchAnimation->PlaceBoard(turned);
          }},
-        {"reflections", [] { settings.reflections = !settings.reflections; }},
+        {"reflections", [] { settings.graphics.reflections = !settings.graphics.reflections; }},
         {"marks", [] { SelectPiece(4); }},
     };
     for (const Change& change : changes)

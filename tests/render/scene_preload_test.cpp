@@ -95,7 +95,7 @@ TEST_F(Preload, TheFirstStartFindsEverythingKept)
     messageLog->AddLine("-- start --");
 
     EXPECT_FALSE(StartFailed());
-    ASSERT_EQ(screen.mode, Playing);
+    ASSERT_EQ(screen->mode, Playing);
     const auto start = std::find(messageLog->begin(), messageLog->end(), "-- start --");
     EXPECT_EQ(std::count_if(messageLog->begin(), start,
                             [](const std::string& line)
@@ -122,13 +122,13 @@ TEST_F(Preload, AStartMadeHalfwayFinishesWhatIsLeftAndLoadsNothingTwice)
     for (const Case& c : cases)
     {
         ResetProgramState();
-        messageLog = new CLog();
+        FreshLog();
         while (Count(std::string("Loading image: ") + c.stopAfter) == 0 && AdvancePreload())
         {
         }
         ASSERT_TRUE(PreloadPending()) << c.stopAfter;
         EXPECT_FALSE(StartFailed()) << c.stopAfter;
-        ASSERT_EQ(screen.mode, Playing) << c.stopAfter;
+        ASSERT_EQ(screen->mode, Playing) << c.stopAfter;
         for (const char* file :
              {DieTexture, DieNormalMap, "Assets/pos_x.tga", "Assets/pos_z.tga", SkyFace})
         {
@@ -149,7 +149,7 @@ TEST_F(Preload, AFileMissingWhilePreloadingIsReportedByTheStart)
     for (const char* file : missing)
     {
         ResetProgramState();
-        messageLog = new CLog();
+        FreshLog();
         const std::string kept = std::string(file) + ".kept";
         std::filesystem::rename(file, kept);
         PreloadAll();
@@ -159,7 +159,7 @@ TEST_F(Preload, AFileMissingWhilePreloadingIsReportedByTheStart)
         messageLog->RemoveAll();
 
         EXPECT_TRUE(StartFailed()) << file;
-        EXPECT_EQ(screen.mode, MainMenu) << file;
+        EXPECT_EQ(screen->mode, MainMenu) << file;
         // The start tried the file again and logged why it failed.
         EXPECT_EQ(Count(std::string("Loading model: ") + file) +
                       Count(std::string("Loading image: ") + file),
@@ -168,7 +168,7 @@ TEST_F(Preload, AFileMissingWhilePreloadingIsReportedByTheStart)
         EXPECT_EQ(Count("Could not open the file"), 1) << file;
         std::filesystem::rename(kept, file);
         StartGame(); // the file is back: the start reads it and plays
-        EXPECT_EQ(screen.mode, Playing) << file;
+        EXPECT_EQ(screen->mode, Playing) << file;
         CloseGame();
     }
 }
@@ -185,7 +185,7 @@ TEST_F(Preload, AResetDropsWhatWasPreloaded)
     EXPECT_EQ(environmentBox, nullptr);
     EXPECT_FALSE(glIsTexture(dieTexture));
     EXPECT_FALSE(glIsTexture(face));
-    messageLog = new CLog();
+    FreshLog();
     EXPECT_TRUE(PreloadPending()) << "preloading begins again";
     PreloadAll();
     EXPECT_EQ(Count(std::string("Loading model: ") + BoardModelFile), 1);
@@ -208,10 +208,10 @@ TEST_F(Preload, FacesLoadedBeforeAResetAreDeleted)
 
 TEST_F(Preload, WaitsForTheMainMenuAndAWindow)
 {
-    screen.mode = Playing;
+    screen->mode = Playing;
     EXPECT_FALSE(PreloadPending());
     EXPECT_FALSE(AdvancePreload());
-    screen.mode = MainMenu;
+    screen->mode = MainMenu;
     mainWindow = nullptr;
     EXPECT_FALSE(AdvancePreload());
     mainWindow = window.get();

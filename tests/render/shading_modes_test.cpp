@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace
@@ -117,8 +118,8 @@ class ShadingModes : public ArtMatchTest
     Picture Draw(ShaderMode mode, const char* path)
     {
         EXPECT_TRUE(SelectShaderMode(mode));
-        settings.shadows = false;
-        settings.reflections = false;
+        settings.graphics.shadows = false;
+        settings.graphics.reflections = false;
         return RenderPicture(path);
     }
 };
@@ -132,8 +133,7 @@ class ShadingModes : public ArtMatchTest
 // person to compare.
 TEST_F(ShadingModes, AFifthOfTheBoardChangesBetweenAnyTwoModes)
 {
-    CHud* const shown = hud;
-    hud = nullptr;
+    std::unique_ptr<CHud> shown = std::move(hud);
     struct Pair
     {
         int from;
@@ -167,5 +167,5 @@ TEST_F(ShadingModes, AFifthOfTheBoardChangesBetweenAnyTwoModes)
                                std::to_string(change.brighter) + " of them brighter");
         }
     }
-    hud = shown;
+    hud = std::move(shown);
 }

@@ -125,11 +125,11 @@ TEST_F(Shadows, ABoxWithoutChamferIsACubeAndNoModelNoBox)
 TEST_F(Shadows, TheDepthPassDrawsEveryPieceInSightAsItsBox)
 {
     ASSERT_TRUE(SelectShaderMode(NormalMapMode));
-    settings.shadows = true;
+    settings.graphics.shadows = true;
     PlayFrame();
     EXPECT_EQ(LastCasterTriangles(), 2 * PiecesPerSide * 44);
 
-    CMatch match = matchSession.Match();
+    CMatch match = matchSession->Match();
     CPieceState piece = match.Piece(GreenSide, 2);
     piece.captured = true;
     match.SetPiece(GreenSide, 2, piece);

@@ -42,7 +42,7 @@ class ShadowMap : public ArtMatchTest
             return;
         }
         ASSERT_TRUE(SelectShaderMode(PhongMode));
-        settings.shadows = true;
+        settings.graphics.shadows = true;
     }
 };
 
@@ -71,7 +71,7 @@ std::vector<GLuint> WholeMapOfTheScene()
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     camera->Apply();
-    RenderShadowMap({matchSession, matchAnimation});
+    RenderShadowMap({*matchSession, *matchAnimation});
     return MapDepths();
 }
 
@@ -129,12 +129,12 @@ TEST_F(ShadowMap, EveryFrameOfRollsAndASinkLeavesTheWholeMapsDepths)
     for (int step = 0; step < 3; ++step)
     {
         ASSERT_EQ(StepPiece(Steps[step]), StepAllowed);
-        for (int frame = 0; frame < 60 && (frame == 0 || matchAnimation.PiecesMoving());
+        for (int frame = 0; frame < 60 && (frame == 0 || matchAnimation->PiecesMoving());
              ++frame, ++frames)
         {
             SCOPED_TRACE(testing::Message() << "step " << step << " frame " << frame << " roll "
-                                            << matchAnimation.Roll().degrees << " sink "
-                                            << matchAnimation.Sink(GreenSide, 0));
+                                            << matchAnimation->Roll().degrees << " sink "
+                                            << matchAnimation->Sink(GreenSide, 0));
             partial += FrameLeavesTheWholeMap(frame == 0 ? 0.45f : 0.05f) ? 1 : 0;
             if (HasFailure())
             {
@@ -142,13 +142,13 @@ TEST_F(ShadowMap, EveryFrameOfRollsAndASinkLeavesTheWholeMapsDepths)
             }
         }
     }
-    EXPECT_EQ(matchSession.Match().Piece(RedSide, 3).square, Target);
-    EXPECT_TRUE(matchSession.Match().Piece(GreenSide, 0).captured);
-    EXPECT_FALSE(matchAnimation.TakenPieceShows(GreenSide, 0));
+    EXPECT_EQ(matchSession->Match().Piece(RedSide, 3).square, Target);
+    EXPECT_TRUE(matchSession->Match().Piece(GreenSide, 0).captured);
+    EXPECT_FALSE(matchAnimation->TakenPieceShows(GreenSide, 0));
     // Each roll 4 frames, the sink 12; the board starts turning in the frame
     // that ends the sink.
     EXPECT_GE(partial, 23) << "of " << frames;
-    EXPECT_TRUE(matchAnimation.BoardTurning());
+    EXPECT_TRUE(matchAnimation->BoardTurning());
     EXPECT_FALSE(FrameLeavesTheWholeMap(0.05f)) << "the board turns: the whole map";
 }
 
@@ -184,7 +184,7 @@ TEST_F(ShadowMap, OnlyAChangeOfPiecesRedrawsPartOfTheMap)
          {
              CBoardTurn turned;
              turned.turnAngle = turned.restAngle = 10.0;
-             matchAnimation.PlaceBoard(turned);
+             matchAnimation->PlaceBoard(turned);
          }},
         {"the texture made anew", true,
          []
@@ -247,14 +247,14 @@ TEST_F(ShadowMap, TheMapDrawnIntoTheTextureIsTheCopiedOneButForRounding)
          {
              ASSERT_EQ(SelectPiece(3), StepAllowed);
              ASSERT_EQ(StepPiece(NextRow), StepAllowed);
-             matchAnimation.Update(RollSeconds / 2.0f, matchSession);
+             matchAnimation->Update(RollSeconds / 2.0f, *matchSession);
          }},
         {"the board turned",
          []
          {
              CBoardTurn turned;
              turned.turnAngle = turned.restAngle = 100.0;
-             matchAnimation.PlaceBoard(turned);
+             matchAnimation->PlaceBoard(turned);
          }},
         {"the light moved", [] { lightPosition[0] += 25.0f; }},
     };
@@ -279,7 +279,7 @@ TEST_F(ShadowMap, TheMapDrawnIntoTheTextureIsTheCopiedOneButForRounding)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     camera->Apply();
-    RenderShadowMap({matchSession, matchAnimation});
+    RenderShadowMap({*matchSession, *matchAnimation});
     glReadPixels(0, 0, ShadowMapSize, ShadowMapSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  corner.data());
     EXPECT_EQ(std::count(corner.begin(), corner.end(), 0xffffffffu),

@@ -42,7 +42,7 @@ class ShadowReach : public ArtMatchTest
         EXPECT_FALSE(placed.model.meshes.empty());
         if (!placed.model.meshes.empty())
         {
-            EXPECT_TRUE(SplitByShadowReach({matchSession, matchAnimation}, placed,
+            EXPECT_TRUE(SplitByShadowReach({*matchSession, *matchAnimation}, placed,
                                            placed.model.meshes.back(), split));
         }
         return split;
@@ -95,8 +95,8 @@ TEST_F(ShadowReach, TheTableAndTheBoardTopLookAsWithTheFilterEverywhere)
     for (const auto& shading : shadings)
     {
         ASSERT_TRUE(SelectShaderMode(static_cast<ShaderMode>(shading.mode)));
-        settings.shadows = true;
-        settings.reflections = shading.reflections;
+        settings.graphics.shadows = true;
+        settings.graphics.reflections = shading.reflections;
         for (const View& view : views)
         {
             SCOPED_TRACE(testing::Message() << view.name << ", mode " << shading.mode);
@@ -104,7 +104,7 @@ TEST_F(ShadowReach, TheTableAndTheBoardTopLookAsWithTheFilterEverywhere)
             std::copy(std::begin(view.light), std::end(view.light), lightPosition);
             CBoardTurn board;
             board.turnAngle = board.restAngle = view.turn;
-            matchAnimation.PlaceBoard(board);
+            matchAnimation->PlaceBoard(board);
             EXPECT_EQ(DifferencesFromTheFilterEverywhere(), 0);
             const CShadowSplit table = SplitOf(boardModel);
             const CShadowSplit top = SplitOf(boardTopModel);
@@ -122,11 +122,11 @@ TEST_F(ShadowReach, TheTableAndTheBoardTopLookAsWithTheFilterEverywhere)
     // A die half way over its edge, at the board's near side.
     camera->Set(startEye, target, up);
     std::copy(std::begin(StartLightPosition), std::end(StartLightPosition), lightPosition);
-    matchAnimation.PlaceBoard(CBoardTurn());
+    matchAnimation->PlaceBoard(CBoardTurn());
     ASSERT_EQ(SelectPiece(0), StepAllowed);
     RenderPicture("");
     ASSERT_EQ(StepPiece(NextRow), StepAllowed);
-    matchAnimation.Update(RollSeconds / 2.0f, matchSession);
+    matchAnimation->Update(RollSeconds / 2.0f, *matchSession);
     EXPECT_EQ(DifferencesFromTheFilterEverywhere(), 0);
 }
 } // namespace

@@ -21,7 +21,7 @@ void ArtGLTest::SetUp()
     }
     messageLog = &log;
     settings.LoadExtensions();
-    ASSERT_TRUE(settings.glExtensions);
+    ASSERT_TRUE(settings.graphics.glExtensions);
     shaderProgram = &holder;
     CreateShadowMapTexture();
     camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
@@ -34,9 +34,9 @@ void ArtGLTest::TearDown()
     camera = nullptr;
     holder.DeleteProgram();
     shaderProgram = nullptr;
-    settings.shaderMode = FixedFunctionMode;
-    settings.shadows = false;
-    settings.reflections = false;
+    settings.graphics.shaderMode = FixedFunctionMode;
+    settings.graphics.shadows = false;
+    settings.graphics.reflections = false;
     menu = nullptr;
     messageLog = nullptr;
     DeleteShadowMapTexture();
@@ -50,9 +50,9 @@ void ArtMatchTest::SetUp()
     {
         return;
     }
-    settings.firstPlayer = RedSide;
+    settings.players.firstPlayer = RedSide;
     StartGame();
-    ASSERT_EQ(screen.mode, Playing);
+    ASSERT_EQ(screen->mode, Playing);
     frameTimer.frameSeconds = 0.0f;
 }
 

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every test starts from the program's state as a new run has it, whatever
 // ran before it in the same process and in whatever order.
+#include "app/program.h"
 #include "app/program_state.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+// The test process's run state (the match session, the screen, the
+// animation, the link and the connection's lines), bound for the whole
+// process; ResetProgramState puts fresh values in it before every test.
+const CRunScope run;
+
 class FreshState : public testing::EmptyTestEventListener
 {
   public:

@@ -16,16 +16,16 @@
 // The person here selects piece `index` of the side to move.
 inline StepRefusal SelectPiece(int index)
 {
-    return matchSession.Submit({CommandKind::Select, CommandOrigin::Person,
-                                matchSession.Match().SideToMove(), index, NoStep});
+    return matchSession->Submit({CommandKind::Select, CommandOrigin::Person,
+                                 matchSession->Match().SideToMove(), index, NoStep});
 }
 
 // The person here steps the side to move's selected piece in `redViewDir`.
 inline StepRefusal StepPiece(StepDir redViewDir)
 {
-    const CMatch& match = matchSession.Match();
-    return matchSession.Submit({CommandKind::Step, CommandOrigin::Person, match.SideToMove(),
-                                match.Move().selected, redViewDir});
+    const CMatch& match = matchSession->Match();
+    return matchSession->Submit({CommandKind::Step, CommandOrigin::Person, match.SideToMove(),
+                                 match.Move().selected, redViewDir});
 }
 
 // Passes of the update step, `seconds` each, while `going` holds; at most
@@ -35,7 +35,7 @@ inline bool UpdateWhile(const std::function<bool()>& going, float seconds = Roll
 {
     for (int pass = 0; pass < passes && going(); ++pass)
     {
-        matchAnimation.Update(seconds, matchSession);
+        matchAnimation->Update(seconds, *matchSession);
     }
     return !going();
 }
@@ -43,13 +43,13 @@ inline bool UpdateWhile(const std::function<bool()>& going, float seconds = Roll
 // The roll under way has ended and the session takes the next step.
 inline bool FinishRolls()
 {
-    return UpdateWhile([] { return matchSession.Rolling(); });
+    return UpdateWhile([] { return matchSession->Rolling(); });
 }
 
 // Every roll, sinking and board turn has ended.
 inline bool SettleAnimation()
 {
-    return UpdateWhile([] { return matchSession.Rolling() || matchAnimation.InMotion(); });
+    return UpdateWhile([] { return matchSession->Rolling() || matchAnimation->InMotion(); });
 }
 
 // Steps in red's view, each once the roll before it has ended; the number
@@ -71,7 +71,7 @@ inline int StepAllRolled(std::initializer_list<StepDir> dirs)
 // way after it).
 inline void ReplaceMatch(const std::function<void(CMatch&)>& change)
 {
-    CMatch match = matchSession.Match();
+    CMatch match = matchSession->Match();
     change(match);
-    matchSession.Replace(match);
+    matchSession->Replace(match);
 }

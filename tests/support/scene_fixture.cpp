@@ -25,10 +25,10 @@ void SceneTest::SetUp()
         dieModels[side].ShareFrom(cube);
         keyModels[side].ShareFrom(cube);
     }
-    screen.mode = Playing;
-    matchSession.Begin(CMatch::Starting(RedSide), Person, Person, true, true);
-    matchAnimation.Reset();
-    matchAnimation.Update(0.0f, matchSession);
+    screen->mode = Playing;
+    matchSession->Begin(CMatch::Starting(RedSide), Person, Person, true, true);
+    matchAnimation->Reset();
+    matchAnimation->Update(0.0f, *matchSession);
     camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
     PlaceViewForSide(RedSide);
     frameTimer.frameSeconds = 0.0f;
@@ -44,19 +44,19 @@ void SceneTest::TearDown()
 
 void ShowMatch(const CMatch& match)
 {
-    matchSession.Replace(match);
-    matchAnimation.Update(0.0f, matchSession);
+    matchSession->Replace(match);
+    matchAnimation->Update(0.0f, *matchSession);
 }
 
 void PlayFrame()
 {
-    matchAnimation.Update(frameTimer.frameSeconds, matchSession);
+    matchAnimation->Update(frameTimer.frameSeconds, *matchSession);
     RenderFrame();
 }
 
 Picture PlayPicture(const std::string& path)
 {
-    matchAnimation.Update(frameTimer.frameSeconds, matchSession);
+    matchAnimation->Update(frameTimer.frameSeconds, *matchSession);
     return RenderPicture(path);
 }
 
@@ -73,7 +73,7 @@ void Project(float x, float y, float z, int* windowX, int* windowY)
     glPushMatrix();
     glLoadIdentity();
     camera->Apply();
-    glRotated(matchAnimation.Board().restAngle, 0, 1, 0);
+    glRotated(matchAnimation->Board().restAngle, 0, 1, 0);
     GLdouble modelView[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
     glPopMatrix();

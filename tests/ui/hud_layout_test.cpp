@@ -75,22 +75,22 @@ class StatusLines : public ::testing::Test
         settings = saved;
         feedback.Clear();
         NewMatch();
-        screen = CScreenState{};
+        *screen = CScreenState{};
     }
     static void NewMatch()
     {
-        settings.networkGame = false;
-        settings.redIsLocal = true;
-        settings.greenIsLocal = true;
-        matchSession = CMatchSession{};
-        screen.mode = Playing;
+        settings.network.networkGame = false;
+        settings.players.redIsLocal = true;
+        settings.players.greenIsLocal = true;
+        *matchSession = CMatchSession{};
+        screen->mode = Playing;
     }
     // Steps in red's view, each after the roll before it has ended.
     static void StepAll(std::initializer_list<StepDir> dirs)
     {
         for (StepDir d : dirs)
         {
-            matchSession.RollFinished();
+            matchSession->RollFinished();
             ASSERT_EQ(StepPiece(d), StepAllowed) << d;
         }
     }
@@ -119,14 +119,14 @@ TEST_F(StatusLines, SayWhatTheMoveHasLeftAndWhyAPressDidNothing)
 
 TEST_F(StatusLines, TurnLineNamesThePlayerAndInANetworkGameSaysWhose)
 {
-    settings.playerNames[GreenSide] = "Brunhilde";
+    settings.players.playerNames[GreenSide] = "Brunhilde";
     ReplaceMatch([](CMatch& match) { match.SetSideToMove(GreenSide); });
     EXPECT_EQ(CHud::TurnText(), "Brunhilde to move");
     // A network game in which red is played here.
-    settings.networkGame = true;
-    settings.redIsLocal = true;
-    settings.greenIsLocal = false;
-    matchSession.Begin(CMatch::Starting(GreenSide), Person, Person, true, false);
+    settings.network.networkGame = true;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = false;
+    matchSession->Begin(CMatch::Starting(GreenSide), Person, Person, true, false);
     EXPECT_EQ(CHud::TurnText(), "Brunhilde's move");
     // The other player's turn asks nothing of this one.
     EXPECT_TRUE(HudStatusLines().empty());
@@ -176,7 +176,7 @@ TEST(HudTexts, NameEachPieceOfASide)
 
 TEST_F(StatusLines, ASideTheComputerPlaysHereIsNamedWithItsStrength)
 {
-    settings.playerNames[GreenSide] = "Brunhilde";
+    settings.players.playerNames[GreenSide] = "Brunhilde";
     struct Case
     {
         SidePlayer green;
@@ -189,7 +189,7 @@ TEST_F(StatusLines, ASideTheComputerPlaysHereIsNamedWithItsStrength)
                           {Person, "Brunhilde to move", ""}};
     for (const Case& c : cases)
     {
-        matchSession.Begin(CMatch::Starting(GreenSide), Person, c.green, true, true);
+        matchSession->Begin(CMatch::Starting(GreenSide), Person, c.green, true, true);
         EXPECT_EQ(CHud::TurnText(), c.turn);
         EXPECT_EQ(CHud::TurnNote(), ""); // no search runs
         EXPECT_EQ(CHud::StrengthText(GreenSide), c.strength);
@@ -198,10 +198,10 @@ TEST_F(StatusLines, ASideTheComputerPlaysHereIsNamedWithItsStrength)
         EXPECT_EQ(HudStatusLines().empty(), c.green != Person);
     }
     // A remote player is named, whoever plays it there.
-    settings.networkGame = true;
-    settings.redIsLocal = true;
-    settings.greenIsLocal = false;
-    matchSession.Begin(CMatch::Starting(GreenSide), Person, ComputerHard, true, false);
+    settings.network.networkGame = true;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = false;
+    matchSession->Begin(CMatch::Starting(GreenSide), Person, ComputerHard, true, false);
     EXPECT_EQ(CHud::TurnText(), "Brunhilde's move");
     EXPECT_EQ(CHud::StrengthText(GreenSide), "");
 }

@@ -8,6 +8,7 @@
 #include "app/console_commands.h"
 #include "app/entry.h"
 #include "app/match_start.h"
+#include "app/program.h"
 #include "app/replay_start.h"
 #include "app/window_proc.h"
 #include "assets/image.h"
@@ -49,6 +50,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -129,17 +131,18 @@ class Interface : public ::testing::Test
         std::string pattern = (std::filesystem::temp_directory_path() / "valdoran-ui-XXXXXX");
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
+        program.emplace();
         try
         {
-            Initialise();
+            program->Initialise();
         }
         catch (const CERROR& error)
         {
             GTEST_FAIL() << "start-up failed: " << error.message;
         }
-        CreateFpsFont();
+        program->CreateFpsFont();
         frameTimer.frameSeconds = 0.0f;
-        screen.mode = MainMenu;
+        screen->mode = MainMenu;
     }
 
     void TearDown() override
@@ -148,21 +151,22 @@ class Interface : public ::testing::Test
         {
             CloseGame();
         }
-        Shutdown();
+        program.reset();
         std::filesystem::remove_all(folder);
         settings = saved;
     }
 
     static void StartLocalGame()
     {
-        settings.networkGame = false;
+        settings.network.networkGame = false;
         StartGame();
-        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(screen->mode, Playing);
         ASSERT_NE(hud, nullptr);
     }
 
     std::string folder;
     const CSettings saved = settings;
+    std::optional<CProgram> program;
 };
 } // namespace
 
@@ -191,14 +195,14 @@ TEST_F(Interface, HostingShowsTheWaitingScreenUntilCancelled)
     ASSERT_NE(waitingScreen, nullptr);
     const Picture menuAlone = RenderPicture("");
     const uint16_t port = FreePort();
-    settings.networkGame = true;
-    settings.hostGame = true;
-    settings.port = port;
+    settings.network.networkGame = true;
+    settings.network.hostGame = true;
+    settings.network.port = port;
     OnKeyDown(Key::Enter, {}); // the main menu's first entry
     ServiceConnection();
-    ASSERT_EQ(netLink.state, Connecting);
+    ASSERT_EQ(netLink->state, Connecting);
     ASSERT_TRUE(NetWaiting());
-    const std::vector<std::string>& lines = netStatus.waitLines;
+    const std::vector<std::string>& lines = netStatus->waitLines;
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Hosting on port " + std::to_string(port) + " - waiting for a player");
     EXPECT_EQ(lines[lines.size() - 2], "Waited 0 s");
@@ -217,11 +221,11 @@ TEST_F(Interface, HostingShowsTheWaitingScreenUntilCancelled)
 
     // A click beside the button does nothing; on it, hosting stops.
     OnLeftClick(cancel.left - 5, cancel.top - 5);
-    EXPECT_EQ(netLink.state, Connecting);
+    EXPECT_EQ(netLink->state, Connecting);
     OnLeftClick((cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2);
-    EXPECT_EQ(netLink.state, Idle);
-    EXPECT_TRUE(netStatus.waitLines.empty());
-    EXPECT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(netLink->state, Idle);
+    EXPECT_TRUE(netStatus->waitLines.empty());
+    EXPECT_EQ(screen->mode, MainMenu);
     EXPECT_EQ(CountDifferentPixels(RenderPicture(""), menuAlone), 0);
 }
 
@@ -230,10 +234,10 @@ TEST_F(Interface, HostingShowsTheWaitingScreenUntilCancelled)
 TEST_F(Interface, JoiningShowsItsAttemptsUntilEscape)
 {
     const uint16_t port = FreePort(); // nobody listens there
-    settings.networkGame = true;
-    settings.hostGame = false;
+    settings.network.networkGame = true;
+    settings.network.hostGame = false;
     settings.SetIPAddress("127.0.0.1");
-    settings.port = port;
+    settings.network.port = port;
     OnKeyDown(Key::Enter, {});
     const std::string target = "127.0.0.1:" + std::to_string(port);
     const auto attemptLine = [&](int n)
@@ -245,19 +249,19 @@ TEST_F(Interface, JoiningShowsItsAttemptsUntilEscape)
     {
         ServiceConnection();
         ASSERT_TRUE(NetWaiting());
-        ASSERT_FALSE(netStatus.waitLines.empty());
-        second = netStatus.waitLines[0] == attemptLine(2);
+        ASSERT_FALSE(netStatus->waitLines.empty());
+        second = netStatus->waitLines[0] == attemptLine(2);
         if (!second)
         {
-            ASSERT_EQ(netStatus.waitLines[0], attemptLine(1));
+            ASSERT_EQ(netStatus->waitLines[0], attemptLine(1));
             usleep(1000);
         }
     }
     ASSERT_TRUE(second);
     RenderPicture("picture-joining.png");
     OnKeyDown(Key::Escape, {});
-    EXPECT_EQ(netLink.state, Idle);
-    EXPECT_TRUE(netStatus.waitLines.empty());
+    EXPECT_EQ(netLink->state, Idle);
+    EXPECT_TRUE(netStatus->waitLines.empty());
     EXPECT_EQ(*messageLog->begin(), "Connection closed");
 }
 
@@ -265,7 +269,7 @@ TEST_F(Interface, InGameMenuShowsTheSceneUnderItsPanel)
 {
     StartLocalGame();
     const Picture playing = RenderPicture("");
-    screen.mode = InGameMenu;
+    screen->mode = InGameMenu;
     const Picture inMenu = RenderPicture("");
     // Outside the panel the scene and the HUD show as in play; inside it the
     // panel picture covers them.
@@ -309,8 +313,8 @@ TEST_F(Interface, HudPanelsMirrorEachOtherAndFollowTheWidth)
 {
     WriteSolidTga(folder + "/red.tga", RedAvatarColour);
     WriteSolidTga(folder + "/green.tga", GreenAvatarColour);
-    settings.avatarFiles[RedSide] = folder + "/red.tga";
-    settings.avatarFiles[GreenSide] = folder + "/green.tga";
+    settings.players.avatarFiles[RedSide] = folder + "/red.tga";
+    settings.players.avatarFiles[GreenSide] = folder + "/green.tga";
     StartLocalGame();
     for (const auto& [w, h] : {std::pair{800, 600}, {1024, 700}})
     {
@@ -373,7 +377,7 @@ TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
             match.SetMove(move);
         }
         match.SetWinner(c.winner);
-        matchSession.Replace(match);
+        matchSession->Replace(match);
         const bool redMoving = c.selected && c.winner == NoWinner && c.side == RedSide;
         const Picture picture = RenderPicture(redMoving ? "picture-hud.png" : "");
         EXPECT_EQ(Count(picture, turn.left, turn.top, turn.right, turn.bottom, HudText) > 0,
@@ -382,7 +386,7 @@ TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
                   c.statusLine);
         EXPECT_EQ(Count(picture, 0, band.top, 800, band.bottom, HudText) > 200, c.winnerBand);
     }
-    matchSession.Replace(CMatch::Starting(RedSide));
+    matchSession->Replace(CMatch::Starting(RedSide));
 }
 
 TEST_F(Interface, ThePanelOfASideTheComputerPlaysShowsItsStrength)
@@ -393,12 +397,12 @@ TEST_F(Interface, ThePanelOfASideTheComputerPlaysShowsItsStrength)
     const auto textIn = [](const Picture& picture, const HudRect& r)
     { return Count(picture, r.left, r.top, r.right, r.bottom, HudText); };
     const Picture people = RenderPicture("");
-    matchSession.Begin(CMatch::Starting(RedSide), Person, ComputerHard, true, true);
+    matchSession->Begin(CMatch::Starting(RedSide), Person, ComputerHard, true, true);
     const Picture computer = RenderPicture("picture-hud-computer.png");
     // Green's panel gains the line "Hard" under the name; red's is as it was.
     EXPECT_GT(textIn(computer, green), textIn(people, green) + 40);
     EXPECT_EQ(textIn(computer, red), textIn(people, red));
-    matchSession.Begin(CMatch::Starting(RedSide), Person, Person, true, true);
+    matchSession->Begin(CMatch::Starting(RedSide), Person, Person, true, true);
 }
 
 TEST_F(Interface, HudShowsTheConnectionsLineFirstAmongTheStatusLines)
@@ -410,19 +414,19 @@ TEST_F(Interface, HudShowsTheConnectionsLineFirstAmongTheStatusLines)
         const Picture picture = RenderPicture(file);
         return Count(picture, area.left, area.top, area.right, area.bottom, HudText);
     };
-    netStatus.notice.clear();
+    netStatus->notice.clear();
     const int without = textIn("");
-    netStatus.notice = "Connection lost, waiting 60 s for Bob to come back";
-    EXPECT_EQ(HudStatusLines().front(), netStatus.notice);
+    netStatus->notice = "Connection lost, waiting 60 s for Bob to come back";
+    EXPECT_EQ(HudStatusLines().front(), netStatus->notice);
     EXPECT_GT(textIn("picture-notice.png"), without + 50);
-    netStatus.notice.clear();
+    netStatus->notice.clear();
 }
 
 // The winner line is centred by its measured width on its band, with the
 // two choices under it.
 TEST_F(Interface, WinnerLineIsCentredOnItsBandWithTheTwoChoices)
 {
-    settings.playerNames[RedSide] = "Brunhilde";
+    settings.players.playerNames[RedSide] = "Brunhilde";
     StartLocalGame();
     ReplaceMatch([](CMatch& match) { match.SetWinner(RedSide); });
     const Picture picture = RenderPicture("picture-winner.png");
@@ -463,7 +467,7 @@ TEST_F(Interface, WinnerLineIsCentredOnItsBandWithTheTwoChoices)
 // rectangle of the HUD may cover any of it at any of these window sizes.
 TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
 {
-    settings.playerNames[RedSide] = "Brunhilde with a long name";
+    settings.players.playerNames[RedSide] = "Brunhilde with a long name";
     StartLocalGame();
     ASSERT_EQ(SelectPiece(3), StepAllowed);
     for (const auto& [w, h] :
@@ -518,10 +522,10 @@ TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
 
 TEST_F(Interface, AHudPictureThatFailsToLoadClosesTheGameWithTheLogInView)
 {
-    settings.avatarFiles[GreenSide] = folder + "/missing.tga";
+    settings.players.avatarFiles[GreenSide] = folder + "/missing.tga";
     StartGame();
     EXPECT_EQ(hud, nullptr);
-    EXPECT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(screen->mode, MainMenu);
     EXPECT_FALSE(menu->inGame);
     EXPECT_EQ(console->state, Open);
     EXPECT_NE(std::find(messageLog->begin(), messageLog->end(), "Closing game"), messageLog->end());
@@ -553,10 +557,10 @@ TEST_F(Interface, LoggedLinesAndTheFrameRateAppearInTheirFontsColours)
 // window size the panel keeps to its place. Writes picture-chat.png.
 TEST_F(Interface, ChatLinesShowInTheirPanelBesideTheBoard)
 {
-    settings.networkGame = false;
+    settings.network.networkGame = false;
     StartLocalGame();
-    settings.networkGame = true; // Insert opens the chat box only in a network game
-    netStatus.chatLines.AddLine("[Bob] good luck, and mind your key");
+    settings.network.networkGame = true; // Insert opens the chat box only in a network game
+    netStatus->chatLines.AddLine("[Bob] good luck, and mind your key");
     chatBox->NoteArrival();
     for (const auto& [w, h] :
          {std::pair{800, 600}, {1024, 768}, {800, 1000}, {1280, 600}, {1920, 1080}, {800, 600}})
@@ -605,7 +609,7 @@ TEST_F(Interface, ChatLinesShowInTheirPanelBesideTheBoard)
     EXPECT_EQ(chatBox->top, area.top);
     MainWndProc(insert);
     EXPECT_EQ(chatBox->state, Closed);
-    netStatus.chatLines = CLog{};
+    netStatus->chatLines = CLog{};
 }
 
 // The move list beside the board during a match, and a replay with its
@@ -617,8 +621,8 @@ TEST_F(Interface, MoveListAndReplayButtonsShowOffTheBoard)
     const CMatchRecord record = WonRecord(28);
     StartLocalGame();
     const std::vector<CRecordedMove> some(record.moves.begin(), record.moves.begin() + 9);
-    ASSERT_TRUE(matchSession.BeginAfter(record.firstSide, some, Person, Person, true, true));
-    matchAnimation.Update(0.0f, matchSession);
+    ASSERT_TRUE(matchSession->BeginAfter(record.firstSide, some, Person, Person, true, true));
+    matchAnimation->Update(0.0f, *matchSession);
     moveListShown = true;
     const HudRect list = hud->layout.moveListArea;
     const Colour lit = {190, 90, 20};
@@ -627,28 +631,28 @@ TEST_F(Interface, MoveListAndReplayButtonsShowOffTheBoard)
     EXPECT_GT(Count(playing, list.left, list.top, list.right, list.bottom, lit), 50);
 
     // The in-game menu's row above its panel names the list.
-    screen.mode = InGameMenu;
+    screen->mode = InGameMenu;
     menu->Select(CMenu::ResumeEntry);
     const Picture inMenu = RenderPicture("picture-menu-move-list.png");
     const Colour label = {255, 236, 170};
     EXPECT_GT(Count(inMenu, 0, 150 - 15 - 10, 800, 150 - 15 + 40, label), 100);
     EXPECT_EQ(menu->RowLabel(), "Hide the move list (L)");
-    screen.mode = Playing;
+    screen->mode = Playing;
 
     ASSERT_TRUE(StartReplay(record));
     ASSERT_NE(hud, nullptr);
     for (int n = 0; n < 6; ++n)
     {
         ASSERT_TRUE(ReplayForward());
-        while (ReplayBusy() || matchSession.Rolling())
+        while (ReplayBusy() || matchSession->Rolling())
         {
             ServiceReplay(0.0f);
-            matchAnimation.Update(0.25f, matchSession);
+            matchAnimation->Update(0.25f, *matchSession);
         }
     }
-    matchAnimation.Update(1.0f, matchSession);
+    matchAnimation->Update(1.0f, *matchSession);
     const Picture replaying = RenderPicture("picture-replay.png");
-    EXPECT_EQ(matchSession.Match(), replayState.replay.Position(6));
+    EXPECT_EQ(matchSession->Match(), replayState.replay.Position(6));
     for (const HudRect& button : hud->layout.replayButtons)
     {
         EXPECT_GT(Count(replaying, button.left, button.top, button.right, button.bottom, HudText),

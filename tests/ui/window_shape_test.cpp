@@ -6,6 +6,7 @@
 // wide. Writes picture-tall.png, picture-wide.png and picture-fullhd.png.
 #include "app/entry.h"
 #include "app/match_start.h"
+#include "app/program.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
@@ -21,6 +22,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,13 +40,14 @@ class WindowShapes : public ::testing::TestWithParam<WindowShape>
   protected:
     void SetUp() override
     {
-        settings.fullscreen = false;
-        settings.screenWidth = GetParam().width;
-        settings.screenHeight = GetParam().height;
-        settings.networkGame = false;
+        settings.display.fullscreen = false;
+        settings.display.screenWidth = GetParam().width;
+        settings.display.screenHeight = GetParam().height;
+        settings.network.networkGame = false;
+        program.emplace();
         try
         {
-            Initialise();
+            program->Initialise();
         }
         catch (const CERROR& error)
         {
@@ -52,7 +55,7 @@ class WindowShapes : public ::testing::TestWithParam<WindowShape>
         }
         frameTimer.frameSeconds = 0.0f;
         StartGame();
-        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(screen->mode, Playing);
         ASSERT_NE(hud, nullptr);
     }
 
@@ -62,12 +65,13 @@ class WindowShapes : public ::testing::TestWithParam<WindowShape>
         {
             CloseGame();
         }
-        Shutdown();
+        program.reset();
         feedback.Clear();
         settings = saved;
     }
 
     const CSettings saved = settings;
+    std::optional<CProgram> program;
 };
 
 // The board's outer corners: the frame reaches 4.1 beyond the squares (22
@@ -126,15 +130,15 @@ TEST_P(WindowShapes, TheWholeBoardIsInSightFromEitherSide)
 // full size where it fits and never below the smallest fitted size.
 TEST_P(WindowShapes, TheHudLinesFitWhole)
 {
-    settings.playerNames[RedSide] = "Brunhilde of Valdoran";
-    settings.playerNames[GreenSide] = "Sigismund the Patient";
+    settings.players.playerNames[RedSide] = "Brunhilde of Valdoran";
+    settings.players.playerNames[GreenSide] = "Sigismund the Patient";
     CMatch match = CMatch::Starting(RedSide);
     CMoveState move;
     move.selected = 3;
     move.movesLeft = 4;
     move.stepCount = 1;
     match.SetMove(move);
-    matchSession.Replace(match);
+    matchSession->Replace(match);
     feedback.Refuse(RefusedThirdSegment);
     RenderPicture(GetParam().picture);
 
