@@ -5,6 +5,8 @@
 
 #include "app/game_dialog.h"
 #include "app/match_start.h"
+#include "app/settings_file.h"
+#include "common/settings.h"
 #include "input/screen_actions.h"
 #include "net/link_state.h"
 #include "render/view_placement.h"
@@ -14,6 +16,11 @@ namespace
 void OpenGameSettings(GameMode mode)
 {
     OpenGameSettingsDialog(mode);
+}
+
+void RememberMenuChoice()
+{
+    RememberSettings(settings);
 }
 } // namespace
 
@@ -28,4 +35,5 @@ void ConnectLayers()
     screenHooks.closeGame = CloseGame;
     screenHooks.openGameSettings = OpenGameSettings;
     screenHooks.gameSettingsChanged = RefreshGameSettingsDialog;
+    screenHooks.menuChoiceMade = RememberMenuChoice;
 }

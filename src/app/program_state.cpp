@@ -90,6 +90,8 @@ void BuildProgramObjects()
         LogLine("No waiting screen: " + error.message);
         waitingScreen = nullptr;
     }
+    // It opens on what was played last, or on the saved match.
+    menu->Select(menu->FirstEntry());
     RefreshResumeEntry();
 
     // 8. The cursor starts at the centre of the window.

@@ -217,7 +217,11 @@ const SettingsField Fields[] = {
      [](const std::string& v, CSettings& r)
      { return StoreText(v, MaxPathLength, &r.avatarFiles[1]); }},
     {"shading",
-     [](const CSettings& r) { return std::string(ShadingNames[std::clamp<int32_t>(r.shaderMode, FixedFunctionMode, NormalMapMode)]); },
+     [](const CSettings& r)
+     {
+         return std::string(
+             ShadingNames[std::clamp<int32_t>(r.shaderMode, FixedFunctionMode, NormalMapMode)]);
+     },
      [](const std::string& v, CSettings& r)
      {
          int32_t mode = FixedFunctionMode;
@@ -251,6 +255,19 @@ const SettingsField Fields[] = {
     {"computer_pace",
      [](const CSettings& r) { return std::string(PaceNames[r.computerPace == FastPace ? 1 : 0]); },
      [](const std::string& v, CSettings& r) { return ParseName(v, PaceNames, &r.computerPace); }},
+    {"colour_blind_palette", [](const CSettings& r) { return Bool(r.colourBlindPalette); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.colourBlindPalette); }},
+    {"computer_strength", [](const CSettings& r) { return PlayedByName(r.computerStrength); },
+     [](const std::string& v, CSettings& r)
+     {
+         SidePlayer strength = Person;
+         if (!ParsePlayedBy(v, &strength) || strength == Person)
+         {
+             return false;
+         }
+         r.computerStrength = strength;
+         return true;
+     }},
 };
 
 const SettingsField* FindField(const std::string& key)

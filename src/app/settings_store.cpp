@@ -94,5 +94,6 @@ bool RememberGraphicsSettings(const CSettings& record)
     remembered.soundMuted = record.soundMuted;
     remembered.computerPace = record.computerPace;
     remembered.showThreats = record.showThreats;
+    remembered.colourBlindPalette = record.colourBlindPalette;
     return SaveSettingsFile(remembered);
 }

@@ -87,9 +87,16 @@ class CSettings
     bool soundMuted = false;
 
     int32_t computerPace = NormalPace; // a ComputerPace
+    // The strength chosen last on the way into a game against the computer
+    // (the main menu's "Play the computer"); never Person.
+    SidePlayer computerStrength = ComputerMedium;
     // Mark a person's pieces that the other side could take with its next
     // move, the key flashing when it is open to a capture.
     bool showThreats = true;
+    // The colour-blind palette: the sides blue and orange instead of red and
+    // green, the move marks blue, orange and yellow (their shapes tell them
+    // apart in either palette).
+    bool colourBlindPalette = false;
     // The display dialog is shown at start; its "Don't ask again" box clears
     // this, the --settings option shows the dialog all the same.
     bool askDisplaySettings = true;

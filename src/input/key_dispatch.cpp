@@ -122,7 +122,8 @@ void ConsoleKey(int vk, TypedCharacter typed)
 }
 
 // Up, Down and the console key act alike in both menus; Esc resumes the
-// match from the in-game menu; every other key does nothing there.
+// match from the in-game menu and goes back from a page of the main menu to
+// its first; every other key does nothing there.
 // The waiting screen of a network game being set up takes Esc, which stops
 // it, and the console key; the menu under it takes nothing.
 void WaitingKey(int vk)
@@ -156,6 +157,10 @@ void MenuKey(int vk)
         if (screen.mode == InGameMenu)
         {
             ChooseMenuEntry(StartOrResumeEntry);
+        }
+        else
+        {
+            MenuBack();
         }
         break;
     case Key::Up:

@@ -2,6 +2,7 @@
 #include "ui/menu.h"
 
 #include "audio/sound_player.h"
+#include "common/settings.h"
 
 #include <algorithm>
 
@@ -9,15 +10,76 @@ CMenu* menu = nullptr;
 float arrowOffset = 0.0f;
 int32_t arrowDirection = 1;
 
-CMenu::CMenu(int32_t windowWidth, int32_t windowHeight) : width(windowWidth), height(windowHeight)
+CMenu::CMenu(int32_t windowWidth, int32_t windowHeight)
+    : width(windowWidth), height(windowHeight), arrowY(ArrowTop(MainEntryCount, 0))
 {
+}
+
+int32_t CMenu::EntryStep(int32_t count)
+{
+    // As the art generator paints the labels (tools/assetgen, MenuPanel).
+    if (count > 4)
+    {
+        return 46;
+    }
+    return count > 3 ? 56 : 75;
 }
 
 int32_t CMenu::ArrowTop(int32_t count, int32_t entry)
 {
     constexpr int32_t ArrowMiddle = 15;
-    const int32_t step = count > MainEntryCount ? InGameArrowStep : ArrowStep;
-    return PanelSize / 2 + ((2 * entry - (count - 1)) * step) / 2 - ArrowMiddle;
+    return PanelSize / 2 + ((2 * entry - (count - 1)) * EntryStep(count)) / 2 - ArrowMiddle;
+}
+
+int32_t CMenu::Entries() const
+{
+    if (inGame)
+    {
+        return InGameEntryCount;
+    }
+    switch (page)
+    {
+    case StrengthPage:
+        return StrengthEntryCount;
+    case NetworkPage:
+        return NetworkEntryCount;
+    default:
+        return MainEntryCount;
+    }
+}
+
+int32_t CMenu::FirstEntry() const
+{
+    if (inGame)
+    {
+        return 0;
+    }
+    if (HasResume())
+    {
+        return ResumeEntry;
+    }
+    switch (page)
+    {
+    case StrengthPage:
+        // Easy, Medium, Hard are the entries 0 to 2.
+        return std::clamp<int32_t>(settings.computerStrength - ComputerEasy, 0, 2);
+    case NetworkPage:
+        return settings.hostGame ? 0 : 1;
+    default:
+        if (settings.networkGame)
+        {
+            return 2; // "Network game"
+        }
+        // "Play the computer" when a side was the computer's, else "Two
+        // players here".
+        return settings.playedBy[0] != Person || settings.playedBy[1] != Person ? 0 : 1;
+    }
+}
+
+void CMenu::ShowPage(int32_t shown)
+{
+    page = shown >= MainPage && shown <= NetworkPage ? shown : MainPage;
+    Select(FirstEntry());
 }
 
 void CMenu::MoveUp()
@@ -59,8 +121,8 @@ void CMenu::Select(int32_t entry)
         return;
     }
     selected = entry;
-    // The resume row lies one step above the main menu's first entry.
-    arrowY = entry == ResumeEntry ? FirstArrowY - ArrowStep : ArrowTop(Entries(), entry);
+    // The resume row lies above the panel.
+    arrowY = entry == ResumeEntry ? ResumeArrowTop : ArrowTop(Entries(), entry);
 }
 
 int32_t CMenu::EntryAt(int32_t x, int32_t y) const
@@ -74,11 +136,11 @@ int32_t CMenu::EntryAt(int32_t x, int32_t y) const
     const int32_t top = (height - PanelSize) / 2;
     if (HasResume())
     {
-        const int32_t middle = top + FirstArrowY - ArrowStep + ArrowMiddle;
+        const int32_t middle = top + ResumeArrowTop + ArrowMiddle;
         // Across the label and its arrow once drawn, else the panel's width.
         const int32_t from = labelWidth > 0 ? resumeTextX - ResumeArrowGap : left + SideInset;
         const int32_t to = labelWidth > 0 ? resumeTextX + labelWidth : left + PanelSize - SideInset;
-        if (y >= middle - ArrowStep / 2 && y < middle + ArrowStep / 2 && x >= from && x < to)
+        if (y >= middle - ResumeBand / 2 && y < middle + ResumeBand / 2 && x >= from && x < to)
         {
             return ResumeEntry;
         }
@@ -88,7 +150,7 @@ int32_t CMenu::EntryAt(int32_t x, int32_t y) const
         return -1;
     }
     const int32_t count = Entries();
-    const int32_t step = count > MainEntryCount ? InGameArrowStep : ArrowStep;
+    const int32_t step = EntryStep(count);
     for (int32_t entry = 0; entry < count; ++entry)
     {
         const int32_t middle = top + ArrowTop(count, entry) + ArrowMiddle;

@@ -12,8 +12,9 @@
 
 namespace
 {
-const char* const PictureFiles[CMenu::TextureCount] = {"Assets/menubgr.tga", "Assets/mainmenu.tga",
-                                                       "Assets/ingamemenu.tga", "Assets/arrow.tga"};
+const char* const PictureFiles[CMenu::TextureCount] = {
+    "Assets/menubgr.tga", "Assets/mainmenu.tga",     "Assets/ingamemenu.tga",
+    "Assets/arrow.tga",   "Assets/strengthmenu.tga", "Assets/networkmenu.tga"};
 
 constexpr float ArrowTravel = 20.0f; // pixels between the bounce's bounds
 constexpr float ArrowSpeed = 40.0f;  // pixels a second
@@ -117,7 +118,9 @@ void CMenu::Draw()
     {
         glDisable(GL_BLEND);
         DrawTexturedQuad(textures[Background], 0, width, 0, height);
-        panel = textures[MainPanel];
+        panel = textures[page == StrengthPage  ? StrengthPanel
+                         : page == NetworkPage ? NetworkPanel
+                                               : MainPanel];
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -128,7 +131,7 @@ void CMenu::Draw()
     {
         // The label on a dark band across its arrow's height, its baseline
         // low enough that the letters sit in the band's middle.
-        const int32_t top = panelY + FirstArrowY - ArrowStep;
+        const int32_t top = panelY + ResumeArrowTop;
         constexpr uint8_t Band[4] = {0, 0, 0, 160};
         DrawFilledRect(resumeTextX - ResumeArrowGap - 10, resumeTextX + labelWidth + 12, top - 4,
                        top + ArrowHeight + 4, Band);

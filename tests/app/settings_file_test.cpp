@@ -94,6 +94,8 @@ CSettings EveryFieldChanged()
     record.soundMuted = true;
     record.computerPace = FastPace;
     record.showThreats = false;
+    record.computerStrength = ComputerHard;
+    record.colourBlindPalette = true;
     return record;
 }
 
@@ -141,6 +143,8 @@ TEST_F(SettingsFileTest, EveryFieldRoundTripsThroughTheFile)
     EXPECT_EQ(read.soundMuted, chosen.soundMuted);
     EXPECT_EQ(read.computerPace, chosen.computerPace);
     EXPECT_EQ(read.showThreats, chosen.showThreats);
+    EXPECT_EQ(read.computerStrength, chosen.computerStrength);
+    EXPECT_EQ(read.colourBlindPalette, chosen.colourBlindPalette);
     EXPECT_EQ(FormatSettingsFile(read), FormatSettingsFile(chosen));
     EXPECT_EQ(std::filesystem::status(FilePath()).permissions() &
                   std::filesystem::perms::others_read,
@@ -245,6 +249,8 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeAndUnknownKeysAreIgnoredOneByOne)
         {"sound_muted = loud", false},
         {"computer_pace = FAST", true},
         {"computer_pace = slow", false},
+        {"computer_strength = Easy", true},
+        {"computer_strength = person", false},
         {"colour_depth = 16", false},
         {"  PORT  =  8000  ", true},
         {"# port = 1", true},
@@ -323,6 +329,7 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsAndSoundChoicesAreRemembered
     live.effectsVolume = 20;
     live.soundMuted = true;
     live.computerPace = FastPace;
+    live.colourBlindPalette = true;
     ASSERT_TRUE(RememberGraphicsSettings(live));
     CSettings read;
     LoadSettingsFile(read);
@@ -333,6 +340,7 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsAndSoundChoicesAreRemembered
     EXPECT_EQ(read.effectsVolume, 20);
     EXPECT_TRUE(read.soundMuted);
     EXPECT_EQ(read.computerPace, FastPace);
+    EXPECT_TRUE(read.colourBlindPalette);
 
     // Without the extensions the shading could not be chosen: the remembered
     // choice stays.

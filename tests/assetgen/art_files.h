@@ -274,6 +274,7 @@ inline const ExpectedImage kGeneratedImages[] = {
     {"Assets/remote.tga", 256, 256, 3},      {"Avatars/tolvane.tga", 256, 256, 3},
     {"Avatars/quirro.tga", 256, 256, 3},     {"Assets/menubgr.tga", 1024, 1024, 3},
     {"Assets/mainmenu.tga", 512, 512, 4},    {"Assets/ingamemenu.tga", 512, 512, 4},
+    {"Assets/strengthmenu.tga", 512, 512, 4}, {"Assets/networkmenu.tga", 512, 512, 4},
     {"Assets/arrow.tga", 64, 64, 4},         {"Assets/icon.tga", 32, 32, 3},
     {"Assets/reddie.tga", 1024, 512, 3},     {"Assets/greendie.tga", 1024, 512, 3},
     {"Assets/die_normal.tga", 1024, 512, 3}, {"Assets/redkey.tga", 1024, 512, 3},

@@ -3,32 +3,74 @@
 
 #include <gtest/gtest.h>
 
+// The main menu's five entries round the panel's middle, 46 pixels apart.
+constexpr int MainTops[CMenu::MainEntryCount] = {43, 89, 135, 181, 227};
+
 TEST(Menu, StartsOnTheFirstEntryOutsideAGame)
 {
     const CMenu m(800, 600);
     EXPECT_EQ(m.width, 800);
     EXPECT_EQ(m.height, 600);
     EXPECT_EQ(m.selected, 0);
-    EXPECT_EQ(m.arrowY, 60);
+    EXPECT_EQ(m.arrowY, MainTops[0]);
     EXPECT_FALSE(m.inGame);
+    EXPECT_EQ(m.page, CMenu::MainPage);
 }
 
-TEST(Menu, UpAndDownWrapAroundTheThreeEntriesWithTheArrow)
+TEST(Menu, UpAndDownWrapAroundTheFiveEntriesWithTheArrow)
 {
     CMenu m(800, 600);
-    const int upSelected[] = {2, 1, 0, 2};
-    for (const int want : upSelected)
+    for (const int want : {4, 3, 2, 1, 0, 4})
     {
         m.MoveUp();
         EXPECT_EQ(m.selected, want);
-        EXPECT_EQ(m.arrowY, 60 + 75 * want);
+        EXPECT_EQ(m.arrowY, MainTops[want]);
     }
-    const int downSelected[] = {0, 1, 2, 0};
-    for (const int want : downSelected)
+    for (const int want : {0, 1, 2, 3, 4, 0})
     {
         m.MoveDown();
         EXPECT_EQ(m.selected, want);
-        EXPECT_EQ(m.arrowY, 60 + 75 * want);
+        EXPECT_EQ(m.arrowY, MainTops[want]);
+    }
+    for (int entry = 0; entry < CMenu::MainEntryCount; ++entry)
+    {
+        EXPECT_EQ(m.EntryAt(400, 150 + MainTops[entry] + 15), entry);
+        EXPECT_EQ(CMenu::ArrowTop(CMenu::MainEntryCount, entry), MainTops[entry]);
+    }
+}
+
+// Each page has its own entries, the arrow and the pointer following them;
+// the resume row belongs to the first page alone.
+TEST(Menu, EachPageWrapsAroundItsOwnEntries)
+{
+    struct Case
+    {
+        int32_t page;
+        int32_t entries;
+    };
+    for (const Case c : {Case{CMenu::StrengthPage, CMenu::StrengthEntryCount},
+                         Case{CMenu::NetworkPage, CMenu::NetworkEntryCount}})
+    {
+        SCOPED_TRACE(c.page);
+        CMenu m(800, 600);
+        m.resumeLabel = "Resume: Ada against Bob, move 3";
+        m.page = c.page;
+        m.Select(0);
+        EXPECT_FALSE(m.HasResume());
+        EXPECT_EQ(m.Entries(), c.entries);
+        m.MoveUp();
+        EXPECT_EQ(m.selected, c.entries - 1);
+        m.MoveDown();
+        EXPECT_EQ(m.selected, 0);
+        for (int entry = 0; entry < c.entries; ++entry)
+        {
+            const int top = CMenu::ArrowTop(c.entries, entry);
+            EXPECT_EQ(m.EntryAt(400, 150 + top + 15), entry);
+            m.Select(entry);
+            EXPECT_EQ(m.arrowY, top);
+        }
+        m.Select(CMenu::ResumeEntry);
+        EXPECT_EQ(m.selected, c.entries - 1) << "no resume row on a page";
     }
 }
 
@@ -48,10 +90,5 @@ TEST(Menu, TheInGameMenuWrapsAroundItsFourEntriesRoundThePanelsMiddle)
     for (int entry = 0; entry < CMenu::InGameEntryCount; ++entry)
     {
         EXPECT_EQ(m.EntryAt(400, 150 + tops[entry] + 15), entry);
-    }
-    // The main menu's three keep their places.
-    for (int entry = 0; entry < CMenu::MainEntryCount; ++entry)
-    {
-        EXPECT_EQ(CMenu::ArrowTop(CMenu::MainEntryCount, entry), 60 + 75 * entry);
     }
 }

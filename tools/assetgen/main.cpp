@@ -72,7 +72,8 @@ void AddModelJobs(std::vector<Job>& jobs)
         {"Assets/greenkey.3ds",
          Model([] { return KeyScene(Look("GreenKey", "greenkey.tga", "key_normal.tga", 190)); })});
     jobs.push_back({"Assets/board.3ds", Model(
-                                            [] {
+                                            []
+                                            {
                                                 return BoardScene(
                                                     Look("BoardWood", "boardwood.tga",
                                                          "boardwood_normal.tga", 50),
@@ -129,12 +130,14 @@ void AddOverlayJobs(std::vector<Job>& jobs, const std::string& font)
     jobs.push_back({"Assets/remote.tga", Picture(RemotePicture, false, false)});
     jobs.push_back(
         {"Assets/menubgr.tga", Picture([font] { return MenuBackground(font); }, false, false)});
-    jobs.push_back(
-        {"Assets/mainmenu.tga", Picture(
-                                    [font] {
-                                        return MenuPanel(font, {"Start Game", "Settings", "Quit"});
-                                    },
-                                    true, true)});
+    jobs.push_back({"Assets/mainmenu.tga",
+                    Picture(
+                        [font]
+                        {
+                            return MenuPanel(font, {"Play the computer", "Two players here",
+                                                    "Network game", "Settings", "Quit"});
+                        },
+                        true, true)});
     jobs.push_back(
         {"Assets/ingamemenu.tga",
          Picture(
@@ -142,6 +145,18 @@ void AddOverlayJobs(std::vector<Job>& jobs, const std::string& font)
                  return MenuPanel(font, {"Resume", "Settings", "End Game", "Suggest a Move"});
              },
              true, true)});
+    jobs.push_back({"Assets/strengthmenu.tga",
+                    Picture(
+                        [font] {
+                            return MenuPanel(font, {"Easy", "Medium", "Hard", "Back"});
+                        },
+                        true, true)});
+    jobs.push_back({"Assets/networkmenu.tga",
+                    Picture(
+                        [font] {
+                            return MenuPanel(font, {"Host a game", "Join a game", "Back"});
+                        },
+                        true, true)});
     jobs.push_back({"Assets/arrow.tga", Picture(MenuArrow, true, true)});
     jobs.push_back({"Assets/icon.tga",
                     Picture([] { return ProgramIcon(32, IconBackground::Square); }, false, false)});
