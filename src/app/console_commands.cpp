@@ -68,6 +68,19 @@ void Reflections(const std::string& argument)
     }
 }
 
+void ColourBlind(const std::string& argument)
+{
+    bool understood = false;
+    settings.colourBlindPalette =
+        OnOffArgument("colourblind", argument, settings.colourBlindPalette, &understood);
+    if (understood)
+    {
+        LogLine(settings.colourBlindPalette ? "Colour-blind palette on: blue against orange, the "
+                                              "marks in blue, orange and yellow"
+                                            : "Colour-blind palette off: red against green");
+    }
+}
+
 const char* ShadingName(ShaderMode mode)
 {
     switch (mode)
@@ -310,6 +323,8 @@ constexpr ConsoleCommand Commands[] = {
     {"fpson", "show the frame rate", FpsOn},
     {"fpsoff", "hide the frame rate", FpsOff},
     {"showmoves", "mark where the selected die can go", ShowMoves},
+    {"colourblind", "the colour-blind palette (blue against orange) on or off, or switched",
+     nullptr, ColourBlind},
     {"hidemoves", "no marks of where the selected die can go", HideMoves},
     {"resume", "go on with the saved match (the main menu's Resume)", Resume},
     {"pace normal", "the computer pauses as a person would before its moves", PaceNormal},

@@ -116,6 +116,7 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
     settings.reflections = Get(controls, Id::Reflections).checked;
     settings.showMoves = Get(controls, Id::ShowMoves).checked;
     settings.showThreats = Get(controls, Id::Threats).checked;
+    settings.colourBlindPalette = Get(controls, Id::ColourBlind).checked;
     const int32_t pace = Get(controls, Id::ComputerPace).selection;
     if (pace < NormalPace || pace >= ComputerPaceCount)
     {
@@ -303,6 +304,7 @@ void FillGraphicsControls(DialogControls& controls)
     controls[Id::ShowMoves].checked = settings.showMoves;
     controls[Id::ComputerPace].selection = settings.computerPace;
     controls[Id::Threats].checked = settings.showThreats;
+    controls[Id::ColourBlind].checked = settings.colourBlindPalette;
 }
 
 void FillSoundControls(DialogControls& controls)

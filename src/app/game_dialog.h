@@ -55,6 +55,7 @@ constexpr int32_t SpeedTestTable = 1041;    // a label: each configuration's fra
 constexpr int32_t SpeedTestProgress = 1042; // a progress bar while the test runs
 constexpr int32_t ComputerPace = 1043; // "Normal" or "Fast", by ComputerPace
 constexpr int32_t Threats = 1044;
+constexpr int32_t ColourBlind = 1045; // the colour-blind palette
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes

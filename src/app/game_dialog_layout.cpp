@@ -128,6 +128,8 @@ SysDialogTemplate GameDialogTemplate()
     pace.items = {"Normal", "Fast"};
     c.push_back(pace);
     c.push_back(Control(Kind::CheckBox, Id::Threats, "Threats", GraphicsFrame, 0, 4));
+    c.push_back(
+        Control(Kind::CheckBox, Id::ColourBlind, "Colour-blind palette", GraphicsFrame, 1, 4, 2));
     c.push_back(Control(Kind::PushButton, Id::SpeedTest, "Speed Test", GraphicsFrame, 4, 1));
     // The speed test's progress while it runs and its table after it.
     c.push_back(Control(Kind::ProgressBar, Id::SpeedTestProgress, "", GraphicsFrame, 0, 2, 5));

@@ -116,6 +116,22 @@ TEST_F(ConsoleCommands, SettingsCommandsAndFrameCounter)
         EXPECT_EQ(settings.reflections, c.after) << c.typed;
         EXPECT_EQ(*log.begin(), c.answer) << c.typed;
     }
+    // The colour-blind palette takes the same words.
+    const Case palette[] = {
+        {"colourblind on", false, true,
+         "Colour-blind palette on: blue against orange, the marks in blue, orange and yellow"},
+        {"colourblind", true, false, "Colour-blind palette off: red against green"},
+        {"COLOURBLIND off", false, false, "Colour-blind palette off: red against green"},
+        {"colourblind blue", false, false,
+         "colourblind takes on or off, or nothing to switch it: not blue"},
+    };
+    for (const Case& c : palette)
+    {
+        settings.colourBlindPalette = c.before;
+        ExecuteCommand(c.typed);
+        EXPECT_EQ(settings.colourBlindPalette, c.after) << c.typed;
+        EXPECT_EQ(*log.begin(), c.answer) << c.typed;
+    }
 
     EXPECT_FALSE(showFps);
     ExecuteCommand("fpson");
@@ -197,12 +213,10 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
 {
     ExecuteCommand("help");
     const char* const names[] = {
-        "help",        "exit",      "glstandard",
-        "phong",       "normalmap", "shadows",
-        "reflections", "home",      "close connection",
-        "fpson",       "fpsoff",    "showmoves",
-        "hidemoves",   "resume",    "pace normal",
-        "pace fast",   "speedtest", "sound",
+        "help",        "exit",   "glstandard",       "phong",     "normalmap", "shadows",
+        "reflections", "home",   "close connection", "fpson",     "fpsoff",    "showmoves",
+        "hidemoves",   "resume", "pace normal",      "pace fast", "speedtest", "sound",
+        "colourblind",
     };
     for (const char* name : names)
     {

@@ -57,10 +57,12 @@ class Hover : public SceneTest
     // mark's colour.
     static double PlainDistance(const Picture& picture, SquareIndex square)
     {
+        // On the plain move's ring, between its inner and outer edges.
         const Vec3 centre = SquareCentre(square);
+        const float onRing = (RingInner + RingOuter) / 2.0f * (SquareSize / 2.0f - 0.45f);
         int wx = 0;
         int wy = 0;
-        Project(centre.x, BoardTop, centre.z, &wx, &wy);
+        Project(centre.x + onRing, BoardTop, centre.z, &wx, &wy);
         const uint8_t* pixel = picture.At(wx, wy);
         const MarkColour colour = MoveMarkColour(MoveEnd::Plain);
         const GLfloat* rgba = colour.rgba;
