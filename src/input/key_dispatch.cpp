@@ -9,6 +9,7 @@
 #include "common/net_status.h"
 #include "common/settings.h"
 #include "input/picking.h"
+#include "input/piece_focus.h"
 #include "input/press_queue.h"
 #include "input/screen_actions.h"
 #include "net/connection.h"
@@ -292,6 +293,19 @@ void GameKey(int vk)
         break;
     case Key::Insert:
         ToggleChatBox();
+        break;
+    case Key::Tab:
+        if (!PressRefusedHere())
+        {
+            MoveFocus(SysKeyHeld(Key::Shift) ? -1 : 1);
+        }
+        break;
+    case Key::Enter:
+    case Key::Space:
+        if (!PressRefusedHere())
+        {
+            SelectFocused();
+        }
         break;
     case Key::Delete:
         if (!PressRefusedHere())

@@ -11,6 +11,7 @@
 #include <cmath>
 
 CHoveredPiece hoveredPiece;
+CFocusedPiece focusedPiece;
 
 namespace
 {
@@ -365,6 +366,47 @@ void DrawMoveMarks(const CShownMatch& shown)
         const MoveEnd end = ends[square] != MoveEnd::None ? ends[square] : hover[square];
         DrawEndMark(end, square, (occupied ? PieceTopY : BoardTopY) + AboveSurface);
     }
+    EndMarks();
+}
+
+MarkColour FocusRingColour()
+{
+    return {{1.0f, 1.0f, 1.0f, 0.95f}};
+}
+
+CFocusedPiece ShownFocus(const CShownMatch& shown)
+{
+    const CMatch& match = shown.Match();
+    const int side = match.SideToMove();
+    if (focusedPiece.side != side || focusedPiece.index < 0 ||
+        focusedPiece.index >= PiecesPerSide || match.IsOver() || !shown.session.PersonPlays(side) ||
+        match.Piece(side, focusedPiece.index).captured)
+    {
+        return {};
+    }
+    return focusedPiece;
+}
+
+void DrawFocusRing(const CShownMatch& shown)
+{
+    const CFocusedPiece focus = ShownFocus(shown);
+    if (camera == nullptr || focus.index < 0)
+    {
+        return;
+    }
+    const MarkPlane plane(shown.Match().Piece(focus.side, focus.index).square,
+                          PieceTopY + 2.0f * AboveSurface);
+    BeginMarks(shown);
+    glColor4fv(FocusRingColour().rgba);
+    constexpr int Segments = 40;
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int i = 0; i <= Segments; ++i)
+    {
+        const GLfloat a = 2.0f * Pi * static_cast<GLfloat>(i) / Segments;
+        plane.Vertex(FocusRingOuter * std::cos(a), FocusRingOuter * std::sin(a));
+        plane.Vertex(FocusRingInner * std::cos(a), FocusRingInner * std::sin(a));
+    }
+    glEnd();
     EndMarks();
 }
 

@@ -51,6 +51,32 @@ struct CHoveredPiece
 };
 extern CHoveredPiece hoveredPiece;
 
+// The piece the keyboard's focus ring is on (Tab and Shift+Tab, written by
+// input/piece_focus.h): a piece of `side`, or index -1 for none. Drawn only
+// while it is a piece of the side to move that a person plays here.
+struct CFocusedPiece
+{
+    int side = -1;
+    int index = -1;
+    bool operator==(const CFocusedPiece&) const = default;
+};
+extern CFocusedPiece focusedPiece;
+
+// The focus ring's colour: white, seen against both palettes' pieces and
+// every mark's colour; drawn round the piece's top, FocusRingInner to
+// FocusRingOuter of a mark's half size from its middle (wider than a mark,
+// so that a mark on the same piece stays whole inside it).
+MarkColour FocusRingColour();
+constexpr GLfloat FocusRingInner = 1.0f;
+constexpr GLfloat FocusRingOuter = 1.3f;
+
+// The focused piece when its ring is drawn, else {-1, -1}.
+CFocusedPiece ShownFocus(const CShownMatch& shown);
+
+// Draws the focus ring, as DrawMoveMarks draws its marks; also with "Show
+// moves" off.
+void DrawFocusRing(const CShownMatch& shown);
+
 // The hover's opacity beside the selection's: a look, not a choice.
 constexpr GLfloat HoverMarkOpacity = 0.35f;
 
