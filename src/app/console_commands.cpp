@@ -14,6 +14,7 @@
 #include "net/connection.h"
 #include "net/message_handler.h"
 #include "platform/sys_events.h"
+#include "render/scene.h"
 #include "render/view_placement.h"
 #include "ui/console.h"
 #include "ui/frame_rate.h"
@@ -71,8 +72,13 @@ void Reflections(const std::string& argument)
 void ColourBlind(const std::string& argument)
 {
     bool understood = false;
+    const bool before = settings.colourBlindPalette;
     settings.colourBlindPalette =
         OnOffArgument("colourblind", argument, settings.colourBlindPalette, &understood);
+    if (understood && settings.colourBlindPalette != before)
+    {
+        ShowPiecePalette();
+    }
     if (understood)
     {
         LogLine(settings.colourBlindPalette ? "Colour-blind palette on: blue against orange, the "

@@ -9,6 +9,7 @@
 #include "common/match_state.h"
 #include "common/settings.h"
 #include "platform/sys_paths.h"
+#include "render/scene.h"
 
 #include <algorithm>
 #include <array>
@@ -116,7 +117,12 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
     settings.reflections = Get(controls, Id::Reflections).checked;
     settings.showMoves = Get(controls, Id::ShowMoves).checked;
     settings.showThreats = Get(controls, Id::Threats).checked;
-    settings.colourBlindPalette = Get(controls, Id::ColourBlind).checked;
+    const bool palette = Get(controls, Id::ColourBlind).checked;
+    if (palette != settings.colourBlindPalette)
+    {
+        settings.colourBlindPalette = palette;
+        ShowPiecePalette();
+    }
     const int32_t pace = Get(controls, Id::ComputerPace).selection;
     if (pace < NormalPace || pace >= ComputerPaceCount)
     {

@@ -41,6 +41,8 @@ class Play : public GLTest
         }
         camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
         menu = &menuState;
+        // The menu opens on what was played last: two people here.
+        menuState.Select(menuState.FirstEntry());
         frameTimer.frameSeconds = 0.1f;
     }
     void TearDown() override
@@ -171,4 +173,53 @@ TEST_F(Play, ARefusedStepFlashesTheSelectedDieRed)
     const uint8_t* during = flashing.At(x, y);
     EXPECT_GT(during[0] - (during[1] + during[2]) / 2, before[0] - (before[1] + before[2]) / 2 + 40)
         << int(during[0]) << "," << int(during[1]) << "," << int(during[2]);
+}
+
+// The colour-blind palette with the program's own art: red's pieces blue,
+// green's orange, the marks of a selected die in their shapes.
+TEST_F(Play, TheColourBlindPaletteShowsBlueAgainstOrange)
+{
+    settings.colourBlindPalette = true;
+    OnKeyDown(Key::Enter, {});
+    ASSERT_EQ(screen.mode, Playing);
+    int x = 0;
+    int y = 0;
+    ProjectSquare(3, 0.0f, &x, &y);
+    PickPiece(x, y);
+    ASSERT_EQ(matchSession.Match().Move().selected, 3);
+    const Picture picture = PlayPicture("picture-colour-blind.png");
+    // The side faces of a die of each side, below its top's centre: the
+    // body's colour, averaged over a small patch.
+    const auto body = [&](SquareIndex square, int channel)
+    {
+        int px = 0;
+        int py = 0;
+        ProjectSquare(square, -1.5f, &px, &py);
+        int sum = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+            {
+                sum += picture.At(px + dx, py + dy)[channel];
+            }
+        return sum / 25;
+    };
+    const SquareIndex greenDie = matchSession.Match().Piece(GreenSide, 1).square;
+    EXPECT_GT(body(greenDie, 0), body(greenDie, 2) + 60) << "green's dice are orange";
+    // Red's dice are ivory with blue pips: blue spots on the top face, no
+    // red ones.
+    int bluePips = 0;
+    int redPips = 0;
+    int px = 0;
+    int py = 0;
+    ProjectSquare(matchSession.Match().Piece(RedSide, 1).square, 2.75f, &px, &py);
+    for (int dy = -12; dy <= 12; ++dy)
+        for (int dx = -12; dx <= 12; ++dx)
+        {
+            const uint8_t* c = picture.At(px + dx, py + dy);
+            bluePips += c[2] > c[0] + 60 ? 1 : 0;
+            redPips += c[0] > c[2] + 60 ? 1 : 0;
+        }
+    EXPECT_GT(bluePips, 10) << "red's dice have blue pips";
+    EXPECT_EQ(redPips, 0);
+    settings.colourBlindPalette = false;
 }
