@@ -16,6 +16,7 @@
 #include "render/match_animation.h"
 #include "render/piece_draw.h"
 #include "render/placed_model.h"
+#include "render/scene.h"
 #include "support/match_steps.h"
 #include "support/picture.h"
 #include "support/scene_fixture.h"
@@ -25,7 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -222,4 +226,113 @@ TEST_F(Play, TheColourBlindPaletteShowsBlueAgainstOrange)
     EXPECT_GT(bluePips, 10) << "red's dice have blue pips";
     EXPECT_EQ(redPips, 0);
     settings.colourBlindPalette = false;
+}
+
+namespace
+{
+// WCAG's relative luminance of an sRGB pixel.
+double Luminance(const uint8_t* c)
+{
+    double sum = 0.0;
+    const double weight[3] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i)
+    {
+        const double v = c[i] / 255.0;
+        sum += weight[i] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+// The contrast of the HUD's text inside `area` against what lies behind
+// it, as drawn: the text's colour is that of the glyphs' cores (pixels near
+// the HUD's text colour), what lies behind is every pixel of the text's band
+// two or more pixels from any glyph pixel, taken at its brightest (the 98th
+// percentile, so that a stray pixel does not decide). 0 when the area holds
+// no text.
+double TextContrast(const Picture& picture, const HudRect& area)
+{
+    constexpr int Gap = 2;
+    const auto glyph = [&](int x, int y)
+    {
+        const uint8_t* c = picture.At(x, y);
+        return c[0] > 150 && c[1] > 170 && c[2] < 150 && c[1] > c[2] + 60;
+    };
+    std::vector<double> text;
+    int left = area.right;
+    int right = area.left;
+    int top = area.bottom;
+    int bottom = area.top;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+        {
+            if (glyph(x, y))
+            {
+                text.push_back(Luminance(picture.At(x, y)));
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    if (text.size() < 20)
+    {
+        return 0.0;
+    }
+    std::vector<double> behind;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+        {
+            bool near = false;
+            for (int dy = -Gap; dy <= Gap && !near; ++dy)
+                for (int dx = -Gap; dx <= Gap && !near; ++dx)
+                {
+                    near = glyph(x + dx, y + dy);
+                }
+            if (!near)
+            {
+                behind.push_back(Luminance(picture.At(x, y)));
+            }
+        }
+    std::sort(text.begin(), text.end());
+    std::sort(behind.begin(), behind.end());
+    const double fore = text[text.size() / 2];
+    const double back = behind.empty() ? 0.0 : behind[behind.size() * 98 / 100];
+    return (fore + 0.05) / (back + 0.05);
+}
+} // namespace
+
+// Every HUD line reads at 4.5:1 or more against what lies behind it (WCAG
+// AA), measured on the frames a person sees: the turn and status lines at
+// the start, over a selected die's marks, in the colour-blind palette, and
+// the winner's line.
+TEST_F(Play, EveryHudLineContrastsWithWhatLiesBehindIt)
+{
+    OnKeyDown(Key::Enter, {});
+    ASSERT_EQ(screen.mode, Playing);
+    ASSERT_NE(hud, nullptr);
+    const auto check = [&](const Picture& picture, const char* what)
+    {
+        for (const HudRect& area : {hud->layout.turnArea, hud->layout.statusArea})
+        {
+            const double contrast = TextContrast(picture, area);
+            EXPECT_GE(contrast, 4.5) << what << " at " << area.left << "," << area.top;
+        }
+    };
+    check(PlayPicture(""), "the start");
+    int x = 0;
+    int y = 0;
+    ProjectSquare(3, 0.0f, &x, &y);
+    PickPiece(x, y);
+    check(PlayPicture(""), "a die selected");
+    settings.colourBlindPalette = true;
+    ShowPiecePalette();
+    check(PlayPicture(""), "the colour-blind palette");
+    settings.colourBlindPalette = false;
+    ShowPiecePalette();
+
+    ReplaceMatch([](CMatch& match) { match.SetWinner(RedSide); });
+    hud->Layout();
+    const Picture won = PlayPicture("picture-hud-contrast-winner.png");
+    const double contrast = TextContrast(won, hud->winnerBand);
+    EXPECT_GE(contrast, 4.5) << "the winner band";
 }
