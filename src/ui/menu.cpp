@@ -5,6 +5,7 @@
 #include "common/settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 CMenu* menu = nullptr;
 float arrowOffset = 0.0f;
@@ -29,6 +30,16 @@ int32_t CMenu::ArrowTop(int32_t count, int32_t entry)
 {
     constexpr int32_t ArrowMiddle = 15;
     return PanelSize / 2 + ((2 * entry - (count - 1)) * EntryStep(count)) / 2 - ArrowMiddle;
+}
+
+float CMenu::Scale() const
+{
+    return std::max(1.0f, static_cast<float>(height) / BaseHeight);
+}
+
+int32_t CMenu::PanelPixels() const
+{
+    return static_cast<int32_t>(std::lround(PanelSize * Scale()));
 }
 
 int32_t CMenu::Entries() const
@@ -129,23 +140,29 @@ int32_t CMenu::EntryAt(int32_t x, int32_t y) const
 {
     // The labels are painted at the arrow's heights; each entry answers over
     // the panel's inner width, from half a step above its arrow's middle to
-    // half a step below.
+    // half a step below. The point is taken back to an unscaled panel.
     constexpr int32_t ArrowMiddle = 15;
     constexpr int32_t SideInset = 15;
-    const int32_t left = (width - PanelSize) / 2;
-    const int32_t top = (height - PanelSize) / 2;
+    const float scale = Scale();
+    const float px = static_cast<float>(x - PanelLeft()) / scale;
+    const float py = static_cast<float>(y - PanelTop()) / scale;
     if (HasResume())
     {
-        const int32_t middle = top + ResumeArrowTop + ArrowMiddle;
+        const float middle = static_cast<float>(ResumeArrowTop + ArrowMiddle);
         // Across the label and its arrow once drawn, else the panel's width.
-        const int32_t from = labelWidth > 0 ? resumeTextX - ResumeArrowGap : left + SideInset;
-        const int32_t to = labelWidth > 0 ? resumeTextX + labelWidth : left + PanelSize - SideInset;
-        if (y >= middle - ResumeBand / 2 && y < middle + ResumeBand / 2 && x >= from && x < to)
+        const float from = labelWidth > 0 ? static_cast<float>(resumeTextX - PanelLeft()) / scale -
+                                                static_cast<float>(ResumeArrowGap)
+                                          : static_cast<float>(SideInset);
+        const float to = labelWidth > 0
+                             ? static_cast<float>(resumeTextX + labelWidth - PanelLeft()) / scale
+                             : static_cast<float>(PanelSize - SideInset);
+        if (py >= middle - ResumeBand / 2.0f && py < middle + ResumeBand / 2.0f && px >= from &&
+            px < to)
         {
             return ResumeEntry;
         }
     }
-    if (x < left + SideInset || x >= left + PanelSize - SideInset)
+    if (px < SideInset || px >= PanelSize - SideInset)
     {
         return -1;
     }
@@ -153,8 +170,8 @@ int32_t CMenu::EntryAt(int32_t x, int32_t y) const
     const int32_t step = EntryStep(count);
     for (int32_t entry = 0; entry < count; ++entry)
     {
-        const int32_t middle = top + ArrowTop(count, entry) + ArrowMiddle;
-        if (y >= middle - step / 2 && y < middle + step / 2)
+        const float middle = static_cast<float>(ArrowTop(count, entry) + ArrowMiddle);
+        if (py >= middle - step / 2.0f && py < middle + step / 2.0f)
         {
             return entry;
         }

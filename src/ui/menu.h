@@ -71,6 +71,7 @@ class CMenu
     int32_t labelWidth = 0;             // its drawn width in pixels, once drawn
     int32_t resumeTextX = 0;            // its left edge in the window, once drawn
     CBitmapFont* labelFont = nullptr;   // the resume row's font (LoadPictures); owned
+    int32_t labelFontSize = 0;          // its size in pixels, for the window's scale
 
     // The resume row is shown: the main menu's first page with a label.
     bool HasResume() const { return !inGame && page == MainPage && !resumeLabel.empty(); }
@@ -108,6 +109,17 @@ class CMenu
     // the direction), then the step of 40 pixels a second, so the value
     // drawn may pass a bound by one step.
     static void AdvanceArrow(float seconds);
+
+    // The menus grow with the window's height, so that they fill the same
+    // share of it at any size: every size in pixels here is that of a window
+    // 600 pixels high (the smallest), multiplied by Scale() to draw.
+    static constexpr int32_t BaseHeight = 600;
+    float Scale() const;
+    // The panel's side and its top left corner in the window, scaled and
+    // centred.
+    int32_t PanelPixels() const;
+    int32_t PanelLeft() const { return (width - PanelPixels()) / 2; }
+    int32_t PanelTop() const { return (height - PanelPixels()) / 2; }
 
     // The entries of the menu shown: the in-game menu's while a match runs,
     // else the page's.

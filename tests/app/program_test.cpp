@@ -274,11 +274,13 @@ TEST(Program, FullScreenAtASizeTheDisplayLacksScalesThePictureAndTheClicks)
             }
         }
     }
-    // Near the right end of the entry in the picture: the 300-pixel menu
-    // panel centred, the entry's arrow 89 pixels down it, its middle 15
+    // Near the right end of the entry in the picture: the menu panel, 300
+    // pixels for a picture 600 high and as much larger as the picture is,
+    // centred, the entry's arrow 89 of those pixels down it, its middle 15
     // below that.
-    const double pictureX = 1024 / 2 + 118;
-    const double pictureY = (768 - 300) / 2 + 89 + 15;
+    const double menuScale = 768 / 600.0;
+    const double pictureX = 1024 / 2 + 118 * menuScale;
+    const double pictureY = (768 - 300 * menuScale) / 2 + (89 + 15) * menuScale;
     const double scale = std::min(windowWidth / 1024.0, windowHeight / 768.0);
     const int clickX = static_cast<int>((windowWidth - 1024 * scale) / 2 + pictureX * scale);
     const int clickY = static_cast<int>((windowHeight - 768 * scale) / 2 + pictureY * scale);

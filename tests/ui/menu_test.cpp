@@ -92,3 +92,31 @@ TEST(Menu, TheInGameMenuWrapsAroundItsFourEntriesRoundThePanelsMiddle)
         EXPECT_EQ(m.EntryAt(400, 150 + tops[entry] + 15), entry);
     }
 }
+
+// The menus grow with the window's height: a 3840 x 2160 window shows the
+// panel, its entries and the resume row at the same share of its height as
+// a 1280 x 720 one, and no smaller than at 600 pixels high.
+TEST(Menu, TheMenuScalesWithTheWindowsHeight)
+{
+    const CMenu small(1280, 720);
+    const CMenu large(3840, 2160);
+    EXPECT_FLOAT_EQ(small.Scale(), 1.2f);
+    EXPECT_FLOAT_EQ(large.Scale(), 3.6f);
+    EXPECT_FLOAT_EQ(CMenu(800, 600).Scale(), 1.0f);
+    EXPECT_FLOAT_EQ(CMenu(1024, 500).Scale(), 1.0f);
+    EXPECT_EQ(small.PanelPixels(), 360);
+    EXPECT_EQ(large.PanelPixels(), 3 * small.PanelPixels());
+    EXPECT_EQ(large.PanelLeft(), 3 * small.PanelLeft());
+    EXPECT_EQ(large.PanelTop(), 3 * small.PanelTop());
+    // Every entry answers at three times the place, and not beside it.
+    for (int entry = 0; entry < CMenu::MainEntryCount; ++entry)
+    {
+        const int y = small.PanelTop() +
+                      static_cast<int>((CMenu::ArrowTop(CMenu::MainEntryCount, entry) + 15) * 1.2f);
+        const int x = small.PanelLeft() + small.PanelPixels() / 2;
+        EXPECT_EQ(small.EntryAt(x, y), entry);
+        EXPECT_EQ(large.EntryAt(3 * x, 3 * y), entry);
+    }
+    EXPECT_EQ(large.EntryAt(large.PanelLeft() + 10, large.PanelTop() + large.PanelPixels() / 2), -1)
+        << "inside the frame's inset";
+}
