@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program_state.h"
 
+#include <algorithm>
+
 #include "ai/computer_player.h"
 #include "app/console_commands.h"
 #include "app/entry.h"
@@ -20,6 +22,7 @@
 #include "common/settings.h"
 #include "gpu/shader_program.h"
 #include "input/input_state.h"
+#include "input/key_dispatch.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
@@ -44,14 +47,16 @@ constexpr uint8_t ChatBoxBackground[4] = {255, 255, 255, 50};
 constexpr const char* PanelFace = "Courier";
 constexpr int32_t PanelFontSize = 14;
 constexpr int32_t PanelFontWeight = 600;
+constexpr int32_t ConsoleBaseHeight = 600; // the window height PanelFontSize is for
 
 CConsole* CreatePanel(int32_t top, int32_t left, int32_t width, int32_t height,
-                      const uint8_t (&background)[4], CLog* lines, CConsole::EnterHandler onEnter)
+                      const uint8_t (&background)[4], CLog* lines, CConsole::EnterHandler onEnter,
+                      int32_t fontSize = PanelFontSize)
 {
     auto panel =
         std::make_unique<CConsole>(top, left, width, height, PanelText[0], PanelText[1],
                                    PanelText[2], background[0], background[1], background[2]);
-    panel->Create(PanelFace, PanelFontSize, PanelFontWeight, false);
+    panel->Create(PanelFace, fontSize, PanelFontWeight, false);
     panel->backgroundColour[3] = background[3];
     panel->lines = lines;
     panel->onEnter = onEnter;
@@ -69,8 +74,12 @@ void BuildProgramObjects()
 
     // 5. The console over the top half of the window, showing the message
     //    log and running commands.
+    //    Its text grows with the window's height, as the menus and the HUD
+    //    do, from its size in a window 600 pixels high.
+    const int32_t consoleFont =
+        std::max(PanelFontSize, PanelFontSize * mainWindow->height / ConsoleBaseHeight);
     console = CreatePanel(0, 0, mainWindow->width, mainWindow->height / 2, ConsoleBackground,
-                          messageLog, ExecuteCommand);
+                          messageLog, ExecuteCommand, consoleFont);
 
     // 6. The chat box at the bottom left, showing the chat log.
     chatBox = CreatePanel(mainWindow->height - ChatBoxBottomGap, ChatBoxLeft, ChatBoxWidth,
@@ -96,6 +105,7 @@ void BuildProgramObjects()
 
     // 8. The cursor starts at the centre of the window.
     SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
+    PointerPlacedAt(mainWindow->width / 2, mainWindow->height / 2);
 
     // 9. The shader-program holder; no program is loaded until a mode is chosen.
     shaderProgram = new CShaderProgram();

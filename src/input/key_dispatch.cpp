@@ -432,6 +432,13 @@ void ForgetPointer()
     lookDue = false;
 }
 
+void PointerPlacedAt(int x, int y)
+{
+    pointerKnown = true;
+    pointerX = x;
+    pointerY = y;
+}
+
 void OnLeftClick(int x, int y)
 {
     if (ConsoleOpen())

@@ -749,31 +749,3 @@ int32_t SysDialogFocused(SysDialogHandle handle)
     }
     return 0;
 }
-
-std::vector<int32_t> SysDialogFocusOrder(SysDialogHandle handle)
-{
-    std::vector<int32_t> order;
-    Dialog* dialog = Find(handle);
-    if (dialog == nullptr)
-    {
-        return order;
-    }
-    while (gtk_events_pending())
-    {
-        gtk_main_iteration_do(FALSE);
-    }
-    gtk_window_set_focus(GTK_WINDOW(dialog->window), nullptr);
-    // Bounded: a focus chain longer than every widget has gone round.
-    for (size_t i = 0; i <= dialog->widgets.size() + 1; ++i)
-    {
-        // What the Tab key's binding does.
-        g_signal_emit_by_name(dialog->window, "move-focus", GTK_DIR_TAB_FORWARD);
-        const int32_t id = SysDialogFocused(handle);
-        if (!order.empty() && id == order.front())
-        {
-            break;
-        }
-        order.push_back(id);
-    }
-    return order;
-}

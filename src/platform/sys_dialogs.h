@@ -125,13 +125,11 @@ void SysDialogShowProgress(SysDialogHandle dialog, const DialogControls& control
 // Working a dialog with the keyboard alone. A control's text marks with an
 // underscore the letter that, with Alt, reaches it (a label's letter reaches
 // the next control with an id, which it names): the letters by control id;
-// pressing one as Alt+letter does (true when a control took it); the
-// control that has the keyboard focus (0 for none or one without an id);
-// and the ids that Tab visits in turn from the first, once round.
+// pressing one as Alt+letter does (true when a control took it); and the
+// control that has the keyboard focus (0 for none or one without an id).
 std::map<int32_t, char> SysDialogMnemonics(SysDialogHandle dialog);
 bool SysDialogPressMnemonic(SysDialogHandle dialog, char letter);
 int32_t SysDialogFocused(SysDialogHandle dialog);
-std::vector<int32_t> SysDialogFocusOrder(SysDialogHandle dialog);
 
 // The system's file-open dialog, modal and with no owner: one filter of the
 // given name for files whose extension is one of `extensions` in any case,

@@ -25,6 +25,7 @@ constexpr int32_t Margin = 10; // from the window's edges
 constexpr float MinimumScale = 0.3f;
 constexpr float ScaleStep = 0.02f;
 
+constexpr int32_t BaseHeight = 600; // the window height the sizes here are for
 constexpr int32_t FullTextSize = 30;
 constexpr int32_t SmallestTextSize = 16;
 constexpr int32_t FullWinnerSize = 60;
@@ -209,7 +210,11 @@ HudLayout ComputeHudLayout(int32_t width, int32_t height)
     const std::vector<ScreenPoint> outline = BoardOutline(HomeViewEye, width, height);
     // The panels shrink until they clear the board; the two sides' panels
     // mirror each other, as does the outline.
-    float scale = 1.0f;
+    // Everything is sized for a window 600 pixels high and grows with the
+    // window's height, so that a 4K window shows the HUD at the share of its
+    // height that a 720p one does.
+    const float grow = std::max(1.0f, static_cast<float>(height) / BaseHeight);
+    float scale = grow;
     while (scale > MinimumScale)
     {
         PlacePanel(width, scale, false, &layout.redPanel, &layout.redAvatar);
@@ -223,12 +228,14 @@ HudLayout ComputeHudLayout(int32_t width, int32_t height)
     layout.panelScale = scale;
 
     const float windowScale = std::min(width / 800.0f, height / 600.0f);
-    layout.textSize = std::clamp(static_cast<int32_t>(FullTextSize * windowScale), SmallestTextSize,
-                                 FullTextSize);
+    const int32_t fullText = static_cast<int32_t>(FullTextSize * grow);
+    const int32_t fullWinner = static_cast<int32_t>(FullWinnerSize * grow);
+    layout.textSize =
+        std::clamp(static_cast<int32_t>(FullTextSize * windowScale), SmallestTextSize, fullText);
     layout.winnerSize = std::clamp(static_cast<int32_t>(FullWinnerSize * windowScale),
-                                   SmallestWinnerSize, FullWinnerSize);
+                                   SmallestWinnerSize, fullWinner);
     layout.nameSize =
-        std::clamp(static_cast<int32_t>(FullTextSize * scale), SmallestNameSize, FullTextSize);
+        std::clamp(static_cast<int32_t>(FullTextSize * scale), SmallestNameSize, fullText);
 
     // The status lines must fit between the board's near edge and the
     // window's bottom edge.

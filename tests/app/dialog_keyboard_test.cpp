@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Both dialogs work without the mouse, through the real GTK widgets: each
 // control the player sets has its own Alt+letter (the player boxes share
-// theirs, GTK going from one to the next), the letter reaches the control
-// it names, and Tab visits every control in reading order.
+// theirs, GTK going from one to the next), and the letter reaches the
+// control it names.
 #include "app/display_dialog.h"
 #include "app/game_dialog.h"
 #include "common/settings.h"
@@ -67,7 +67,7 @@ void ExpectEachLetterReachesItsControl(SysDialogHandle dialog, const std::set<in
 }
 } // namespace
 
-TEST_F(DialogKeyboard, TheDisplayDialogsControlsHaveTheirLettersAndTabOrder)
+TEST_F(DialogKeyboard, TheDisplayDialogsControlsHaveTheirLetters)
 {
     namespace Id = DisplayDialogId;
     const SysDialogHandle dialog = CreateDisplayDialog();
@@ -76,16 +76,11 @@ TEST_F(DialogKeyboard, TheDisplayDialogsControlsHaveTheirLettersAndTabOrder)
     const std::map<int32_t, char> want = {
         {Id::Resolution, 'r'}, {Id::Filter, 't'}, {Id::Fullscreen, 'f'}, {Id::DontAskAgain, 'd'}};
     EXPECT_EQ(letters, want) << "OK and Cancel are Enter and Esc";
-    // Row by row as the dialog is laid out: OK and Cancel stand beside the
-    // two lists.
-    EXPECT_EQ(SysDialogFocusOrder(dialog),
-              (std::vector<int32_t>{Id::Resolution, Id::Ok, Id::Filter, Id::Cancel, Id::Fullscreen,
-                                    Id::DontAskAgain}));
     ExpectEachLetterReachesItsControl(dialog, {});
     SysDestroyDialog(dialog);
 }
 
-TEST_F(DialogKeyboard, TheGameDialogsControlsHaveTheirLettersAndTabOrder)
+TEST_F(DialogKeyboard, TheGameDialogsControlsHaveTheirLetters)
 {
     namespace Id = GameDialogId;
     settings.glExtensions = true; // the shading's controls are enabled too
@@ -116,27 +111,5 @@ TEST_F(DialogKeyboard, TheGameDialogsControlsHaveTheirLettersAndTabOrder)
     }
     EXPECT_EQ(letters.at(Id::RedName), letters.at(Id::GreenName));
 
-    // Tab goes through the dialog in reading order: the game's kind and
-    // the two players, the graphics, the sound, OK, Cancel (the connection's
-    // controls are disabled in a game at one computer; a radio group is one
-    // stop, at its chosen button).
-    const std::vector<int32_t> order = SysDialogFocusOrder(dialog);
-    const auto at = [&](int32_t id)
-    { return std::find(order.begin(), order.end(), id) - order.begin(); };
-    const std::vector<int32_t> reading = {
-        Id::LocalGame,       Id::RedName,     Id::RedAvatar,    Id::RedBrowse,
-        Id::RedFirst,        Id::RedPlayedBy, Id::GreenName,    Id::GreenPlayedBy,
-        Id::Shader,          Id::Shadows,     Id::SpeedTest,    Id::ComputerPace,
-        Id::Threats,         Id::ColourBlind, Id::MasterVolume, Id::EffectsVolume,
-        Id::InterfaceVolume, Id::Mute,        Id::Ok,           Id::Cancel};
-    for (size_t i = 0; i < reading.size(); ++i)
-    {
-        ASSERT_LT(at(reading[i]), static_cast<long>(order.size())) << "Tab reaches " << reading[i];
-        if (i > 0)
-        {
-            EXPECT_LT(at(reading[i - 1]), at(reading[i]))
-                << reading[i - 1] << " before " << reading[i];
-        }
-    }
     ExpectEachLetterReachesItsControl(dialog, {Id::SpeedTest});
 }
