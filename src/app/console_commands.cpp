@@ -18,6 +18,7 @@
 #include "render/view_placement.h"
 #include "ui/console.h"
 #include "ui/frame_rate.h"
+#include "ui/hud.h"
 
 #include <cctype>
 
@@ -303,6 +304,30 @@ void SoundWith(const std::string& argument)
     LogLine(SoundStatusText());
 }
 
+// The text size, in percent: the HUD at once, the console from the next
+// start.
+void TextSizeWith(const std::string& argument)
+{
+    int64_t percent = 0;
+    if (!ReadSettingNumber(argument, MinTextSize, MaxTextSize, &percent))
+    {
+        LogLine("textsize takes a size from 75 to 150 (percent)");
+        return;
+    }
+    settings.textSize = static_cast<int32_t>(percent);
+    if (hud != nullptr)
+    {
+        hud->Layout();
+    }
+    LogLine("Text size " + std::to_string(settings.textSize) +
+            "%: the HUD now, the console from the next start");
+}
+
+void TextSize()
+{
+    LogLine("Text size " + std::to_string(settings.textSize) + "% (textsize 75 to 150 changes it)");
+}
+
 struct ConsoleCommand
 {
     const char* name;
@@ -329,6 +354,8 @@ constexpr ConsoleCommand Commands[] = {
     {"fpson", "show the frame rate", FpsOn},
     {"fpsoff", "hide the frame rate", FpsOff},
     {"showmoves", "mark where the selected die can go", ShowMoves},
+    {"textsize", "the HUD's and the console's text size, 75 to 150 percent", TextSize,
+     TextSizeWith},
     {"colourblind", "the colour-blind palette (blue against orange) on or off, or switched",
      nullptr, ColourBlind},
     {"hidemoves", "no marks of where the selected die can go", HideMoves},

@@ -77,7 +77,8 @@ void BuildProgramObjects()
     //    Its text grows with the window's height, as the menus and the HUD
     //    do, from its size in a window 600 pixels high.
     const int32_t consoleFont =
-        std::max(PanelFontSize, PanelFontSize * mainWindow->height / ConsoleBaseHeight);
+        std::max(PanelFontSize, PanelFontSize * mainWindow->height / ConsoleBaseHeight) *
+        std::clamp(settings.textSize, MinTextSize, MaxTextSize) / 100;
     console = CreatePanel(0, 0, mainWindow->width, mainWindow->height / 2, ConsoleBackground,
                           messageLog, ExecuteCommand, consoleFont);
 

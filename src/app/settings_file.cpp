@@ -257,6 +257,17 @@ const SettingsField Fields[] = {
      [](const std::string& v, CSettings& r) { return ParseName(v, PaceNames, &r.computerPace); }},
     {"colour_blind_palette", [](const CSettings& r) { return Bool(r.colourBlindPalette); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.colourBlindPalette); }},
+    {"text_size", [](const CSettings& r) { return std::to_string(r.textSize); },
+     [](const std::string& v, CSettings& r)
+     {
+         int64_t number = 0;
+         if (!ReadSettingNumber(v, MinTextSize, MaxTextSize, &number))
+         {
+             return false;
+         }
+         r.textSize = static_cast<int32_t>(number);
+         return true;
+     }},
     {"computer_strength", [](const CSettings& r) { return PlayedByName(r.computerStrength); },
      [](const std::string& v, CSettings& r)
      {

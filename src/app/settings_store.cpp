@@ -95,5 +95,6 @@ bool RememberGraphicsSettings(const CSettings& record)
     remembered.computerPace = record.computerPace;
     remembered.showThreats = record.showThreats;
     remembered.colourBlindPalette = record.colourBlindPalette;
+    remembered.textSize = record.textSize;
     return SaveSettingsFile(remembered);
 }

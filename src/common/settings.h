@@ -50,6 +50,10 @@ struct CGameChoice
     SidePlayer playedBy[2] = {Person, Person};
 };
 
+// The text-size setting's range, in percent.
+constexpr int32_t MinTextSize = 75;
+constexpr int32_t MaxTextSize = 150;
+
 // The loudest a volume of the settings goes, in percent.
 constexpr int32_t MaxVolume = 100;
 
@@ -97,6 +101,10 @@ class CSettings
     // green, the move marks blue, orange and yellow (their shapes tell them
     // apart in either palette).
     bool colourBlindPalette = false;
+    // The HUD's and the console's text size, in percent of the size for the
+    // window (MinTextSize to MaxTextSize); it grows with the window's height
+    // at any setting.
+    int32_t textSize = 100;
     // The display dialog is shown at start; its "Don't ask again" box clears
     // this, the --settings option shows the dialog all the same.
     bool askDisplaySettings = true;

@@ -2,6 +2,7 @@
 #include "ui/hud_layout.h"
 
 #include "common/board_geometry.h"
+#include "common/settings.h"
 #include "common/view_angle.h"
 
 #include <algorithm>
@@ -228,11 +229,16 @@ HudLayout ComputeHudLayout(int32_t width, int32_t height)
     layout.panelScale = scale;
 
     const float windowScale = std::min(width / 800.0f, height / 600.0f);
-    const int32_t fullText = static_cast<int32_t>(FullTextSize * grow);
-    const int32_t fullWinner = static_cast<int32_t>(FullWinnerSize * grow);
-    layout.textSize =
-        std::clamp(static_cast<int32_t>(FullTextSize * windowScale), SmallestTextSize, fullText);
-    layout.winnerSize = std::clamp(static_cast<int32_t>(FullWinnerSize * windowScale),
+    // The text-size setting on top of the window's own.
+    const float chosen =
+        static_cast<float>(std::clamp(settings.textSize, MinTextSize, MaxTextSize)) / 100.0f;
+    const int32_t fullText =
+        std::max(SmallestTextSize, static_cast<int32_t>(FullTextSize * grow * chosen));
+    const int32_t fullWinner =
+        std::max(SmallestWinnerSize, static_cast<int32_t>(FullWinnerSize * grow * chosen));
+    layout.textSize = std::clamp(static_cast<int32_t>(FullTextSize * windowScale * chosen),
+                                 SmallestTextSize, fullText);
+    layout.winnerSize = std::clamp(static_cast<int32_t>(FullWinnerSize * windowScale * chosen),
                                    SmallestWinnerSize, fullWinner);
     layout.nameSize =
         std::clamp(static_cast<int32_t>(FullTextSize * scale), SmallestNameSize, fullText);

@@ -132,6 +132,20 @@ TEST_F(ConsoleCommands, SettingsCommandsAndFrameCounter)
         EXPECT_EQ(settings.colourBlindPalette, c.after) << c.typed;
         EXPECT_EQ(*log.begin(), c.answer) << c.typed;
     }
+    // The text size takes a percentage in its range.
+    settings.textSize = 100;
+    ExecuteCommand("textsize 125");
+    EXPECT_EQ(settings.textSize, 125);
+    EXPECT_EQ(*log.begin(), "Text size 125%: the HUD now, the console from the next start");
+    for (const char* refused : {"textsize 200", "textsize big", "textsize 74"})
+    {
+        ExecuteCommand(refused);
+        EXPECT_EQ(settings.textSize, 125) << refused;
+        EXPECT_EQ(*log.begin(), "textsize takes a size from 75 to 150 (percent)") << refused;
+    }
+    ExecuteCommand("textsize");
+    EXPECT_EQ(*log.begin(), "Text size 125% (textsize 75 to 150 changes it)");
+    settings.textSize = 100;
 
     EXPECT_FALSE(showFps);
     ExecuteCommand("fpson");
@@ -216,7 +230,7 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         "help",        "exit",   "glstandard",       "phong",     "normalmap", "shadows",
         "reflections", "home",   "close connection", "fpson",     "fpsoff",    "showmoves",
         "hidemoves",   "resume", "pace normal",      "pace fast", "speedtest", "sound",
-        "colourblind",
+        "colourblind", "textsize",
     };
     for (const char* name : names)
     {

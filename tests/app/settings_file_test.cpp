@@ -96,6 +96,7 @@ CSettings EveryFieldChanged()
     record.showThreats = false;
     record.computerStrength = ComputerHard;
     record.colourBlindPalette = true;
+    record.textSize = 125;
     return record;
 }
 
@@ -145,6 +146,7 @@ TEST_F(SettingsFileTest, EveryFieldRoundTripsThroughTheFile)
     EXPECT_EQ(read.showThreats, chosen.showThreats);
     EXPECT_EQ(read.computerStrength, chosen.computerStrength);
     EXPECT_EQ(read.colourBlindPalette, chosen.colourBlindPalette);
+    EXPECT_EQ(read.textSize, chosen.textSize);
     EXPECT_EQ(FormatSettingsFile(read), FormatSettingsFile(chosen));
     EXPECT_EQ(std::filesystem::status(FilePath()).permissions() &
                   std::filesystem::perms::others_read,
@@ -251,6 +253,9 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeAndUnknownKeysAreIgnoredOneByOne)
         {"computer_pace = slow", false},
         {"computer_strength = Easy", true},
         {"computer_strength = person", false},
+        {"text_size = 150", true},
+        {"text_size = 74", false},
+        {"text_size = 151", false},
         {"colour_depth = 16", false},
         {"  PORT  =  8000  ", true},
         {"# port = 1", true},

@@ -81,6 +81,25 @@ TEST(HudLayout, A4kWindowShowsTheHudAtTheProportionOf720p)
     EXPECT_GT(large.textSize, 90);
 }
 
+// The text-size setting makes the HUD's text larger or smaller on top of
+// the window's own size, its lines still in the window.
+TEST(HudLayout, TheTextSizeSettingScalesTheText)
+{
+    const CSettings saved = settings;
+    settings.textSize = 100;
+    const HudLayout normal = ComputeHudLayout(1920, 1080);
+    settings.textSize = 75;
+    const HudLayout smaller = ComputeHudLayout(1920, 1080);
+    settings.textSize = 125;
+    const HudLayout larger = ComputeHudLayout(1920, 1080);
+    settings = saved;
+    EXPECT_LT(smaller.textSize, normal.textSize);
+    EXPECT_GT(larger.textSize, normal.textSize);
+    EXPECT_GT(larger.winnerSize, normal.winnerSize);
+    EXPECT_LE(larger.statusArea.bottom, 1080);
+    EXPECT_GE(larger.turnArea.top, 0);
+}
+
 namespace
 {
 // The HUD's lines read the run's match: a new one at one computer, a
