@@ -85,7 +85,8 @@ TEST_F(Hover, LookingShowsTheMarksFaintlyAndSelectsNothing)
     EXPECT_EQ(hoveredPiece.side, RedSide);
     EXPECT_EQ(hoveredPiece.index, 3);
     EXPECT_TRUE(matchSession.Match() == match) << "looking selects nothing";
-    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Click a die to select it"});
+    EXPECT_EQ(HudStatusLines(),
+              std::vector<std::string>{"Click a die, or press Tab and Enter, to select it"});
     const Picture looked = RenderPicture("picture-hover-marks.png");
 
     int x = 0;

@@ -142,14 +142,17 @@ class StatusLines : public ::testing::Test
 
 TEST_F(StatusLines, SayWhatTheMoveHasLeftAndWhyAPressDidNothing)
 {
-    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Click a die to select it"});
+    EXPECT_EQ(HudStatusLines(),
+              std::vector<std::string>{"Click a die, or press Tab and Enter, to select it"});
 
     ASSERT_EQ(SelectPiece(3), StepAllowed); // shows 6
     EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Die 4 selected - 6 moves left"});
     StepAll({NextRow});
-    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Die 4 selected - 5 moves left, may turn once"});
+    EXPECT_EQ(HudStatusLines(),
+              std::vector<std::string>{"Die 4 selected - 5 moves left, may turn once"});
     StepAll({NextColumn, NextColumn, NextColumn, NextColumn});
-    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Die 4 selected - 1 move left, no turn left"});
+    EXPECT_EQ(HudStatusLines(),
+              std::vector<std::string>{"Die 4 selected - 1 move left, no turn left"});
 
     feedback.Refuse(RefusedThirdSegment);
     EXPECT_EQ(HudStatusLines(),
