@@ -17,9 +17,11 @@
 #include "net/connection.h"
 #include "net/message_handler.h"
 #include "platform/sys_events.h"
+#include "render/scene.h"
 #include "render/view_placement.h"
 #include "ui/console.h"
 #include "ui/frame_rate.h"
+#include "ui/hud.h"
 
 #include <cctype>
 
@@ -68,6 +70,24 @@ void Reflections(const std::string& argument)
     if (understood)
     {
         LogLine(settings.graphics.reflections ? "Reflections on" : "Reflections off");
+    }
+}
+
+void ColourBlind(const std::string& argument)
+{
+    bool understood = false;
+    const bool before = settings.graphics.colourBlindPalette;
+    settings.graphics.colourBlindPalette =
+        OnOffArgument("colourblind", argument, settings.graphics.colourBlindPalette, &understood);
+    if (understood && settings.graphics.colourBlindPalette != before)
+    {
+        ShowPiecePalette();
+    }
+    if (understood)
+    {
+        LogLine(settings.graphics.colourBlindPalette ? "Colour-blind palette on: blue against orange, the "
+                                              "marks in blue, orange and yellow"
+                                            : "Colour-blind palette off: red against green");
     }
 }
 
@@ -327,6 +347,30 @@ void RenderScaleWith(const std::string& argument)
     LogLine(RenderScaleText());
 }
 
+// The text size, in percent: the HUD at once, the console from the next
+// start.
+void TextSizeWith(const std::string& argument)
+{
+    int64_t percent = 0;
+    if (!ReadSettingNumber(argument, MinTextSize, MaxTextSize, &percent))
+    {
+        LogLine("textsize takes a size from 75 to 150 (percent)");
+        return;
+    }
+    settings.graphics.textSize = static_cast<int32_t>(percent);
+    if (hud != nullptr)
+    {
+        hud->Layout();
+    }
+    LogLine("Text size " + std::to_string(settings.graphics.textSize) +
+            "%: the HUD now, the console from the next start");
+}
+
+void TextSize()
+{
+    LogLine("Text size " + std::to_string(settings.graphics.textSize) + "% (textsize 75 to 150 changes it)");
+}
+
 struct ConsoleCommand
 {
     const char* name;
@@ -356,6 +400,10 @@ constexpr ConsoleCommand Commands[] = {
     {"fpson", "show the frame rate", FpsOn},
     {"fpsoff", "hide the frame rate", FpsOff},
     {"showmoves", "mark where the selected die can go", ShowMoves},
+    {"textsize", "the HUD's and the console's text size, 75 to 150 percent", TextSize,
+     TextSizeWith},
+    {"colourblind", "the colour-blind palette (blue against orange) on or off, or switched",
+     nullptr, ColourBlind},
     {"hidemoves", "no marks of where the selected die can go", HideMoves},
     {"resume", "go on with the saved match (the main menu's Resume)", Resume},
     {"replay", "step through the last finished match, or the record in FILE (replay FILE)",

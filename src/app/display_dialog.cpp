@@ -40,12 +40,12 @@ SysDialogTemplate DisplayDialogTemplate()
         filters.items.push_back(filter.name);
     }
     dialog.controls = {
-        SysControl(Kind::Label, 0, "Resolution:", 0, 0, 0),
+        SysControl(Kind::Label, 0, "_Resolution:", 0, 0, 0),
         resolutions,
-        SysControl(Kind::Label, 0, "Texture Filtering:", 0, 0, 2),
+        SysControl(Kind::Label, 0, "_Texture Filtering:", 0, 0, 2),
         filters,
-        SysControl(Kind::CheckBox, Id::Fullscreen, "Fullscreen", 0, 0, 4),
-        SysControl(Kind::CheckBox, Id::DontAskAgain, "Don't ask again", 0, 0, 5),
+        SysControl(Kind::CheckBox, Id::Fullscreen, "_Fullscreen", 0, 0, 4),
+        SysControl(Kind::CheckBox, Id::DontAskAgain, "_Don't ask again", 0, 0, 5),
         SysControl(Kind::DefaultButton, Id::Ok, "OK", 0, 1, 1),
         SysControl(Kind::PushButton, Id::Cancel, "Cancel", 0, 1, 3),
     };

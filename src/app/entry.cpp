@@ -115,13 +115,10 @@ void ApplyRememberedShading()
 
 void StartRequestedGame(const CommandLine& line)
 {
-    // The menu's first entry, on which it opens, is Start Game.
-    constexpr int StartGameEntry = 0;
-    if (line.network != NetworkChoice::Unchanged && screen->mode == MainMenu && menu != nullptr &&
-        (menu->selected == StartGameEntry || menu->selected == CMenu::ResumeEntry))
+    // As the network page's "Host a game" or "Join a game" would.
+    if (line.network != NetworkChoice::Unchanged && screen->mode == MainMenu && menu != nullptr)
     {
-        menu->Select(StartGameEntry);
-        OnKeyDown(Key::Enter, TypedCharacter{});
+        StartNetworkGame();
     }
 }
 

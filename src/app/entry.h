@@ -29,7 +29,7 @@ void StartMessageLogFile(const std::string& path, const std::vector<std::string>
 void CloseMessageLogFile();
 
 // --host and --join start their network game at once, as the main menu's
-// Start Game does: the frame loop then connects.
+// "Host a game" and "Join a game" do: the frame loop then connects.
 struct CommandLine;
 void StartRequestedGame(const CommandLine& line);
 

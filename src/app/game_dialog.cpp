@@ -9,6 +9,7 @@
 #include "common/match_state.h"
 #include "common/settings.h"
 #include "platform/sys_paths.h"
+#include "render/scene.h"
 
 #include <algorithm>
 #include <array>
@@ -116,6 +117,12 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
     settings.graphics.reflections = Get(controls, Id::Reflections).checked;
     settings.graphics.showMoves = Get(controls, Id::ShowMoves).checked;
     settings.graphics.showThreats = Get(controls, Id::Threats).checked;
+    const bool palette = Get(controls, Id::ColourBlind).checked;
+    if (palette != settings.graphics.colourBlindPalette)
+    {
+        settings.graphics.colourBlindPalette = palette;
+        ShowPiecePalette();
+    }
     const int32_t pace = Get(controls, Id::ComputerPace).selection;
     if (pace < NormalPace || pace >= ComputerPaceCount)
     {
@@ -324,6 +331,7 @@ void FillGraphicsControls(DialogControls& controls)
     controls[Id::ComputerPace].selection = settings.players.computerPace;
     controls[Id::Threats].checked = settings.graphics.showThreats;
     controls[Id::RenderScale].selection = RenderScaleEntry(settings.graphics.renderScale);
+    controls[Id::ColourBlind].checked = settings.graphics.colourBlindPalette;
 }
 
 void FillSoundControls(DialogControls& controls)

@@ -56,6 +56,7 @@ constexpr int32_t SpeedTestProgress = 1042; // a progress bar while the test run
 constexpr int32_t ComputerPace = 1043; // "Normal" or "Fast", by ComputerPace
 constexpr int32_t Threats = 1044;
 constexpr int32_t RenderScale = 1045; // "100 %", "75 %", "50 %", by RenderScales
+constexpr int32_t ColourBlind = 1046; // the colour-blind palette
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes

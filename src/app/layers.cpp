@@ -8,6 +8,8 @@
 #include "app/match_start.h"
 #include "app/replay_start.h"
 #include "input/replay_controls.h"
+#include "app/settings_file.h"
+#include "common/settings.h"
 #include "input/screen_actions.h"
 #include "net/link_state.h"
 #include "render/view_placement.h"
@@ -17,6 +19,11 @@ namespace
 void OpenGameSettings(GameMode mode)
 {
     OpenGameSettingsDialog(mode);
+}
+
+void RememberMenuChoice()
+{
+    RememberSettings(settings);
 }
 } // namespace
 
@@ -35,4 +42,5 @@ void ConnectLayers()
     replayHooks.playOn = PlayOnFromReplay;
     screenHooks.saveMatch = [] { SaveMatchWithChooser(); };
     screenHooks.openMatch = [] { OpenMatchWithChooser(); };
+    screenHooks.menuChoiceMade = RememberMenuChoice;
 }

@@ -252,7 +252,7 @@ void RefreshResumeEntry()
     }
     else if (!menu->HasResume() && menu->selected == CMenu::ResumeEntry)
     {
-        menu->Select(0);
+        menu->Select(menu->FirstEntry());
     }
 }
 

@@ -79,7 +79,8 @@ void CloseScene()
     if (menu != nullptr)
     {
         menu->inGame = false;
-        menu->Select(0);
+        menu->page = CMenu::MainPage;
+        menu->Select(menu->FirstEntry());
     }
     ReleaseSceneModels(); // the models and the sky box are kept for the next game
     hud.reset();

@@ -16,6 +16,7 @@
 #include "common/net_status.h"
 #include "common/settings.h"
 #include "gpu/shader_program.h"
+#include "input/key_dispatch.h"
 #include "platform/sys_input.h"
 #include "render/camera.h"
 #include "ui/bitmap_font.h"
@@ -23,6 +24,7 @@
 #include "ui/menu.h"
 #include "ui/waiting_screen.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace
@@ -40,6 +42,7 @@ constexpr uint8_t ChatBoxBackground[4] = {255, 255, 255, 50};
 constexpr const char* PanelFace = "Courier";
 constexpr int32_t PanelFontSize = 14;
 constexpr int32_t PanelFontWeight = 600;
+constexpr int32_t ConsoleBaseHeight = 600; // the window height PanelFontSize is for
 
 // The frame-rate font.
 constexpr const char* FpsFace = "Impact";
@@ -49,12 +52,13 @@ constexpr uint8_t FpsColour[3] = {255, 0, 0};
 
 std::unique_ptr<CConsole> CreatePanel(int32_t top, int32_t left, int32_t width, int32_t height,
                                       const uint8_t (&background)[4], CLog* lines,
-                                      CConsole::EnterHandler onEnter)
+                                      CConsole::EnterHandler onEnter,
+                                      int32_t fontSize = PanelFontSize)
 {
     auto panel =
         std::make_unique<CConsole>(top, left, width, height, PanelText[0], PanelText[1],
                                    PanelText[2], background[0], background[1], background[2]);
-    panel->Create(PanelFace, PanelFontSize, PanelFontWeight, false);
+    panel->Create(PanelFace, fontSize, PanelFontWeight, false);
     panel->backgroundColour[3] = background[3];
     panel->lines = lines;
     panel->onEnter = onEnter;
@@ -100,9 +104,14 @@ CProgramObjects::CProgramObjects()
         camera = ownedCamera.get();
 
         // 5. The console over the top half of the window, showing the
-        //    message log and running commands.
+        //    message log and running commands. Its text grows with the
+        //    window's height, as the menus and the HUD do, from its size in
+        //    a window 600 pixels high.
+        const int32_t consoleFont =
+            std::max(PanelFontSize, PanelFontSize * mainWindow->height / ConsoleBaseHeight) *
+            std::clamp(settings.graphics.textSize, MinTextSize, MaxTextSize) / 100;
         ownedConsole = CreatePanel(0, 0, mainWindow->width, mainWindow->height / 2,
-                                   ConsoleBackground, messageLog, ExecuteCommand);
+                                   ConsoleBackground, messageLog, ExecuteCommand, consoleFont);
         console = ownedConsole.get();
 
         // 6. The chat box at the bottom left, showing the chat log.
@@ -126,10 +135,13 @@ CProgramObjects::CProgramObjects()
             LogLine("No waiting screen: " + error.message);
         }
         waitingScreen = ownedWaitingScreen.get();
+        // It opens on what was played last, or on the saved match.
+        menu->Select(menu->FirstEntry());
         RefreshResumeEntry();
 
         // 8. The cursor starts at the centre of the window.
         SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
+        PointerPlacedAt(mainWindow->width / 2, mainWindow->height / 2);
 
         // 9. The shader-program holder; no program is loaded until a mode
         //    is chosen.

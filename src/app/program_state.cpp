@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program_state.h"
 
+#include <algorithm>
+
 #include "ai/computer_player.h"
 #include "app/console_commands.h"
 #include "app/entry.h"
@@ -20,6 +22,7 @@
 #include "common/settings.h"
 #include "gpu/shader_program.h"
 #include "input/input_state.h"
+#include "input/key_dispatch.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"

@@ -272,6 +272,30 @@ const SettingsField Fields[] = {
      { return std::string(PaceNames[r.players.computerPace == FastPace ? 1 : 0]); },
      [](const std::string& v, CSettings& r)
      { return ParseName(v, PaceNames, &r.players.computerPace); }},
+    {"colour_blind_palette", [](const CSettings& r) { return Bool(r.graphics.colourBlindPalette); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.graphics.colourBlindPalette); }},
+    {"text_size", [](const CSettings& r) { return std::to_string(r.graphics.textSize); },
+     [](const std::string& v, CSettings& r)
+     {
+         int64_t number = 0;
+         if (!ReadSettingNumber(v, MinTextSize, MaxTextSize, &number))
+         {
+             return false;
+         }
+         r.graphics.textSize = static_cast<int32_t>(number);
+         return true;
+     }},
+    {"computer_strength", [](const CSettings& r) { return PlayedByName(r.players.computerStrength); },
+     [](const std::string& v, CSettings& r)
+     {
+         SidePlayer strength = Person;
+         if (!ParsePlayedBy(v, &strength) || strength == Person)
+         {
+             return false;
+         }
+         r.players.computerStrength = strength;
+         return true;
+     }},
 };
 
 const SettingsField* FindField(const std::string& key)

@@ -95,5 +95,7 @@ bool RememberGraphicsSettings(const CSettings& record)
     remembered.sound.soundMuted = record.sound.soundMuted;
     remembered.players.computerPace = record.players.computerPace;
     remembered.graphics.showThreats = record.graphics.showThreats;
+    remembered.graphics.colourBlindPalette = record.graphics.colourBlindPalette;
+    remembered.graphics.textSize = record.graphics.textSize;
     return SaveSettingsFile(remembered);
 }

@@ -58,6 +58,9 @@ constexpr bool IsRenderScale(int32_t percent)
 {
     return percent == RenderScales[0] || percent == RenderScales[1] || percent == RenderScales[2];
 }
+// The text-size setting's range, in percent.
+constexpr int32_t MinTextSize = 75;
+constexpr int32_t MaxTextSize = 150;
 
 // The loudest a volume of the settings goes, in percent.
 constexpr int32_t MaxVolume = 100;
@@ -93,6 +96,14 @@ struct CGraphicsSettings
     // is drawn at before it is scaled up to the window (one of RenderScales);
     // the interface over it is always drawn at the window's own.
     int32_t renderScale = 100;
+    // The colour-blind palette: the sides blue and orange instead of red and
+    // green, the move marks blue, orange and yellow (their shapes tell them
+    // apart in either palette).
+    bool colourBlindPalette = false;
+    // The HUD's and the console's text size, in percent of the size for the
+    // window (MinTextSize to MaxTextSize); it grows with the window's height
+    // at any setting.
+    int32_t textSize = 100;
 };
 
 // Who plays: the sides played at this computer, the names and pictures, who
@@ -106,6 +117,9 @@ struct CPlayerSettings
     std::string avatarFiles[2] = {"Avatars/tolvane.tga", "Avatars/quirro.tga"};
     SidePlayer playedBy[2] = {Person, Person}; // a game at one computer; index 0 red
     int32_t computerPace = NormalPace;         // a ComputerPace
+    // The strength chosen last on the way into a game against the computer
+    // (the main menu's "Play the computer"); never Person.
+    SidePlayer computerStrength = ComputerMedium;
 };
 
 // A network game: whether the next game is one, hosted or joined, and where.

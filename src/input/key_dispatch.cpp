@@ -12,6 +12,7 @@
 #include "common/replay_state.h"
 #include "common/settings.h"
 #include "input/picking.h"
+#include "input/piece_focus.h"
 #include "input/press_queue.h"
 #include "input/replay_controls.h"
 #include "input/screen_actions.h"
@@ -126,7 +127,8 @@ void ConsoleKey(int vk, TypedCharacter typed)
 }
 
 // Up, Down and the console key act alike in both menus; Esc resumes the
-// match from the in-game menu; every other key does nothing there.
+// match from the in-game menu and goes back from a page of the main menu to
+// its first; every other key does nothing there.
 // The waiting screen of a network game being set up takes Esc, which stops
 // it, and the console key; the menu under it takes nothing.
 void WaitingKey(int vk)
@@ -160,6 +162,10 @@ void MenuKey(int vk)
         if (screen->mode == InGameMenu)
         {
             ChooseMenuEntry(StartOrResumeEntry);
+        }
+        else
+        {
+            MenuBack();
         }
         break;
     case Key::Up:
@@ -298,6 +304,19 @@ void GameKey(int vk)
     case MoveListKey:
         ToggleMoveList();
         break;
+    case Key::Tab:
+        if (!PressRefusedHere())
+        {
+            MoveFocus(SysKeyHeld(Key::Shift) ? -1 : 1);
+        }
+        break;
+    case Key::Enter:
+    case Key::Space:
+        if (!PressRefusedHere())
+        {
+            SelectFocused();
+        }
+        break;
     case Key::Delete:
         if (!PressRefusedHere())
         {
@@ -432,6 +451,13 @@ void ForgetPointer()
 {
     pointerKnown = false;
     lookDue = false;
+}
+
+void PointerPlacedAt(int x, int y)
+{
+    pointerKnown = true;
+    pointerX = x;
+    pointerY = y;
 }
 
 void OnLeftClick(int x, int y)

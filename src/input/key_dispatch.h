@@ -37,6 +37,10 @@ extern bool lightKeysOn;
 void OnMouseMove(int x, int y);
 // Forgets the pointer's place (a fresh program state).
 void ForgetPointer();
+// The program put the pointer at (x, y) (start-up, in the window's middle):
+// that place is known, so that its report, however late it comes (after a
+// key has opened another page of the menu), selects nothing.
+void PointerPlacedAt(int x, int y);
 // Once a pass, after the messages: the piece under the pointer's last
 // place becomes the hovered one, when the pointer moved since the last look;
 // one pick however many movements the pass had.

@@ -38,6 +38,7 @@ void SelectFirstEntry()
 {
     if (menu != nullptr)
     {
+        menu->page = CMenu::MainPage;
         menu->Select(menu->FirstEntry());
     }
 }
@@ -84,7 +85,33 @@ void MenuRowEntry(CMenu::Row row)
     }
 }
 
-void MainMenuEntry(int entry)
+// "Play the computer" at `strength`: the person keeps the side a person
+// played last (red when neither or both were), the computer takes the other.
+void PlayTheComputer(SidePlayer strength)
+{
+    settings.players.computerStrength = strength;
+    settings.network.networkGame = false;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = true;
+    const int person = settings.players.playedBy[1] == Person && settings.players.playedBy[0] != Person ? 1 : 0;
+    settings.players.playedBy[person] = Person;
+    settings.players.playedBy[1 - person] = strength;
+    Call(screenHooks.menuChoiceMade);
+    StartOrConnect();
+}
+
+void TwoPlayersHere()
+{
+    settings.network.networkGame = false;
+    settings.players.redIsLocal = true;
+    settings.players.greenIsLocal = true;
+    settings.players.playedBy[0] = Person;
+    settings.players.playedBy[1] = Person;
+    Call(screenHooks.menuChoiceMade);
+    StartOrConnect();
+}
+
+void FirstPageEntry(int entry)
 {
     if (menu != nullptr && menu->IsRow(entry))
     {
@@ -93,16 +120,22 @@ void MainMenuEntry(int entry)
     }
     switch (entry)
     {
-    case StartOrResumeEntry:
-        StartOrConnect();
+    case PlayComputerEntry:
+        menu->ShowPage(CMenu::StrengthPage);
+        return;
+    case TwoPlayersEntry:
+        TwoPlayersHere();
+        return;
+    case NetworkGameEntry:
+        menu->ShowPage(CMenu::NetworkPage);
         return;
     case CMenu::ResumeEntry:
         Call(screenHooks.resumeGame);
         return;
-    case SettingsEntry:
+    case MainSettingsEntry:
         OpenGameSettings(MainMenu);
         return;
-    case QuitOrEndEntry:
+    case QuitEntry:
         if (netLink->state != Idle)
         {
             CloseConnection();
@@ -110,6 +143,53 @@ void MainMenuEntry(int entry)
         SysPostQuit(0);
         return;
     default:
+        return;
+    }
+}
+
+void StrengthPageEntry(int entry)
+{
+    if (entry >= EasyEntry && entry < StrengthBackEntry)
+    {
+        // The first page again, so that the menu after the match is it.
+        menu->ShowPage(CMenu::MainPage);
+        PlayTheComputer(static_cast<SidePlayer>(ComputerEasy + entry - EasyEntry));
+    }
+    else if (entry == StrengthBackEntry)
+    {
+        menu->ShowPage(CMenu::MainPage);
+    }
+}
+
+void NetworkPageEntry(int entry)
+{
+    if (entry == HostEntry || entry == JoinEntry)
+    {
+        settings.network.hostGame = entry == HostEntry;
+        StartNetworkGame();
+    }
+    else if (entry == NetworkBackEntry)
+    {
+        menu->ShowPage(CMenu::MainPage);
+    }
+}
+
+void MainMenuEntry(int entry)
+{
+    if (menu == nullptr)
+    {
+        return;
+    }
+    switch (menu->page)
+    {
+    case CMenu::StrengthPage:
+        StrengthPageEntry(entry);
+        return;
+    case CMenu::NetworkPage:
+        NetworkPageEntry(entry);
+        return;
+    default:
+        FirstPageEntry(entry);
         return;
     }
 }
@@ -162,6 +242,36 @@ void ChooseMenuEntry(int entry)
     case Playing:
         break;
     }
+}
+
+bool MenuBack()
+{
+    if (screen->mode != MainMenu || menu == nullptr || menu->page == CMenu::MainPage)
+    {
+        return false;
+    }
+    PlaySound(SoundEvent::MenuMove);
+    menu->ShowPage(CMenu::MainPage);
+    return true;
+}
+
+void StartNetworkGame()
+{
+    // Exactly one side is played here: the one of the last network game,
+    // else red. The host's side moves first.
+    const int local = settings.network.networkGame && !settings.players.redIsLocal ? GreenSide : RedSide;
+    settings.network.networkGame = true;
+    settings.players.redIsLocal = local == RedSide;
+    settings.players.greenIsLocal = local == GreenSide;
+    settings.players.firstPlayer = settings.network.hostGame ? local : 1 - local;
+    // The menu behind the waiting screen, and after the match, is the first
+    // page.
+    if (menu != nullptr)
+    {
+        menu->ShowPage(CMenu::MainPage);
+    }
+    Call(screenHooks.menuChoiceMade);
+    StartOrConnect();
 }
 
 void OpenInGameMenu()

@@ -40,6 +40,7 @@ struct Dialog
     int32_t defaultId = 0;
     int32_t cancelId = 0;
     std::map<int32_t, GtkWidget*> widgets; // by control id
+    std::map<int32_t, guint> mnemonics;    // by control id: its Alt+letter
     std::vector<std::unique_ptr<ControlBinding>> bindings;
     bool updating = false; // the record is being copied to the widgets
     bool closed = false;
@@ -316,7 +317,9 @@ GtkWidget* NewWidget(const SysControlTemplate& control, GSList** radioGroup)
     {
     case SysControlKind::Label:
     {
-        GtkWidget* label = gtk_label_new(control.text);
+        // An underscore marks the letter that, with Alt, reaches the
+        // control the label names (BuildControls).
+        GtkWidget* label = gtk_label_new_with_mnemonic(control.text);
         gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
         return label;
     }
@@ -339,10 +342,10 @@ GtkWidget* NewWidget(const SysControlTemplate& control, GSList** radioGroup)
         return entry;
     }
     case SysControlKind::CheckBox:
-        return gtk_check_button_new_with_label(control.text);
+        return gtk_check_button_new_with_mnemonic(control.text);
     case SysControlKind::RadioButton:
     {
-        GtkWidget* radio = gtk_radio_button_new_with_label(*radioGroup, control.text);
+        GtkWidget* radio = gtk_radio_button_new_with_mnemonic(*radioGroup, control.text);
         *radioGroup = gtk_radio_button_get_group(GTK_RADIO_BUTTON(radio));
         return radio;
     }
@@ -357,7 +360,7 @@ GtkWidget* NewWidget(const SysControlTemplate& control, GSList** radioGroup)
     }
     case SysControlKind::PushButton:
     case SysControlKind::DefaultButton:
-        return gtk_button_new_with_label(control.text);
+        return gtk_button_new_with_mnemonic(control.text);
     case SysControlKind::Slider:
     {
         GtkWidget* slider =
@@ -398,11 +401,38 @@ void Bind(Dialog& dialog, GtkWidget* widget, const SysControlTemplate& control)
     }
 }
 
+// The letter that reaches a control with Alt: its own label's (buttons,
+// check boxes, radio buttons) or that of the label naming it.
+void RecordMnemonic(Dialog& dialog, GtkWidget* widget, const SysControlTemplate& control,
+                    GtkWidget* namingLabel)
+{
+    guint keyval = GDK_KEY_VoidSymbol;
+    if (namingLabel != nullptr)
+    {
+        gtk_label_set_mnemonic_widget(GTK_LABEL(namingLabel), widget);
+        keyval = gtk_label_get_mnemonic_keyval(GTK_LABEL(namingLabel));
+    }
+    else if (GTK_IS_BUTTON(widget))
+    {
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget));
+        if (child != nullptr && GTK_IS_LABEL(child))
+        {
+            keyval = gtk_label_get_mnemonic_keyval(GTK_LABEL(child));
+        }
+    }
+    if (keyval != GDK_KEY_VoidSymbol)
+    {
+        dialog.mnemonics[control.id] = gdk_keyval_to_lower(keyval);
+    }
+}
+
 // Places every control in its grid; a group box brings a grid of its own.
 void BuildControls(Dialog& dialog, const SysDialogTemplate& dialogTemplate, GtkWidget* mainGrid)
 {
     std::map<int32_t, GtkWidget*> grids = {{0, mainGrid}};
     std::map<int32_t, GSList*> radioGroups;
+    // A label with a mnemonic names the next control that has an id.
+    GtkWidget* namingLabel = nullptr;
     for (const SysControlTemplate& control : dialogTemplate.controls)
     {
         const auto parent = grids.find(control.frame);
@@ -434,6 +464,13 @@ void BuildControls(Dialog& dialog, const SysDialogTemplate& dialogTemplate, GtkW
         if (control.id != 0)
         {
             Bind(dialog, widget, control);
+            RecordMnemonic(dialog, widget, control, namingLabel);
+            namingLabel = nullptr;
+        }
+        else if (control.kind == SysControlKind::Label &&
+                 gtk_label_get_mnemonic_keyval(GTK_LABEL(widget)) != GDK_KEY_VoidSymbol)
+        {
+            namingLabel = widget;
         }
     }
 }
@@ -697,4 +734,58 @@ std::string SysSaveFileDialog(const std::string& title, const std::string& filte
     SysFlushDialogEvents();
     SysPostEnable();
     return path;
+}
+
+std::map<int32_t, char> SysDialogMnemonics(SysDialogHandle handle)
+{
+    std::map<int32_t, char> letters;
+    Dialog* dialog = Find(handle);
+    if (dialog == nullptr)
+    {
+        return letters;
+    }
+    for (const auto& [id, keyval] : dialog->mnemonics)
+    {
+        letters[id] = static_cast<char>(gdk_keyval_to_unicode(keyval));
+    }
+    return letters;
+}
+
+bool SysDialogPressMnemonic(SysDialogHandle handle, char letter)
+{
+    Dialog* dialog = Find(handle);
+    if (dialog == nullptr)
+    {
+        return false;
+    }
+    GtkWindow* window = GTK_WINDOW(dialog->window);
+    const bool done = gtk_window_mnemonic_activate(window, gdk_unicode_to_keyval(letter),
+                                                   gtk_window_get_mnemonic_modifier(window)) != 0;
+    while (gtk_events_pending())
+    {
+        gtk_main_iteration_do(FALSE);
+    }
+    return done;
+}
+
+int32_t SysDialogFocused(SysDialogHandle handle)
+{
+    Dialog* dialog = Find(handle);
+    if (dialog == nullptr)
+    {
+        return 0;
+    }
+    // A drop-down list takes the focus on a button of its own inside it.
+    for (GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->window)); focus != nullptr;
+         focus = gtk_widget_get_parent(focus))
+    {
+        for (const auto& [id, widget] : dialog->widgets)
+        {
+            if (widget == focus)
+            {
+                return id;
+            }
+        }
+    }
+    return 0;
 }

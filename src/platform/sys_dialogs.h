@@ -8,6 +8,7 @@
 #include "platform/dialog_controls.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,15 @@ void SysDialogWriteControls(SysDialogHandle dialog, const DialogControls& contro
 // redrawn only when the command returns. Commands that arrive meanwhile
 // are handled as usual.
 void SysDialogShowProgress(SysDialogHandle dialog, const DialogControls& controls);
+
+// Working a dialog with the keyboard alone. A control's text marks with an
+// underscore the letter that, with Alt, reaches it (a label's letter reaches
+// the next control with an id, which it names): the letters by control id;
+// pressing one as Alt+letter does (true when a control took it); and the
+// control that has the keyboard focus (0 for none or one without an id).
+std::map<int32_t, char> SysDialogMnemonics(SysDialogHandle dialog);
+bool SysDialogPressMnemonic(SysDialogHandle dialog, char letter);
+int32_t SysDialogFocused(SysDialogHandle dialog);
 
 // The system's file-open dialog, modal and with no owner: one filter of the
 // given name for files whose extension is one of `extensions` in any case,

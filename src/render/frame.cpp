@@ -220,6 +220,7 @@ void DrawScene(const CShownMatch& shown)
             DrawThreatMarks(shown);
             DrawSuggestionMarks(shown);
             DrawMoveMarks(shown);
+            DrawFocusRing(shown);
         }
     }
     EndSceneImage();

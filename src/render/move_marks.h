@@ -18,8 +18,23 @@ struct MarkColour
     GLfloat rgba[4];
 };
 
-// The mark of each kind; MoveEnd::None has none.
+// The mark of each kind; MoveEnd::None has none. The colour-blind palette
+// (CSettings::colourBlindPalette) takes blue, orange and yellow.
 MarkColour MoveMarkColour(MoveEnd end);
+
+// Each kind has its shape too, so that colour is never the only sign, drawn
+// in a square of half size 1 on its square (u along the rows, v along the
+// columns): a plain move a ring between RingInner and RingOuter from the
+// middle; a capture a square frame HatchFrame wide, cross-hatched by bands
+// HatchWidth across, HatchSpacing apart along each diagonal (one of each
+// through the middle); a winning square a five-pointed star, its points at 1
+// (the first towards -u), its inner corners at StarInner.
+constexpr GLfloat RingOuter = 0.9f;
+constexpr GLfloat RingInner = 0.55f;
+constexpr GLfloat HatchFrame = 0.14f;
+constexpr GLfloat HatchWidth = 0.16f;
+constexpr GLfloat HatchSpacing = 0.6f;
+constexpr GLfloat StarInner = 0.42f;
 
 // What the side to move's move can still make of each square of the shown
 // match (game/move_gen.h, MoveEnds); false, with every square None, when no
@@ -36,6 +51,32 @@ struct CHoveredPiece
 };
 extern CHoveredPiece hoveredPiece;
 
+// The piece the keyboard's focus ring is on (Tab and Shift+Tab, written by
+// input/piece_focus.h): a piece of `side`, or index -1 for none. Drawn only
+// while it is a piece of the side to move that a person plays here.
+struct CFocusedPiece
+{
+    int side = -1;
+    int index = -1;
+    bool operator==(const CFocusedPiece&) const = default;
+};
+extern CFocusedPiece focusedPiece;
+
+// The focus ring's colour: white, seen against both palettes' pieces and
+// every mark's colour; drawn round the piece's top, FocusRingInner to
+// FocusRingOuter of a mark's half size from its middle (wider than a mark,
+// so that a mark on the same piece stays whole inside it).
+MarkColour FocusRingColour();
+constexpr GLfloat FocusRingInner = 1.0f;
+constexpr GLfloat FocusRingOuter = 1.3f;
+
+// The focused piece when its ring is drawn, else {-1, -1}.
+CFocusedPiece ShownFocus(const CShownMatch& shown);
+
+// Draws the focus ring, as DrawMoveMarks draws its marks; also with "Show
+// moves" off.
+void DrawFocusRing(const CShownMatch& shown);
+
 // The hover's opacity beside the selection's: a look, not a choice.
 constexpr GLfloat HoverMarkOpacity = 0.35f;
 
@@ -47,7 +88,7 @@ constexpr GLfloat HoverMarkOpacity = 0.35f;
 bool HoverMoveEnds(const CShownMatch& shown, MoveEnd ends[BoardSquares]);
 
 // Draws the marks of the side to move's selected piece into the scene
-// already drawn: translucent squares on the board top where a move ends on
+// already drawn: translucent shapes on the board top where a move ends on
 // an empty square, and on top of the piece a capture would take. Drawn in
 // the board's turn, depth-tested against the scene without writing depth,
 // unlit and untextured. Nothing while "Show moves" is off or no person's

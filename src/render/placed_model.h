@@ -37,6 +37,12 @@ constexpr const char* BoardTopModelFile = "Assets/boardtop.3ds";
 // Each side's die and key model files, red first.
 constexpr const char* DieModelFiles[2] = {"Assets/reddie.3ds", "Assets/greendie.3ds"};
 constexpr const char* KeyModelFiles[2] = {"Assets/redkey.3ds", "Assets/greenkey.3ds"};
+// The colour-blind palette's: the first side blue, the second orange.
+constexpr const char* ColourBlindDieModelFiles[2] = {"Assets/bluedie.3ds", "Assets/orangedie.3ds"};
+constexpr const char* ColourBlindKeyModelFiles[2] = {"Assets/bluekey.3ds", "Assets/orangekey.3ds"};
+// The files of `side`'s pieces in the palette the settings choose.
+const char* DieModelFile(int side);
+const char* KeyModelFile(int side);
 
 // Every die of a side shows its side's die model, the key its key model;
 // each shows the kept model of its file (assets/model_cache.h).

@@ -32,6 +32,7 @@ void ResetRenderState()
         *matchAnimation = CMatchAnimation();
     }
     hoveredPiece = CHoveredPiece();
+    focusedPiece = CFocusedPiece();
     ResetViewPlacement();
     std::fill(std::begin(eyeToLight), std::end(eyeToLight), 0.0f);
     std::fill(std::begin(lightProjection), std::end(lightProjection), 0.0f);

@@ -3,7 +3,10 @@
 
 #include "assets/model_cache.h"
 
+#include "common/error.h"
 #include "common/gl_window.h"
+#include "common/log.h"
+#include "common/settings.h"
 #include "render/environment_box.h"
 #include "render/placed_model.h"
 #include "render/scene_cache.h"
@@ -36,6 +39,11 @@ void ReleaseSceneModels()
 CModel dieModels[2];
 CModel keyModels[2];
 
+namespace
+{
+bool piecesLoaded = false; // between LoadPieceModels and ReleasePieceModels
+} // namespace
+
 CModel& PieceModel(int side, int index)
 {
     const int s = side == GreenSide ? GreenSide : RedSide;
@@ -48,14 +56,46 @@ void LoadPieceModels()
     ReleasePieceModels();
     for (int side = RedSide; side <= GreenSide; ++side)
     {
-        dieModels[side].ShareFrom(CachedModel(DieModelFiles[side]));
-        keyModels[side].ShareFrom(CachedModel(KeyModelFiles[side]));
+        dieModels[side].ShareFrom(CachedModel(DieModelFile(side)));
+        keyModels[side].ShareFrom(CachedModel(KeyModelFile(side)));
+    }
+    piecesLoaded = true;
+}
+
+const char* DieModelFile(int side)
+{
+    const int s = side == GreenSide ? GreenSide : RedSide;
+    return settings.graphics.colourBlindPalette ? ColourBlindDieModelFiles[s] : DieModelFiles[s];
+}
+
+const char* KeyModelFile(int side)
+{
+    const int s = side == GreenSide ? GreenSide : RedSide;
+    return settings.graphics.colourBlindPalette ? ColourBlindKeyModelFiles[s] : KeyModelFiles[s];
+}
+
+bool ShowPiecePalette()
+{
+    if (!piecesLoaded)
+    {
+        return true; // no match shows its pieces: the next one loads them
+    }
+    try
+    {
+        LoadPieceModels();
+        return true;
+    }
+    catch (const CERROR& error)
+    {
+        LogLine("The pieces of that palette could not be loaded: " + error.message);
+        return false;
     }
 }
 
 void ReleasePieceModels()
 {
     InvalidateSceneCache();
+    piecesLoaded = false;
     for (int side = RedSide; side <= GreenSide; ++side)
     {
         ForgetModel(dieModels[side]);

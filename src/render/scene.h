@@ -16,6 +16,10 @@ void ReleaseSceneModels();
 // keyModels), red's first, each showing the kept model of its file. Throws
 // the model loader's CERROR; what was loaded stays until the release.
 void LoadPieceModels();
+// The pieces of a match on show drawn again in the palette the settings now
+// choose (CSettings::colourBlindPalette); nothing while none are loaded.
+// False, with a log line, when that palette's models cannot be loaded.
+bool ShowPiecePalette();
 
 void ReleasePieceModels();
 

@@ -224,7 +224,9 @@ CSceneView CurrentView(const CShownMatch& shown)
         view.threats = ShownThreats(shown.session);
         view.threatFlashLit = view.threats.keyOpen && ThreatFlashLit(frameTimer.now);
         view.suggested = SuggestionShown(&view.suggestion);
+        view.focus = ShownFocus(shown);
     }
+    view.colourBlind = settings.graphics.colourBlindPalette;
     return view;
 }
 

@@ -53,6 +53,8 @@ struct CSceneView
     bool threatFlashLit = false; // the open key's mark, while it flashes
     bool suggested = false;      // the suggestion's two marks
     CMove suggestion;
+    bool colourBlind = false; // the marks' palette
+    CFocusedPiece focus;      // the keyboard's focus ring
     bool operator==(const CSceneView&) const = default;
 };
 

@@ -47,13 +47,13 @@ const char* ModelItemFile(int item)
     case 2:
         return SelectorModelFile;
     case 3:
-        return DieModelFiles[RedSide];
+        return DieModelFile(RedSide);
     case 4:
-        return KeyModelFiles[RedSide];
+        return KeyModelFile(RedSide);
     case 5:
-        return DieModelFiles[GreenSide];
+        return DieModelFile(GreenSide);
     default:
-        return KeyModelFiles[GreenSide];
+        return KeyModelFile(GreenSide);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ui/hud_layout.h"
 
 #include "common/board_geometry.h"
+#include "common/settings.h"
 #include "common/view_angle.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ constexpr int32_t Margin = 10; // from the window's edges
 constexpr float MinimumScale = 0.3f;
 constexpr float ScaleStep = 0.02f;
 
+constexpr int32_t BaseHeight = 600; // the window height the sizes here are for
 constexpr int32_t FullTextSize = 30;
 constexpr int32_t SmallestTextSize = 16;
 constexpr int32_t FullWinnerSize = 60;
@@ -243,7 +245,11 @@ HudLayout ComputeHudLayout(int32_t width, int32_t height)
     const std::vector<ScreenPoint> outline = BoardOutline(HomeViewEye, width, height);
     // The panels shrink until they clear the board; the two sides' panels
     // mirror each other, as does the outline.
-    float scale = 1.0f;
+    // Everything is sized for a window 600 pixels high and grows with the
+    // window's height, so that a 4K window shows the HUD at the share of its
+    // height that a 720p one does.
+    const float grow = std::max(1.0f, static_cast<float>(height) / BaseHeight);
+    float scale = grow;
     while (scale > MinimumScale)
     {
         PlacePanel(width, scale, false, &layout.redPanel, &layout.redAvatar);
@@ -257,12 +263,19 @@ HudLayout ComputeHudLayout(int32_t width, int32_t height)
     layout.panelScale = scale;
 
     const float windowScale = std::min(width / 800.0f, height / 600.0f);
-    layout.textSize = std::clamp(static_cast<int32_t>(FullTextSize * windowScale), SmallestTextSize,
-                                 FullTextSize);
-    layout.winnerSize = std::clamp(static_cast<int32_t>(FullWinnerSize * windowScale),
-                                   SmallestWinnerSize, FullWinnerSize);
+    // The text-size setting on top of the window's own.
+    const float chosen =
+        static_cast<float>(std::clamp(settings.graphics.textSize, MinTextSize, MaxTextSize)) / 100.0f;
+    const int32_t fullText =
+        std::max(SmallestTextSize, static_cast<int32_t>(FullTextSize * grow * chosen));
+    const int32_t fullWinner =
+        std::max(SmallestWinnerSize, static_cast<int32_t>(FullWinnerSize * grow * chosen));
+    layout.textSize = std::clamp(static_cast<int32_t>(FullTextSize * windowScale * chosen),
+                                 SmallestTextSize, fullText);
+    layout.winnerSize = std::clamp(static_cast<int32_t>(FullWinnerSize * windowScale * chosen),
+                                   SmallestWinnerSize, fullWinner);
     layout.nameSize =
-        std::clamp(static_cast<int32_t>(FullTextSize * scale), SmallestNameSize, FullTextSize);
+        std::clamp(static_cast<int32_t>(FullTextSize * scale), SmallestNameSize, fullText);
 
     // The status lines must fit between the board's near edge and the
     // window's bottom edge.

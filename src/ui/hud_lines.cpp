@@ -29,7 +29,8 @@ std::string_view MoveLine()
     if (mover.selected < 0)
     {
         // The turn line says when the computer is thinking.
-        return matchSession->PersonPlays(side) ? "Click a die to select it" : "";
+        return matchSession->PersonPlays(side) ? "Click a die, or press Tab and Enter, to select it"
+                                              : "";
     }
     // The piece selected is named, so that the one the arrows move is the
     // one the player meant.

@@ -2,9 +2,11 @@
 #include "ui/menu.h"
 
 #include "audio/sound_player.h"
+#include "common/settings.h"
 #include "ui/hud.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -14,7 +16,7 @@ int32_t arrowDirection = 1;
 
 namespace
 {
-// The rows under the panels, in their order: every menu entry that is
+// The rows beside the panels, in their order: every menu entry that is
 // text rather than painted lives here.
 struct CMenuRow
 {
@@ -32,8 +34,116 @@ constexpr CMenuRow InGameRows[] = {
 };
 } // namespace
 
-CMenu::CMenu(int32_t windowWidth, int32_t windowHeight) : width(windowWidth), height(windowHeight)
+CMenu::CMenu(int32_t windowWidth, int32_t windowHeight)
+    : width(windowWidth), height(windowHeight), arrowY(ArrowTop(MainEntryCount, 0))
 {
+}
+
+int32_t CMenu::EntryStep(int32_t count)
+{
+    // As the art generator paints the labels (tools/assetgen, MenuPanel).
+    if (count > 4)
+    {
+        return 46;
+    }
+    return count > 3 ? 56 : 75;
+}
+
+int32_t CMenu::ArrowTop(int32_t count, int32_t entry)
+{
+    constexpr int32_t ArrowMiddle = 15;
+    return PanelSize / 2 + ((2 * entry - (count - 1)) * EntryStep(count)) / 2 - ArrowMiddle;
+}
+
+float CMenu::Scale() const
+{
+    return std::max(1.0f, static_cast<float>(height) / BaseHeight);
+}
+
+int32_t CMenu::PanelPixels() const
+{
+    return static_cast<int32_t>(std::lround(PanelSize * Scale()));
+}
+
+int32_t CMenu::Entries() const
+{
+    if (inGame)
+    {
+        return InGameEntryCount;
+    }
+    switch (page)
+    {
+    case StrengthPage:
+        return StrengthEntryCount;
+    case NetworkPage:
+        return NetworkEntryCount;
+    default:
+        return MainEntryCount;
+    }
+}
+
+int32_t CMenu::FirstEntry() const
+{
+    if (inGame)
+    {
+        return 0;
+    }
+    if (HasResume())
+    {
+        return ResumeEntry;
+    }
+    switch (page)
+    {
+    case StrengthPage:
+        // Easy, Medium, Hard are the entries 0 to 2.
+        return std::clamp<int32_t>(settings.players.computerStrength - ComputerEasy, 0, 2);
+    case NetworkPage:
+        return settings.network.hostGame ? 0 : 1;
+    default:
+        if (settings.network.networkGame)
+        {
+            return 2; // "Network game"
+        }
+        // "Play the computer" when a side was the computer's, else "Two
+        // players here".
+        return settings.players.playedBy[0] != Person || settings.players.playedBy[1] != Person ? 0 : 1;
+    }
+}
+
+int32_t CMenu::RowCount() const
+{
+    if (inGame)
+    {
+        return static_cast<int32_t>(std::size(InGameRows));
+    }
+    return page == MainPage ? static_cast<int32_t>(std::size(MainRows)) : 0;
+}
+
+CMenu::Row CMenu::RowAt(int32_t k) const
+{
+    const int32_t at = std::clamp(k, 0, std::max(RowCount() - 1, 0));
+    return inGame ? InGameRows[at].row : MainRows[at].row;
+}
+
+const char* CMenu::RowLabel(int32_t k) const
+{
+    const int32_t at = std::clamp(k, 0, std::max(RowCount() - 1, 0));
+    return inGame ? InGameRows[at].label : MainRows[at].label;
+}
+
+int32_t CMenu::ArrowYOf(int32_t entry) const
+{
+    if (entry == ResumeEntry)
+    {
+        return ResumeArrowTop; // above the panel
+    }
+    if (IsRow(entry))
+    {
+        constexpr int32_t ArrowMiddle = 15;
+        return PanelSize / 2 - (RowCount() * RowStep) / 2 + (entry - FirstRowEntry) * RowStep +
+               RowStep / 2 - ArrowMiddle;
+    }
+    return ArrowTop(Entries(), entry);
 }
 
 std::string CMenu::RowLabel() const
@@ -45,50 +155,16 @@ std::string CMenu::RowLabel() const
     return resumeLabel;
 }
 
-int32_t CMenu::RowCount() const
+void CMenu::ShowPage(int32_t shown)
 {
-    return inGame ? static_cast<int32_t>(std::size(InGameRows))
-                  : static_cast<int32_t>(std::size(MainRows));
-}
-
-CMenu::Row CMenu::RowAt(int32_t k) const
-{
-    const int32_t at = std::clamp(k, 0, RowCount() - 1);
-    return inGame ? InGameRows[at].row : MainRows[at].row;
-}
-
-const char* CMenu::RowLabel(int32_t k) const
-{
-    const int32_t at = std::clamp(k, 0, RowCount() - 1);
-    return inGame ? InGameRows[at].label : MainRows[at].label;
-}
-
-int32_t CMenu::ArrowYOf(int32_t entry) const
-{
-    if (entry == ResumeEntry)
-    {
-        return FirstArrowY - ArrowStep; // one step above the main menu's first entry
-    }
-    if (IsRow(entry))
-    {
-        constexpr int32_t ArrowMiddle = 15;
-        return PanelSize / 2 - (RowCount() * RowStep) / 2 + (entry - FirstRowEntry) * RowStep +
-               RowStep / 2 - ArrowMiddle;
-    }
-    return ArrowTop(Entries(), entry);
-}
-
-int32_t CMenu::ArrowTop(int32_t count, int32_t entry)
-{
-    constexpr int32_t ArrowMiddle = 15;
-    const int32_t step = count > MainEntryCount ? InGameArrowStep : ArrowStep;
-    return PanelSize / 2 + ((2 * entry - (count - 1)) * step) / 2 - ArrowMiddle;
+    page = shown >= MainPage && shown <= NetworkPage ? shown : MainPage;
+    Select(FirstEntry());
 }
 
 namespace
 {
-// Every entry of the menu in the order Up and Down go through them: the
-// resume row while shown, the panel's entries, then the rows under it.
+// Every entry of the menu in the order Up and Down go through them: the row
+// above the panel while shown, the panel's entries, then the rows beside it.
 std::vector<int32_t> EntryOrder(const CMenu& m)
 {
     std::vector<int32_t> order;
@@ -145,45 +221,51 @@ int32_t CMenu::EntryAt(int32_t x, int32_t y) const
 {
     // The labels are painted at the arrow's heights; each entry answers over
     // the panel's inner width, from half a step above its arrow's middle to
-    // half a step below.
+    // half a step below. The point is taken back to an unscaled panel.
     constexpr int32_t ArrowMiddle = 15;
     constexpr int32_t SideInset = 15;
-    const int32_t left = (width - PanelSize) / 2;
-    const int32_t top = (height - PanelSize) / 2;
+    const float scale = Scale();
+    const float px = static_cast<float>(x - PanelLeft()) / scale;
+    const float py = static_cast<float>(y - PanelTop()) / scale;
     if (HasRow())
     {
-        const int32_t middle = top + FirstArrowY - ArrowStep + ArrowMiddle;
+        const float middle = static_cast<float>(ResumeArrowTop + ArrowMiddle);
         // Across the label and its arrow once drawn, else the panel's width.
-        const int32_t from = labelWidth > 0 ? resumeTextX - ResumeArrowGap : left + SideInset;
-        const int32_t to = labelWidth > 0 ? resumeTextX + labelWidth : left + PanelSize - SideInset;
-        if (y >= middle - ArrowStep / 2 && y < middle + ArrowStep / 2 && x >= from && x < to)
+        const float from = labelWidth > 0 ? static_cast<float>(resumeTextX - PanelLeft()) / scale -
+                                                static_cast<float>(ResumeArrowGap)
+                                          : static_cast<float>(SideInset);
+        const float to = labelWidth > 0
+                             ? static_cast<float>(resumeTextX + labelWidth - PanelLeft()) / scale
+                             : static_cast<float>(PanelSize - SideInset);
+        if (py >= middle - ResumeBand / 2.0f && py < middle + ResumeBand / 2.0f && px >= from &&
+            px < to)
         {
             return ResumeEntry;
         }
     }
     // A row answers right of the panel, across its arrow and its text.
-    if (x >= left + PanelSize + RowGap - ResumeArrowGap)
+    if (px >= PanelSize + RowGap - ResumeArrowGap)
     {
         for (int32_t k = 0; k < RowCount(); ++k)
         {
-            const int32_t middle = top + ArrowYOf(FirstRowEntry + k) + ArrowMiddle;
-            if (y >= middle - RowStep / 2 && y < middle + RowStep / 2)
+            const float middle = static_cast<float>(ArrowYOf(FirstRowEntry + k) + ArrowMiddle);
+            if (py >= middle - RowStep / 2.0f && py < middle + RowStep / 2.0f)
             {
                 return FirstRowEntry + k;
             }
         }
         return -1;
     }
-    if (x < left + SideInset || x >= left + PanelSize - SideInset)
+    if (px < SideInset || px >= PanelSize - SideInset)
     {
         return -1;
     }
     const int32_t count = Entries();
-    const int32_t step = count > MainEntryCount ? InGameArrowStep : ArrowStep;
+    const int32_t step = EntryStep(count);
     for (int32_t entry = 0; entry < count; ++entry)
     {
-        const int32_t middle = top + ArrowTop(count, entry) + ArrowMiddle;
-        if (y >= middle - step / 2 && y < middle + step / 2)
+        const float middle = static_cast<float>(ArrowTop(count, entry) + ArrowMiddle);
+        if (py >= middle - step / 2.0f && py < middle + step / 2.0f)
         {
             return entry;
         }

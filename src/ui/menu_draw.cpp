@@ -9,11 +9,13 @@
 #include "ui/overlay_quad.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
-const char* const PictureFiles[CMenu::TextureCount] = {"Assets/menubgr.tga", "Assets/mainmenu.tga",
-                                                       "Assets/ingamemenu.tga", "Assets/arrow.tga"};
+const char* const PictureFiles[CMenu::TextureCount] = {
+    "Assets/menubgr.tga", "Assets/mainmenu.tga",     "Assets/ingamemenu.tga",
+    "Assets/arrow.tga",   "Assets/strengthmenu.tga", "Assets/networkmenu.tga"};
 
 constexpr float ArrowTravel = 20.0f; // pixels between the bounce's bounds
 constexpr float ArrowSpeed = 40.0f;  // pixels a second
@@ -68,6 +70,7 @@ void CMenu::LoadPictures()
         try
         {
             labelFont = new CBitmapFont(LabelFace, LabelSize, 700, false, 255, 236, 170);
+            labelFontSize = LabelSize;
         }
         catch (const CERROR&)
         {
@@ -93,27 +96,49 @@ void CMenu::AdvanceArrow(float seconds)
 
 void CMenu::Draw()
 {
-    panelX = (width - PanelSize) / 2;
-    panelY = (height - PanelSize) / 2;
+    const float scale = Scale();
+    const auto scaled = [scale](float size)
+    { return static_cast<int32_t>(std::lround(size * scale)); };
+    const int32_t size = PanelPixels();
+    panelX = PanelLeft();
+    panelY = PanelTop();
     AdvanceArrow(frameTimer.frameSeconds);
-    // The row's label is centred across the window with its arrow before
-    // it, as wide as it needs.
+    // The label font follows the window's scale.
+    if ((HasRow() || RowCount() > 0) &&
+        (labelFont == nullptr || labelFontSize != scaled(LabelSize)))
+    {
+        try
+        {
+            CBitmapFont* font =
+                new CBitmapFont(LabelFace, scaled(LabelSize), 700, false, 255, 236, 170);
+            delete labelFont;
+            labelFont = font;
+            labelFontSize = scaled(LabelSize);
+        }
+        catch (const CERROR&)
+        {
+            labelFontSize = scaled(LabelSize); // the old font, or none, stays
+        }
+    }
+    // The row's label above the panel is centred across the window with its
+    // arrow before it, as wide as it needs.
     const bool resumeRow = HasRow() && labelFont != nullptr;
     const std::string label = RowLabel();
+    const int32_t gap = scaled(ResumeArrowGap);
     if (resumeRow)
     {
         labelWidth = labelFont->TextWidth(label);
-        resumeTextX =
-            std::max(ResumeArrowGap + ArrowWidth + 10, (width - labelWidth + ResumeArrowGap) / 2);
+        resumeTextX = std::max(gap + scaled(ArrowWidth + 10), (width - labelWidth + gap) / 2);
     }
-    int32_t arrowLeft = panelX + static_cast<int32_t>(arrowOffset) + ArrowLeft;
+    const int32_t swing = scaled(arrowOffset);
+    int32_t arrowLeft = panelX + swing + scaled(ArrowLeft);
     if (selected == ResumeEntry)
     {
-        arrowLeft = resumeTextX - ResumeArrowGap + static_cast<int32_t>(arrowOffset);
+        arrowLeft = resumeTextX - gap + swing;
     }
     else if (IsRow(selected))
     {
-        arrowLeft = panelX + PanelSize + RowGap - ResumeArrowGap + static_cast<int32_t>(arrowOffset);
+        arrowLeft = panelX + size + scaled(RowGap) - gap + swing;
     }
 
     BeginOverlayQuads();
@@ -122,41 +147,46 @@ void CMenu::Draw()
     {
         glDisable(GL_BLEND);
         DrawTexturedQuad(textures[Background], 0, width, 0, height);
-        panel = textures[MainPanel];
+        panel = textures[page == StrengthPage  ? StrengthPanel
+                         : page == NetworkPage ? NetworkPanel
+                                               : MainPanel];
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    DrawTexturedQuad(panel, panelX, panelX + PanelSize, panelY, panelY + PanelSize);
+    DrawTexturedQuad(panel, panelX, panelX + size, panelY, panelY + size);
     glDisable(GL_BLEND);
     EndOverlayQuads();
     if (resumeRow)
     {
         // The label on a dark band across its arrow's height, its baseline
         // low enough that the letters sit in the band's middle.
-        const int32_t top = panelY + FirstArrowY - ArrowStep;
+        const int32_t top = panelY + scaled(ResumeArrowTop);
+        const int32_t arrowHeight = scaled(ArrowHeight);
         constexpr uint8_t Band[4] = {0, 0, 0, 160};
-        DrawFilledRect(resumeTextX - ResumeArrowGap - 10, resumeTextX + labelWidth + 12, top - 4,
-                       top + ArrowHeight + 4, Band);
-        const int32_t baseline = top + (ArrowHeight + labelFont->ascent - labelFont->descent) / 2;
+        DrawFilledRect(resumeTextX - gap - scaled(10), resumeTextX + labelWidth + scaled(12),
+                       top - scaled(4), top + arrowHeight + scaled(4), Band);
+        const int32_t baseline = top + (arrowHeight + labelFont->ascent - labelFont->descent) / 2;
         labelFont->Print(resumeTextX, baseline, label);
     }
     // The rows right of the panel, each on its band at its arrow's height.
     for (int32_t k = 0; labelFont != nullptr && k < RowCount(); ++k)
     {
-        const char* label = RowLabel(k);
-        const int32_t x = panelX + PanelSize + RowGap;
-        const int32_t top = panelY + ArrowYOf(FirstRowEntry + k);
+        const char* rowLabel = RowLabel(k);
+        const int32_t x = panelX + size + scaled(RowGap);
+        const int32_t top = panelY + scaled(ArrowYOf(FirstRowEntry + k));
+        const int32_t arrowHeight = scaled(ArrowHeight);
         constexpr uint8_t Band[4] = {0, 0, 0, 160};
-        DrawFilledRect(x - 10, x + labelFont->TextWidth(label) + 10, top - 2,
-                       top + ArrowHeight + 2, Band);
-        const int32_t baseline = top + (ArrowHeight + labelFont->ascent - labelFont->descent) / 2;
-        labelFont->Print(x, baseline, label);
+        DrawFilledRect(x - scaled(10), x + labelFont->TextWidth(rowLabel) + scaled(10),
+                       top - scaled(2), top + arrowHeight + scaled(2), Band);
+        const int32_t baseline = top + (arrowHeight + labelFont->ascent - labelFont->descent) / 2;
+        labelFont->Print(x, baseline, rowLabel);
     }
     BeginOverlayQuads();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    DrawTexturedQuad(textures[Arrow], arrowLeft, arrowLeft + ArrowWidth, panelY + arrowY,
-                     panelY + arrowY + ArrowHeight);
+    const int32_t arrowTop = panelY + scaled(arrowY);
+    DrawTexturedQuad(textures[Arrow], arrowLeft, arrowLeft + scaled(ArrowWidth), arrowTop,
+                     arrowTop + scaled(ArrowHeight));
     glDisable(GL_BLEND);
     EndOverlayQuads();
 }

@@ -116,6 +116,36 @@ TEST_F(ConsoleCommands, SettingsCommandsAndFrameCounter)
         EXPECT_EQ(settings.graphics.reflections, c.after) << c.typed;
         EXPECT_EQ(*log.begin(), c.answer) << c.typed;
     }
+    // The colour-blind palette takes the same words.
+    const Case palette[] = {
+        {"colourblind on", false, true,
+         "Colour-blind palette on: blue against orange, the marks in blue, orange and yellow"},
+        {"colourblind", true, false, "Colour-blind palette off: red against green"},
+        {"COLOURBLIND off", false, false, "Colour-blind palette off: red against green"},
+        {"colourblind blue", false, false,
+         "colourblind takes on or off, or nothing to switch it: not blue"},
+    };
+    for (const Case& c : palette)
+    {
+        settings.graphics.colourBlindPalette = c.before;
+        ExecuteCommand(c.typed);
+        EXPECT_EQ(settings.graphics.colourBlindPalette, c.after) << c.typed;
+        EXPECT_EQ(*log.begin(), c.answer) << c.typed;
+    }
+    // The text size takes a percentage in its range.
+    settings.graphics.textSize = 100;
+    ExecuteCommand("textsize 125");
+    EXPECT_EQ(settings.graphics.textSize, 125);
+    EXPECT_EQ(*log.begin(), "Text size 125%: the HUD now, the console from the next start");
+    for (const char* refused : {"textsize 200", "textsize big", "textsize 74"})
+    {
+        ExecuteCommand(refused);
+        EXPECT_EQ(settings.graphics.textSize, 125) << refused;
+        EXPECT_EQ(*log.begin(), "textsize takes a size from 75 to 150 (percent)") << refused;
+    }
+    ExecuteCommand("textsize");
+    EXPECT_EQ(*log.begin(), "Text size 125% (textsize 75 to 150 changes it)");
+    settings.graphics.textSize = 100;
 
     EXPECT_FALSE(showFps);
     ExecuteCommand("fpson");
@@ -206,6 +236,7 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         "renderscale", "sound",     "save FILE",
         "open FILE",   "takeback",  "resign",
         "draw",        "accept",    "decline",
+        "colourblind", "textsize",
     };
     for (const char* name : names)
     {

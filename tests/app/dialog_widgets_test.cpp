@@ -7,6 +7,7 @@
 #include "app/settings_file.h"
 #include "common/log.h"
 #include "common/settings.h"
+#include "input/screen_actions.h"
 #include "input/screens_fixture.h"
 #include "platform/sys_events.h"
 #include "platform/sys_message_box.h"
@@ -168,13 +169,14 @@ TEST_F(MenuSettingsEntry, OpensTheGameDialogFromBothMenus)
     }
     namespace Id = GameDialogId;
     screen->mode = MainMenu;
-    menu->MoveDown();
+    menu->Select(MainSettingsEntry);
     Press(Key::Enter);
     const SysDialogHandle fromMainMenu = CurrentGameSettingsDialog();
     ASSERT_NE(fromMainMenu, 0);
     EXPECT_TRUE(SysDialogReadControls(fromMainMenu).at(Id::RedName).enabled);
 
     screen->mode = InGameMenu;
+    menu->Select(SettingsEntry);
     Press(Key::Enter);
     const SysDialogHandle fromInGameMenu = CurrentGameSettingsDialog();
     ASSERT_NE(fromInGameMenu, 0);

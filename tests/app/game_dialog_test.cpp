@@ -180,22 +180,27 @@ TEST_F(GameDialog, WhoPlaysEachSideAndShowMovesAreFilledAndShowMovesChangesDurin
     EXPECT_EQ(settings.players.playedBy[0], Person); // who plays is fixed for the match
 }
 
-TEST_F(GameDialog, TheComputersPaceAndThreatsAreFilledAndChangeDuringAMatch)
+TEST_F(GameDialog, TheComputersPaceThreatsAndPaletteAreFilledAndChangeDuringAMatch)
 {
     settings.players.computerPace = FastPace;
     settings.graphics.showThreats = false;
+    settings.graphics.colourBlindPalette = true;
     DialogControls c = OpenGameDialogControls(false);
     EXPECT_EQ(c.at(Id::ComputerPace).selection, FastPace);
     EXPECT_FALSE(c.at(Id::Threats).checked);
+    EXPECT_TRUE(c.at(Id::ColourBlind).checked);
 
     c = OpenGameDialogControls(true);
     EXPECT_TRUE(c.at(Id::ComputerPace).enabled);
     EXPECT_TRUE(c.at(Id::Threats).enabled);
+    EXPECT_TRUE(c.at(Id::ColourBlind).enabled);
     c[Id::ComputerPace].selection = NormalPace;
     c[Id::Threats].checked = true;
+    c[Id::ColourBlind].checked = false;
     ASSERT_TRUE(ApplyGameDialog(c, Context(true)));
     EXPECT_EQ(settings.players.computerPace, NormalPace);
     EXPECT_TRUE(settings.graphics.showThreats);
+    EXPECT_FALSE(settings.graphics.colourBlindPalette);
     // A pace outside the list is refused.
     c[Id::ComputerPace].selection = ComputerPaceCount;
     EXPECT_FALSE(ApplyGameDialog(c, Context(true)));

@@ -235,9 +235,9 @@ std::string FileText(const std::string& path)
 
 // Full screen at 1024 x 768 on a display that has only its desktop's mode
 // (Xvfb's one): the window covers the desktop, the picture is drawn at
-// 1024 x 768 and scaled to fit, and a click on Start Game where the scaled
-// picture shows it starts the game. Unscaled, the same window point would lie
-// on Settings.
+// 1024 x 768 and scaled to fit, and a click on "Two players here" where the
+// scaled picture shows it starts the game. Unscaled, the same window point
+// would lie beside the menu's panel.
 TEST(Program, FullScreenAtASizeTheDisplayLacksScalesThePictureAndTheClicks)
 {
     if (!CanDriveDialogs())
@@ -274,10 +274,13 @@ TEST(Program, FullScreenAtASizeTheDisplayLacksScalesThePictureAndTheClicks)
             }
         }
     }
-    // Start Game's middle in the picture: the 300-pixel menu panel centred,
-    // the entry's arrow 60 pixels down it, its middle 15 below that.
-    const double pictureX = 1024 / 2;
-    const double pictureY = (768 - 300) / 2 + 60 + 15;
+    // Near the right end of the entry in the picture: the menu panel, 300
+    // pixels for a picture 600 high and as much larger as the picture is,
+    // centred, the entry's arrow 89 of those pixels down it, its middle 15
+    // below that.
+    const double menuScale = 768 / 600.0;
+    const double pictureX = 1024 / 2 + 118 * menuScale;
+    const double pictureY = (768 - 300 * menuScale) / 2 + (89 + 15) * menuScale;
     const double scale = std::min(windowWidth / 1024.0, windowHeight / 768.0);
     const int clickX = static_cast<int>((windowWidth - 1024 * scale) / 2 + pictureX * scale);
     const int clickY = static_cast<int>((windowHeight - 768 * scale) / 2 + pictureY * scale);

@@ -37,7 +37,7 @@ TEST(ProgramResume, AMatchKilledAfterAMoveResumesInTheSamePosition)
         std::ofstream settings(scratch.Path("config/valdoran3d/settings.ini"));
         settings << "ask_display_settings = false\nfullscreen = false\nscreen_width = 800\n"
                     "screen_height = 600\nfirst_player = red\nred_played_by = easy\n"
-                    "green_played_by = person\ngreen_name = Bert\n";
+                    "green_played_by = person\ngreen_name = Bert\ncomputer_strength = easy\n";
     }
     ProgramOptions options;
     options.program = VALDORAN_PROGRAM;

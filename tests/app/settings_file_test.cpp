@@ -95,6 +95,9 @@ CSettings EveryFieldChanged()
     record.sound.soundMuted = true;
     record.players.computerPace = FastPace;
     record.graphics.showThreats = false;
+    record.players.computerStrength = ComputerHard;
+    record.graphics.colourBlindPalette = true;
+    record.graphics.textSize = 125;
     return record;
 }
 
@@ -143,6 +146,9 @@ TEST_F(SettingsFileTest, EveryFieldRoundTripsThroughTheFile)
     EXPECT_EQ(read.sound.soundMuted, chosen.sound.soundMuted);
     EXPECT_EQ(read.players.computerPace, chosen.players.computerPace);
     EXPECT_EQ(read.graphics.showThreats, chosen.graphics.showThreats);
+    EXPECT_EQ(read.players.computerStrength, chosen.players.computerStrength);
+    EXPECT_EQ(read.graphics.colourBlindPalette, chosen.graphics.colourBlindPalette);
+    EXPECT_EQ(read.graphics.textSize, chosen.graphics.textSize);
     EXPECT_EQ(FormatSettingsFile(read), FormatSettingsFile(chosen));
     EXPECT_EQ(std::filesystem::status(FilePath()).permissions() &
                   std::filesystem::perms::others_read,
@@ -251,6 +257,11 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeAndUnknownKeysAreIgnoredOneByOne)
         {"render_scale = 75", true},
         {"render_scale = 60", false},
         {"render_scale = 150", false},
+        {"computer_strength = Easy", true},
+        {"computer_strength = person", false},
+        {"text_size = 150", true},
+        {"text_size = 74", false},
+        {"text_size = 151", false},
         {"colour_depth = 16", false},
         {"  PORT  =  8000  ", true},
         {"# port = 1", true},
@@ -329,6 +340,7 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsAndSoundChoicesAreRemembered
     live.sound.effectsVolume = 20;
     live.sound.soundMuted = true;
     live.players.computerPace = FastPace;
+    live.graphics.colourBlindPalette = true;
     live.graphics.renderScale = 50;
     ASSERT_TRUE(RememberGraphicsSettings(live));
     CSettings read;
@@ -340,6 +352,7 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsAndSoundChoicesAreRemembered
     EXPECT_EQ(read.sound.effectsVolume, 20);
     EXPECT_TRUE(read.sound.soundMuted);
     EXPECT_EQ(read.players.computerPace, FastPace);
+    EXPECT_TRUE(read.graphics.colourBlindPalette);
     EXPECT_EQ(read.graphics.renderScale, 50);
 
     // Without the extensions the shading could not be chosen: the remembered

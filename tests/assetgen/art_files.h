@@ -274,10 +274,13 @@ inline const ExpectedImage kGeneratedImages[] = {
     {"Assets/remote.tga", 256, 256, 3},      {"Avatars/tolvane.tga", 256, 256, 3},
     {"Avatars/quirro.tga", 256, 256, 3},     {"Assets/menubgr.tga", 1024, 1024, 3},
     {"Assets/mainmenu.tga", 512, 512, 4},    {"Assets/ingamemenu.tga", 512, 512, 4},
+    {"Assets/strengthmenu.tga", 512, 512, 4}, {"Assets/networkmenu.tga", 512, 512, 4},
     {"Assets/arrow.tga", 64, 64, 4},         {"Assets/icon.tga", 32, 32, 3},
     {"Assets/reddie.tga", 1024, 512, 3},     {"Assets/greendie.tga", 1024, 512, 3},
     {"Assets/die_normal.tga", 1024, 512, 3}, {"Assets/redkey.tga", 1024, 512, 3},
     {"Assets/greenkey.tga", 1024, 512, 3},   {"Assets/key_normal.tga", 1024, 512, 3},
+    {"Assets/bluedie.tga", 1024, 512, 3},    {"Assets/orangedie.tga", 1024, 512, 3},
+    {"Assets/bluekey.tga", 1024, 512, 3},    {"Assets/orangekey.tga", 1024, 512, 3},
     {"Assets/boardwood.tga", 1024, 1024, 3}, {"Assets/boardwood_normal.tga", 1024, 1024, 3},
     {"Assets/boardtop.tga", 1024, 1024, 4},  {"Assets/boardtop_normal.tga", 1024, 1024, 3},
     {"Assets/selector.tga", 256, 256, 4},    {"Assets/table.tga", 1024, 1024, 3},
@@ -285,7 +288,8 @@ inline const ExpectedImage kGeneratedImages[] = {
 
 inline const char* const kGeneratedModels[] = {
     "Assets/reddie.3ds", "Assets/greendie.3ds", "Assets/redkey.3ds",  "Assets/greenkey.3ds",
-    "Assets/board.3ds",  "Assets/boardtop.3ds", "Assets/selector.3ds"};
+    "Assets/board.3ds",  "Assets/boardtop.3ds", "Assets/selector.3ds", "Assets/bluedie.3ds",
+    "Assets/orangedie.3ds", "Assets/bluekey.3ds", "Assets/orangekey.3ds"};
 
 inline Model ReadModel(const std::string& path)
 {

@@ -347,8 +347,11 @@ std::vector<bool> LabelRows(const Tga& tga)
 
 TEST(GeneratedArt, MenuLabelsSitBesideTheArrow)
 {
-    for (const auto& [path, count] : {std::pair{"Assets/mainmenu.tga", CMenu::MainEntryCount},
-                                      std::pair{"Assets/ingamemenu.tga", CMenu::InGameEntryCount}})
+    for (const auto& [path, count] :
+         {std::pair{"Assets/mainmenu.tga", CMenu::MainEntryCount},
+          std::pair{"Assets/ingamemenu.tga", CMenu::InGameEntryCount},
+          std::pair{"Assets/strengthmenu.tga", CMenu::StrengthEntryCount},
+          std::pair{"Assets/networkmenu.tga", CMenu::NetworkEntryCount}})
     {
         SCOPED_TRACE(path);
         const std::vector<bool> rows = LabelRows(LoadTga(path));

@@ -57,10 +57,12 @@ class Hover : public SceneTest
     // mark's colour.
     static double PlainDistance(const Picture& picture, SquareIndex square)
     {
+        // On the plain move's ring, between its inner and outer edges.
         const Vec3 centre = SquareCentre(square);
+        const float onRing = (RingInner + RingOuter) / 2.0f * (SquareSize / 2.0f - 0.45f);
         int wx = 0;
         int wy = 0;
-        Project(centre.x, BoardTop, centre.z, &wx, &wy);
+        Project(centre.x + onRing, BoardTop, centre.z, &wx, &wy);
         const uint8_t* pixel = picture.At(wx, wy);
         const MarkColour colour = MoveMarkColour(MoveEnd::Plain);
         const GLfloat* rgba = colour.rgba;
@@ -83,7 +85,8 @@ TEST_F(Hover, LookingShowsTheMarksFaintlyAndSelectsNothing)
     EXPECT_EQ(hoveredPiece.side, RedSide);
     EXPECT_EQ(hoveredPiece.index, 3);
     EXPECT_TRUE(matchSession->Match() == match) << "looking selects nothing";
-    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Click a die to select it"});
+    EXPECT_EQ(HudStatusLines(),
+              std::vector<std::string>{"Click a die, or press Tab and Enter, to select it"});
     const Picture looked = RenderPicture("picture-hover-marks.png");
 
     int x = 0;

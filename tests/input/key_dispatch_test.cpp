@@ -73,11 +73,13 @@ const Row Rows[] = {
     {"main: Esc",                 MainMenu, Closed, Closed, 1, Key::Escape, 0,   MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
     {"main: Up wraps",            MainMenu, Closed, Closed, 0, Key::Up, 0,       MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", CMenu::FirstRowEntry + 1, false},
     {"main: Down",                MainMenu, Closed, Closed, 0, Key::Down, 0,     MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
-    {"main: Down to the row",     MainMenu, Closed, Closed, 2, Key::Down, 0,     MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", CMenu::FirstRowEntry, false},
+    {"main: Down to the row",     MainMenu, Closed, Closed, 4, Key::Down, 0,     MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", CMenu::FirstRowEntry, false},
     {"main: Down wraps",          MainMenu, Closed, Closed, CMenu::FirstRowEntry + 1, Key::Down, 0, MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
-    {"main: Enter on start",      MainMenu, Closed, Closed, 0, Key::Enter, 0,    Playing, Closed, Closed, 0, ":> ab_", ":> _", 0, false},
-    {"main: Enter on settings",   MainMenu, Closed, Closed, 1, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
-    {"main: Enter on quit",       MainMenu, Closed, Closed, 2, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 2, true},
+    {"main: Enter on the computer", MainMenu, Closed, Closed, 0, Key::Enter, 0,  MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
+    {"main: Enter on two players", MainMenu, Closed, Closed, 1, Key::Enter, 0,   Playing, Closed, Closed, 0, ":> ab_", ":> _", 0, false},
+    {"main: Enter on network",    MainMenu, Closed, Closed, 2, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"main: Enter on settings",   MainMenu, Closed, Closed, 3, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 3, false},
+    {"main: Enter on quit",       MainMenu, Closed, Closed, 4, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 4, true},
     {"main: console key",         MainMenu, Closed, Closed, 0, Console, '`',     MainMenu, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"main: Insert",              MainMenu, Closed, Closed, 0, Key::Insert, 0,   MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"main: letter, chat open",   MainMenu, Closed, Open, 0, Key::A, 'x',        MainMenu, Closed, Open, 0, ":> ab_", ":> cd_", 0, false},
@@ -85,7 +87,7 @@ const Row Rows[] = {
     {"in-game: Esc resumes",      InGameMenu, Closed, Closed, 1, Key::Escape, 0, Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
     {"in-game: Enter on resume",  InGameMenu, Closed, Closed, 0, Key::Enter, 0,  Playing, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"in-game: Enter on settings",InGameMenu, Closed, Closed, 1, Key::Enter, 0,  InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
-    {"in-game: Enter on end",     InGameMenu, Closed, Open, 2, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"in-game: Enter on end",     InGameMenu, Closed, Open, 2, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
     {"in-game: Up",               InGameMenu, Closed, Closed, 1, Key::Up, 0,     InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"in-game: console key",      InGameMenu, Closed, Closed, 0, Console, '`',   InGameMenu, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"in-game: Delete",           InGameMenu, Closed, Closed, 0, Key::Delete, 0, InGameMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
@@ -119,6 +121,7 @@ class KeyDispatch : public Screens
         // The main menu shows its own entries (only when no match runs, in
         // the program).
         menu->inGame = row.mode != MainMenu;
+        menu->page = CMenu::MainPage;
         menu->Select(0);
         screen->cursorFree = true;
         console->state = row.consoleState;
@@ -157,6 +160,7 @@ TEST_F(KeyDispatch, EachScreenTakesItsKeys)
 TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
 {
     settings.network.networkGame = false;
+    ASSERT_EQ(menu->selected, TwoPlayersEntry) << "two people played last";
     Press(Key::Enter);
     EXPECT_EQ(screen->mode, Playing);
     EXPECT_TRUE(menu->inGame);
@@ -185,8 +189,8 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
     EXPECT_FALSE(menu->inGame);
     EXPECT_EQ(chatBox->state, Closed);
     EXPECT_TRUE(Logged("Closing game"));
-    // The main menu opens on its first entry: one Enter does not quit.
-    EXPECT_EQ(menu->selected, 0);
+    // The main menu opens on what was played: one Enter does not quit.
+    EXPECT_EQ(menu->selected, TwoPlayersEntry);
 }
 
 // The waiting screen takes the keys while the connection is set up: the
@@ -194,15 +198,21 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
 TEST_F(KeyDispatch, NetworkStartEntryWaitsForTheConnectionEveryTime)
 {
     settings.network.networkGame = true;
+    menu->ShowPage(CMenu::MainPage);
     for (int attempt = 0; attempt < 2; ++attempt)
     {
+        ASSERT_EQ(menu->selected, NetworkGameEntry) << "a network game was played last";
+        Press(Key::Enter);
+        ASSERT_EQ(menu->page, CMenu::NetworkPage);
+        ASSERT_EQ(menu->selected, HostEntry);
         Press(Key::Enter);
         EXPECT_EQ(netLink->state, Starting);
         EXPECT_TRUE(NetWaiting());
         Press(Key::Enter);
         Press(Key::Down);
         EXPECT_EQ(netLink->state, Starting) << "the menu under the waiting screen takes nothing";
-        EXPECT_EQ(menu->selected, 0);
+        EXPECT_EQ(menu->page, CMenu::MainPage);
+        EXPECT_EQ(menu->selected, NetworkGameEntry);
         Press(Key::Escape);
         EXPECT_EQ(netLink->state, Idle);
         EXPECT_FALSE(NetWaiting());
@@ -314,6 +324,7 @@ class MenuMouse : public KeyDispatch
             CloseGame();
         }
         screen->mode = mode;
+        menu->page = CMenu::MainPage;
         menu->Select(0);
         settingsOpened = 0;
         QuitPosted();
@@ -359,17 +370,17 @@ TEST_F(MenuMouse, HoverSelectsTheEntryUnderThePointerAndClicksElsewhereDoNothing
     Show(MainMenu);
     int x = 0;
     int y = 0;
-    // Start-up puts the cursor in the middle, over entry 1: that first
-    // report selects nothing, so one Enter still starts a game.
-    EntryPoint(1, &x, &y);
-    OnMouseMove(x, y);
-    EXPECT_EQ(menu->selected, 0);
+    // Start-up puts the cursor in the middle, over entry 2: that first
+    // report selects nothing, so Enter still plays what was played last.
     EntryPoint(2, &x, &y);
     OnMouseMove(x, y);
-    EXPECT_EQ(menu->selected, 2);
-    EXPECT_EQ(menu->arrowY, 210);
+    EXPECT_EQ(menu->selected, 0);
+    EntryPoint(3, &x, &y);
+    OnMouseMove(x, y);
+    EXPECT_EQ(menu->selected, 3);
+    EXPECT_EQ(menu->arrowY, 181);
     OnMouseMove(20, 20); // off the panel: the selection stays
-    EXPECT_EQ(menu->selected, 2);
+    EXPECT_EQ(menu->selected, 3);
     OnLeftClick(20, 20);
     OnLeftClick(400, 150 + 5); // the panel's top edge, above every entry
     EXPECT_EQ(Result(), (Outcome{MainMenu, false, 0}));
@@ -378,7 +389,7 @@ TEST_F(MenuMouse, HoverSelectsTheEntryUnderThePointerAndClicksElsewhereDoNothing
     EntryPoint(0, &x, &y);
     OnMouseMove(x, y);
     OnLeftClick(x, y);
-    EXPECT_EQ(menu->selected, 2);
+    EXPECT_EQ(menu->selected, 3);
     EXPECT_EQ(screen->mode, MainMenu);
 }
 
@@ -414,7 +425,7 @@ TEST_F(MenuMouse, TheWinnerBandsChoicesPlayAgainOrLeave)
         EXPECT_TRUE(Logged("Closing game"));
         EXPECT_EQ(Logged("Starting game"), c.playAgain);
         EXPECT_EQ(screen->mode, c.playAgain ? Playing : MainMenu);
-        EXPECT_EQ(menu->selected, 0);
+        EXPECT_EQ(menu->selected, c.playAgain ? 0 : TwoPlayersEntry);
     }
 }
 

@@ -4,6 +4,7 @@
 // arrow keys and Delete move it, and each roll runs to its end in the frame's
 // update step.
 #include "common/settings.h"
+#include "input/screen_actions.h"
 #include "input/screens_fixture.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +105,7 @@ TEST_F(WholeMatch, RedKeyReachesGreensKeySquare)
     EXPECT_EQ(matchSession->Match(), before);
     Press(Key::Escape);
     EXPECT_EQ(screen->mode, MainMenu);
-    EXPECT_EQ(menu->selected, 0);
+    EXPECT_EQ(menu->selected, TwoPlayersEntry);
     EXPECT_EQ(matchSession->Match().Winner(), NoWinner);
     EXPECT_TRUE(Logged("Closing game"));
 }

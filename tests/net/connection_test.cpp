@@ -5,6 +5,7 @@
 
 #include "app/frame_pacing.h"
 #include "input/key_dispatch.h"
+#include "input/screen_actions.h"
 #include "net/chat_rate.h"
 #include "render/frame.h"
 #include "ui/menu.h"
@@ -355,8 +356,13 @@ TEST_F(Connection, StartingAgainFromTheMenuClosesTheFirstAttemptAndListensAgain)
     menu = new CMenu(800, 600);
     SetNetworkSettings(true, RedSide, "Alice", port);
     screen->mode = MainMenu;
+    menu->ShowPage(CMenu::MainPage);
     for (int attempt = 0; attempt < 2; ++attempt)
     {
+        // "Network game", then "Host a game".
+        ASSERT_EQ(menu->selected, NetworkGameEntry);
+        OnKeyDown(Key::Enter, {});
+        ASSERT_EQ(menu->selected, HostEntry);
         OnKeyDown(Key::Enter, {});
         EXPECT_EQ(netLink->state, Starting);
         Frame();
@@ -376,7 +382,7 @@ TEST_F(Connection, StartingAgainFromTheMenuClosesTheFirstAttemptAndListensAgain)
     EXPECT_TRUE(LogHas(messageLog, "Connection closed"));
 
     // Quitting from the menu closes nothing more.
-    menu->selected = 2;
+    menu->Select(QuitEntry);
     OnKeyDown(Key::Enter, {});
     EXPECT_EQ(netLink->state, Idle);
     delete menu;

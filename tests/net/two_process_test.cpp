@@ -4,6 +4,7 @@
 // end with chat lines both ways and must agree on the outcome, also when one
 // of them is stopped for a while in the middle of the match.
 #include "support/free_port.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -53,8 +55,11 @@ struct Driver
     FILE* output = nullptr;
 };
 
+// `scratch`, when given, is the driver's temporary folder (TMPDIR): one that
+// is killed cannot remove its own scratch files, so the test removes that
+// folder instead.
 Driver Launch(const char* role, uint16_t port, const char* colour, const char* name,
-              const std::vector<std::string>& options = {})
+              const std::vector<std::string>& options = {}, const std::string& scratch = "")
 {
     std::vector<std::string> words = {VALDORAN_MATCH_DRIVER, role, std::to_string(port), colour,
                                       name};
@@ -68,6 +73,10 @@ Driver Launch(const char* role, uint16_t port, const char* colour, const char* n
     driver.pid = fork();
     if (driver.pid == 0)
     {
+        if (!scratch.empty())
+        {
+            setenv("TMPDIR", scratch.c_str(), 1);
+        }
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
@@ -333,7 +342,8 @@ TEST(TwoProcesses, AJoinerRestartedDuringTheCountdownResumesAndAStrangerIsRefuse
 {
     const uint16_t port = FreePort();
     const std::vector<std::string> slow = {"slow"};
-    const Driver firstJoiner = Launch("join", port, "green", "Bob", slow);
+    const CTempDir killedScratch; // the killed joiner's model files
+    const Driver firstJoiner = Launch("join", port, "green", "Bob", slow, killedScratch.Path(""));
     const Driver hostDriver = Launch("host", port, "red", "Alice", slow);
     ASSERT_NE(firstJoiner.output, nullptr);
     ASSERT_NE(hostDriver.output, nullptr);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The hint marks as drawn by the real GL: a translucent square of the plain
-// colour where a move ends on an empty square, of the capture colour on top
-// of a piece a move would take, nothing elsewhere or with "Show moves" off.
+// The hint marks as drawn by the real GL: a translucent ring of the plain
+// colour where a move ends on an empty square, a hatched square of the
+// capture colour on top of a piece a move would take, nothing elsewhere or
+// with "Show moves" off.
 #include "ai/computer_player.h"
 #include "common/board_geometry.h"
 #include "common/frame_timer.h"
@@ -30,13 +31,15 @@ class MoveMarks : public SceneTest
         SceneTest::TearDown();
     }
 
-    // The pixel where the centre of a square shows at height y.
-    static const uint8_t* PixelAt(const Picture& picture, SquareIndex square, float y)
+    // The pixel where the centre of a square shows at height y, or the
+    // point `along` its mark's half size from the centre along the rows.
+    static const uint8_t* PixelAt(const Picture& picture, SquareIndex square, float y,
+                                  float along = 0.0f)
     {
         const Vec3 centre = SquareCentre(square);
         int wx = 0;
         int wy = 0;
-        Project(centre.x, y, centre.z, &wx, &wy);
+        Project(centre.x + along * (SquareSize / 2.0f - 0.45f), y, centre.z, &wx, &wy);
         return picture.At(wx, wy);
     }
 
@@ -73,9 +76,11 @@ TEST_F(MoveMarks, PlainEndsAreMarkedOnTheBoardAndOnlyThere)
     Picture on;
     Picture off;
     RenderBoth(&on, &off);
-    // Square 57, six rows on, is an end; square 21, two rows on, is not.
-    EXPECT_LT(DistanceToColour(PixelAt(on, 57, BoardTop), MoveEnd::Plain),
-              DistanceToColour(PixelAt(off, 57, BoardTop), MoveEnd::Plain) - 40.0);
+    // Square 57, six rows on, is an end (its ring is marked); square 21,
+    // two rows on, is not.
+    const float onRing = (RingInner + RingOuter) / 2.0f;
+    EXPECT_LT(DistanceToColour(PixelAt(on, 57, BoardTop, onRing), MoveEnd::Plain),
+              DistanceToColour(PixelAt(off, 57, BoardTop, onRing), MoveEnd::Plain) - 40.0);
     const uint8_t* unmarkedOn = PixelAt(on, 21, BoardTop);
     const uint8_t* unmarkedOff = PixelAt(off, 21, BoardTop);
     EXPECT_TRUE(std::equal(unmarkedOn, unmarkedOn + 3, unmarkedOff));

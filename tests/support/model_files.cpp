@@ -10,8 +10,18 @@
 namespace
 {
 const std::vector<std::string> GameModelFiles = {
-    "Assets/board.3ds",    "Assets/boardtop.3ds", "Assets/selector.3ds", "Assets/reddie.3ds",
-    "Assets/greendie.3ds", "Assets/redkey.3ds",   "Assets/greenkey.3ds",
+    "Assets/board.3ds",
+    "Assets/boardtop.3ds",
+    "Assets/selector.3ds",
+    "Assets/reddie.3ds",
+    "Assets/greendie.3ds",
+    "Assets/redkey.3ds",
+    "Assets/greenkey.3ds",
+    // The colour-blind palette's pieces.
+    "Assets/bluedie.3ds",
+    "Assets/orangedie.3ds",
+    "Assets/bluekey.3ds",
+    "Assets/orangekey.3ds",
 };
 
 // The pictures a game start with a window loads: the HUD's (the two frames,

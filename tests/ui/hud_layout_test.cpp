@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -44,18 +46,58 @@ TEST(HudLayout, RectanglesAndAnOutlineOverlapOnlyWhenTheyShareArea)
 }
 
 // At every size the panels keep the pictures' shape and shrink only as far
-// as the board asks: a wide window gives them their full size.
+// as the board asks: a wide window gives them their full size for its
+// height (300 pixels wide in a window 600 high, growing with the height).
 TEST(HudLayout, PanelsShrinkOnlyAsFarAsTheBoardAsks)
 {
     const HudLayout small = ComputeHudLayout(640, 480);
     const HudLayout wide = ComputeHudLayout(1920, 1080);
     EXPECT_LT(small.panelScale, 1.0f);
     EXPECT_GT(small.panelScale, 0.3f);
-    EXPECT_FLOAT_EQ(wide.panelScale, 1.0f);
-    EXPECT_EQ(wide.redPanel.right - wide.redPanel.left, 300);
+    EXPECT_FLOAT_EQ(wide.panelScale, 1.8f);
+    EXPECT_EQ(wide.redPanel.right - wide.redPanel.left, 540);
     EXPECT_LE(small.textSize, wide.textSize);
     EXPECT_LT(small.turnArea.right, small.greenPanel.left);
     EXPECT_GT(small.turnArea.left, small.redPanel.right);
+}
+
+// A 3840 x 2160 window shows the HUD at the share of its height that a
+// 1280 x 720 one does: the panels, the text and the line areas three times
+// as large (to a pixel or two of rounding), still off the board.
+TEST(HudLayout, A4kWindowShowsTheHudAtTheProportionOf720p)
+{
+    const HudLayout small = ComputeHudLayout(1280, 720);
+    const HudLayout large = ComputeHudLayout(3840, 2160);
+    const auto near3 = [](int32_t a, int32_t b, int32_t slack)
+    { return std::abs(b - 3 * a) <= slack; };
+    EXPECT_TRUE(near3(small.redPanel.right - small.redPanel.left,
+                      large.redPanel.right - large.redPanel.left, 6));
+    EXPECT_TRUE(near3(small.textSize, large.textSize, 2))
+        << small.textSize << " and " << large.textSize;
+    EXPECT_TRUE(near3(small.winnerSize, large.winnerSize, 2));
+    EXPECT_TRUE(near3(small.nameSize, large.nameSize, 3));
+    EXPECT_TRUE(near3(small.statusArea.bottom - small.statusArea.top,
+                      large.statusArea.bottom - large.statusArea.top, 6));
+    EXPECT_GT(large.textSize, 90);
+}
+
+// The text-size setting makes the HUD's text larger or smaller on top of
+// the window's own size, its lines still in the window.
+TEST(HudLayout, TheTextSizeSettingScalesTheText)
+{
+    const CSettings saved = settings;
+    settings.graphics.textSize = 100;
+    const HudLayout normal = ComputeHudLayout(1920, 1080);
+    settings.graphics.textSize = 75;
+    const HudLayout smaller = ComputeHudLayout(1920, 1080);
+    settings.graphics.textSize = 125;
+    const HudLayout larger = ComputeHudLayout(1920, 1080);
+    settings = saved;
+    EXPECT_LT(smaller.textSize, normal.textSize);
+    EXPECT_GT(larger.textSize, normal.textSize);
+    EXPECT_GT(larger.winnerSize, normal.winnerSize);
+    EXPECT_LE(larger.statusArea.bottom, 1080);
+    EXPECT_GE(larger.turnArea.top, 0);
 }
 
 namespace
@@ -100,14 +142,17 @@ class StatusLines : public ::testing::Test
 
 TEST_F(StatusLines, SayWhatTheMoveHasLeftAndWhyAPressDidNothing)
 {
-    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Click a die to select it"});
+    EXPECT_EQ(HudStatusLines(),
+              std::vector<std::string>{"Click a die, or press Tab and Enter, to select it"});
 
     ASSERT_EQ(SelectPiece(3), StepAllowed); // shows 6
     EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Die 4 selected - 6 moves left"});
     StepAll({NextRow});
-    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Die 4 selected - 5 moves left, may turn once"});
+    EXPECT_EQ(HudStatusLines(),
+              std::vector<std::string>{"Die 4 selected - 5 moves left, may turn once"});
     StepAll({NextColumn, NextColumn, NextColumn, NextColumn});
-    EXPECT_EQ(HudStatusLines(), std::vector<std::string>{"Die 4 selected - 1 move left, no turn left"});
+    EXPECT_EQ(HudStatusLines(),
+              std::vector<std::string>{"Die 4 selected - 1 move left, no turn left"});
 
     feedback.Refuse(RefusedThirdSegment);
     EXPECT_EQ(HudStatusLines(),

@@ -193,12 +193,15 @@ TEST_F(Interface, MainMenuShowsItsBackgroundUnderTheCentredPanel)
 TEST_F(Interface, HostingShowsTheWaitingScreenUntilCancelled)
 {
     ASSERT_NE(waitingScreen, nullptr);
-    const Picture menuAlone = RenderPicture("");
     const uint16_t port = FreePort();
     settings.network.networkGame = true;
     settings.network.hostGame = true;
     settings.network.port = port;
-    OnKeyDown(Key::Enter, {}); // the main menu's first entry
+    // "Network game", then "Host a game": the menu opens on each.
+    menu->ShowPage(CMenu::MainPage);
+    const Picture menuAlone = RenderPicture("");
+    OnKeyDown(Key::Enter, {});
+    OnKeyDown(Key::Enter, {});
     ServiceConnection();
     ASSERT_EQ(netLink->state, Connecting);
     ASSERT_TRUE(NetWaiting());
@@ -238,6 +241,9 @@ TEST_F(Interface, JoiningShowsItsAttemptsUntilEscape)
     settings.network.hostGame = false;
     settings.SetIPAddress("127.0.0.1");
     settings.network.port = port;
+    // "Network game", then "Join a game": the menu opens on each.
+    menu->ShowPage(CMenu::MainPage);
+    OnKeyDown(Key::Enter, {});
     OnKeyDown(Key::Enter, {});
     const std::string target = "127.0.0.1:" + std::to_string(port);
     const auto attemptLine = [&](int n)

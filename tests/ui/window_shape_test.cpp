@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program started in windows of other shapes than the usual 4:3: a tall
-// one, a wide one and full HD. The whole board, its frame included, lies
+// one, a wide one, full HD and 4K. The whole board, its frame included, lies
 // inside the window from either side's view, and the HUD's turn and status
 // lines fit their areas whole, in a smaller size where the full one is too
-// wide. Writes picture-tall.png, picture-wide.png and picture-fullhd.png.
+// wide. Writes picture-tall.png, picture-wide.png, picture-fullhd.png and
+// picture-4k.png.
 #include "app/entry.h"
 #include "app/match_start.h"
 #include "app/program.h"
@@ -163,7 +164,8 @@ TEST_P(WindowShapes, TheHudLinesFitWhole)
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapes,
                          ::testing::Values(WindowShape{"picture-tall.png", 800, 1000},
                                            WindowShape{"picture-wide.png", 1280, 600},
-                                           WindowShape{"picture-fullhd.png", 1920, 1080}),
+                                           WindowShape{"picture-fullhd.png", 1920, 1080},
+                                           WindowShape{"picture-4k.png", 3840, 2160}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);

@@ -71,8 +71,23 @@ void AddModelJobs(std::vector<Job>& jobs)
     jobs.push_back(
         {"Assets/greenkey.3ds",
          Model([] { return KeyScene(Look("GreenKey", "greenkey.tga", "key_normal.tga", 190)); })});
+    // The colour-blind palette's pieces: blue against orange.
+    jobs.push_back(
+        {"Assets/bluedie.3ds",
+         Model([] { return DieScene(Look("BlueDie", "bluedie.tga", "die_normal.tga", 90)); })});
+    jobs.push_back(
+        {"Assets/orangedie.3ds",
+         Model([] { return DieScene(Look("OrangeDie", "orangedie.tga", "die_normal.tga", 90)); })});
+    jobs.push_back(
+        {"Assets/bluekey.3ds",
+         Model([] { return KeyScene(Look("BlueKey", "bluekey.tga", "key_normal.tga", 190)); })});
+    jobs.push_back(
+        {"Assets/orangekey.3ds",
+         Model([]
+               { return KeyScene(Look("OrangeKey", "orangekey.tga", "key_normal.tga", 190)); })});
     jobs.push_back({"Assets/board.3ds", Model(
-                                            [] {
+                                            []
+                                            {
                                                 return BoardScene(
                                                     Look("BoardWood", "boardwood.tga",
                                                          "boardwood_normal.tga", 50),
@@ -100,6 +115,14 @@ void AddTextureJobs(std::vector<Job>& jobs)
         {"Assets/redkey.tga", Picture([] { return KeyTexture(KeyStyle::Ruby); }, false, false)});
     jobs.push_back({"Assets/greenkey.tga",
                     Picture([] { return KeyTexture(KeyStyle::Emerald); }, false, false)});
+    jobs.push_back({"Assets/bluedie.tga",
+                    Picture([] { return DieTexture(DieStyle::IvoryBlue); }, false, false)});
+    jobs.push_back({"Assets/orangedie.tga",
+                    Picture([] { return DieTexture(DieStyle::AmberOrange); }, false, false)});
+    jobs.push_back({"Assets/bluekey.tga",
+                    Picture([] { return KeyTexture(KeyStyle::Sapphire); }, false, false)});
+    jobs.push_back({"Assets/orangekey.tga",
+                    Picture([] { return KeyTexture(KeyStyle::Amber); }, false, false)});
     jobs.push_back({"Assets/key_normal.tga", Picture(KeyNormals, false, false)});
     jobs.push_back({"Assets/boardwood.tga", Picture(FrameWoodTexture, false, false)});
     jobs.push_back({"Assets/boardwood_normal.tga", Picture(FrameWoodNormals, false, false)});
@@ -129,12 +152,14 @@ void AddOverlayJobs(std::vector<Job>& jobs, const std::string& font)
     jobs.push_back({"Assets/remote.tga", Picture(RemotePicture, false, false)});
     jobs.push_back(
         {"Assets/menubgr.tga", Picture([font] { return MenuBackground(font); }, false, false)});
-    jobs.push_back(
-        {"Assets/mainmenu.tga", Picture(
-                                    [font] {
-                                        return MenuPanel(font, {"Start Game", "Settings", "Quit"});
-                                    },
-                                    true, true)});
+    jobs.push_back({"Assets/mainmenu.tga",
+                    Picture(
+                        [font]
+                        {
+                            return MenuPanel(font, {"Play the computer", "Two players here",
+                                                    "Network game", "Settings", "Quit"});
+                        },
+                        true, true)});
     jobs.push_back(
         {"Assets/ingamemenu.tga",
          Picture(
@@ -142,6 +167,18 @@ void AddOverlayJobs(std::vector<Job>& jobs, const std::string& font)
                  return MenuPanel(font, {"Resume", "Settings", "End Game", "Suggest a Move"});
              },
              true, true)});
+    jobs.push_back({"Assets/strengthmenu.tga",
+                    Picture(
+                        [font] {
+                            return MenuPanel(font, {"Easy", "Medium", "Hard", "Back"});
+                        },
+                        true, true)});
+    jobs.push_back({"Assets/networkmenu.tga",
+                    Picture(
+                        [font] {
+                            return MenuPanel(font, {"Host a game", "Join a game", "Back"});
+                        },
+                        true, true)});
     jobs.push_back({"Assets/arrow.tga", Picture(MenuArrow, true, true)});
     jobs.push_back({"Assets/icon.tga",
                     Picture([] { return ProgramIcon(32, IconBackground::Square); }, false, false)});

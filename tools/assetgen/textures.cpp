@@ -77,11 +77,18 @@ float PipDepth(const PipHit& hit)
 Rgba DieBody(DieStyle style, const FacePoint& p, int x, int y)
 {
     const float fx = x / 64.0f, fy = y / 64.0f;
-    if (style == DieStyle::IvoryRed)
+    if (style == DieStyle::IvoryRed || style == DieStyle::IvoryBlue)
     {
         const float grain = Fbm3(fx * 1.5f, fy * 2.5f, p.value * 1.7f, 4, 11);
         const float band = Fbm3(fx * 0.4f, fy * 4.0f, p.value * 2.3f, 3, 13);
         return Mix(FromBytes(232, 222, 198), FromBytes(248, 243, 228), grain * 0.7f + band * 0.3f);
+    }
+    if (style == DieStyle::AmberOrange)
+    {
+        // Clouded amber, light enough that the dark pips stand out.
+        const float cloud = Fbm3(fx * 0.8f, fy * 0.8f, p.value * 3.1f, 5, 29);
+        return Mix(FromBytes(214, 104, 10), FromBytes(250, 150, 40),
+                   SmoothStep(0.3f, 0.75f, cloud));
     }
     // Deep jade, dark enough that the pale gold pips stand out at a glance
     // from across the board.
@@ -248,8 +255,21 @@ Rgba Marble(const SquarePoint& p, int x, int y, bool dark)
 CCanvas DieTexture(DieStyle style)
 {
     CCanvas out(kDieW, kDieH);
-    const Rgba pipColour =
-        style == DieStyle::IvoryRed ? FromBytes(150, 14, 22) : FromBytes(255, 222, 90);
+    Rgba pipColour = FromBytes(255, 222, 90);
+    switch (style)
+    {
+    case DieStyle::IvoryRed:
+        pipColour = FromBytes(150, 14, 22);
+        break;
+    case DieStyle::IvoryBlue:
+        pipColour = FromBytes(14, 50, 170);
+        break;
+    case DieStyle::AmberOrange:
+        pipColour = FromBytes(50, 22, 6);
+        break;
+    case DieStyle::JadeGreen:
+        break;
+    }
     for (int y = 0; y < kDieH; ++y)
         for (int x = 0; x < kDieW; ++x)
         {
@@ -277,9 +297,25 @@ CCanvas DieNormals()
 CCanvas KeyTexture(KeyStyle style)
 {
     CCanvas out(kKeyW, kKeyH);
-    const Rgba enamelDeep = style == KeyStyle::Ruby ? FromBytes(110, 6, 18) : FromBytes(4, 80, 40);
-    const Rgba enamelLight =
-        style == KeyStyle::Ruby ? FromBytes(205, 30, 44) : FromBytes(30, 170, 90);
+    Rgba enamelDeep = FromBytes(4, 80, 40);
+    Rgba enamelLight = FromBytes(30, 170, 90);
+    switch (style)
+    {
+    case KeyStyle::Ruby:
+        enamelDeep = FromBytes(110, 6, 18);
+        enamelLight = FromBytes(205, 30, 44);
+        break;
+    case KeyStyle::Sapphire:
+        enamelDeep = FromBytes(6, 24, 110);
+        enamelLight = FromBytes(40, 100, 230);
+        break;
+    case KeyStyle::Amber:
+        enamelDeep = FromBytes(150, 60, 4);
+        enamelLight = FromBytes(250, 150, 30);
+        break;
+    case KeyStyle::Emerald:
+        break;
+    }
     const float texels = kKeyH / 2.0f;
     for (int y = 0; y < kKeyH; ++y)
         for (int x = 0; x < kKeyW; ++x)
@@ -387,8 +423,9 @@ CCanvas SelectorTexture()
             const float d = u - v - std::floor(u - v);
             const float fade = 1 - 2 * std::min(d, 1 - d);
             const float along = u + v;
-            const float shimmer = 0.8f + 0.2f * std::sin(along * kTwoPi * 2 +
-                                                         2 * Noise2Periodic(along * 4, 0.5f, 4, 1, 61));
+            const float shimmer =
+                0.8f +
+                0.2f * std::sin(along * kTwoPi * 2 + 2 * Noise2Periodic(along * 4, 0.5f, 4, 1, 61));
             Rgba c = Mix(FromBytes(255, 170, 60), FromBytes(255, 238, 190), fade * fade);
             c.a = Clamp01(fade * shimmer);
             out.At(x, y) = c;
@@ -409,12 +446,14 @@ CCanvas TableTexture()
             if (r > kTableFeltEdge)
             {
                 const float grain = std::sin(r * 900.0f + Noise3(x * 0.05f, y * 0.05f, 2, 31) * 3);
-                out.At(x, y) = Mix(FromBytes(46, 22, 12), FromBytes(86, 44, 22), 0.5f + 0.4f * grain);
+                out.At(x, y) =
+                    Mix(FromBytes(46, 22, 12), FromBytes(86, 44, 22), 0.5f + 0.4f * grain);
                 continue;
             }
             const float fibre = Fbm3(x * 0.35f, y * 0.35f, 0.5f, 3, 33);
             const float mottle = Fbm3(x * 0.01f, y * 0.01f, 1.5f, 3, 35);
-            Rgba c = Mix(FromBytes(14, 40, 48), FromBytes(26, 62, 70), mottle * 0.6f + fibre * 0.4f);
+            Rgba c =
+                Mix(FromBytes(14, 40, 48), FromBytes(26, 62, 70), mottle * 0.6f + fibre * 0.4f);
             float gold = 0;
             for (const float ring : {0.86f, 0.88f})
                 gold = std::max(gold, 1 - SmoothStep(0.0015f, 0.003f, std::fabs(r - ring)));

@@ -7,8 +7,10 @@
 // matching tangent-space normal map (see NormalMapFromHeight).
 enum class DieStyle
 {
-    IvoryRed,  // ivory body, crimson pips
-    JadeGreen, // deep jade body, pale gold pips
+    IvoryRed,    // ivory body, crimson pips
+    JadeGreen,   // deep jade body, pale gold pips
+    IvoryBlue,   // the colour-blind palette's first side: ivory body, deep blue pips
+    AmberOrange, // and its second: orange amber body, dark brown pips
 };
 CCanvas DieTexture(DieStyle style);
 CCanvas DieNormals();
@@ -17,6 +19,8 @@ enum class KeyStyle
 {
     Ruby,
     Emerald,
+    Sapphire, // the colour-blind palette's blue side
+    Amber,    // and its orange side
 };
 CCanvas KeyTexture(KeyStyle style);
 CCanvas KeyNormals();

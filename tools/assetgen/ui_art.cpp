@@ -158,7 +158,7 @@ CCanvas MenuPanel(const std::string& fontFile, const std::vector<std::string>& l
     }
     const int count = static_cast<int>(labels.size());
     // As the menu places its arrow (ui/menu.cpp, CMenu::ArrowTop).
-    const int step = count > 3 ? 56 : 75;
+    const int step = count > 4 ? 46 : count > 3 ? 56 : 75;
     for (int i = 0; i < count; ++i)
     {
         const float centre =
@@ -172,9 +172,16 @@ CCanvas MenuPanel(const std::string& fontFile, const std::vector<std::string>& l
                     return Rgba{0.9f, 0.75f, 0.4f, 0.35f};
                 });
         }
-        const TextMask mask = RenderText(fontFile, count > 3 ? 42 : 50, labels[i], 6);
+        const TextMask mask = RenderText(fontFile,
+                                         count > 4   ? 38
+                                         : count > 3 ? 42
+                                                     : 50,
+                                         labels[i], 6);
         const int baseline = static_cast<int>(centre + 16);
-        PaintLabel(c, mask, static_cast<int>(100 * kPanelScale) + 4, baseline, kGoldLight,
+        // Five labels start a little nearer the arrow's swing, so that the
+        // longest ("Play the computer") ends inside the frame.
+        const float left = count > 4 ? 93.0f : 100.0f;
+        PaintLabel(c, mask, static_cast<int>(left * kPanelScale) + 4, baseline, kGoldLight,
                    FromBytes(214, 150, 52), kInk);
     }
     return c;
