@@ -5,8 +5,10 @@
 // Hard reach in their play budgets on one and two cores; and, under a
 // display with the generated art beside the program, the frame rate while
 // the computer thinks beside the frame rate without it. Run from the build
-// directory: build/bench/ai_bench.
+// directory: build/bench/ai_bench; `build/bench/ai_bench nodes` prints the
+// nodes per second alone.
 #include "ai/search.h"
+#include "baseline/baseline_search.h"
 #include "app/window_proc.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
@@ -26,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -139,19 +142,42 @@ void PrintGenerationRate()
                 moves / seconds / 1e6, positions / seconds / 1e3);
 }
 
+// Nodes per second on one thread, of today's search and of the frozen one
+// it replaced, each to a fixed depth, and the depths each reaches in 0.5 s.
 void PrintNodeRate(const std::vector<CMatch>& positions)
 {
-    SearchLimits limits;
-    limits.maxDepth = 3;
-    uint64_t nodes = 0;
-    const auto start = Clock::now();
-    for (const CMatch& match : positions)
+    using Search = SearchResult (*)(const CMatch&, const SearchLimits&, const std::atomic<bool>*);
+    struct Searched
     {
-        nodes += SearchMove(match, limits).nodes;
+        const char* name;
+        Search search;
+        int depth;
+    };
+    const Searched searches[] = {{"search", &SearchMove, 5},
+                                 {"frozen search", &baseline::SearchMove, 4}};
+    for (const Searched& searched : searches)
+    {
+        SearchLimits limits;
+        limits.maxDepth = searched.depth;
+        uint64_t nodes = 0;
+        const auto start = Clock::now();
+        for (const CMatch& match : positions)
+        {
+            nodes += searched.search(match, limits, nullptr).nodes;
+        }
+        const double seconds = SecondsSince(start);
+        limits.maxDepth = 64;
+        limits.seconds = 0.5;
+        int depths = 0;
+        for (const CMatch& match : positions)
+        {
+            depths += searched.search(match, limits, nullptr).depth;
+        }
+        std::printf("%-13s: %.0f thousand nodes/s (depth %d, %zu positions from play, one "
+                    "thread); mean depth in 0.5 s %.1f\n",
+                    searched.name, nodes / seconds / 1e3, searched.depth, positions.size(),
+                    static_cast<double>(depths) / positions.size());
     }
-    const double seconds = SecondsSince(start);
-    std::printf("search: %.0f thousand nodes/s (depth 3, %zu positions from play, one thread)\n",
-                nodes / seconds / 1e3, positions.size());
 }
 
 void PrintDepths(const std::vector<CMatch>& positions)
@@ -298,8 +324,13 @@ void PrintFrameRates(const CMatch& searched)
 }
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "nodes")
+    {
+        PrintNodeRate(MidgamePositions(12));
+        return 0;
+    }
     PrintMoveCounts();
     PrintWinRates();
     PrintGenerationRate();

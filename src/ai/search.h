@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The search for the computer's move: alpha-beta over the legal moves with
-// iterative deepening, move ordering (wins, the best move of the last
-// iteration and of the transposition table, captures, then the history of
-// moves that cut off), and a transposition table keyed by the position's
-// hash. It works on its own copy of the match, so it may run on a worker
-// thread while the match goes on; with two threads the moves at the root are
-// shared between them.
+// The search for the computer's move: alpha-beta with principal-variation
+// windows and iterative deepening, late quiet moves searched a ply
+// shallower, move ordering (wins, the best move of the last iteration and of
+// the transposition table, captures, killer moves, then the history of moves
+// that cut off), a transposition table keyed by the position's hash, and a
+// quiescence search below the last ply that plays out captures and answers
+// threats to win at once. It works on its own copy of the match, making and
+// taking back moves on it, so it may run on a worker thread while the match
+// goes on; further threads search the same tree beside the first, one ply
+// deeper every other one, and share what they find through the table.
 #pragma once
 
 #include "game/move_gen.h"
