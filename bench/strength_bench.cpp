@@ -6,9 +6,10 @@
 // colour, so neither side gets the better opening more often. Matches run
 // side by side; a match still going after the ply limit is a draw.
 //
-//   build/bench/strength_bench [matches] [seconds per move] [threads per search] [matches at once]
+//   build/bench/strength_bench [matches] [seconds per move] [threads per search]
+//                              [matches at once] [hard|medium|both] [depth]
 //
-// (defaults 200, 0.05, 1, 4).
+// (defaults 200, 0.05, 1, 4, both; a depth above 0 stands for the time).
 #include "ai/search.h"
 #include "baseline/baseline_search.h"
 
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -142,9 +144,11 @@ int main(int argc, char** argv)
     const double seconds = argc > 2 ? std::atof(argv[2]) : 0.05;
     const int threads = argc > 3 ? std::atoi(argv[3]) : 1;
     const int atOnce = argc > 4 ? std::atoi(argv[4]) : 4;
+    const std::string pairings = argc > 5 ? argv[5] : "both";
+    const int depth = argc > 6 ? std::atoi(argv[6]) : 0;
     SearchLimits limits;
-    limits.maxDepth = 64;
-    limits.seconds = seconds;
+    limits.maxDepth = depth > 0 ? depth : 64;
+    limits.seconds = depth > 0 ? 0.0 : seconds;
     limits.threads = threads;
     std::printf("%d matches, %.3f s a move, %d thread%s a search, %d matches at once\n", matches,
                 seconds, threads, threads == 1 ? "" : "s", atOnce);
@@ -153,9 +157,16 @@ int main(int argc, char** argv)
     { return ChooseMove(match, Strength::Hard, limits, seed); };
     const Picker frozen = [&](const CMatch& match, uint32_t)
     { return baseline::SearchMove(match, limits); };
-    Tally hardTally;
-    PlayAll(hard, frozen, matches, atOnce, &hardTally);
-    Report("Hard against the frozen Hard", hardTally);
+    if (pairings != "medium")
+    {
+        Tally hardTally;
+        PlayAll(hard, frozen, matches, atOnce, &hardTally);
+        Report("Hard against the frozen Hard", hardTally);
+    }
+    if (pairings == "hard")
+    {
+        return 0;
+    }
 
     const Picker medium = [](const CMatch& match, uint32_t seed)
     { return ChooseMove(match, Strength::Medium, PlayLimits(Strength::Medium), seed); };

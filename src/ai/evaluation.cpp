@@ -10,9 +10,9 @@ constexpr int DieValue = 100;
 constexpr int KeyThreatCost = 400;    // the other side can win next move
 constexpr int KeyAttackerCost = 60;   // each further piece that attacks the key
 constexpr int CaptureChance = 70;     // of the best die the side to move attacks
-constexpr int HangingCost = 25;       // each own die under attack
+constexpr int HangingCost = 10;       // each own die under attack
 constexpr int KeyDistanceWeight = 12; // each square nearer the winning square
-constexpr int MobilityWeight = 1;
+constexpr int MobilityWeight = 2;
 constexpr int MaxPathSteps = 6;
 constexpr StepDir Directions[] = {NextRow, PrevRow, NextColumn, PrevColumn};
 
@@ -231,7 +231,7 @@ Reach ReachOf(const CMatch& match, int side)
     return reach;
 }
 
-int EvaluateWith(const CMatch& match, const Reach& ours, const Reach& theirs, bool quiet)
+int EvaluateWith(const CMatch& match, const Reach& ours, const Reach& theirs)
 {
     const int us = match.SideToMove();
     const int them = 1 - us;
@@ -241,10 +241,7 @@ int EvaluateWith(const CMatch& match, const Reach& ours, const Reach& theirs, bo
         score -= KeyThreatCost +
                  KeyAttackerCost * (theirs.keyAttackers > 1 ? theirs.keyAttackers - 1 : 0);
     }
-    if (!quiet)
-    {
-        score += ours.bestCapture * CaptureChance / DieValue;
-    }
+    score += ours.bestCapture * CaptureChance / DieValue;
     score -= HangingCost * Hanging(match, us, theirs);
     score += KeyDistanceWeight * (DistanceToWin(match, them) - DistanceToWin(match, us));
     score += MobilityWeight * (ours.moves - theirs.moves);
@@ -267,5 +264,5 @@ int Evaluate(const CMatch& match)
     {
         return -WinScore + 1; // a side that cannot move can never move again
     }
-    return EvaluateWith(match, ours, ReachOf(match, 1 - us), false);
+    return EvaluateWith(match, ours, ReachOf(match, 1 - us));
 }

@@ -37,6 +37,5 @@ int Evaluate(const CMatch& match);
 
 // The same from reaches already counted (`ours` of the side to move), for a
 // match that is not over and where the side to move can move and not win
-// at once. With `quiet`, the side to move's chance of a capture is left
-// out: the quiescence search plays the captures out instead.
-int EvaluateWith(const CMatch& match, const Reach& ours, const Reach& theirs, bool quiet);
+// at once.
+int EvaluateWith(const CMatch& match, const Reach& ours, const Reach& theirs);

@@ -21,9 +21,12 @@ constexpr double MediumSeconds = 0.3;
 constexpr double HardSeconds = 2.0;
 constexpr int HardThreads = 2;
 constexpr int MaxPly = 128;          // deeper than any search goes, quiescence included
+constexpr int MaxExtendedPly = MaxPly / 4; // no threat extends the search past this ply
 constexpr int MaxEvasions = 2;       // key threats answered in full on one quiescence line
 constexpr int ReduceAfter = 3;       // quiet moves past this many are searched a ply shallower
 constexpr int ReduceFromDepth = 3;
+constexpr int NullFromDepth = 3;
+constexpr int NullReduction = 2;
 constexpr int HistoryCap = (1 << 20) - 1;
 
 enum Bound : uint8_t
@@ -161,7 +164,7 @@ class Searcher
 
     CMoveList& ListAt(int ply);
     void CountNode();
-    int Negamax(int depth, int alpha, int beta, int ply);
+    int Negamax(int depth, int alpha, int beta, int ply, bool nullAllowed = true);
     int Quiesce(int alpha, int beta, int ply, int evasions);
     // The score of `move` from the node at `ply`, searched to `depth` below.
     int ScoreOf(const CMove& move, int depth, int alpha, int beta, int ply);
@@ -310,7 +313,7 @@ int Searcher::Quiesce(int alpha, int beta, int ply, int evasions)
     int best = -Infinity;
     if (!threatened)
     {
-        best = EvaluateWith(match, ours, theirs, true);
+        best = EvaluateWith(match, ours, theirs);
         if (best >= beta || ours.bestCapture == 0 || ply + 1 >= MaxPly)
         {
             return best;
@@ -350,7 +353,7 @@ int Searcher::Quiesce(int alpha, int beta, int ply, int evasions)
     return best;
 }
 
-int Searcher::Negamax(int depth, int alpha, int beta, int ply)
+int Searcher::Negamax(int depth, int alpha, int beta, int ply, bool nullAllowed)
 {
     if (depth <= 0 || ply >= MaxPly / 2)
     {
@@ -387,7 +390,31 @@ int Searcher::Negamax(int depth, int alpha, int beta, int ply)
             return WinScore - ply - 1;
         }
     }
+    // Away from the principal line, a side that would still be above beta
+    // if it let the other side move twice is cut off from a shallower look.
+    if (nullAllowed && depth >= NullFromDepth && beta - alpha == 1 && beta < WinThreshold &&
+        beta > -WinThreshold)
+    {
+        const int side = match.SideToMove();
+        match.SetSideToMove(1 - side);
+        const int score = -Negamax(depth - 1 - NullReduction, -beta, -beta + 1, ply + 1, false);
+        match.SetSideToMove(side);
+        if (Stopped())
+        {
+            return 0;
+        }
+        if (score >= beta)
+        {
+            return beta;
+        }
+    }
     OrderMoves(list, entry.best, ply);
+    // A side whose key is threatened looks a ply further: its answer and
+    // what follows decide the match, and the horizon must not hide them.
+    if (ply < MaxExtendedPly && ReachOf(match, 1 - match.SideToMove()).wins)
+    {
+        ++depth;
+    }
 
     const int originalAlpha = alpha;
     int best = -Infinity;
@@ -592,13 +619,33 @@ SearchResult EasyMove(const CMatch& match, uint32_t seed)
     CMoveList list;
     GenerateMoves(match, &list);
     std::mt19937 random(seed);
+    // The slip is drawn first, so that it depends on the seed alone.
+    const bool slips = std::uniform_int_distribution<int>(0, 99)(random) < EasyBlunderPercent;
     std::uniform_int_distribution<int> noise(0, EasyNoise);
+    bool canCapture = false;
+    for (int i = 0; i < list.count; ++i)
+    {
+        canCapture = canCapture || list.moves[i].captures;
+    }
     int best = -Infinity - EasyNoise;
+    int bestSlip = -Infinity - EasyNoise;
+    CMove slip;
+    bool slipFound = false;
     for (int i = 0; i < list.count; ++i)
     {
         const CMove& move = list.moves[i];
-        const int score = move.wins ? Infinity : -Evaluate(Played(match, move)) + noise(random);
         ++result.nodes;
+        if (move.wins)
+        {
+            result.move = move;
+            result.found = true;
+            result.score = Infinity;
+            result.depth = 1;
+            return result;
+        }
+        const CMatch after = Played(match, move);
+        const int evaluated = -Evaluate(after);
+        const int score = evaluated + noise(random);
         if (score > best)
         {
             best = score;
@@ -606,6 +653,22 @@ SearchResult EasyMove(const CMatch& match, uint32_t seed)
             result.found = true;
             result.score = score;
         }
+        // A slip keeps the key safe but misses a capture there is, or,
+        // with none to make, leaves a die for the other side to take.
+        const bool keySafe = evaluated > -WinThreshold;
+        const bool slipsHere = canCapture ? !move.captures
+                                          : ReachOf(after, after.SideToMove()).bestCapture > 0;
+        if (slips && keySafe && slipsHere && score > bestSlip)
+        {
+            bestSlip = score;
+            slip = move;
+            slipFound = true;
+        }
+    }
+    if (slipFound)
+    {
+        result.move = slip;
+        result.score = bestSlip;
     }
     result.depth = 1;
     return result;

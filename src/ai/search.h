@@ -57,8 +57,13 @@ SearchResult SearchMove(const CMatch& match, const SearchLimits& limits,
 // Easy: one ply ahead. A move that wins at once is always taken; otherwise
 // each move's match is evaluated and a random amount of up to
 // EasyNoise (from `seed`) is added, so that Easy errs like a beginner in
-// quiet positions but never leaves its key to be taken when it can help it.
+// quiet positions. In EasyBlunderPercent of its moves (by the seed) it
+// slips on purpose, in a way a person can see and punish: it passes over a
+// capture it could make, or, with none to make, leaves a die where the
+// other side can take it. It never leaves its key to be taken when some
+// move prevents it, slip or not.
 constexpr int EasyNoise = 90;
+constexpr int EasyBlunderPercent = 15;
 SearchResult EasyMove(const CMatch& match, uint32_t seed);
 
 // The move of a strength: Easy by EasyMove, Medium and Hard by SearchMove
