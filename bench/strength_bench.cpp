@@ -3,7 +3,8 @@
 // share won: today's Hard against the frozen search it replaced, at the same
 // time per move, and Medium against Easy in their play budgets. Each pair of
 // matches opens with the same two seeded random moves, once with each
-// colour, so neither side gets the better opening more often. Matches run
+// colour, so neither side gets the better opening more often; an opening
+// that leaves a key to be won at once is drawn again. Matches run
 // side by side; a match still going after the ply limit is a draw.
 //
 //   build/bench/strength_bench [matches] [seconds per move] [threads per search]
@@ -43,21 +44,52 @@ bool RandomMove(const CMatch& match, std::mt19937& random, CMove* move)
     return true;
 }
 
+// Whether the side to move can win with its next move.
+bool CanWinAtOnce(const CMatch& match)
+{
+    CMoveList list;
+    GenerateMoves(match, &list);
+    for (int i = 0; i < list.count; ++i)
+    {
+        if (list.moves[i].wins)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// OpeningPlies random moves from the start with red to move, drawn again
+// until neither side has left its key to be won at once: an opening that
+// decides the match says nothing of the players.
+CMatch Opening(uint32_t seed)
+{
+    std::mt19937 random(seed);
+    for (;;)
+    {
+        CMatch match = CMatch::Starting(RedSide);
+        bool sound = true;
+        for (int ply = 0; ply < OpeningPlies && sound; ++ply)
+        {
+            CMove move;
+            sound = RandomMove(match, random, &move) && !move.wins;
+            if (sound)
+            {
+                match.Play(move);
+            }
+        }
+        if (sound && !CanWinAtOnce(match))
+        {
+            return match;
+        }
+    }
+}
+
 // The winner of one match, NoWinner for a draw; `player` is red when
-// `playerSide` is RedSide. Red moves first; the opening is random from `seed`.
+// `playerSide` is RedSide. The opening is random from `seed`.
 int PlayOne(const Picker& player, const Picker& opponent, int playerSide, uint32_t seed)
 {
-    CMatch match = CMatch::Starting(RedSide);
-    std::mt19937 random(seed);
-    for (int ply = 0; ply < OpeningPlies && !match.IsOver(); ++ply)
-    {
-        CMove move;
-        if (!RandomMove(match, random, &move))
-        {
-            return 1 - match.SideToMove();
-        }
-        match.Play(move);
-    }
+    CMatch match = Opening(seed);
     for (int ply = 0; ply < MaxPlies && !match.IsOver(); ++ply)
     {
         const Picker& mover = match.SideToMove() == playerSide ? player : opponent;

@@ -27,6 +27,8 @@ constexpr int ReduceAfter = 3;       // quiet moves past this many are searched 
 constexpr int ReduceFromDepth = 3;
 constexpr int NullFromDepth = 3;
 constexpr int NullReduction = 2;
+constexpr int DeepNullFromDepth = 6;
+constexpr int DeepNullReduction = 3;
 constexpr int HistoryCap = (1 << 20) - 1;
 
 enum Bound : uint8_t
@@ -397,7 +399,7 @@ int Searcher::Negamax(int depth, int alpha, int beta, int ply, bool nullAllowed)
     {
         const int side = match.SideToMove();
         match.SetSideToMove(1 - side);
-        const int score = -Negamax(depth - 1 - NullReduction, -beta, -beta + 1, ply + 1, false);
+        const int score = -Negamax(depth - 1 - (depth >= DeepNullFromDepth ? DeepNullReduction : NullReduction), -beta, -beta + 1, ply + 1, false);
         match.SetSideToMove(side);
         if (Stopped())
         {
