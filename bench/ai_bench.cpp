@@ -6,10 +6,10 @@
 // display with the generated art beside the program, the frame rate while
 // the computer thinks beside the frame rate without it. Run from the build
 // directory: build/bench/ai_bench; `build/bench/ai_bench nodes` prints the
-// nodes per second alone.
+// nodes per second alone, `build/bench/ai_bench depths` the depths alone.
 #include "ai/search.h"
-#include "baseline/baseline_search.h"
 #include "app/window_proc.h"
+#include "baseline/baseline_search.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
@@ -30,6 +30,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -180,8 +181,11 @@ void PrintNodeRate(const std::vector<CMatch>& positions)
     }
 }
 
+// The depths reached in the play budgets of Medium and Hard on one and two
+// cores, by today's search and by the frozen one.
 void PrintDepths(const std::vector<CMatch>& positions)
 {
+    using Search = SearchResult (*)(const CMatch&, const SearchLimits&, const std::atomic<bool>*);
     struct Budget
     {
         const char* name;
@@ -192,26 +196,35 @@ void PrintDepths(const std::vector<CMatch>& positions)
                               {"Medium (0.3 s)", Strength::Medium, 2},
                               {"Hard (2 s)", Strength::Hard, 1},
                               {"Hard (2 s)", Strength::Hard, 2}};
-    for (const Budget& budget : budgets)
+    const std::pair<const char*, Search> searches[] = {{"", &SearchMove},
+                                                       {"frozen ", &baseline::SearchMove}};
+    for (const auto& [which, search] : searches)
     {
-        SearchLimits limits = PlayLimits(budget.strength);
-        limits.threads = budget.threads;
-        int minDepth = 99;
-        int maxDepth = 0;
-        uint64_t nodes = 0;
-        double seconds = 0.0;
-        for (const CMatch& match : positions)
+        for (const Budget& budget : budgets)
         {
-            const auto start = Clock::now();
-            const SearchResult result = SearchMove(match, limits);
-            seconds += SecondsSince(start);
-            nodes += result.nodes;
-            minDepth = std::min(minDepth, result.depth);
-            maxDepth = std::max(maxDepth, result.depth);
+            SearchLimits limits = PlayLimits(budget.strength);
+            limits.threads = budget.threads;
+            int minDepth = 99;
+            int maxDepth = 0;
+            int depths = 0;
+            uint64_t nodes = 0;
+            double seconds = 0.0;
+            for (const CMatch& match : positions)
+            {
+                const auto start = Clock::now();
+                const SearchResult result = search(match, limits, nullptr);
+                seconds += SecondsSince(start);
+                nodes += result.nodes;
+                depths += result.depth;
+                minDepth = std::min(minDepth, result.depth);
+                maxDepth = std::max(maxDepth, result.depth);
+            }
+            std::printf("%s%-15s on %d core%s: depth %d to %d (mean %.1f), %.0f thousand nodes/s "
+                        "(%zu positions)\n",
+                        which, budget.name, budget.threads, budget.threads == 1 ? " " : "s",
+                        minDepth, maxDepth, static_cast<double>(depths) / positions.size(),
+                        nodes / seconds / 1e3, positions.size());
         }
-        std::printf("%-15s on %d core%s: depth %d to %d, %.0f thousand nodes/s (%zu positions)\n",
-                    budget.name, budget.threads, budget.threads == 1 ? " " : "s", minDepth,
-                    maxDepth, nodes / seconds / 1e3, positions.size());
     }
 }
 
@@ -329,6 +342,12 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string(argv[1]) == "nodes")
     {
         PrintNodeRate(MidgamePositions(12));
+        return 0;
+    }
+    if (argc > 1 && std::string(argv[1]) == "depths")
+    {
+        const std::vector<CMatch> positions = MidgamePositions(12);
+        PrintDepths(std::vector<CMatch>(positions.begin(), positions.begin() + 4));
         return 0;
     }
     PrintMoveCounts();

@@ -118,7 +118,8 @@ void PlayAll(const Picker& player, const Picker& opponent, int matches, int atOn
         for (int m = next++; m < matches; m = next++)
         {
             const int playerSide = m % 2;
-            const int winner = PlayOne(player, opponent, playerSide, static_cast<uint32_t>(m / 2 + 1));
+            const int winner =
+                PlayOne(player, opponent, playerSide, static_cast<uint32_t>(m / 2 + 1));
             if (winner == playerSide)
             {
                 ++tally->won;

@@ -7,11 +7,11 @@
 namespace
 {
 constexpr int DieValue = 100;
-constexpr int KeyThreatCost = 400;    // the other side can win next move
-constexpr int KeyAttackerCost = 60;   // each further piece that attacks the key
-constexpr int CaptureChance = 70;     // of the best die the side to move attacks
-constexpr int HangingCost = 10;       // each own die under attack
-constexpr int KeyDistanceWeight = 6;  // each square nearer the winning square
+constexpr int KeyThreatCost = 400;   // the other side can win next move
+constexpr int KeyAttackerCost = 60;  // each further piece that attacks the key
+constexpr int CaptureChance = 70;    // of the best die the side to move attacks
+constexpr int HangingCost = 10;      // each own die under attack
+constexpr int KeyDistanceWeight = 6; // each square nearer the winning square
 constexpr int MobilityWeight = 2;
 constexpr int MaxPathSteps = 6;
 constexpr StepDir Directions[] = {NextRow, PrevRow, NextColumn, PrevColumn};
@@ -70,7 +70,10 @@ class Paths
         }
     }
 
-    const Path* Begin(int square, int steps) const { return paths.data() + begin[square][steps - 1]; }
+    const Path* Begin(int square, int steps) const
+    {
+        return paths.data() + begin[square][steps - 1];
+    }
     const Path* End(int square, int steps) const { return paths.data() + end[square][steps - 1]; }
 
   private:

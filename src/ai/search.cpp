@@ -20,10 +20,10 @@ constexpr size_t TableEntries = size_t{1} << 17; // 2 MB, shared by the threads
 constexpr double MediumSeconds = 0.3;
 constexpr double HardSeconds = 2.0;
 constexpr int HardThreads = 2;
-constexpr int MaxPly = 128;          // deeper than any search goes, quiescence included
+constexpr int MaxPly = 128;                // deeper than any search goes, quiescence included
 constexpr int MaxExtendedPly = MaxPly / 4; // no threat extends the search past this ply
-constexpr int MaxEvasions = 2;       // key threats answered in full on one quiescence line
-constexpr int ReduceAfter = 3;       // quiet moves past this many are searched a ply shallower
+constexpr int MaxEvasions = 2;             // key threats answered in full on one quiescence line
+constexpr int ReduceAfter = 3; // quiet moves past this many are searched a ply shallower
 constexpr int ReduceFromDepth = 3;
 constexpr int NullFromDepth = 3;
 constexpr int NullReduction = 2;
@@ -103,6 +103,19 @@ CMatch Played(const CMatch& match, const CMove& move)
     CMatch next = match;
     next.Play(move);
     return next;
+}
+
+// Whether `side` has a die on the board.
+bool HasDice(const CMatch& match, int side)
+{
+    for (int index = 0; index < PiecesPerSide; ++index)
+    {
+        if (index != KeyIndex && !match.Piece(side, index).captured)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Win scores count plies from the root; in the table they count from the
@@ -394,12 +407,15 @@ int Searcher::Negamax(int depth, int alpha, int beta, int ply, bool nullAllowed)
     }
     // Away from the principal line, a side that would still be above beta
     // if it let the other side move twice is cut off from a shallower look.
+    // A side with its key alone may have to move into trouble: never so.
     if (nullAllowed && depth >= NullFromDepth && beta - alpha == 1 && beta < WinThreshold &&
-        beta > -WinThreshold)
+        beta > -WinThreshold && HasDice(match, match.SideToMove()))
     {
         const int side = match.SideToMove();
         match.SetSideToMove(1 - side);
-        const int score = -Negamax(depth - 1 - (depth >= DeepNullFromDepth ? DeepNullReduction : NullReduction), -beta, -beta + 1, ply + 1, false);
+        const int score =
+            -Negamax(depth - 1 - (depth >= DeepNullFromDepth ? DeepNullReduction : NullReduction),
+                     -beta, -beta + 1, ply + 1, false);
         match.SetSideToMove(side);
         if (Stopped())
         {
@@ -582,8 +598,8 @@ SearchResult SearchMove(const CMatch& match, const SearchLimits& limits,
     std::vector<std::thread> helpers;
     for (int t = 1; t < limits.threads; ++t)
     {
-        helpers.emplace_back(HelpSearch, std::ref(control), std::cref(match),
-                             std::cref(root.moves), t);
+        helpers.emplace_back(HelpSearch, std::ref(control), std::cref(match), std::cref(root.moves),
+                             t);
     }
     Searcher searcher(control, match);
     for (int depth = 1; depth <= limits.maxDepth; ++depth)
@@ -658,8 +674,8 @@ SearchResult EasyMove(const CMatch& match, uint32_t seed)
         // A slip keeps the key safe but misses a capture there is, or,
         // with none to make, leaves a die for the other side to take.
         const bool keySafe = evaluated > -WinThreshold;
-        const bool slipsHere = canCapture ? !move.captures
-                                          : ReachOf(after, after.SideToMove()).bestCapture > 0;
+        const bool slipsHere =
+            canCapture ? !move.captures : ReachOf(after, after.SideToMove()).bestCapture > 0;
         if (slips && keySafe && slipsHere && score > bestSlip)
         {
             bestSlip = score;

@@ -83,8 +83,8 @@ struct CMove; // move_gen.h
 // What CMatch::Make needs to take a move back: everything the move changed.
 struct CMatchUndo
 {
-    CPieceState moved;     // the moving piece before the move
-    int32_t taken = -1;    // the other side's piece index taken, -1 for none
+    CPieceState moved;  // the moving piece before the move
+    int32_t taken = -1; // the other side's piece index taken, -1 for none
     int32_t sideToMove = RedSide;
     int32_t winner = NoWinner;
     CMoveState move;
