@@ -8,9 +8,10 @@
 // side by side; a match still going after the ply limit is a draw.
 //
 //   build/bench/strength_bench [matches] [seconds per move] [threads per search]
-//                              [matches at once] [hard|medium|both] [depth]
+//                              [matches at once] [hard|medium|both|threads] [depth]
 //
-// (defaults 200, 0.05, 1, 4, both; a depth above 0 stands for the time).
+// (defaults 200, 0.05, 1, 4, both; a depth above 0 stands for the time;
+// `threads` plays Hard on the threads given against Hard on one).
 #include "ai/search.h"
 #include "baseline/baseline_search.h"
 
@@ -190,6 +191,17 @@ int main(int argc, char** argv)
     { return ChooseMove(match, Strength::Hard, limits, seed); };
     const Picker frozen = [&](const CMatch& match, uint32_t)
     { return baseline::SearchMove(match, limits); };
+    if (pairings == "threads")
+    {
+        SearchLimits one = limits;
+        one.threads = 1;
+        const Picker single = [one](const CMatch& match, uint32_t seed)
+        { return ChooseMove(match, Strength::Hard, one, seed); };
+        Tally threadTally;
+        PlayAll(hard, single, matches, atOnce, &threadTally);
+        Report("Hard against itself on one thread", threadTally);
+        return 0;
+    }
     if (pairings != "medium")
     {
         Tally hardTally;
