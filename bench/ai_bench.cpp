@@ -5,10 +5,12 @@
 // Hard reach in their play budgets on one and two cores; and, under a
 // display with the generated art beside the program, the frame rate while
 // the computer thinks beside the frame rate without it. Run from the build
-// directory: build/bench/ai_bench.
+// directory: build/bench/ai_bench; `build/bench/ai_bench nodes` prints the
+// nodes per second alone, `build/bench/ai_bench depths` the depths alone.
 #include "ai/search.h"
 #include "app/program.h"
 #include "app/window_proc.h"
+#include "baseline/baseline_search.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
@@ -27,7 +29,9 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -143,23 +147,49 @@ void PrintGenerationRate()
                 moves / seconds / 1e6, positions / seconds / 1e3);
 }
 
+// Nodes per second on one thread, of today's search and of the frozen one
+// it replaced, each to a fixed depth, and the depths each reaches in 0.5 s.
 void PrintNodeRate(const std::vector<CMatch>& positions)
 {
-    SearchLimits limits;
-    limits.maxDepth = 3;
-    uint64_t nodes = 0;
-    const auto start = Clock::now();
-    for (const CMatch& match : positions)
+    using Search = SearchResult (*)(const CMatch&, const SearchLimits&, const std::atomic<bool>*);
+    struct Searched
     {
-        nodes += SearchMove(match, limits).nodes;
+        const char* name;
+        Search search;
+        int depth;
+    };
+    const Searched searches[] = {{"search", &SearchMove, 5},
+                                 {"frozen search", &baseline::SearchMove, 4}};
+    for (const Searched& searched : searches)
+    {
+        SearchLimits limits;
+        limits.maxDepth = searched.depth;
+        uint64_t nodes = 0;
+        const auto start = Clock::now();
+        for (const CMatch& match : positions)
+        {
+            nodes += searched.search(match, limits, nullptr).nodes;
+        }
+        const double seconds = SecondsSince(start);
+        limits.maxDepth = 64;
+        limits.seconds = 0.5;
+        int depths = 0;
+        for (const CMatch& match : positions)
+        {
+            depths += searched.search(match, limits, nullptr).depth;
+        }
+        std::printf("%-13s: %.0f thousand nodes/s (depth %d, %zu positions from play, one "
+                    "thread); mean depth in 0.5 s %.1f\n",
+                    searched.name, nodes / seconds / 1e3, searched.depth, positions.size(),
+                    static_cast<double>(depths) / positions.size());
     }
-    const double seconds = SecondsSince(start);
-    std::printf("search: %.0f thousand nodes/s (depth 3, %zu positions from play, one thread)\n",
-                nodes / seconds / 1e3, positions.size());
 }
 
+// The depths reached in the play budgets of Medium and Hard on one and two
+// cores, by today's search and by the frozen one.
 void PrintDepths(const std::vector<CMatch>& positions)
 {
+    using Search = SearchResult (*)(const CMatch&, const SearchLimits&, const std::atomic<bool>*);
     struct Budget
     {
         const char* name;
@@ -170,26 +200,35 @@ void PrintDepths(const std::vector<CMatch>& positions)
                               {"Medium (0.3 s)", Strength::Medium, 2},
                               {"Hard (2 s)", Strength::Hard, 1},
                               {"Hard (2 s)", Strength::Hard, 2}};
-    for (const Budget& budget : budgets)
+    const std::pair<const char*, Search> searches[] = {{"", &SearchMove},
+                                                       {"frozen ", &baseline::SearchMove}};
+    for (const auto& [which, search] : searches)
     {
-        SearchLimits limits = PlayLimits(budget.strength);
-        limits.threads = budget.threads;
-        int minDepth = 99;
-        int maxDepth = 0;
-        uint64_t nodes = 0;
-        double seconds = 0.0;
-        for (const CMatch& match : positions)
+        for (const Budget& budget : budgets)
         {
-            const auto start = Clock::now();
-            const SearchResult result = SearchMove(match, limits);
-            seconds += SecondsSince(start);
-            nodes += result.nodes;
-            minDepth = std::min(minDepth, result.depth);
-            maxDepth = std::max(maxDepth, result.depth);
+            SearchLimits limits = PlayLimits(budget.strength);
+            limits.threads = budget.threads;
+            int minDepth = 99;
+            int maxDepth = 0;
+            int depths = 0;
+            uint64_t nodes = 0;
+            double seconds = 0.0;
+            for (const CMatch& match : positions)
+            {
+                const auto start = Clock::now();
+                const SearchResult result = search(match, limits, nullptr);
+                seconds += SecondsSince(start);
+                nodes += result.nodes;
+                depths += result.depth;
+                minDepth = std::min(minDepth, result.depth);
+                maxDepth = std::max(maxDepth, result.depth);
+            }
+            std::printf("%s%-15s on %d core%s: depth %d to %d (mean %.1f), %.0f thousand nodes/s "
+                        "(%zu positions)\n",
+                        which, budget.name, budget.threads, budget.threads == 1 ? " " : "s",
+                        minDepth, maxDepth, static_cast<double>(depths) / positions.size(),
+                        nodes / seconds / 1e3, positions.size());
         }
-        std::printf("%-15s on %d core%s: depth %d to %d, %.0f thousand nodes/s (%zu positions)\n",
-                    budget.name, budget.threads, budget.threads == 1 ? " " : "s", minDepth,
-                    maxDepth, nodes / seconds / 1e3, positions.size());
     }
 }
 
@@ -302,8 +341,19 @@ void PrintFrameRates(const CMatch& searched)
 }
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "nodes")
+    {
+        PrintNodeRate(MidgamePositions(12));
+        return 0;
+    }
+    if (argc > 1 && std::string(argv[1]) == "depths")
+    {
+        const std::vector<CMatch> positions = MidgamePositions(12);
+        PrintDepths(std::vector<CMatch>(positions.begin(), positions.begin() + 4));
+        return 0;
+    }
     PrintMoveCounts();
     PrintWinRates();
     PrintGenerationRate();

@@ -2,16 +2,122 @@
 #include "ai/evaluation.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
 constexpr int DieValue = 100;
-constexpr int KeyThreatCost = 400;    // the other side can win next move
-constexpr int KeyAttackerCost = 60;   // each further piece that attacks the key
-constexpr int CaptureChance = 70;     // of the best die the side to move attacks
-constexpr int HangingCost = 25;       // each own die under attack
-constexpr int KeyDistanceWeight = 12; // each square nearer the winning square
-constexpr int MobilityWeight = 1;
+constexpr int KeyThreatCost = 400;   // the other side can win next move
+constexpr int KeyAttackerCost = 60;  // each further piece that attacks the key
+constexpr int CaptureChance = 70;    // of the best die the side to move attacks
+constexpr int HangingCost = 10;      // each own die under attack
+constexpr int KeyDistanceWeight = 6; // each square nearer the winning square
+constexpr int MobilityWeight = 2;
+constexpr int MaxPathSteps = 6;
+constexpr StepDir Directions[] = {NextRow, PrevRow, NextColumn, PrevColumn};
+
+// A set of squares as two words: 0..63 and 64..71.
+struct Squares
+{
+    uint64_t low = 0;
+    uint64_t high = 0;
+
+    void Add(int square)
+    {
+        if (square < 64)
+        {
+            low |= uint64_t{1} << square;
+        }
+        else
+        {
+            high |= uint64_t{1} << (square - 64);
+        }
+    }
+    bool Has(int square) const
+    {
+        return square < 64 ? (low >> square) & 1u : (high >> (square - 64)) & 1u;
+    }
+};
+
+// One path on an empty board: the squares it passes over, which must be
+// free, and the square it ends on, as masks: squares 0..63 in words of
+// their own, squares 64..71 in `high` (those passed over in the low byte,
+// the end in the high byte), so that one test of each word tells whether
+// the path is blocked.
+struct Path
+{
+    uint64_t overLow;
+    uint64_t toLow;
+    uint16_t high;
+    int16_t to;
+};
+
+// Every path of every length from every square, by the rules of a move: at
+// most two straight segments, never straight back.
+class Paths
+{
+  public:
+    Paths()
+    {
+        for (int square = 0; square < BoardSquares; ++square)
+        {
+            for (int steps = 1; steps <= MaxPathSteps; ++steps)
+            {
+                begin[square][steps - 1] = static_cast<int>(paths.size());
+                Walk(Squares{}, square, steps, NoStep, 0);
+                end[square][steps - 1] = static_cast<int>(paths.size());
+            }
+        }
+    }
+
+    const Path* Begin(int square, int steps) const
+    {
+        return paths.data() + begin[square][steps - 1];
+    }
+    const Path* End(int square, int steps) const { return paths.data() + end[square][steps - 1]; }
+
+  private:
+    std::vector<Path> paths;
+    int begin[BoardSquares][MaxPathSteps] = {};
+    int end[BoardSquares][MaxPathSteps] = {};
+
+    void Walk(Squares over, int square, int stepsLeft, StepDir last, int segments)
+    {
+        for (const StepDir d : Directions)
+        {
+            if ((segments >= 2 && d != last) || (last != NoStep && d == OppositeDir(last)))
+            {
+                continue;
+            }
+            const int target = StepTarget(square, d);
+            if (target < 0)
+            {
+                continue;
+            }
+            const int nextSegments = segments + (last == NoStep || d != last ? 1 : 0);
+            if (stepsLeft == 1)
+            {
+                Squares end;
+                end.Add(target);
+                paths.push_back({over.low, end.low,
+                                 static_cast<uint16_t>(over.high | end.high << 8),
+                                 static_cast<int16_t>(target)});
+            }
+            else
+            {
+                Squares further = over;
+                further.Add(target);
+                Walk(further, target, stepsLeft - 1, d, nextSegments);
+            }
+        }
+    }
+};
+
+const Paths& PathTable()
+{
+    static const Paths table;
+    return table;
+}
 
 int DistanceToWin(const CMatch& match, int side)
 {
@@ -56,46 +162,98 @@ int Hanging(const CMatch& match, int side, const Reach& otherReach)
 
 Reach ReachOf(const CMatch& match, int side)
 {
-    // Kept from call to call: a fresh list would clear its whole array at
-    // every leaf of the search. One per thread, as the search's helpers run
-    // beside it.
-    thread_local CMoveList list;
-    list.count = 0;
-    GenerateMovesFor(match, side, &list);
     Reach reach;
-    reach.moves = list.count;
-    for (int i = 0; i < list.count; ++i)
+    if (match.IsOver() || !IsSide(side))
     {
-        const CMove& move = list.moves[i];
-        reach.wins = reach.wins || move.wins;
-        if (move.to < 64)
+        return reach;
+    }
+    Squares own;
+    Squares opposing;
+    for (int index = 0; index < PiecesPerSide; ++index)
+    {
+        const CPieceState& ours = match.Piece(side, index);
+        if (!ours.captured && IsSquare(ours.square))
         {
-            reach.targetsLow |= uint64_t{1} << move.to;
+            own.Add(ours.square);
         }
-        else
+        const CPieceState& theirs = match.Piece(1 - side, index);
+        if (!theirs.captured && IsSquare(theirs.square))
         {
-            reach.targetsHigh = static_cast<uint8_t>(reach.targetsHigh | (1u << (move.to - 64)));
+            opposing.Add(theirs.square);
         }
-        if (!move.captures)
+    }
+    const uint64_t occupiedLow = own.low | opposing.low;
+    // Blocked: over an occupied square or onto an own one.
+    const unsigned blockedHigh = static_cast<unsigned>((own.high | opposing.high) | own.high << 8);
+    const unsigned opposingHigh = static_cast<unsigned>(opposing.high << 8);
+    const CPieceState& otherKey = match.Piece(1 - side, KeyIndex);
+    const int otherKeySquare = otherKey.captured ? -1 : otherKey.square;
+    const int home = WinningSquare(side);
+    const Paths& table = PathTable();
+    uint64_t targetsLow = 0;
+    unsigned targetsHigh = 0;
+    for (int index = 0; index < PiecesPerSide; ++index)
+    {
+        const CPieceState& piece = match.Piece(side, index);
+        const int steps = match.MovesAtSelection(side, index);
+        if (piece.captured || !IsSquare(piece.square) || steps < 1 || steps > MaxPathSteps)
         {
             continue;
         }
-        if (IndexOfName(match.NameAt(move.to)) == KeyIndex)
+        const Path* const last = table.End(piece.square, steps);
+        for (const Path* path = table.Begin(piece.square, steps); path != last; ++path)
         {
-            ++reach.keyAttackers;
-        }
-        else
-        {
-            reach.bestCapture = DieValue;
+            if (((path->overLow & occupiedLow) | (path->toLow & own.low) |
+                 (path->high & blockedHigh)) != 0)
+            {
+                continue;
+            }
+            ++reach.moves;
+            targetsLow |= path->toLow;
+            targetsHigh |= path->high;
+            if (((path->toLow & opposing.low) | (path->high & opposingHigh)) != 0)
+            {
+                if (path->to == otherKeySquare)
+                {
+                    ++reach.keyAttackers;
+                    reach.wins = true;
+                }
+                else
+                {
+                    reach.bestCapture = DieValue;
+                }
+            }
+            if (index == KeyIndex && path->to == home)
+            {
+                reach.wins = true; // home, with or without a die taken there
+            }
         }
     }
+    reach.targetsLow = targetsLow;
+    reach.targetsHigh = static_cast<uint8_t>(targetsHigh >> 8);
     return reach;
+}
+
+int EvaluateWith(const CMatch& match, const Reach& ours, const Reach& theirs)
+{
+    const int us = match.SideToMove();
+    const int them = 1 - us;
+    int score = DieValue * (DiceOnBoard(match, us) - DiceOnBoard(match, them));
+    if (theirs.wins)
+    {
+        score -= KeyThreatCost +
+                 KeyAttackerCost * (theirs.keyAttackers > 1 ? theirs.keyAttackers - 1 : 0);
+    }
+    score += ours.bestCapture * CaptureChance / DieValue;
+    score -= HangingCost * Hanging(match, us, theirs);
+    score += KeyDistanceWeight * (DistanceToWin(match, them) - DistanceToWin(match, us));
+    score += MobilityWeight * (ours.moves - theirs.moves);
+    return score;
 }
 
 int Evaluate(const CMatch& match)
 {
     const int us = match.SideToMove();
-    const int them = 1 - us;
     if (match.IsOver())
     {
         if (match.IsDrawn())
@@ -113,16 +271,5 @@ int Evaluate(const CMatch& match)
     {
         return -WinScore + 1; // a side that cannot move can never move again
     }
-    const Reach theirs = ReachOf(match, them);
-    int score = DieValue * (DiceOnBoard(match, us) - DiceOnBoard(match, them));
-    if (theirs.wins)
-    {
-        score -= KeyThreatCost +
-                 KeyAttackerCost * (theirs.keyAttackers > 1 ? theirs.keyAttackers - 1 : 0);
-    }
-    score += ours.bestCapture * CaptureChance / DieValue;
-    score -= HangingCost * Hanging(match, us, theirs);
-    score += KeyDistanceWeight * (DistanceToWin(match, them) - DistanceToWin(match, us));
-    score += MobilityWeight * (ours.moves - theirs.moves);
-    return score;
+    return EvaluateWith(match, ours, ReachOf(match, 1 - us));
 }

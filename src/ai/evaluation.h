@@ -9,17 +9,6 @@
 constexpr int WinScore = 1000000;
 constexpr int WinThreshold = WinScore - 1000; // scores beyond are wins or losses found
 
-// The terms, each from the side to move's view:
-// - material: dice on the board, 100 each;
-// - the keys' safety: the side to move wins at once if it can take the
-//   other key or bring its own key home; the other side's pieces that could
-//   take the side's key (or its key that could reach home) next cost dearly;
-// - pieces under attack: the side to move can take one it attacks, and may
-//   lose one of those attacked;
-// - each key's distance to its winning square;
-// - mobility: the number of complete moves of each side.
-int Evaluate(const CMatch& match);
-
 // What one side's moves reach, for the evaluation and move ordering.
 struct Reach
 {
@@ -31,5 +20,22 @@ struct Reach
     uint8_t targetsHigh = 0; // squares 64..71
 };
 
-// The reach of `side`'s pieces in the match, whoever is to move.
+// The reach of `side`'s pieces in the match, whoever is to move: the same
+// moves as GenerateMovesFor, counted without listing them.
 Reach ReachOf(const CMatch& match, int side);
+
+// The terms, each from the side to move's view:
+// - material: dice on the board, 100 each;
+// - the keys' safety: the side to move wins at once if it can take the
+//   other key or bring its own key home; the other side's pieces that could
+//   take the side's key (or its key that could reach home) next cost dearly;
+// - pieces under attack: the side to move can take one it attacks, and may
+//   lose one of those attacked;
+// - each key's distance to its winning square;
+// - mobility: the number of complete moves of each side.
+int Evaluate(const CMatch& match);
+
+// The same from reaches already counted (`ours` of the side to move), for a
+// match that is not over and where the side to move can move and not win
+// at once.
+int EvaluateWith(const CMatch& match, const Reach& ours, const Reach& theirs);

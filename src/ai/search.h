@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The search for the computer's move: alpha-beta over the legal moves with
-// iterative deepening, move ordering (wins, the best move of the last
-// iteration and of the transposition table, captures, then the history of
-// moves that cut off), and a transposition table keyed by the position's
-// hash. It works on its own copy of the match, so it may run on a worker
-// thread while the match goes on; with two threads the moves at the root are
-// shared between them.
+// The search for the computer's move: alpha-beta with principal-variation
+// windows and iterative deepening, late quiet moves searched a ply
+// shallower, move ordering (wins, the best move of the last iteration and of
+// the transposition table, captures, killer moves, then the history of moves
+// that cut off), a transposition table keyed by the position's hash, and a
+// quiescence search below the last ply that plays out captures and answers
+// threats to win at once. It works on its own copy of the match, making and
+// taking back moves on it, so it may run on a worker thread while the match
+// goes on; further threads search the same tree beside the first, one ply
+// deeper every other one, and share what they find through the table.
 #pragma once
 
 #include "game/move_gen.h"
@@ -54,8 +57,13 @@ SearchResult SearchMove(const CMatch& match, const SearchLimits& limits,
 // Easy: one ply ahead. A move that wins at once is always taken; otherwise
 // each move's match is evaluated and a random amount of up to
 // EasyNoise (from `seed`) is added, so that Easy errs like a beginner in
-// quiet positions but never leaves its key to be taken when it can help it.
+// quiet positions. In EasyBlunderPercent of its moves (by the seed) it
+// slips on purpose, in a way a person can see and punish: it passes over a
+// capture it could make, or, with none to make, leaves a die where the
+// other side can take it. It never leaves its key to be taken when some
+// move prevents it, slip or not.
 constexpr int EasyNoise = 90;
+constexpr int EasyBlunderPercent = 15;
 SearchResult EasyMove(const CMatch& match, uint32_t seed);
 
 // The move of a strength: Easy by EasyMove, Medium and Hard by SearchMove

@@ -343,6 +343,35 @@ void CMatch::Play(const CMove& move)
     m_hash ^= Zobrist().greenToMove;
 }
 
+void CMatch::Make(const CMove& move, CMatchUndo* undo)
+{
+    undo->moved = m_pieces[m_sideToMove][move.index];
+    undo->sideToMove = m_sideToMove;
+    undo->winner = m_winner;
+    undo->move = m_move;
+    undo->hash = m_hash;
+    const int8_t held = m_cells[move.to];
+    undo->taken = held != 0 ? (held - 1) % PiecesPerSide : -1;
+    Play(move);
+}
+
+void CMatch::Unmake(const CMove& move, const CMatchUndo& undo)
+{
+    const int side = undo.sideToMove;
+    m_cells[move.to] = 0;
+    if (undo.taken >= 0)
+    {
+        m_pieces[1 - side][undo.taken].captured = false;
+        m_cells[move.to] = CellOf(1 - side, undo.taken);
+    }
+    m_pieces[side][move.index] = undo.moved;
+    m_cells[undo.moved.square] = CellOf(side, move.index);
+    m_sideToMove = side;
+    m_winner = undo.winner;
+    m_move = undo.move;
+    m_hash = undo.hash;
+}
+
 void CMatch::SetPiece(int side, int index, const CPieceState& piece)
 {
     if (!IsSide(side) || index < 0 || index >= PiecesPerSide)

@@ -92,6 +92,17 @@ enum class MatchEnding : int8_t
     NoMoves = 5,    // neither side had a legal move left: a draw
 };
 
+// What CMatch::Make needs to take a move back: everything the move changed.
+struct CMatchUndo
+{
+    CPieceState moved;  // the moving piece before the move
+    int32_t taken = -1; // the other side's piece index taken, -1 for none
+    int32_t sideToMove = RedSide;
+    int32_t winner = NoWinner;
+    CMoveState move;
+    uint64_t hash = 0;
+};
+
 class CMatch
 {
   public:
@@ -169,6 +180,12 @@ class CMatch
     // A whole legal move of the side to move (from the generator), at once:
     // the same match as selecting the piece and making each step.
     void Play(const CMove& move);
+
+    // The same as Play, keeping in `undo` what Unmake needs to restore the
+    // match exactly as it was; Unmake takes the latest move made back. The
+    // search walks its tree on one match this way instead of copying it.
+    void Make(const CMove& move, CMatchUndo* undo);
+    void Unmake(const CMove& move, const CMatchUndo& undo);
 
     // Building a match from outside data (a position message, a saved
     // match): these set fields with no rule applied, and the reader must

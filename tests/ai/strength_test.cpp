@@ -212,3 +212,65 @@ TEST(Strength, TheSearchTriesEveryMoveAtTheRoot)
         }
     }
 }
+
+namespace
+{
+// Whether the side to move can take one of the other side's dice.
+bool CanTakeADie(const CMatch& match)
+{
+    CMoveList list;
+    GenerateMoves(match, &list);
+    for (int i = 0; i < list.count; ++i)
+    {
+        if (list.moves[i].captures && IndexOfName(match.NameAt(list.moves[i].to)) != KeyIndex)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct SlipCase
+{
+    const char* name;
+    std::vector<std::string> rows;
+    bool captureOnOffer; // the slip is a capture passed over, else a die left to be taken
+};
+
+const SlipCase SlipPositions[] = {
+    {"a green die two squares from a red two",
+     {"....G....", ".........", ".........", ".........", "...a.....", ".........", "...2.....",
+      "R........"},
+     true},
+    {"red's dice safe where they stand",
+     {"G........", ".........", ".....f...", ".........", ".........", ".........", "3........",
+      "........R"},
+     false},
+};
+} // namespace
+
+TEST(Strength, EasySlipsNowAndThenInAWayThatCanBePunishedButNeverWithItsKey)
+{
+    constexpr uint32_t Seeds = 200;
+    for (const SlipCase& c : SlipPositions)
+    {
+        const CMatch match = ParsePosition(c.rows, RedSide);
+        ASSERT_EQ(CanTakeADie(match), c.captureOnOffer) << c.name;
+        CMatch passed = match;
+        passed.SetSideToMove(GreenSide);
+        ASSERT_FALSE(CanTakeADie(passed)) << c.name << ": a red die is already open";
+        int slips = 0;
+        for (uint32_t seed = 1; seed <= Seeds; ++seed)
+        {
+            const SearchResult result = EasyMove(match, seed);
+            ASSERT_TRUE(result.found);
+            const CMatch after = AfterMove(match, result.move);
+            ASSERT_FALSE(CanWinAtOnce(after)) << c.name << ", seed " << seed;
+            slips += c.captureOnOffer ? !result.move.captures : CanTakeADie(after);
+        }
+        std::printf("%s: Easy slipped in %d of %u\n", c.name, slips, Seeds);
+        // About EasyBlunderPercent of the moves, never all nor none.
+        EXPECT_GE(slips, static_cast<int>(Seeds) * EasyBlunderPercent / 300) << c.name;
+        EXPECT_LE(slips, static_cast<int>(Seeds) * EasyBlunderPercent * 3 / 100) << c.name;
+    }
+}
