@@ -33,6 +33,13 @@ bool SysCommitFile(const std::string& temporary, const std::string& path);
 // Both halves: `path` holds either its old or its new contents, never a part.
 bool SysReplaceFile(const std::string& path, const std::string& text);
 
+// Removes the temporary files of replacements of `path` that never got to
+// SysCommitFile (the program was killed in between): the files beside it
+// named as SysWriteTemporaryFile names them and last changed more than
+// `minimumAgeSeconds` ago, so that a replacement still under way in another
+// process keeps its own. Returns how many it removed.
+int SysRemoveStaleTemporaryFiles(const std::string& path, int minimumAgeSeconds);
+
 // A file that lines are appended to, flushed after each line.
 using SysLineFile = void*;
 
