@@ -172,7 +172,9 @@ void WatchForClose(int stop)
     }
 }
 
-std::thread closeWatcher;
+// Held by pointer: a process that ends without stopping it (its video still
+// up) leaves it waiting rather than ending in std::thread's destructor.
+std::thread* closeWatcher = nullptr;
 int stopPipe[2] = {-1, -1};
 } // namespace
 
@@ -213,15 +215,17 @@ int SysCloseWakeDescriptor()
 
 void SysWatchCloseRequests(bool watch)
 {
-    if (watch && wakePipe[0] >= 0 && !closeWatcher.joinable() && pipe2(stopPipe, O_CLOEXEC) == 0)
+    if (watch && wakePipe[0] >= 0 && closeWatcher == nullptr && pipe2(stopPipe, O_CLOEXEC) == 0)
     {
-        closeWatcher = std::thread(WatchForClose, stopPipe[0]);
+        closeWatcher = new std::thread(WatchForClose, stopPipe[0]);
     }
-    else if (!watch && closeWatcher.joinable())
+    else if (!watch && closeWatcher != nullptr)
     {
         const char byte = 1;
         [[maybe_unused]] const ssize_t written = write(stopPipe[1], &byte, 1);
-        closeWatcher.join();
+        closeWatcher->join();
+        delete closeWatcher;
+        closeWatcher = nullptr;
         close(stopPipe[0]);
         close(stopPipe[1]);
         stopPipe[0] = stopPipe[1] = -1;
