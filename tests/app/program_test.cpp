@@ -465,8 +465,8 @@ TEST(Program, ACloseAtAnyMomentOfTheStartEndsTheProgramWithZero)
             {
                 ++failed;
                 failures += "\n  " + start->what() + ": " +
-                            (!ended ? (start->closed ? "the close was not honoured"
-                                                     : "the moment never came")
+                            (!ended ? (start->closed ? "the close was not honoured; "
+                                                     : "the moment never came; ")
                                     : (start->closed ? "" : "ended before it; ")) +
                             run.Describe();
             }
