@@ -7,11 +7,11 @@
 typedef struct _GtkDialog GtkDialog;
 
 // Opening a connection to the display can fail for a moment: an X server
-// now and then hangs up a new connection at once, most often right after
-// another client's (or this process's own) connection closed. A few tries a
-// few milliseconds apart ride over that, and a display that is really
-// missing still fails within a tenth of a second. Both GTK's connection and
-// the window's are opened so.
+// now and then hangs up a new connection at once, before it has read a byte
+// of it (seen with Xvfb on a busy machine, with other clients connecting and
+// closing around it). A few tries a few milliseconds apart ride over that,
+// and a display that is really missing still fails within a tenth of a
+// second. Both GTK's connection and the window's are opened so.
 constexpr int DisplayOpenTries = 8;
 constexpr int DisplayOpenRetryMilliseconds = 10;
 
