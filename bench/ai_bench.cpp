@@ -11,13 +11,14 @@
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "gpu/shader_program.h"
 #include "platform/sys_thread.h"
 #include "render/camera.h"
 #include "render/frame.h"
-#include "render/placed_model.h"
+#include "render/match_animation.h"
+#include "render/scene.h"
+#include "render/view_placement.h"
 #include "support/ai_matches.h"
 #include "support/ai_positions.h"
 
@@ -38,11 +39,10 @@ double SecondsSince(Clock::time_point start)
 }
 
 // The move of `index` whose steps (red's view) are `path`.
-bool FindMove(const AiPosition& position, int index, const std::vector<StepDir>& path,
-              AiMove* found)
+bool FindMove(const CMatch& match, int index, const std::vector<StepDir>& path, CMove* found)
 {
-    AiMoveList list;
-    GeneratePieceMoves(position, index, &list);
+    CMoveList list;
+    GeneratePieceMoves(match, index, &list);
     for (int i = 0; i < list.count; ++i)
     {
         if (PathOf(list.moves[i]) == path)
@@ -54,10 +54,10 @@ bool FindMove(const AiPosition& position, int index, const std::vector<StepDir>&
     return false;
 }
 
-int MoveCount(const AiPosition& position)
+int MoveCount(const CMatch& match)
 {
-    AiMoveList list;
-    GenerateMoves(position, &list);
+    CMoveList list;
+    GenerateMoves(match, &list);
     return list.count;
 }
 
@@ -75,40 +75,40 @@ void PrintMoveCounts()
         {"red key one row on", KeyIndex, {NextRow}},
         {"green die 2 (two) takes red die 3", 2, {PrevRow, NextColumn}},
     };
-    AiPosition position = StartPosition(RedSide);
-    std::printf("legal moves from the start (red to move): %d\n", MoveCount(position));
+    CMatch match = CMatch::Starting(RedSide);
+    std::printf("legal moves from the start (red to move): %d\n", MoveCount(match));
     for (const FixedMove& fixed : moves)
     {
-        AiMove move;
-        if (!FindMove(position, fixed.index, fixed.path, &move))
+        CMove move;
+        if (!FindMove(match, fixed.index, fixed.path, &move))
         {
             std::printf("  %s: not a legal move\n", fixed.what);
             return;
         }
-        position = ApplyMove(position, move);
-        std::printf("  after %-44s %d\n", fixed.what, MoveCount(position));
+        match.Play(move);
+        std::printf("  after %-44s %d\n", fixed.what, MoveCount(match));
     }
 }
 
 // Positions from play: Easy against Easy, some plies from the start.
-std::vector<AiPosition> MidgamePositions(int count)
+std::vector<CMatch> MidgamePositions(int count)
 {
-    std::vector<AiPosition> positions;
+    std::vector<CMatch> positions;
     for (int m = 0; m < count; ++m)
     {
-        AiPosition position = StartPosition(m % 2);
-        for (int ply = 0; ply < 8 + m % 7 && position.winner == NobodyWon; ++ply)
+        CMatch match = CMatch::Starting(m % 2);
+        for (int ply = 0; ply < 8 + m % 7 && !match.IsOver(); ++ply)
         {
-            const SearchResult result = EasyMove(position, static_cast<uint32_t>(m * 100 + ply));
+            const SearchResult result = EasyMove(match, static_cast<uint32_t>(m * 100 + ply));
             if (!result.found)
             {
                 break;
             }
-            position = ApplyMove(position, result.move);
+            match.Play(result.move);
         }
-        if (position.winner == NobodyWon)
+        if (!match.IsOver())
         {
-            positions.push_back(position);
+            positions.push_back(match);
         }
     }
     return positions;
@@ -117,7 +117,7 @@ std::vector<AiPosition> MidgamePositions(int count)
 void PrintGenerationRate()
 {
     std::mt19937 random(2024);
-    std::vector<AiPosition> table;
+    std::vector<CMatch> table;
     for (int i = 0; i < 1000; ++i)
     {
         table.push_back(RandomPosition(random));
@@ -127,9 +127,9 @@ void PrintGenerationRate()
     const auto start = Clock::now();
     while (SecondsSince(start) < 1.0)
     {
-        for (const AiPosition& position : table)
+        for (const CMatch& match : table)
         {
-            moves += MoveCount(position);
+            moves += MoveCount(match);
             ++positions;
         }
     }
@@ -139,22 +139,22 @@ void PrintGenerationRate()
                 moves / seconds / 1e6, positions / seconds / 1e3);
 }
 
-void PrintNodeRate(const std::vector<AiPosition>& positions)
+void PrintNodeRate(const std::vector<CMatch>& positions)
 {
     SearchLimits limits;
     limits.maxDepth = 3;
     uint64_t nodes = 0;
     const auto start = Clock::now();
-    for (const AiPosition& position : positions)
+    for (const CMatch& match : positions)
     {
-        nodes += SearchMove(position, limits).nodes;
+        nodes += SearchMove(match, limits).nodes;
     }
     const double seconds = SecondsSince(start);
     std::printf("search: %.0f thousand nodes/s (depth 3, %zu positions from play, one thread)\n",
                 nodes / seconds / 1e3, positions.size());
 }
 
-void PrintDepths(const std::vector<AiPosition>& positions)
+void PrintDepths(const std::vector<CMatch>& positions)
 {
     struct Budget
     {
@@ -174,10 +174,10 @@ void PrintDepths(const std::vector<AiPosition>& positions)
         int maxDepth = 0;
         uint64_t nodes = 0;
         double seconds = 0.0;
-        for (const AiPosition& position : positions)
+        for (const CMatch& match : positions)
         {
             const auto start = Clock::now();
-            const SearchResult result = SearchMove(position, limits);
+            const SearchResult result = SearchMove(match, limits);
             seconds += SecondsSince(start);
             nodes += result.nodes;
             minDepth = std::min(minDepth, result.depth);
@@ -196,16 +196,16 @@ void PrintWinRates()
 {
     const auto budgeted = [](int depth, uint64_t nodes)
     {
-        return [depth, nodes](const AiPosition& position, uint32_t)
+        return [depth, nodes](const CMatch& match, uint32_t)
         {
             SearchLimits limits;
             limits.maxDepth = depth;
             limits.maxNodes = nodes;
-            return SearchMove(position, limits);
+            return SearchMove(match, limits);
         };
     };
-    const MovePicker easy = [](const AiPosition& position, uint32_t seed)
-    { return EasyMove(position, seed); };
+    const MovePicker easy = [](const CMatch& match, uint32_t seed)
+    { return EasyMove(match, seed); };
     const MovePicker medium = budgeted(2, 4000);
     const MovePicker hard = budgeted(3, 20000);
     struct Pairing
@@ -242,7 +242,7 @@ double FramesPerSecond(double seconds)
 
 // The scene of a game start, drawn with and without a Hard search (two
 // threads) running beside it.
-void PrintFrameRates(const AiPosition& position)
+void PrintFrameRates(const CMatch& searched)
 {
     CGLWindow window("Valdoran3D", 800, 600, 32, 0.1, 600.0, false, MainWndProc);
     try
@@ -251,20 +251,24 @@ void PrintFrameRates(const AiPosition& position)
         mainWindow = &window;
         settings.LoadExtensions();
         camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
-        boardModel.model.Load(BoardModelFile);
-        boardTopModel.model.Load(BoardTopModelFile);
-        selectorModel.model.Load(SelectorModelFile);
-        players[RedSide].Setup(RedSide);
-        players[GreenSide].Setup(GreenSide);
+        LoadSceneModels();
+        LoadPieceModels();
     }
     catch (const CERROR& error)
     {
         std::printf("frame rate: not measured (%s)\n", error.message.c_str());
+        ReleasePieceModels();
+        ReleaseSceneModels();
+        delete camera;
+        camera = nullptr;
+        mainWindow = nullptr;
+        window.Destroy();
         return;
     }
-    game.FillBoard();
-    game.SetCameraForSide(RedSide);
-    game.mode = Playing;
+    matchSession.Begin(CMatch::Starting(RedSide), Person, Person, true, true);
+    matchAnimation.Reset();
+    PlaceViewForSide(RedSide);
+    screen.mode = Playing;
     frameTimer.frameSeconds = 1.0f / 60.0f;
     FramesPerSecond(0.5); // warm up
     const double idle = FramesPerSecond(3.0);
@@ -276,7 +280,7 @@ void PrintFrameRates(const AiPosition& position)
         [&]
         {
             SysLowerThreadPriority(); // as the computer player's worker does
-            SearchMove(position, limits, &cancel);
+            SearchMove(searched, limits, &cancel);
         });
     const double thinking = FramesPerSecond(3.0);
     cancel.store(true);
@@ -284,8 +288,9 @@ void PrintFrameRates(const AiPosition& position)
     std::printf("frame rate: %.1f fps without a search, %.1f fps while Hard thinks on two threads "
                 "(%.1f%%)\n",
                 idle, thinking, 100.0 * thinking / idle);
-    players[RedSide].ReleaseModels();
-    players[GreenSide].ReleaseModels();
+    ReleasePieceModels();
+    ReleaseSceneModels();
+    ResetMatchState();
     delete camera;
     camera = nullptr;
     mainWindow = nullptr;
@@ -298,9 +303,9 @@ int main()
     PrintMoveCounts();
     PrintWinRates();
     PrintGenerationRate();
-    const std::vector<AiPosition> positions = MidgamePositions(12);
+    const std::vector<CMatch> positions = MidgamePositions(12);
     PrintNodeRate(positions);
-    PrintDepths(std::vector<AiPosition>(positions.begin(), positions.begin() + 4));
+    PrintDepths(std::vector<CMatch>(positions.begin(), positions.begin() + 4));
     PrintFrameRates(positions.front());
     return 0;
 }

@@ -8,6 +8,8 @@
 #   menu, just shown     the main menu in its first seconds (the arrow swings)
 #   menu, left alone     the main menu some seconds later
 #   match, waiting       a match at one computer, red to move, nothing selected
+#   match, sound on      the same with the sound through SDL's disk driver
+#                        into /dev/null (the mixing thread running)
 #   die just selected    the first seconds after a click selected a die
 #   die selected, alone  the same some seconds later
 #   fpson                the same with "fpson" typed in the console
@@ -95,7 +97,8 @@ shadows = false
 reflections = false
 $EXTRA_SETTINGS
 EOF
-  XDG_CONFIG_HOME="$scratch/$home" "$program" --log-file "$scratch/$home.log" "$@" &
+  # shellcheck disable=SC2086 # SOUND_ENV holds whole NAME=value words
+  env XDG_CONFIG_HOME="$scratch/$home" ${SOUND_ENV:-} "$program" --log-file "$scratch/$home.log" "$@" &
   started=$!
   pids+=("$started")
 }
@@ -149,6 +152,19 @@ measure_program() {
   wait_for_log local "Starting game"
   sleep 2
   measure "match, waiting" "$pid"
+
+  SOUND_ENV="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null"
+  start_program sound
+  SOUND_ENV=""
+  sounding=$started
+  sound_window=$(main_window "$sounding")
+  wait_for_log sound "Sound through the disk driver"
+  keys "$sound_window" Return
+  wait_for_log sound "Starting game"
+  sleep 2
+  measure "match, sound on" "$sounding"
+  kill "$sounding"
+  wait "$sounding" 2> /dev/null || true
 
   # The fourth red die from the left in the front row, as red sees the
   # board in an 800 x 600 window.

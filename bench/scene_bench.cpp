@@ -7,9 +7,9 @@
 //                   the worst case, whatever a frame could keep;
 //   die rolling     the selected die of the side to move rolls one square
 //                   forward and back again, frame after frame, through the
-//                   rules' own Step and UndoStep, at its real speed (the
-//                   frame clock advances as in the game); the shadow map is
-//                   made anew only because the die moves;
+//                   session's own step and undo commands, at its real speed
+//                   (the frame clock advances as in the game); the shadow map
+//                   is made anew only because the die moves;
 //   camera turning  the view swings left and right by mouse look, a few
 //                   pixels a frame; nothing on the board moves;
 //   board turning   the board's half turn between two players' turns, and
@@ -35,6 +35,7 @@
 // tenth or more from one minute to the next (`scene_bench 2 "" 5` for all
 // of them, the game starts once).
 #include "app/layers.h"
+#include "app/match_start.h"
 #include "app/speed_test.h"
 #include "app/window_proc.h"
 #include "assets/model_cache.h"
@@ -42,15 +43,15 @@
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "gpu/shader_program.h"
 #include "input/camera_input.h"
 #include "platform/sys_memory.h"
 #include "platform/sys_window.h"
 #include "render/camera.h"
 #include "render/frame.h"
+#include "render/match_animation.h"
 #include "render/scene.h"
 #include "render/scene_cache.h"
 #include "render/shadow_map.h"
@@ -171,55 +172,62 @@ void ForceFullRedraw()
     InvalidateSceneCache();
 }
 
-void FullRedrawFrame()
+// A frame as the frame loop makes it: the animation's step by the frame
+// time, the frame, the swap.
+void LoopFrame()
 {
-    ForceFullRedraw();
+    matchAnimation.Update(frameTimer.frameSeconds, matchSession);
     RenderFrame();
     mainWindow->SwapBuffers();
 }
 
+void FullRedrawFrame()
+{
+    ForceFullRedraw();
+    LoopFrame();
+}
+
 void RestingSceneFrame()
 {
-    RenderFrame();
-    mainWindow->SwapBuffers();
+    LoopFrame();
 }
 
 // The die that rolls: the side to move's selected die, one square forward
 // (red's next row, empty at the start) and back by taking the step back.
 // It needs two steps left, so that the step forward never ends the turn.
-CPiece* rollingDie = nullptr;
+int rollingDie = -1; // its index; -1 when no die can roll
 SquareIndex rollingDieStart = 0;
-int rollingDieFaces[3] = {}; // top, +z, -x at the start
-constexpr StepDir RollingStep = NextRow;
+CDieOrientation rollingDieFaces;         // at the start
+constexpr StepDir RollingStep = NextRow; // the mover's own view
 
-CPiece* SelectedDie()
+int SelectedDie()
 {
-    CPlayer& mover = players[game.currentPlayer];
-    CPiece* const piece = mover.selected;
-    if (piece == nullptr || piece->pickName == RedKeyName || piece->pickName == GreenKeyName ||
-        mover.movesLeft < 2)
+    const CMoveState& move = matchSession.Match().Move();
+    if (move.selected < 0 || move.selected == KeyIndex || move.movesLeft < 2)
     {
-        return nullptr;
+        return -1;
     }
-    return piece;
+    return move.selected;
+}
+
+const CPieceState& RollingDie()
+{
+    const CMatch& match = matchSession.Match();
+    return match.Piece(match.SideToMove(), rollingDie);
 }
 
 // As the frame loop between frames: once the roll before has ended, the next
 // one starts, forward from the start square, back from the square ahead.
 void StartNextRoll()
 {
-    if (rollingDie->rollDir != NoStep)
+    if (matchSession.Rolling())
     {
         return;
     }
-    if (rollingDie->square == rollingDieStart)
-    {
-        game.Step(RollingStep);
-    }
-    else
-    {
-        game.UndoStep(false);
-    }
+    const int side = matchSession.Match().SideToMove();
+    const bool home = RollingDie().square == rollingDieStart;
+    matchSession.Submit({home ? CommandKind::Step : CommandKind::Undo, CommandOrigin::Person, side,
+                         rollingDie, home ? ToRedView(side, RollingStep) : NoStep});
 }
 
 // A frame of the game loop while the die rolls: the frame clock first, then
@@ -228,30 +236,25 @@ void RollingFrame()
 {
     frameTimer.Update();
     StartNextRoll();
-    RenderFrame();
-    mainWindow->SwapBuffers();
+    LoopFrame();
 }
 
 void RememberDieStart()
 {
-    rollingDieStart = rollingDie->square;
-    rollingDieFaces[0] = rollingDie->TopFace();
-    rollingDieFaces[1] = rollingDie->PosZFace();
-    rollingDieFaces[2] = rollingDie->NegXFace();
+    rollingDieStart = RollingDie().square;
+    rollingDieFaces = RollingDie().faces;
 }
 
 // Draws frames until the die is at rest on its start square again, which
 // it must reach in the orientation it started in.
 void BringDieHome()
 {
-    while (rollingDie->rollDir != NoStep || rollingDie->square != rollingDieStart)
+    while (matchSession.Rolling() || RollingDie().square != rollingDieStart)
     {
         RollingFrame();
     }
     frameTimer.frameSeconds = 0.0f;
-    if (rollingDie->TopFace() != rollingDieFaces[0] ||
-        rollingDie->PosZFace() != rollingDieFaces[1] ||
-        rollingDie->NegXFace() != rollingDieFaces[2])
+    if (!(RollingDie().faces == rollingDieFaces))
     {
         std::fprintf(stderr, "the die came home turned: later rows draw another scene\n");
     }
@@ -275,8 +278,7 @@ void TurningFrame()
     const int step = TurnPixelsPerFrame * turnSign;
     TurnByCursor(Width / 2, Height / 2, Width / 2 - step, Height / 2);
     turnedPixels += step;
-    RenderFrame();
-    mainWindow->SwapBuffers();
+    LoopFrame();
 }
 
 Figures MeasureTurning(double seconds)
@@ -293,14 +295,21 @@ Figures MeasureTurning(double seconds)
     return figures;
 }
 
+// The board's turn kept going or stopped where it stands.
+void KeepBoardTurning(bool turning)
+{
+    CBoardTurn board = matchAnimation.Board();
+    board.turning = turning;
+    matchAnimation.PlaceBoard(board);
+}
+
 // A frame of the board's half turn: each one keeps the turn going, so that
 // a turn that has ended starts the next one back.
 void BoardTurningFrame()
 {
     frameTimer.Update();
-    game.boardTurning = true;
-    RenderFrame();
-    mainWindow->SwapBuffers();
+    KeepBoardTurning(true);
+    LoopFrame();
 }
 
 Figures MeasureBoardTurning(double seconds)
@@ -308,10 +317,10 @@ Figures MeasureBoardTurning(double seconds)
     frameTimer.Reset();
     const Figures figures = Measure(BoardTurningFrame, seconds);
     // On to the end of the turn under way, and back to the start's angle.
-    while (turnAngle != 0.0 || game.boardTurning)
+    while (matchAnimation.Board().turnAngle != 0.0 || matchAnimation.BoardTurning())
     {
         BoardTurningFrame();
-        game.boardTurning = game.boardTurning && turnAngle != 0.0;
+        KeepBoardTurning(matchAnimation.BoardTurning() && matchAnimation.Board().turnAngle != 0.0);
     }
     frameTimer.frameSeconds = 0.0f;
     return figures;
@@ -417,7 +426,7 @@ long ResidentKilobytes()
 double TimedStart()
 {
     const double start = Now();
-    game.StartGame();
+    StartGame();
     return (Now() - start) * 1000.0;
 }
 
@@ -486,18 +495,18 @@ void MeasureGameStarts()
     }
     const MenuFigures menuFigures = ShowMenuUntilPreloaded();
     const double first = TimedStart();
-    game.CloseGame();
+    CloseGame();
     const long afterFirst = ResidentKilobytes();
     std::vector<double> later;
     for (int i = 1; i < GameCycles; ++i)
     {
         later.push_back(TimedStart());
-        game.CloseGame();
+        CloseGame();
     }
     const long afterAll = ResidentKilobytes();
     DropKeptAssets();
     const double cold = TimedStart();
-    game.CloseGame();
+    CloseGame();
     std::printf("game start: first %.1f ms (after the menu preloaded in %d passes, %.0f ms; "
                 "longest menu pass %.1f ms, %.1f ms without preloading), cold first %.1f ms "
                 "(nothing preloaded), later median %.1f ms (of %d)\n",
@@ -515,7 +524,7 @@ void MeasureConfigurations(double seconds)
 {
     PrintRow("empty frame", "clear and swap", Measure(EmptyFrame, seconds));
     rollingDie = SelectedDie();
-    if (rollingDie == nullptr)
+    if (rollingDie < 0)
     {
         std::fprintf(stderr, "no die with two steps selected: nothing rolls\n");
     }
@@ -531,7 +540,7 @@ void MeasureConfigurations(double seconds)
             continue;
         }
         PrintRow(configuration.name, "full redraw", Measure(FullRedrawFrame, seconds));
-        if (rollingDie != nullptr)
+        if (rollingDie >= 0)
         {
             PrintRow(configuration.name, "die rolling", MeasureRolling(seconds));
         }
@@ -603,13 +612,14 @@ int main(int argc, char** argv)
     {
         MeasureGameStarts();
     }
-    game.StartGame();
-    if (game.mode != Playing)
+    StartGame();
+    if (screen.mode != Playing)
     {
         std::fprintf(stderr, "the game did not start: the art must lie beside the program\n");
         return 1;
     }
-    players[RedSide].Select(RedPickBase + 3); // the selector is drawn too
+    // The selector is drawn too.
+    matchSession.Submit({CommandKind::Select, CommandOrigin::Person, RedSide, 3, NoStep});
     frameTimer.frameSeconds = 0.0f;
     for (int round = 0; round < rounds; ++round)
     {
@@ -625,7 +635,7 @@ int main(int argc, char** argv)
         PrintMedianRows();
     }
 
-    game.CloseGame();
+    CloseGame();
     shaderProgram->DeleteProgram();
     delete shaderProgram;
     shaderProgram = nullptr;

@@ -16,7 +16,7 @@
 #include "assets/texture.h"
 #include "common/error.h"
 #include "common/gl_window.h"
-#include "game/player.h"
+#include "render/placed_model.h"
 #include "platform/sys_window.h"
 #include "render/environment_box.h"
 #include "render/placed_model.h"
@@ -56,8 +56,8 @@ std::vector<std::string> GameTextureFiles()
     std::vector<std::string> models = {BoardModelFile, BoardTopModelFile, SelectorModelFile};
     for (int side = 0; side < 2; ++side)
     {
-        models.push_back(DieFiles[side]);
-        models.push_back(KeyFiles[side]);
+        models.push_back(DieModelFiles[side]);
+        models.push_back(KeyModelFiles[side]);
     }
     std::set<std::string> found;
     std::vector<std::string> list;

@@ -4,11 +4,11 @@
 // each beside a cleared frame (glFinish after each, so the GL work counts).
 // Run under a display, for example Xvfb, from the build folder.
 #include "app/entry.h"
+#include "app/match_start.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/log.h"
-#include "game/game.h"
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
 #include "ui/hud.h"
@@ -91,7 +91,7 @@ void HudFrame(benchmark::State& state)
 {
     if (hud == nullptr)
     {
-        game.StartGame();
+        StartGame();
     }
     if (hud == nullptr)
     {
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (hud != nullptr)
     {
-        game.CloseGame();
+        CloseGame();
     }
     Shutdown();
     return 0;

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for what the other instance sends: arbitrary bytes, cut into
 // receives of arbitrary sizes, go through the message framing the connection
-// uses (CMessageReader) and CGame::HandleMessage into a game in each of its
+// uses (CMessageReader) and HandlePeerMessage into a game in each of its
 // modes, with a frame's share of the queued moves applied and every roll
 // ended after each receive, and now and then a step or undo made here.
-// After every frame the board and the pieces must agree: each piece that is
+// After every frame the board and the pieces must agree (each piece that is
 // not captured stands on exactly one square, which holds its name, and no
-// square holds a name of no standing piece. Anything else aborts.
+// square holds a name of no standing piece) and the match must be one the
+// rules can reach (CMatch::Soundness). Anything else aborts.
 //
 // Input: one byte choosing the mode (its low three bits) and the sides (bit
 // 3: green is played here; bit 4: green moves first; bit 5: green has won,
@@ -15,11 +16,13 @@
 // a control byte with its top bit set first lets the side played here act,
 // as told by the two bytes that follow it.
 #include "app/layers.h"
+#include "app/match_start.h"
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "net/connection.h"
+#include "net/message_handler.h"
 #include "net/message_stream.h"
 #include "support/model_files.h"
 #include "ui/console.h"
@@ -70,7 +73,7 @@ Instance& Program()
         console = new CConsole(0, 0, 800, 300, 30, 230, 30, 30, 30, 30);
         chatBox = new CConsole(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
         console->lines = messageLog;
-        chatBox->lines = &game.chatLines;
+        chatBox->lines = &netStatus.chatLines;
         ConnectLayers();
         return made;
     }();
@@ -104,44 +107,37 @@ void Check(bool sound)
 
 void CheckBoardAndPieces()
 {
+    const CMatch& match = matchSession.Match();
     int standing = 0;
-    for (CPlayer& player : players)
+    for (int side = RedSide; side <= GreenSide; ++side)
     {
-        for (const CPiece& piece : player.pieces)
+        for (int index = 0; index < PiecesPerSide; ++index)
         {
+            const CPieceState& piece = match.Piece(side, index);
             if (piece.captured)
             {
                 continue;
             }
             ++standing;
-            Check(piece.square >= 0 && piece.square < BoardSquares);
-            Check(game.board[piece.square] == piece.pickName);
+            Check(IsSquare(piece.square));
+            Check(match.NameAt(piece.square) == PickNameOf(side, index));
         }
     }
     int occupied = 0;
-    for (const PickName name : game.board)
+    for (SquareIndex s = 0; s < BoardSquares; ++s)
     {
-        occupied += name != EmptySquare ? 1 : 0;
+        occupied += match.NameAt(s) != EmptySquare ? 1 : 0;
     }
     // With every standing piece on its own square, no other square may hold
     // a name: not a captured piece's, not a second copy of one.
     Check(occupied == standing);
+    Check(match.Soundness().empty());
 }
 
-// Every piece still rolling ends its roll, as drawing it long enough does.
+// The roll under way ends, as the animation ends it over time.
 void EndRolls()
 {
-    for (CPlayer& player : players)
-    {
-        for (CPiece& piece : player.pieces)
-        {
-            if (piece.rollDir != NoStep)
-            {
-                piece.CommitRoll();
-                piece.rollDir = NoStep;
-            }
-        }
-    }
+    matchSession.RollFinished();
 }
 
 void StartIn(Mode mode, uint8_t sides)
@@ -153,55 +149,68 @@ void StartIn(Mode mode, uint8_t sides)
     settings.firstPlayer = (sides >> 1) & 1;
     settings.playerNames[RedSide] = "Alice";
     settings.playerNames[GreenSide] = "Bob";
-    game.netState = network ? Connected : Idle;
+    netLink.state = network ? Connected : Idle;
     if (mode == Mode::MainMenu)
     {
         return;
     }
     // A network game starts when the other's name has come.
-    game.StartGame();
+    StartGame();
     if (mode == Mode::Won)
     {
-        game.winner = (sides >> 2) & 1;
+        // The winner has taken the other key with its last move.
+        const int winner = (sides >> 2) & 1;
+        CMatch won = CMatch::Starting(winner);
+        CPieceState key = won.Piece(1 - winner, KeyIndex);
+        key.captured = true;
+        won.SetPiece(1 - winner, KeyIndex, key);
+        won.SetWinner(winner);
+        matchSession.Replace(won);
     }
     if (mode == Mode::FallenBack)
     {
         settings.networkGame = false;
         settings.redIsLocal = true;
         settings.greenIsLocal = true;
-        game.netState = Idle;
+        matchSession.PlayAllHere();
+        netLink.state = Idle;
     }
 }
 
 // Whatever the last input left: the game closed, the connection forgotten.
 void Reset()
 {
-    if (game.mode != MainMenu)
+    if (screen.mode != MainMenu)
     {
-        game.CloseGame();
-        game.mode = MainMenu;
+        CloseGame();
     }
     CloseConnection();
-    game.winner = NoWinner;
-    game.chatLines.RemoveAll();
+    // The match, the screen and the chat lines as a new run has them.
+    ResetMatchState();
     messageLog->RemoveAll();
 }
 
 // A step or an undo by the side to move, when it is played here.
 void ActHere(uint8_t which, uint8_t how)
 {
-    if (game.mode != Playing || !SidePlayedHere(game.currentPlayer))
+    const int side = matchSession.Match().SideToMove();
+    if (screen.mode != Playing || !matchSession.PlayedHere(side))
     {
         return;
     }
-    CPlayer& mover = players[game.currentPlayer];
     if ((how & 0x10) != 0)
     {
-        game.UndoStep(false);
-        return;
+        matchSession.Submit({CommandKind::Undo, CommandOrigin::Person, side, 0, NoStep});
     }
-    mover.Select(mover.pieces[which % PiecesPerSide].pickName);
-    game.Step(static_cast<StepDir>(NextRow + how % 4));
+    else
+    {
+        matchSession.Submit(
+            {CommandKind::Select, CommandOrigin::Person, side, which % PiecesPerSide, NoStep});
+        matchSession.Submit({CommandKind::Step, CommandOrigin::Person, side, which % PiecesPerSide,
+                             static_cast<StepDir>(NextRow + how % 4)});
+    }
+    // What a frame's service does with them: messages for the other instance.
+    SendMovesMadeHere();
 }
 
 // One receive's bytes, as the connection hands them on: each whole message
@@ -209,8 +218,8 @@ void ActHere(uint8_t which, uint8_t how)
 // that fails).
 void Receive(CMessageReader& reader, Input& chunk)
 {
-    const NetState open = game.netState;
-    while (chunk.size > 0 && game.netState == open)
+    const NetState open = netLink.state;
+    while (chunk.size > 0 && netLink.state == open)
     {
         const size_t bytes = std::min(chunk.size, static_cast<size_t>(reader.SpaceLeft()));
         std::memcpy(reader.Space(), chunk.data, bytes);
@@ -219,9 +228,7 @@ void Receive(CMessageReader& reader, Input& chunk)
         chunk.size -= bytes;
         if (reader.HasMessage())
         {
-            const MessageBuffer message = reader.Take();
-            std::memcpy(game.recvBuffer, message.data(), MessageBytes);
-            game.HandleMessage();
+            HandlePeerMessage(reader.Take());
         }
     }
 }
@@ -252,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Receive(reader, chunk);
         ApplyQueuedMoves();
         EndRolls();
-        if (game.mode == Playing)
+        if (screen.mode == Playing)
         {
             CheckBoardAndPieces();
         }

@@ -3,7 +3,7 @@
 # the list of fuzz targets, the clang build of fuzz/, and the seed corpus.
 
 # Every fuzz target, by the name after fuzz_; a new target joins this list.
-FUZZ_TARGETS=(tga bmp 3ds message settings)
+FUZZ_TARGETS=(tga bmp 3ds message settings record)
 
 # The build directory; the campaign keeps one of its own, so that the
 # bounded run can build while a campaign runs.

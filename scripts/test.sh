@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sets the machine up, builds, packs the Debian package, and runs every test:
-# the ordinary build and a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, each under its own Xvfb display with Mesa's GL,
-# first by CTest (one process per test), then the whole test binary as one
-# process in shuffled order for three seeds (SHUFFLE_SEEDS), then the fuzz
-# targets for a bounded time.
+# Sets the machine up and builds, every build with warnings as errors: the
+# ordinary build, a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, a Release build (the program and the tests,
+# compiled only) and the Debian packages, built with Debian's own flags
+# (scripts/package.sh, which also compiles the tests with them, checks what
+# the packages hold and runs lintian on them). Then runs every test of the
+# first two builds, each under its own Xvfb display with Mesa's GL, first by
+# CTest (one process per test), then the whole test binary as one process in
+# shuffled order for three seeds (SHUFFLE_SEEDS), then the fuzz targets for a
+# bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Tests and benchmarks on, whatever an earlier scripts/play.sh left in the cache.
-scripts/setup.sh -DVALDORAN_TESTS=ON -DVALDORAN_BENCHMARKS=ON
+scripts/setup.sh -DVALDORAN_TESTS=ON -DVALDORAN_BENCHMARKS=ON -DVALDORAN_WERROR=ON
 
 jobs=$(nproc)
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Asan -DVALDORAN_BENCHMARKS=OFF > /dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Asan -DVALDORAN_BENCHMARKS=OFF -DVALDORAN_WERROR=ON > /dev/null
 cmake --build build-asan -j "$jobs"
 
-# The Debian package from the ordinary build, into build/package/; a test
-# checks what it holds.
-(cd build && cpack -G DEB > /dev/null)
-echo "== package: $(ls -t build/package/valdoran3d_*.deb | head -n 1)"
+# The optimisations of a Release build (-O3) see code that others do not:
+# the program and the tests must compile there too.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DVALDORAN_BENCHMARKS=OFF -DVALDORAN_WERROR=ON > /dev/null
+cmake --build build-release -j "$jobs" --target valdoran3d valdoran_tests
+
+# The Debian packages, into build-debian/package/, checked and linted.
+scripts/package.sh -DVALDORAN_TESTS=ON -DVALDORAN_WERROR=ON
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0

@@ -2,12 +2,12 @@
 #include "ai/computer_player.h"
 
 #include "common/log.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "platform/sys_thread.h"
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <thread>
@@ -18,7 +18,7 @@ namespace
 // `done`; the frame loop reads `result` only after seeing `done` and joining.
 struct SearchJob
 {
-    AiPosition position;
+    CMatch match;
     SearchResult result;
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
@@ -28,7 +28,7 @@ struct SearchJob
 enum class Phase
 {
     Idle,      // nothing under way for the side to move
-    Thinking,  // a search runs for `position`
+    Thinking,  // a search runs for the job's match
     Selecting, // the move is known; its piece is selected after a pause
     Stepping,  // the piece is selected; one step each time its roll ends
 };
@@ -39,19 +39,39 @@ struct ComputerState
     int side = RedSide;
     std::unique_ptr<SearchJob> job;       // the search under way or finished
     std::unique_ptr<SearchJob> abandoned; // a cancelled search still ending
-    AiMove move;
-    uint64_t positionHash = 0; // of the position the move was found for
+    CMove move;
+    uint64_t positionHash = 0; // of the match the move was found for
     bool stuck = false;        // the side to move in `stuckHash` has no move
     uint64_t stuckHash = 0;
     int stepsMade = 0;
     float pause = 0.0f;
     uint32_t seed = 0;
     bool seeded = false;
+    bool demonstrationWon = false; // a demonstration's match is over
+    float sinceDemonstrationWon = 0.0f;
+    // A suggestion for a person: the search under way, then its move while
+    // the position it was found for stands.
+    std::unique_ptr<SearchJob> suggestionJob;
+    bool suggestionShown = false;
+    CMove suggestion;
+    uint64_t suggestionHash = 0;
+    int suggestionSide = RedSide;
     SearchLimits limits[3] = {PlayLimits(Strength::Easy), PlayLimits(Strength::Medium),
                               PlayLimits(Strength::Hard)};
 };
 
 ComputerState state;
+
+// The pause before the selection, and the one before the first step.
+float SelectPause()
+{
+    return settings.computerPace == FastPace ? FastSelectPauseSeconds : ComputerPauseSeconds;
+}
+
+float StepPause()
+{
+    return settings.computerPace == FastPace ? FastStepPauseSeconds : ComputerPauseSeconds;
+}
 
 Strength StrengthOf(SidePlayer player)
 {
@@ -118,15 +138,18 @@ void Abandon()
 void StartSearch(int side)
 {
     auto job = std::make_unique<SearchJob>();
-    job->position = PositionFromMatch();
-    const Strength strength = StrengthOf(game.playedBy[side]);
+    job->match = matchSession.Match();
+    const Strength strength = StrengthOf(matchSession.PlayedBy(side));
     const SearchLimits limits = state.limits[static_cast<int>(strength)];
     const uint32_t seed = NextSeed();
     SearchJob* const raw = job.get();
     raw->worker = std::thread(
         [raw, strength, limits, seed]
         {
-            raw->result = ChooseMove(raw->position, strength, limits, seed, &raw->cancel);
+            // The frame loop and the GL driver go first; the search's
+            // helper threads start at this priority too.
+            SysLowerThreadPriority();
+            raw->result = ChooseMove(raw->match, strength, limits, seed, &raw->cancel);
             raw->done.store(true, std::memory_order_release);
         });
     state.job = std::move(job);
@@ -137,67 +160,67 @@ void StartSearch(int side)
 // Takes the finished search's move, if it is still the move of the match.
 void TakeResult()
 {
-    const AiPosition searched = state.job->position;
+    const uint64_t searched = state.job->match.Hash();
     const SearchResult result = state.job->result;
     Reap(state.job);
     state.phase = Phase::Idle;
-    if (PositionFromMatch().hash != searched.hash || game.currentPlayer != state.side)
+    const CMatch& match = matchSession.Match();
+    if (match.Hash() != searched || match.SideToMove() != state.side)
     {
         return; // the match moved on while it searched
     }
     if (!result.found)
     {
         // Said once: the position cannot change until the game is left.
-        if (!state.stuck || state.stuckHash != searched.hash)
+        if (!state.stuck || state.stuckHash != searched)
         {
             LogLine(state.side == RedSide ? "Red has no move left" : "Green has no move left");
         }
         state.stuck = true;
-        state.stuckHash = searched.hash;
+        state.stuckHash = searched;
         return;
     }
     state.move = result.move;
-    state.positionHash = searched.hash;
+    state.positionHash = searched;
     state.stepsMade = 0;
-    state.pause = ComputerPauseSeconds;
+    state.pause = SelectPause();
     state.phase = Phase::Selecting;
 }
 
-// The step of the move in the mover's own view, as the keys give it.
-StepDir OwnView(int side, StepDir redView)
+// The computer's command for its side: `dir` in red's view, as the move has it.
+CCommand CommandFor(CommandKind kind, StepDir dir = NoStep)
 {
-    return side == GreenSide ? OppositeDir(redView) : redView;
+    return {kind, CommandOrigin::Computer, state.side, state.move.index, dir};
 }
 
 void SelectPiece()
 {
-    if (PositionFromMatch().hash != state.positionHash)
+    if (matchSession.Match().Hash() != state.positionHash ||
+        matchSession.Submit(CommandFor(CommandKind::Select)) != StepAllowed)
     {
         state.phase = Phase::Idle;
         return;
     }
-    CPlayer& mover = players[state.side];
-    mover.Select(mover.pieces[state.move.index].pickName);
-    state.pause = ComputerPauseSeconds;
+    state.pause = StepPause();
     state.phase = Phase::Stepping;
 }
 
-// The next step once the piece is at rest; a move the match no longer
-// carries (closed, restarted, taken back) is dropped.
+// The next step once the roll of the last one has ended; a move the match no
+// longer carries (closed, restarted, taken back) is dropped.
 void StepPiece()
 {
-    CPlayer& mover = players[state.side];
-    CPiece* const piece = &mover.pieces[state.move.index];
-    if (mover.selected != piece || mover.stepCount != state.stepsMade)
+    const CMoveState& move = matchSession.Match().Move();
+    if (move.selected != state.move.index || move.stepCount != state.stepsMade)
     {
         state.phase = Phase::Idle;
         return;
     }
-    if (piece->rollDir != NoStep)
+    if (matchSession.Rolling())
     {
         return;
     }
-    if (!game.Step(OwnView(state.side, state.move.StepAt(state.stepsMade))))
+    if (matchSession.Submit(CommandFor(CommandKind::Step, state.move.StepAt(state.stepsMade))) !=
+        StepAllowed)
     {
         LogLine("The computer's move was refused");
         state.phase = Phase::Idle;
@@ -213,14 +236,59 @@ void StepPiece()
 // Whether what is under way still belongs to the match.
 bool StillWanted()
 {
-    return game.mode != MainMenu && game.winner == NoWinner && game.currentPlayer == state.side &&
-           ComputerPlaysSide(state.side);
+    const CMatch& match = matchSession.Match();
+    return screen.mode != MainMenu && !match.IsOver() && match.SideToMove() == state.side &&
+           matchSession.ComputerPlays(state.side);
+}
+// Takes a finished suggestion's move when the position still stands; a
+// suggestion shown is dropped once the position changes.
+void ServiceSuggestion()
+{
+    const CMatch& match = matchSession.Match();
+    if (state.suggestionJob != nullptr && state.suggestionJob->done.load(std::memory_order_acquire))
+    {
+        const uint64_t searched = state.suggestionJob->match.Hash();
+        const int side = state.suggestionJob->match.SideToMove();
+        const SearchResult result = state.suggestionJob->result;
+        Reap(state.suggestionJob);
+        if (result.found && match.Hash() == searched && match.SideToMove() == side)
+        {
+            state.suggestion = result.move;
+            state.suggestionHash = searched;
+            state.suggestionSide = side;
+            state.suggestionShown = true;
+        }
+    }
+    if (state.suggestionShown &&
+        (screen.mode == MainMenu || match.IsOver() || match.Hash() != state.suggestionHash ||
+         match.SideToMove() != state.suggestionSide))
+    {
+        state.suggestionShown = false;
+    }
+}
+
+// Times a won demonstration's wait; any other state ends it.
+void TimeDemonstration(float frameSeconds)
+{
+    if (DemonstrationRunning() && matchSession.Match().IsOver())
+    {
+        if (state.demonstrationWon)
+        {
+            state.sinceDemonstrationWon += frameSeconds;
+        }
+        state.demonstrationWon = true; // the wait starts with the frame that saw the win
+        return;
+    }
+    state.demonstrationWon = false;
+    state.sinceDemonstrationWon = 0.0f;
 }
 } // namespace
 
 void ServiceComputerPlayers(float frameSeconds)
 {
     Reap(state.abandoned);
+    TimeDemonstration(frameSeconds);
+    ServiceSuggestion();
     if (state.phase != Phase::Idle && !StillWanted())
     {
         Abandon();
@@ -233,17 +301,19 @@ void ServiceComputerPlayers(float frameSeconds)
         }
         return;
     }
-    // Play stops in the in-game menu and during the board's turn.
-    if (game.mode != Playing || game.boardTurning)
+    // Play stops in the in-game menu. (The board turns only between two
+    // persons' turns, never before or during the computer's.)
+    if (screen.mode != Playing)
     {
         return;
     }
-    const int side = game.currentPlayer;
+    const CMatch& match = matchSession.Match();
+    const int side = match.SideToMove();
     if (state.phase == Phase::Idle)
     {
-        const bool stuckHere = state.stuck && PositionFromMatch().hash == state.stuckHash;
-        if (ComputerPlaysSide(side) && game.winner == NoWinner && state.abandoned == nullptr &&
-            AllPiecesAtRest() && !stuckHere)
+        const bool stuckHere = state.stuck && match.Hash() == state.stuckHash;
+        if (matchSession.ComputerPlays(side) && !match.IsOver() && state.abandoned == nullptr &&
+            !matchSession.Rolling() && !stuckHere)
         {
             StartSearch(side);
         }
@@ -266,7 +336,81 @@ void ServiceComputerPlayers(float frameSeconds)
 
 bool ComputerPlayerBusy()
 {
-    return state.phase != Phase::Idle || state.abandoned != nullptr;
+    return state.phase != Phase::Idle || state.abandoned != nullptr || state.demonstrationWon ||
+           state.suggestionJob != nullptr;
+}
+
+SuggestionAnswer RequestSuggestion()
+{
+    const CMatch& match = matchSession.Match();
+    const int side = match.SideToMove();
+    if (screen.mode == MainMenu || match.IsOver() || !matchSession.PersonPlays(side))
+    {
+        return SuggestionAnswer::NotYourTurn;
+    }
+    if (match.Move().stepCount > 0)
+    {
+        return SuggestionAnswer::MoveBegun;
+    }
+    if (state.suggestionJob != nullptr || SuggestionShown(nullptr))
+    {
+        return SuggestionAnswer::Started; // under way or shown already
+    }
+    auto job = std::make_unique<SearchJob>();
+    job->match = match;
+    const SearchLimits limits = state.limits[static_cast<int>(Strength::Medium)];
+    const uint32_t seed = NextSeed();
+    SearchJob* const raw = job.get();
+    raw->worker = std::thread(
+        [raw, limits, seed]
+        {
+            SysLowerThreadPriority();
+            raw->result = ChooseMove(raw->match, Strength::Medium, limits, seed, &raw->cancel);
+            raw->done.store(true, std::memory_order_release);
+        });
+    state.suggestionJob = std::move(job);
+    return SuggestionAnswer::Started;
+}
+
+bool SuggestionPending()
+{
+    return state.suggestionJob != nullptr;
+}
+
+bool SuggestionShown(CMove* move)
+{
+    const CMatch& match = matchSession.Match();
+    if (!state.suggestionShown || match.IsOver() || match.Hash() != state.suggestionHash ||
+        match.SideToMove() != state.suggestionSide)
+    {
+        return false;
+    }
+    if (move != nullptr)
+    {
+        *move = state.suggestion;
+    }
+    return true;
+}
+
+int DemonstrationSecondsLeft()
+{
+    if (!state.demonstrationWon)
+    {
+        return 0;
+    }
+    const float left = DemonstrationRestartSeconds - state.sinceDemonstrationWon;
+    return left > 0.0f ? static_cast<int>(std::ceil(left)) : 0;
+}
+
+bool TakeDemonstrationRestart()
+{
+    if (!state.demonstrationWon || state.sinceDemonstrationWon < DemonstrationRestartSeconds)
+    {
+        return false;
+    }
+    state.demonstrationWon = false;
+    state.sinceDemonstrationWon = 0.0f;
+    return true;
 }
 
 bool ComputerThinking(int side)
@@ -274,9 +418,24 @@ bool ComputerThinking(int side)
     return state.phase == Phase::Thinking && state.side == side;
 }
 
+std::string StrengthName(SidePlayer player)
+{
+    switch (player)
+    {
+    case ComputerEasy:
+        return "Easy";
+    case ComputerMedium:
+        return "Medium";
+    case ComputerHard:
+        return "Hard";
+    default:
+        return "";
+    }
+}
+
 void StopComputerPlayers()
 {
-    for (std::unique_ptr<SearchJob>* job : {&state.job, &state.abandoned})
+    for (std::unique_ptr<SearchJob>* job : {&state.job, &state.abandoned, &state.suggestionJob})
     {
         if (*job != nullptr)
         {
@@ -287,6 +446,7 @@ void StopComputerPlayers()
     }
     state.phase = Phase::Idle;
     state.stepsMade = 0;
+    state.suggestionShown = false;
 }
 
 void ResetComputerPlayers()
@@ -297,7 +457,8 @@ void ResetComputerPlayers()
 
 bool DemonstrationRunning()
 {
-    return game.mode == Playing && ComputerPlaysSide(RedSide) && ComputerPlaysSide(GreenSide);
+    return screen.mode == Playing && matchSession.ComputerPlays(RedSide) &&
+           matchSession.ComputerPlays(GreenSide);
 }
 
 void SeedComputerPlayers(uint32_t seed)

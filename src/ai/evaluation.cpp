@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ai/evaluation.h"
 
-#include "ai/move_gen.h"
-
 #include <cstdlib>
 
 namespace
@@ -15,10 +13,10 @@ constexpr int HangingCost = 25;       // each own die under attack
 constexpr int KeyDistanceWeight = 12; // each square nearer the winning square
 constexpr int MobilityWeight = 1;
 
-int DistanceToWin(const AiPosition& position, int side)
+int DistanceToWin(const CMatch& match, int side)
 {
-    const AiPiece& key = KeyOf(position, side);
-    if (key.square == OffBoard)
+    const CPieceState& key = match.Piece(side, KeyIndex);
+    if (key.captured)
     {
         return BoardRows + BoardColumns;
     }
@@ -27,12 +25,12 @@ int DistanceToWin(const AiPosition& position, int side)
            std::abs(key.square % BoardColumns - goal % BoardColumns);
 }
 
-int DiceOnBoard(const AiPosition& position, int side)
+int DiceOnBoard(const CMatch& match, int side)
 {
     int count = 0;
     for (int index = 0; index < PiecesPerSide; ++index)
     {
-        count += index != KeyIndex && position.pieces[side][index].square != OffBoard;
+        count += index != KeyIndex && !match.Piece(side, index).captured;
     }
     return count;
 }
@@ -44,29 +42,31 @@ bool Targets(const Reach& reach, int square)
 }
 
 // The own dice that the other side's moves end on.
-int Hanging(const AiPosition& position, int side, const Reach& otherReach)
+int Hanging(const CMatch& match, int side, const Reach& otherReach)
 {
     int count = 0;
     for (int index = 0; index < PiecesPerSide; ++index)
     {
-        const int square = position.pieces[side][index].square;
-        count += index != KeyIndex && square != OffBoard && Targets(otherReach, square);
+        const CPieceState& piece = match.Piece(side, index);
+        count += index != KeyIndex && !piece.captured && Targets(otherReach, piece.square);
     }
     return count;
 }
 } // namespace
 
-Reach ReachOf(const AiPosition& position, int side)
+Reach ReachOf(const CMatch& match, int side)
 {
-    AiPosition asMover = position;
-    asMover.sideToMove = static_cast<int8_t>(side);
-    AiMoveList list;
-    GenerateMoves(asMover, &list);
+    // Kept from call to call: a fresh list would clear its whole array at
+    // every leaf of the search. One per thread, as the search's helpers run
+    // beside it.
+    thread_local CMoveList list;
+    list.count = 0;
+    GenerateMovesFor(match, side, &list);
     Reach reach;
     reach.moves = list.count;
     for (int i = 0; i < list.count; ++i)
     {
-        const AiMove& move = list.moves[i];
+        const CMove& move = list.moves[i];
         reach.wins = reach.wins || move.wins;
         if (move.to < 64)
         {
@@ -80,7 +80,7 @@ Reach ReachOf(const AiPosition& position, int side)
         {
             continue;
         }
-        if (CellIndex(position.board[move.to]) == KeyIndex)
+        if (IndexOfName(match.NameAt(move.to)) == KeyIndex)
         {
             ++reach.keyAttackers;
         }
@@ -92,15 +92,15 @@ Reach ReachOf(const AiPosition& position, int side)
     return reach;
 }
 
-int Evaluate(const AiPosition& position)
+int Evaluate(const CMatch& match)
 {
-    const int us = position.sideToMove;
+    const int us = match.SideToMove();
     const int them = 1 - us;
-    if (position.winner != NobodyWon)
+    if (match.IsOver())
     {
-        return position.winner == us ? WinScore : -WinScore;
+        return match.Winner() == us ? WinScore : -WinScore;
     }
-    const Reach ours = ReachOf(position, us);
+    const Reach ours = ReachOf(match, us);
     if (ours.wins)
     {
         return WinScore - 1; // made with the next move
@@ -109,16 +109,16 @@ int Evaluate(const AiPosition& position)
     {
         return -WinScore + 1; // a side that cannot move can never move again
     }
-    const Reach theirs = ReachOf(position, them);
-    int score = DieValue * (DiceOnBoard(position, us) - DiceOnBoard(position, them));
+    const Reach theirs = ReachOf(match, them);
+    int score = DieValue * (DiceOnBoard(match, us) - DiceOnBoard(match, them));
     if (theirs.wins)
     {
         score -= KeyThreatCost +
                  KeyAttackerCost * (theirs.keyAttackers > 1 ? theirs.keyAttackers - 1 : 0);
     }
     score += ours.bestCapture * CaptureChance / DieValue;
-    score -= HangingCost * Hanging(position, us, theirs);
-    score += KeyDistanceWeight * (DistanceToWin(position, them) - DistanceToWin(position, us));
+    score -= HangingCost * Hanging(match, us, theirs);
+    score += KeyDistanceWeight * (DistanceToWin(match, them) - DistanceToWin(match, us));
     score += MobilityWeight * (ours.moves - theirs.moves);
     return score;
 }

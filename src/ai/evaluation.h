@@ -4,7 +4,7 @@
 // takes, a loss the negative.
 #pragma once
 
-#include "ai/position.h"
+#include "game/move_gen.h"
 
 constexpr int WinScore = 1000000;
 constexpr int WinThreshold = WinScore - 1000; // scores beyond are wins or losses found
@@ -18,7 +18,7 @@ constexpr int WinThreshold = WinScore - 1000; // scores beyond are wins or losse
 //   lose one of those attacked;
 // - each key's distance to its winning square;
 // - mobility: the number of complete moves of each side.
-int Evaluate(const AiPosition& position);
+int Evaluate(const CMatch& match);
 
 // What one side's moves reach, for the evaluation and move ordering.
 struct Reach
@@ -31,5 +31,5 @@ struct Reach
     uint8_t targetsHigh = 0; // squares 64..71
 };
 
-// The reach of `side`'s pieces in the position, whoever is to move.
-Reach ReachOf(const AiPosition& position, int side);
+// The reach of `side`'s pieces in the match, whoever is to move.
+Reach ReachOf(const CMatch& match, int side);

@@ -1,33 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ai/hints.h"
 
-#include "game/game.h"
-#include "game/player.h"
+#include "common/match_state.h"
 
-bool SelectedMoveEnds(MoveEnd ends[BoardSquares])
+bool SelectedMoveEnds(const CMatchSession& session, MoveEnd ends[BoardSquares])
 {
     for (int s = 0; s < BoardSquares; ++s)
     {
         ends[s] = MoveEnd::None;
     }
-    const int side = game.currentPlayer;
-    if ((side != RedSide && side != GreenSide) || game.winner != NoWinner || !PersonPlaysSide(side))
+    const CMatch& match = session.Match();
+    const int side = match.SideToMove();
+    const int selected = match.Move().selected;
+    if (match.IsOver() || !session.PersonPlays(side) || selected < 0 ||
+        selected >= PiecesPerSide || match.Piece(side, selected).captured)
     {
         return false;
     }
-    const CPlayer& mover = players[side];
-    const CPiece* const piece = mover.selected;
-    if (piece == nullptr || piece->captured)
-    {
-        return false;
-    }
-    MoveInProgress move;
-    move.index = static_cast<int>(piece - mover.pieces);
-    // A roll under way already holds its target square on the board.
-    move.square = piece->square + SquareOffset(piece->rollDir);
-    move.stepsLeft = mover.movesLeft;
-    move.last = game.LastDirection(mover);
-    move.segments = mover.segmentCount;
-    MoveEnds(PositionFromMatch(), move, ends);
+    MoveEnds(match, ends);
     return true;
+}
+
+bool SelectedMoveEnds(MoveEnd ends[BoardSquares])
+{
+    return SelectedMoveEnds(matchSession, ends);
 }

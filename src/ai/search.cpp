@@ -32,7 +32,7 @@ enum Bound : uint8_t
 
 // A move as 16 bits: piece index, the two directions, the two lengths.
 // Never 0 for a move (its first direction is 1 to 4); 0 stands for none.
-uint16_t PackMove(const AiMove& move)
+uint16_t PackMove(const CMove& move)
 {
     return static_cast<uint16_t>(move.index | move.first << 4 | move.second << 7 |
                                  move.firstLength << 10 | move.secondLength << 13);
@@ -87,6 +87,15 @@ void Store(TableSlot& slot, uint64_t hash, const TableEntry& entry)
     slot.check.store(hash ^ data, std::memory_order_relaxed);
 }
 
+// The match after the side to move makes `move`: every node of the search
+// is a copy of its parent with one move played.
+CMatch Played(const CMatch& match, const CMove& move)
+{
+    CMatch next = match;
+    next.Play(move);
+    return next;
+}
+
 // Win scores count plies from the root; in the table they count from the
 // position stored, so a transposition found at another ply reads right.
 int ToTable(int score, int ply)
@@ -118,9 +127,23 @@ class Searcher
   public:
     explicit Searcher(SearchControl& control) : control(control) {}
 
-    int Negamax(const AiPosition& position, int depth, int alpha, int beta, int ply);
+    // The move list of the node at `ply`, kept for the whole search so that
+    // no node clears a fresh one; a list's place never moves while the
+    // nodes below it use theirs.
+    CMoveList& ListAt(int ply)
+    {
+        while (static_cast<int>(lists.size()) <= ply)
+        {
+            lists.push_back(std::make_unique<CMoveList>());
+        }
+        CMoveList& list = *lists[ply];
+        list.count = 0;
+        return list;
+    }
+
+    int Negamax(const CMatch& match, int depth, int alpha, int beta, int ply);
     // `first` (packed, 0 for none) goes first.
-    void OrderMoves(const AiPosition& position, AiMoveList& list, uint16_t first);
+    void OrderMoves(const CMatch& match, CMoveList& list, uint16_t first);
     bool Stopped() const { return control.stop.load(std::memory_order_relaxed); }
     void CountNode();
     void FlushNodes();
@@ -129,8 +152,9 @@ class Searcher
     SearchControl& control;
     int history[2][PiecesPerSide][BoardSquares] = {};
     uint64_t localNodes = 0;
+    std::vector<std::unique_ptr<CMoveList>> lists;
 
-    int Leaf(const AiPosition& position, int ply) const;
+    int Leaf(const CMatch& match, int ply) const;
 };
 
 void Searcher::FlushNodes()
@@ -156,19 +180,19 @@ void Searcher::CountNode()
     }
 }
 
-int Searcher::Leaf(const AiPosition& position, int ply) const
+int Searcher::Leaf(const CMatch& match, int ply) const
 {
-    const int score = Evaluate(position);
+    const int score = Evaluate(match);
     return FromTable(score, ply);
 }
 
-void Searcher::OrderMoves(const AiPosition& position, AiMoveList& list, uint16_t first)
+void Searcher::OrderMoves(const CMatch& match, CMoveList& list, uint16_t first)
 {
-    const int side = position.sideToMove;
+    const int side = match.SideToMove();
     int keys[MaxMoves];
     for (int i = 0; i < list.count; ++i)
     {
-        const AiMove& move = list.moves[i];
+        const CMove& move = list.moves[i];
         int key = history[side][move.index][move.to];
         if (move.captures)
         {
@@ -188,7 +212,7 @@ void Searcher::OrderMoves(const AiPosition& position, AiMoveList& list, uint16_t
     // ordered by piece already.
     for (int i = 1; i < list.count; ++i)
     {
-        const AiMove move = list.moves[i];
+        const CMove move = list.moves[i];
         const int key = keys[i];
         int j = i - 1;
         while (j >= 0 && keys[j] < key)
@@ -202,7 +226,7 @@ void Searcher::OrderMoves(const AiPosition& position, AiMoveList& list, uint16_t
     }
 }
 
-int Searcher::Negamax(const AiPosition& position, int depth, int alpha, int beta, int ply)
+int Searcher::Negamax(const CMatch& match, int depth, int alpha, int beta, int ply)
 {
     CountNode();
     if (Stopped())
@@ -211,10 +235,11 @@ int Searcher::Negamax(const AiPosition& position, int depth, int alpha, int beta
     }
     if (depth <= 0)
     {
-        return Leaf(position, ply);
+        return Leaf(match, ply);
     }
-    TableSlot& slot = control.Slot(position.hash);
-    const TableEntry entry = Probe(slot, position.hash);
+    const uint64_t hash = match.Hash();
+    TableSlot& slot = control.Slot(hash);
+    const TableEntry entry = Probe(slot, hash);
     if (entry.bound != NoEntry)
     {
         const int stored = FromTable(entry.score, ply);
@@ -225,23 +250,23 @@ int Searcher::Negamax(const AiPosition& position, int depth, int alpha, int beta
             return stored;
         }
     }
-    AiMoveList list;
-    GenerateMoves(position, &list);
+    CMoveList& list = ListAt(ply);
+    GenerateMoves(match, &list);
     if (list.count == 0)
     {
         return -WinScore + ply; // a side that cannot move has lost the game
     }
-    OrderMoves(position, list, entry.best);
+    OrderMoves(match, list, entry.best);
 
     const int originalAlpha = alpha;
     int best = -Infinity;
-    AiMove bestMove = list.moves[0];
+    CMove bestMove = list.moves[0];
     for (int i = 0; i < list.count; ++i)
     {
-        const AiMove& move = list.moves[i];
-        const int score =
-            move.wins ? WinScore - ply - 1
-                      : -Negamax(ApplyMove(position, move), depth - 1, -beta, -alpha, ply + 1);
+        const CMove& move = list.moves[i];
+        const int score = move.wins
+                              ? WinScore - ply - 1
+                              : -Negamax(Played(match, move), depth - 1, -beta, -alpha, ply + 1);
         if (Stopped())
         {
             return 0;
@@ -259,7 +284,7 @@ int Searcher::Negamax(const AiPosition& position, int depth, int alpha, int beta
         {
             if (!move.captures)
             {
-                history[position.sideToMove][move.index][move.to] += depth * depth;
+                history[match.SideToMove()][move.index][move.to] += depth * depth;
             }
             break;
         }
@@ -269,7 +294,7 @@ int Searcher::Negamax(const AiPosition& position, int depth, int alpha, int beta
     stored.score = ToTable(best, ply);
     stored.depth = depth;
     stored.bound = best >= beta ? Lower : best <= originalAlpha ? Upper : Exact;
-    Store(slot, position.hash, stored);
+    Store(slot, hash, stored);
     return best;
 }
 
@@ -278,7 +303,7 @@ int Searcher::Negamax(const AiPosition& position, int depth, int alpha, int beta
 struct RootState
 {
     std::mutex lock;
-    AiMoveList moves;
+    CMoveList moves;
     std::atomic<int> next{0};
     std::atomic<int> alpha{-Infinity};
     int bestScore = -Infinity;
@@ -286,23 +311,39 @@ struct RootState
     bool firstDone = false; // the move of the last iteration has its score
 };
 
-// Searches root moves taken in turn from `root` until none is left; the
-// first one is searched by the caller alone before the others are shared.
-void SearchRootMoves(Searcher& searcher, const AiPosition& position, RootState& root, int depth,
-                     int last)
+// Takes the next root move up to `last` off the shared counter: its index,
+// or -1 when none is left. A move past `last` stays on the counter for the
+// next caller.
+int TakeRootMove(RootState& root, int last)
+{
+    int i = root.next.load();
+    do
+    {
+        if (i > last)
+        {
+            return -1;
+        }
+    } while (!root.next.compare_exchange_weak(i, i + 1));
+    return i;
+}
+
+// Searches root moves up to `last` taken in turn from `root` until none is
+// left; the first one is searched by the caller alone before the others are
+// shared.
+void SearchRootMoves(Searcher& searcher, const CMatch& match, RootState& root, int depth, int last)
 {
     for (;;)
     {
-        const int i = root.next.fetch_add(1);
-        if (i > last || searcher.Stopped())
+        const int i = TakeRootMove(root, last);
+        if (i < 0 || searcher.Stopped())
         {
             return;
         }
-        const AiMove& move = root.moves.moves[i];
+        const CMove& move = root.moves.moves[i];
         const int alpha = root.alpha.load();
-        const int score = move.wins ? WinScore - 1
-                                    : -searcher.Negamax(ApplyMove(position, move), depth - 1,
-                                                        -Infinity, -alpha, 1);
+        const int score =
+            move.wins ? WinScore - 1
+                      : -searcher.Negamax(Played(match, move), depth - 1, -Infinity, -alpha, 1);
         if (searcher.Stopped())
         {
             return;
@@ -327,7 +368,7 @@ void SearchRootMoves(Searcher& searcher, const AiPosition& position, RootState& 
 // One iteration at `depth` over the ordered root moves, with `helpers` more
 // threads once the first move has been searched. True when it completed;
 // otherwise `root` holds what was found before the stop.
-bool SearchIteration(std::vector<Searcher>& searchers, const AiPosition& position, RootState& root,
+bool SearchIteration(std::vector<Searcher>& searchers, const CMatch& match, RootState& root,
                      int depth)
 {
     root.next.store(0);
@@ -335,14 +376,14 @@ bool SearchIteration(std::vector<Searcher>& searchers, const AiPosition& positio
     root.bestScore = -Infinity;
     root.bestIndex = -1;
     root.firstDone = false;
-    SearchRootMoves(searchers[0], position, root, depth, 0);
+    SearchRootMoves(searchers[0], match, root, depth, 0);
     std::vector<std::thread> helpers;
     for (size_t t = 1; t < searchers.size(); ++t)
     {
-        helpers.emplace_back(SearchRootMoves, std::ref(searchers[t]), std::cref(position),
+        helpers.emplace_back(SearchRootMoves, std::ref(searchers[t]), std::cref(match),
                              std::ref(root), depth, root.moves.count - 1);
     }
-    SearchRootMoves(searchers[0], position, root, depth, root.moves.count - 1);
+    SearchRootMoves(searchers[0], match, root, depth, root.moves.count - 1);
     for (std::thread& helper : helpers)
     {
         helper.join();
@@ -374,7 +415,7 @@ SearchLimits PlayLimits(Strength strength)
     return limits;
 }
 
-SearchResult SearchMove(const AiPosition& position, const SearchLimits& limits,
+SearchResult SearchMove(const CMatch& match, const SearchLimits& limits,
                         const std::atomic<bool>* cancel)
 {
     SearchResult result;
@@ -384,7 +425,7 @@ SearchResult SearchMove(const AiPosition& position, const SearchLimits& limits,
     control.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                           std::chrono::duration<double>(limits.seconds));
     RootState root;
-    GenerateMoves(position, &root.moves);
+    GenerateMoves(match, &root.moves);
     if (root.moves.count == 0)
     {
         return result;
@@ -409,8 +450,8 @@ SearchResult SearchMove(const AiPosition& position, const SearchLimits& limits,
     }
     for (int depth = 1; depth <= limits.maxDepth; ++depth)
     {
-        searchers[0].OrderMoves(position, root.moves, depth > 1 ? PackMove(result.move) : 0);
-        const bool completed = SearchIteration(searchers, position, root, depth);
+        searchers[0].OrderMoves(match, root.moves, depth > 1 ? PackMove(result.move) : 0);
+        const bool completed = SearchIteration(searchers, match, root, depth);
         // An unfinished iteration counts once its first move, the best of
         // the last one, has been searched: whatever beat it is better.
         if ((completed || root.firstDone) && root.bestIndex >= 0)
@@ -432,19 +473,18 @@ SearchResult SearchMove(const AiPosition& position, const SearchLimits& limits,
     return result;
 }
 
-SearchResult EasyMove(const AiPosition& position, uint32_t seed)
+SearchResult EasyMove(const CMatch& match, uint32_t seed)
 {
     SearchResult result;
-    AiMoveList list;
-    GenerateMoves(position, &list);
+    CMoveList list;
+    GenerateMoves(match, &list);
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> noise(0, EasyNoise);
     int best = -Infinity - EasyNoise;
     for (int i = 0; i < list.count; ++i)
     {
-        const AiMove& move = list.moves[i];
-        const int score =
-            move.wins ? Infinity : -Evaluate(ApplyMove(position, move)) + noise(random);
+        const CMove& move = list.moves[i];
+        const int score = move.wins ? Infinity : -Evaluate(Played(match, move)) + noise(random);
         ++result.nodes;
         if (score > best)
         {
@@ -458,12 +498,12 @@ SearchResult EasyMove(const AiPosition& position, uint32_t seed)
     return result;
 }
 
-SearchResult ChooseMove(const AiPosition& position, Strength strength, const SearchLimits& limits,
+SearchResult ChooseMove(const CMatch& match, Strength strength, const SearchLimits& limits,
                         uint32_t seed, const std::atomic<bool>* cancel)
 {
     if (strength == Strength::Easy)
     {
-        return EasyMove(position, seed);
+        return EasyMove(match, seed);
     }
-    return SearchMove(position, limits, cancel);
+    return SearchMove(match, limits, cancel);
 }

@@ -3,12 +3,12 @@
 // iterative deepening, move ordering (wins, the best move of the last
 // iteration and of the transposition table, captures, then the history of
 // moves that cut off), and a transposition table keyed by the position's
-// hash. It works on its own copy of the position, so it may run on a worker
+// hash. It works on its own copy of the match, so it may run on a worker
 // thread while the match goes on; with two threads the moves at the root are
 // shared between them.
 #pragma once
 
-#include "ai/move_gen.h"
+#include "game/move_gen.h"
 
 #include <atomic>
 #include <cstdint>
@@ -38,7 +38,7 @@ SearchLimits PlayLimits(Strength strength);
 
 struct SearchResult
 {
-    AiMove move;
+    CMove move;
     bool found = false; // false only when the side to move has no legal move
     int depth = 0;      // the deepest iteration completed
     uint64_t nodes = 0;
@@ -48,17 +48,17 @@ struct SearchResult
 // The best move by the search within the limits: that of the deepest
 // iteration completed, or of the one under way if it already beat it. A win
 // at once is taken at once.
-SearchResult SearchMove(const AiPosition& position, const SearchLimits& limits,
+SearchResult SearchMove(const CMatch& match, const SearchLimits& limits,
                         const std::atomic<bool>* cancel = nullptr);
 
 // Easy: one ply ahead. A move that wins at once is always taken; otherwise
-// each move's position is evaluated and a random amount of up to
+// each move's match is evaluated and a random amount of up to
 // EasyNoise (from `seed`) is added, so that Easy errs like a beginner in
 // quiet positions but never leaves its key to be taken when it can help it.
 constexpr int EasyNoise = 90;
-SearchResult EasyMove(const AiPosition& position, uint32_t seed);
+SearchResult EasyMove(const CMatch& match, uint32_t seed);
 
 // The move of a strength: Easy by EasyMove, Medium and Hard by SearchMove
 // within `limits` (PlayLimits in play, fixed depths in tests).
-SearchResult ChooseMove(const AiPosition& position, Strength strength, const SearchLimits& limits,
+SearchResult ChooseMove(const CMatch& match, Strength strength, const SearchLimits& limits,
                         uint32_t seed, const std::atomic<bool>* cancel = nullptr);

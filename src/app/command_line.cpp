@@ -3,6 +3,7 @@
 
 #include "app/game_dialog.h"
 #include "app/settings_file.h"
+#include "game/board.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,9 +15,6 @@
 
 namespace
 {
-constexpr int32_t RedSide = 0;
-constexpr int32_t GreenSide = 1;
-
 // The arguments still to read, and the value of the option at hand.
 class ArgumentReader
 {
@@ -234,6 +232,12 @@ const OptionRule Options[] = {
                     : Refused("--name", "1 to " + std::to_string(NameLength) + " characters",
                               *value);
      }},
+    {"--mute", ValueKind::None, "",
+     [](const OptionValue&, CommandLine& line)
+     {
+         line.mute = true;
+         return Accepted();
+     }},
     {"--log-file", ValueKind::Required, "a file",
      [](const OptionValue& value, CommandLine& line)
      {
@@ -343,13 +347,17 @@ void ApplyCommandLine(const CommandLine& line, CSettings& record)
     {
         record.SetPlayerName(record.redIsLocal ? RedSide : GreenSide, line.name.c_str());
     }
+    if (line.mute)
+    {
+        record.soundMuted = true;
+    }
 }
 
 std::string ShortUsageText()
 {
     return "Usage: valdoran3d [--windowed | --fullscreen] [--resolution WxH] [--settings]\n"
            "                 [--host [PORT] | --join ADDRESS[:PORT]] [--name NAME]\n"
-           "                 [--log-file PATH] [--help] [--version]\n";
+           "                 [--mute] [--log-file PATH] [--help] [--version]\n";
 }
 
 std::string UsageText()
@@ -367,6 +375,7 @@ std::string UsageText()
            "  --host [PORT]         host a network game at once (port 7777)\n"
            "  --join ADDRESS[:PORT] join the network game hosted at ADDRESS at once\n"
            "  --name NAME           the local player's name, at most 10 characters\n"
+           "  --mute                switch the sound off (M or \"sound on\" turns it on)\n"
            "  --log-file PATH       also append the message log to PATH\n"
            "  --help                show this text\n"
            "  --version             show the version\n";

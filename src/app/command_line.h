@@ -43,6 +43,7 @@ struct CommandLine
     bool setName = false;
     std::string name;    // --name
     std::string logFile; // --log-file; empty for none
+    bool mute = false;   // --mute
 };
 
 // Reads argv[1..argc-1]. Options that take a value accept it as the next
@@ -52,7 +53,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // Puts the options into `record`: the display fields, and for --host or
 // --join a network game on the local side remembered (red when the game was
-// local), the host's side moving first; --name names the local side. (The
+// local), the host's side moving first; --name names the local side; --mute
+// switches the sound off. (The
 // entry point then starts a game asked for with --host or --join at once.)
 void ApplyCommandLine(const CommandLine& line, CSettings& record);
 

@@ -2,13 +2,19 @@
 #include "app/console_commands.h"
 
 #include "app/game_dialog.h"
+#include "app/match_autosave.h"
+#include "app/settings_file.h"
 #include "app/speed_test.h"
+#include "audio/sound_player.h"
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "gpu/shader_program.h"
 #include "net/connection.h"
+#include "net/message_handler.h"
 #include "platform/sys_events.h"
+#include "render/view_placement.h"
 #include "ui/console.h"
 #include "ui/frame_rate.h"
 
@@ -23,7 +29,7 @@ bool exitAsked = false;
 
 void Exit()
 {
-    if (game.mode != MainMenu && !exitAsked)
+    if (screen.mode != MainMenu && !exitAsked)
     {
         exitAsked = true;
         LogLine(ExitQuestion);
@@ -33,13 +39,36 @@ void Exit()
     SysPostQuit(0);
 }
 
-void Reflections()
+// What "on", "off" or nothing asks of a setting that is `now`: the new
+// value, or false in `understood` when the word is neither (the log says so).
+bool OnOffArgument(const char* command, const std::string& argument, bool now, bool* understood)
 {
-    settings.reflections = true;
-    LogLine("Reflections on");
+    *understood = true;
+    if (argument.empty())
+    {
+        return !now;
+    }
+    if (argument == "on" || argument == "off")
+    {
+        return argument == "on";
+    }
+    *understood = false;
+    LogLine(std::string(command) + " takes on or off, or nothing to switch it: not " + argument);
+    return now;
 }
 
-const char* ShadingName(int mode)
+void Reflections(const std::string& argument)
+{
+    bool understood = false;
+    settings.reflections =
+        OnOffArgument("reflections", argument, settings.reflections, &understood);
+    if (understood)
+    {
+        LogLine(settings.reflections ? "Reflections on" : "Reflections off");
+    }
+}
+
+const char* ShadingName(ShaderMode mode)
 {
     switch (mode)
     {
@@ -54,7 +83,7 @@ const char* ShadingName(int mode)
 
 // The shading commands; without the GL extensions shaderMode stays 0 and
 // shadows off (the frame relies on it), and the log says why.
-bool ChooseShading(int mode)
+bool ChooseShading(ShaderMode mode)
 {
     if (!SelectShaderMode(mode))
     {
@@ -86,21 +115,40 @@ void NormalMap()
     ChooseShading(NormalMapMode);
 }
 
-// Shadows need a program: in fixed-function lighting this also does what
-// "phong" does.
-void Shadows()
+// Shadows need a program: switched on in fixed-function lighting, this
+// also does what "phong" does, and the answer says so.
+void Shadows(const std::string& argument)
 {
     if (!settings.glExtensions)
     {
         LogLine(NoShaderSupportText);
         return;
     }
-    settings.shadows = true;
-    LogLine("Shadows on");
+    bool understood = false;
+    const bool on = OnOffArgument("shadows", argument, settings.shadows, &understood);
+    if (!understood)
+    {
+        return;
+    }
+    if (!on)
+    {
+        settings.shadows = false;
+        LogLine("Shadows off");
+        return;
+    }
     if (settings.shaderMode == FixedFunctionMode)
     {
-        ChooseShading(PhongMode);
+        if (!SelectShaderMode(PhongMode))
+        {
+            LogLine(NoShaderSupportText);
+            return;
+        }
+        settings.shadows = true;
+        LogLine("Shadows on, and the lighting per pixel (phong): shadows need it");
+        return;
     }
+    settings.shadows = true;
+    LogLine("Shadows on");
 }
 
 void FpsOn()
@@ -129,20 +177,33 @@ void HideMoves()
     LogLine("Move marks hidden");
 }
 
+// How quickly the computer plays out its moves, as in the game settings.
+void PaceNormal()
+{
+    settings.computerPace = NormalPace;
+    LogLine("The computer plays at a normal pace");
+}
+
+void PaceFast()
+{
+    settings.computerPace = FastPace;
+    LogLine("The computer plays fast");
+}
+
 void Home()
 {
-    if (game.mode == MainMenu)
+    if (screen.mode == MainMenu)
     {
         LogLine("No match is running");
         return;
     }
-    game.ReturnCamera();
-    LogLine("Camera back behind " + settings.GetPlayerName(game.viewSide));
+    ReturnCameraToViewSide();
+    LogLine("Camera back behind " + settings.GetPlayerName(ViewSide()));
 }
 
 void CloseConnectionCommand()
 {
-    if (game.netState == Idle)
+    if (netLink.state == Idle)
     {
         LogLine("No connection is open");
         return;
@@ -151,6 +212,19 @@ void CloseConnectionCommand()
 }
 
 void Help();
+
+void Resume()
+{
+    if (screen.mode != MainMenu)
+    {
+        LogLine("A match is running; resume from the main menu");
+        return;
+    }
+    if (!ResumeSavedMatch())
+    {
+        LogLine("No saved match to resume");
+    }
+}
 
 // The console is closed while the test draws, so it measures the scene and
 // not the panel, and opened again to show the figures.
@@ -168,11 +242,57 @@ void SpeedTest()
     }
 }
 
+// "sound": the sound's state; "sound on", "sound off", or "sound VOLUME"
+// (the master volume, 0 to 100, which also turns the sound on).
+void Sound()
+{
+    LogLine(SoundStatusText());
+}
+
+// Unmutes; without a device, tries to open one again: one may have come
+// since the start, or come back.
+void TurnSoundOn()
+{
+    SetSoundMuted(false);
+    if (!SoundDeviceOpen())
+    {
+        StartSound();
+    }
+}
+
+void SoundWith(const std::string& argument)
+{
+    int64_t volume = 0;
+    if (argument == "on")
+    {
+        TurnSoundOn();
+    }
+    else if (argument == "off")
+    {
+        SetSoundMuted(true);
+    }
+    else if (ReadSettingNumber(argument, 0, MaxVolume, &volume))
+    {
+        settings.masterVolume = static_cast<int32_t>(volume);
+        TurnSoundOn();
+    }
+    else
+    {
+        LogLine("sound takes on, off or a volume from 0 to 100");
+        return;
+    }
+    LogLine(SoundStatusText());
+}
+
 struct ConsoleCommand
 {
     const char* name;
     const char* help; // one line for "help"
     void (*run)();
+    // When set, "name ARGUMENT" runs this with the argument in lower case;
+    // a command without `run` runs it with an empty word too (on or off
+    // switches, nothing toggles).
+    void (*runWith)(const std::string& argument) = nullptr;
 };
 
 // One line per command.
@@ -182,15 +302,21 @@ constexpr ConsoleCommand Commands[] = {
     {"glstandard", "fixed-function lighting, without shadows", GlStandard},
     {"phong", "per-pixel lighting", Phong},
     {"normalmap", "per-pixel lighting with normal maps", NormalMap},
-    {"shadows", "shadows on (with per-pixel lighting)", Shadows},
-    {"reflections", "reflections of the pieces in the board on", Reflections},
+    {"shadows", "shadows on or off, or switched (on brings per-pixel lighting)", nullptr, Shadows},
+    {"reflections", "reflections of the pieces in the board on or off, or switched", nullptr,
+     Reflections},
     {"home", "the camera back behind your side (key Home)", Home},
     {"close connection", "end the network connection", CloseConnectionCommand},
     {"fpson", "show the frame rate", FpsOn},
     {"fpsoff", "hide the frame rate", FpsOff},
     {"showmoves", "mark where the selected die can go", ShowMoves},
     {"hidemoves", "no marks of where the selected die can go", HideMoves},
+    {"resume", "go on with the saved match (the main menu's Resume)", Resume},
+    {"pace normal", "the computer pauses as a person would before its moves", PaceNormal},
+    {"pace fast", "the computer plays its moves with short pauses", PaceFast},
     {"speedtest", "each shading a moment, its frames a second, and a suggestion", SpeedTest},
+    {"sound", "on, off or a volume 0-100 (alone: the sound's state; key M mutes)", Sound,
+     SoundWith},
 };
 
 // The log shows its newest line at the bottom: the list is added in order.
@@ -222,13 +348,35 @@ std::string LowerCase(std::string text)
     return text;
 }
 
-const ConsoleCommand* FindCommand(const std::string& command)
+// The command named by the whole text, or one that takes an argument and
+// is named by the text before its first space; `argument` is then the rest.
+const ConsoleCommand* FindCommand(const std::string& command, std::string* argument)
 {
     const std::string wanted = LowerCase(command);
+    argument->clear();
     for (const ConsoleCommand& entry : Commands)
     {
         if (wanted == entry.name)
         {
+            return &entry;
+        }
+        const std::string name = std::string(entry.name) + " ";
+        if (entry.runWith != nullptr && wanted.size() > name.size() &&
+            wanted.compare(0, name.size(), name) == 0)
+        {
+            const size_t start = wanted.find_first_not_of(' ', name.size());
+            *argument = start == std::string::npos ? std::string() : wanted.substr(start);
+            return &entry;
+        }
+    }
+    const size_t space = wanted.find(' ');
+    for (const ConsoleCommand& entry : Commands)
+    {
+        if (entry.runWith != nullptr && space != std::string::npos &&
+            wanted.compare(0, space, entry.name) == 0)
+        {
+            const size_t start = wanted.find_first_not_of(' ', space);
+            *argument = start == std::string::npos ? std::string() : wanted.substr(start);
             return &entry;
         }
     }
@@ -239,11 +387,16 @@ const ConsoleCommand* FindCommand(const std::string& command)
 void ExecuteCommand(std::string text)
 {
     LogLine(std::string(CConsole::Prompt) + text);
-    const ConsoleCommand* const command = FindCommand(CommandWord(text));
+    std::string argument;
+    const ConsoleCommand* const command = FindCommand(CommandWord(text), &argument);
     const bool answeringExit = exitAsked;
     if (command == nullptr)
     {
         LogLine("Unrecognized command: " + text + " (type help for the list)");
+    }
+    else if (command->runWith != nullptr && (!argument.empty() || command->run == nullptr))
+    {
+        command->runWith(argument);
     }
     else
     {
@@ -270,7 +423,13 @@ void SendChatLine(std::string text)
 {
     if (settings.networkGame && !text.empty())
     {
-        game.chatLines.AddLine("[" + settings.GetPlayerName(LocalSide()) + "] " + text);
+        // Appended in turn: "[" + name makes GCC 12 warn of an overlapping
+        // copy that cannot happen (-Wrestrict).
+        std::string line = "[";
+        line += settings.GetPlayerName(LocalSide());
+        line += "] ";
+        line += text;
+        netStatus.chatLines.AddLine(line);
         SendChatText(text);
     }
     if (chatBox != nullptr)

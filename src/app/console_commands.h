@@ -12,10 +12,12 @@
 // "/" splits off an argument, which no command uses: the command is the
 // text before the character that precedes the last "/", so "exit /now"
 // runs "exit" and "exit/now" runs "exi". Matching takes the whole command
-// in any letter case; an unknown command adds "Unrecognized command: "
-// with what was typed. "exit" during a match asks first: only an "exit"
-// as the next command leaves. An open game settings dialog is brought in
-// line with what the command changed.
+// in any letter case; a command that takes an argument ("sound 50") is
+// named by the word before the first space, the rest its argument. An
+// unknown command adds "Unrecognized command: " with what was typed.
+// "exit" during a match asks first: only an "exit" as the next command
+// leaves. An open game settings dialog is brought in line with what the
+// command changed.
 void ExecuteCommand(std::string text);
 
 // Forgets an unanswered "exit" question (a fresh program state).

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the program's data folders (Assets/, Shaders/, Avatars/) are: beside
-// the program in the build tree, or in the installed prefix's
+// Where the program's data folders (Assets/, Shaders/, Avatars/, Sounds/)
+// are: beside the program in the build tree, or in the installed prefix's
 // share/valdoran3d/, found relative to the program so that an installed tree
 // can be moved anywhere.
 #pragma once

@@ -9,22 +9,24 @@
 #include "app/display_dialog.h"
 #include "app/frame_pacing.h"
 #include "app/layers.h"
+#include "app/match_autosave.h"
 #include "app/program_state.h"
 #include "app/settings_file.h"
 #include "app/window_icon.h"
 #include "app/window_proc.h"
 #include "assets/model_cache.h"
+#include "audio/sound_player.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/log.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "gpu/shader_program.h"
 #include "input/camera_input.h"
 #include "input/key_dispatch.h"
 #include "input/press_queue.h"
+#include "input/screen_actions.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_files.h"
@@ -33,6 +35,7 @@
 #include "platform/sys_paths.h"
 #include "platform/sys_time.h"
 #include "render/frame.h"
+#include "render/match_animation.h"
 #include "render/scene.h"
 #include "render/shadow_map.h"
 #include "ui/bitmap_font.h"
@@ -68,8 +71,9 @@ void EnterDataDirectory(std::vector<std::string>& report)
     const std::string data = FindDataDirectory(SysProgramDirectory());
     if (!SysChangeDirectory(data))
     {
-        const std::string problem = "The data folders Assets/, Shaders/ and Avatars/ were not "
-                                    "found beside the program nor in its share/valdoran3d/.";
+        const std::string problem = "The data folders Assets/, Shaders/, Avatars/ and Sounds/ "
+                                    "were not found beside the program nor in its "
+                                    "share/valdoran3d/.";
         report.push_back(problem);
         SysTellTerminal(problem);
     }
@@ -82,6 +86,13 @@ void StartMessageLogFile(const std::string& path, const std::vector<std::string>
         logFile = SysOpenLineFile(path);
         if (logFile != nullptr)
         {
+            // What the window's making logged comes first (the full screen
+            // it became among it), oldest first.
+            const std::vector<std::string> earlier(messageLog->begin(), messageLog->end());
+            for (auto line = earlier.rbegin(); line != earlier.rend(); ++line)
+            {
+                SysAppendLine(logFile, *line);
+            }
             messageLog->mirror = [](const std::string& text) { SysAppendLine(logFile, text); };
         }
     }
@@ -116,9 +127,10 @@ void StartRequestedGame(const CommandLine& line)
 {
     // The menu's first entry, on which it opens, is Start Game.
     constexpr int StartGameEntry = 0;
-    if (line.network != NetworkChoice::Unchanged && game.mode == MainMenu && menu != nullptr &&
-        menu->selected == StartGameEntry)
+    if (line.network != NetworkChoice::Unchanged && screen.mode == MainMenu && menu != nullptr &&
+        (menu->selected == StartGameEntry || menu->selected == CMenu::ResumeEntry))
     {
+        menu->Select(StartGameEntry);
         OnKeyDown(Key::Enter, TypedCharacter{});
     }
 }
@@ -144,6 +156,7 @@ void Initialise()
 void Shutdown()
 {
     StopComputerPlayers();
+    StopSound();
     if (messageLog != nullptr)
     {
         messageLog->RemoveAll();
@@ -214,14 +227,26 @@ void RunFrame()
     secondsSinceFrame += passSeconds;
     feedback.Advance(passSeconds);
     PlayWaitingPresses();
+    // The moves made here go to the other instance; a game at one computer
+    // lets them go.
     if (settings.networkGame)
     {
         ServiceConnection();
     }
+    else
+    {
+        SendMovesMadeHere();
+    }
     ServiceComputerPlayers(passSeconds);
+    ServiceSound();
+    // A won demonstration plays again once its winner has been shown.
+    if (TakeDemonstrationRestart())
+    {
+        PlayAgain();
+    }
     // The camera keys need a captured cursor; with the cursor free the
     // movement keys can only move the light.
-    if (!game.cursorFree)
+    if (!screen.cursorFree)
     {
         MouseLook();
         MovementKeys();
@@ -230,6 +255,16 @@ void RunFrame()
     {
         MovementKeys();
     }
+    // The update step: the animation takes what this pass's commands did
+    // to the match and moves on by the motion's time, ending rolls for the
+    // session; the frame drawn after it only reads the match and the
+    // animation.
+    matchAnimation.Update(frameTimer.frameSeconds, matchSession);
+    // The piece under the pointer, looked at once for all the movements
+    // this pass handled.
+    LookUnderPointer();
+    // A move that ended in this pass is on the disk before the next.
+    AutosaveMatch();
     const FrameKind kind = NextFrame(passSeconds, secondsSinceFrame);
     if (kind != NoFrame)
     {
@@ -333,6 +368,8 @@ int RunProgram(int argc, const char* const* argv)
     }
     StartMessageLogFile(logPath, startReport);
     ApplyRememberedShading();
+    // 10. The sound, once the log (and its file) can say what was found.
+    StartSound();
 
     CreateFpsFont();
     CreateShadowMapTexture();

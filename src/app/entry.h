@@ -58,11 +58,11 @@ int RunFrameLoop();
 struct SysMessage;
 void HandleMessage(const SysMessage& message);
 
-// Runs one pass: timer, waiting presses, network, computer player, camera;
-// then draws and swaps when the picture can have changed, or else sleeps
-// until a window-system event or the time app/frame_pacing.h gives. After
-// the first frame in the main menu it reads the game's models and sky box
-// once.
+// Runs one pass: timer, waiting presses, network, computer player, camera,
+// the match's animation (its one update a pass); then draws and swaps when
+// the picture can have changed, or else sleeps until a window-system event
+// or the time app/frame_pacing.h gives. After the first frame in the main
+// menu it reads the game's models and sky box once.
 void RunFrame();
 
 // The frames drawn and swapped by RunFrame since the program started.

@@ -2,15 +2,18 @@
 #include "app/frame_pacing.h"
 
 #include "ai/computer_player.h"
+#include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
+#include "net/link_state.h"
 #include "platform/sys_events.h"
 #include "render/camera.h"
 #include "render/frame.h"
-#include "render/piece_feedback.h"
+#include "render/match_animation.h"
+#include "render/move_marks.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
 #include "ui/frame_rate.h"
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -29,14 +33,16 @@ struct ShownState
 {
     bool valid = false;
     uint32_t events = 0;
-    PickName board[BoardSquares] = {};
+    CMatch match; // the board, the turn, the winner, the move under way
+    // Where the animation stands: the pass whose update ends a roll, a
+    // sinking or the board's turn has nothing moving any more, and still
+    // draws the end.
+    CPieceRoll roll;
+    CBoardTurn board;
+    float sinks[2][PiecesPerSide] = {};
+    bool takenShown[2][PiecesPerSide] = {};
     int32_t mode = 0;
-    int32_t currentPlayer = 0;
-    int32_t winner = 0;
     int32_t netState = 0;
-    const void* selected[2] = {};
-    int32_t movesLeft[2] = {};
-    int32_t stepCount[2] = {};
     bool thinking[2] = {}; // the HUD's "thinking..." for a computer's side
     std::string hudText;   // the names, whose turn it is, the status lines
     const void* hud = nullptr;
@@ -48,13 +54,17 @@ struct ShownState
     bool shadows = false;
     bool reflections = false;
     bool showMoves = false;
+    bool showThreats = false;
+    bool threatFlashLit = false; // the open key's flashing mark
     int32_t width = 0;
     int32_t height = 0;
     const void* newestLogLine = nullptr;
     const void* newestChatLine = nullptr;
+    std::vector<std::string> waitLines; // the waiting screen's
     bool noticeShown = false;
     int32_t consoleState = 0;
     int32_t chatBoxState = 0;
+    int32_t chatUnread = 0;
     bool operator==(const ShownState&) const = default;
 };
 
@@ -69,12 +79,14 @@ const void* Newest(const CLog* log)
 
 void ShowSides(ShownState& s)
 {
-    for (int side = 0; side < 2; ++side)
+    for (int side = RedSide; side <= GreenSide; ++side)
     {
-        s.selected[side] = players[side].selected;
-        s.movesLeft[side] = players[side].movesLeft;
-        s.stepCount[side] = players[side].stepCount;
         s.thinking[side] = ComputerThinking(side);
+        for (int index = 0; index < PiecesPerSide; ++index)
+        {
+            s.sinks[side][index] = matchAnimation.Sink(side, index);
+            s.takenShown[side][index] = matchAnimation.TakenPieceShows(side, index);
+        }
     }
 }
 
@@ -101,11 +113,19 @@ void ShowView(ShownState& s)
 // countdown, a name the peer sent, "thinking..." or a notice changes it.
 std::string HudText()
 {
-    std::string text = settings.GetPlayerName(RedSide);
-    text += '\n';
-    text += settings.GetPlayerName(GreenSide);
-    text += '\n';
+    std::string text;
+    for (const int side : {RedSide, GreenSide})
+    {
+        text += settings.GetPlayerName(side);
+        text += ' ';
+        text += CHud::StrengthText(side);
+        text += '\n';
+    }
     text += CHud::TurnText();
+    text += '\n';
+    text += CHud::TurnNote();
+    text += '\n';
+    text += std::to_string(DemonstrationSecondsLeft());
     for (const std::string& line : HudStatusLines())
     {
         text += '\n';
@@ -119,25 +139,30 @@ ShownState Shown()
     ShownState s;
     s.valid = true;
     s.events = SysEventCount();
-    std::copy(game.board, game.board + BoardSquares, s.board);
-    s.mode = game.mode;
-    s.currentPlayer = game.currentPlayer;
-    s.winner = game.winner;
-    s.netState = game.netState;
+    s.match = matchSession.Match();
+    s.roll = matchAnimation.Roll();
+    s.board = matchAnimation.Board();
+    s.mode = screen.mode;
+    s.netState = netLink.state;
     ShowSides(s);
     ShowView(s);
     s.hudText = HudText();
     s.hud = hud;
-    s.matchPaused = game.matchPaused;
+    s.matchPaused = matchSession.Paused();
     s.shaderMode = settings.shaderMode;
     s.shadows = settings.shadows;
     s.reflections = settings.reflections;
     s.showMoves = settings.showMoves;
+    s.showThreats = settings.showThreats;
+    s.threatFlashLit = screen.mode == Playing && ShownThreats(matchSession).keyOpen &&
+                       ThreatFlashLit(frameTimer.now);
     s.newestLogLine = Newest(messageLog);
-    s.newestChatLine = Newest(&game.chatLines);
+    s.newestChatLine = Newest(&netStatus.chatLines);
+    s.waitLines = netStatus.waitLines;
     s.noticeShown = feedback.noticeLeft > 0.0f;
     s.consoleState = console != nullptr ? console->state : Closed;
     s.chatBoxState = chatBox != nullptr ? chatBox->state : Closed;
+    s.chatUnread = chatBox != nullptr ? chatBox->unread : 0;
     return s;
 }
 
@@ -146,26 +171,14 @@ bool Sliding(const CConsole* panel)
     return panel != nullptr && (panel->state == Opening || panel->state == Closing);
 }
 
-bool PieceRolling()
-{
-    for (const CPlayer& side : players)
-    {
-        for (const CPiece& piece : side.pieces)
-        {
-            if (piece.rollDir != NoStep)
-            {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 bool Moving()
 {
-    // A taken piece sinks in a network game too, where no board turn follows.
-    return showFps || game.boardTurning || PieceRolling() || PiecesAnimating() ||
-           Sliding(console) || Sliding(chatBox) || feedback.flashLeft > 0.0f;
+    // A roll the session waits for moves even before the animation has taken
+    // its step; a taken piece sinks in a network game too, where no board
+    // turn follows.
+    return showFps || matchSession.Rolling() || matchAnimation.InMotion() || Sliding(console) ||
+           Sliding(chatBox) || (chatBox != nullptr && chatBox->arrivalSecondsLeft > 0.0f) ||
+           feedback.flashLeft > 0.0f;
 }
 
 enum class Ambient
@@ -177,13 +190,11 @@ enum class Ambient
 
 Ambient AmbientMotion()
 {
-    if (game.mode != Playing)
+    if (screen.mode != Playing)
     {
         return Ambient::MenuArrow;
     }
-    const bool sideToMove = game.currentPlayer == RedSide || game.currentPlayer == GreenSide;
-    return sideToMove && players[game.currentPlayer].selected != nullptr ? Ambient::SelectorDrift
-                                                                         : Ambient::None;
+    return matchSession.Match().Move().selected >= 0 ? Ambient::SelectorDrift : Ambient::None;
 }
 
 double AmbientPeriod(Ambient motion)
@@ -217,7 +228,7 @@ bool AmbientAwake(Ambient motion)
 bool ServiceUnderWay()
 {
     const bool connection =
-        settings.networkGame && (game.netState != Idle || !game.netNotice.empty());
+        settings.networkGame && (netLink.state != Idle || !netStatus.notice.empty());
     return connection || ComputerPlayerBusy();
 }
 } // namespace

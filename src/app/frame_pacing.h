@@ -5,9 +5,11 @@
 // presses, the network, the computer player and the camera keys; it draws
 // when
 //   - a message was handled or a window event seen since the last frame,
-//   - what the frame shows changed (the board, the turn, the winner, the
-//     screen, a selection or a move's count, the HUD's lines and names, the
-//     view, the light, the shading settings, a line in the log or the chat),
+//   - what the frame shows changed (the match: the board, the turn, the
+//     winner, a selection or a move's count; where the animation stands,
+//     so that the end of a roll, a sinking or the board's turn is drawn; the
+//     screen, the HUD's lines and names, the view, the light, the shading
+//     settings, a line in the log or the chat),
 //   - something moves: the board's half turn, a roll, a taken piece sinking,
 //     a panel sliding, the selector's flash,
 //   - or "fpson" asks for continuous frames (for measuring).

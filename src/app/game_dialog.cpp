@@ -5,10 +5,12 @@
 
 #include "app/display_dialog.h"
 #include "app/settings_file.h"
+#include "audio/sound_player.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "platform/sys_paths.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
@@ -85,9 +87,10 @@ bool Invalid(int32_t id)
 
 void SelectShader(const GameDialogContext& context, int32_t mode)
 {
-    if (context.selectShaderMode != nullptr)
+    // The list position is a shading mode once in range.
+    if (context.selectShaderMode != nullptr && mode >= FixedFunctionMode && mode < ShaderModeCount)
     {
-        context.selectShaderMode(mode);
+        context.selectShaderMode(static_cast<ShaderMode>(mode));
     }
 }
 
@@ -112,7 +115,38 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
     }
     settings.reflections = Get(controls, Id::Reflections).checked;
     settings.showMoves = Get(controls, Id::ShowMoves).checked;
+    settings.showThreats = Get(controls, Id::Threats).checked;
+    const int32_t pace = Get(controls, Id::ComputerPace).selection;
+    if (pace < NormalPace || pace >= ComputerPaceCount)
+    {
+        return Invalid(Id::ComputerPace);
+    }
+    settings.computerPace = pace;
     return true;
+}
+
+// A slider's volume into `volume`; a slider the record lacks leaves it.
+void StoreVolume(const DialogControls& controls, int32_t id, int32_t* volume)
+{
+    const auto found = controls.find(id);
+    if (found != controls.end())
+    {
+        *volume = std::clamp(found->second.value, 0, MaxVolume);
+    }
+}
+
+// The sound's controls, into the settings and into use at once.
+void ApplySoundControls(const DialogControls& controls)
+{
+    StoreVolume(controls, Id::MasterVolume, &settings.masterVolume);
+    StoreVolume(controls, Id::EffectsVolume, &settings.effectsVolume);
+    StoreVolume(controls, Id::InterfaceVolume, &settings.interfaceVolume);
+    const auto mute = controls.find(Id::Mute);
+    if (mute != controls.end())
+    {
+        settings.soundMuted = mute->second.checked;
+    }
+    ApplySoundSettings();
 }
 
 // Who plays a side: one of the list's entries, else false.
@@ -220,6 +254,14 @@ void RememberGameDialogChoice(bool inGameMenu)
     }
 }
 
+// The open dialog's progress bar, drawn at once.
+void ShowSpeedTestProgress(int done, int total)
+{
+    DialogControls bar;
+    bar[Id::SpeedTestProgress].selection = total > 0 ? 100 * done / total : 0;
+    SysDialogShowProgress(openDialog, bar);
+}
+
 int32_t GameDialogProcedure(SysDialogHandle, int32_t command, DialogControls& controls)
 {
     return GameDialogCommand(command, controls, openContext);
@@ -259,6 +301,16 @@ void FillGraphicsControls(DialogControls& controls)
     controls[Id::Shadows].checked = settings.shadows;
     controls[Id::Reflections].checked = settings.reflections;
     controls[Id::ShowMoves].checked = settings.showMoves;
+    controls[Id::ComputerPace].selection = settings.computerPace;
+    controls[Id::Threats].checked = settings.showThreats;
+}
+
+void FillSoundControls(DialogControls& controls)
+{
+    controls[Id::MasterVolume].value = settings.masterVolume;
+    controls[Id::EffectsVolume].value = settings.effectsVolume;
+    controls[Id::InterfaceVolume].value = settings.interfaceVolume;
+    controls[Id::Mute].checked = settings.soundMuted;
 }
 } // namespace
 
@@ -290,6 +342,7 @@ void FillGameDialog(DialogControls& controls)
     controls[Id::RedFirst].checked = !greenFirst;
 
     FillGraphicsControls(controls);
+    FillSoundControls(controls);
     controls[Id::RedPlayedBy].selection = settings.playedBy[RedIndex];
     controls[Id::GreenPlayedBy].selection = settings.playedBy[GreenIndex];
 }
@@ -303,6 +356,7 @@ void RefreshGameSettingsDialog()
     }
     DialogControls controls = SysDialogReadControls(dialog);
     FillGraphicsControls(controls);
+    FillSoundControls(controls);
     SysDialogWriteControls(dialog, controls);
 }
 
@@ -331,7 +385,7 @@ namespace
 // a match has begun, so whether one runs is asked when OK is pressed.
 GameDialogContext WithMatchState(GameDialogContext context)
 {
-    context.matchRunning = context.matchRunning || game.mode != MainMenu;
+    context.matchRunning = context.matchRunning || screen.mode != MainMenu;
     return context;
 }
 } // namespace
@@ -339,6 +393,7 @@ GameDialogContext WithMatchState(GameDialogContext context)
 bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& context)
 {
     invalidField = -1;
+    ApplySoundControls(controls);
     if (!ApplyGraphics(controls, context))
     {
         return false;
@@ -350,13 +405,13 @@ bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& co
     if (!context.matchRunning)
     {
         return Get(controls, Id::NetworkGame).checked ? ApplyNetworkGame(controls)
-                                                       : ApplyLocalGame(controls);
+                                                      : ApplyLocalGame(controls);
     }
     // A dialog opened before the match began: its game choice is read and
     // checked as always, but waits for the match to close.
     const CGameChoice running = settings.GameChoice();
     const bool valid = Get(controls, Id::NetworkGame).checked ? ApplyNetworkGame(controls)
-                                                               : ApplyLocalGame(controls);
+                                                              : ApplyLocalGame(controls);
     if (valid)
     {
         settings.KeepForNextGame(settings.GameChoice());
@@ -365,12 +420,25 @@ bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& co
     return valid;
 }
 
-// The speed test's suggestion in the graphics controls; OK applies it.
+// The speed test's table of frames per second in the dialog and its
+// suggestion in the graphics controls; OK applies it. A press while the test
+// runs (the dialog is redrawn meanwhile) is not run again.
 void ShowSuggestedShading(DialogControls& controls, const GameDialogContext& context)
 {
-    const int best = context.runSpeedTest != nullptr ? context.runSpeedTest() : -1;
+    static bool running = false;
+    if (context.runSpeedTest == nullptr || running)
+    {
+        return;
+    }
+    running = true;
+    SpeedTestFps fps = {};
+    const int best = context.runSpeedTest(fps, ShowSpeedTestProgress);
+    running = false;
+    controls[Id::SpeedTestTable].text = SpeedTestTable(fps);
+    controls[Id::SpeedTestProgress].selection = 100;
     if (best < 0 || best >= ShadingConfigurationCount)
     {
+        controls[Id::SpeedTestProgress].selection = 0;
         return;
     }
     const ShadingConfiguration& suggested = ShadingConfigurations[best];
@@ -416,6 +484,12 @@ int32_t GameDialogCommand(int32_t command, DialogControls& controls,
     case Id::SpeedTest:
         ShowSuggestedShading(controls, context);
         break;
+    case Id::MasterVolume:
+    case Id::EffectsVolume:
+    case Id::InterfaceVolume:
+    case Id::Mute:
+        ApplySoundControls(controls);
+        break;
     case Id::Ok:
     {
         const GameDialogContext now = WithMatchState(context);
@@ -443,7 +517,8 @@ SysDialogHandle OpenGameSettingsDialog(GameMode mode)
     SysDestroyDialog(openDialog);
     openContext.inGameMenu = mode == InGameMenu;
     openContext.remember = RememberGameDialogChoice;
-    openContext.runSpeedTest = [] { return RunSpeedTest(); };
+    openContext.runSpeedTest = [](SpeedTestFps& fps, SpeedTestProgress progress)
+    { return RunSpeedTest(1.0, &fps, progress); };
     openDialog = SysCreateDialog(
         GameDialogTemplate(), OpenGameDialogControls(openContext.inGameMenu), GameDialogProcedure);
     SysRunModelessDialog(openDialog);
@@ -483,6 +558,8 @@ const char* InvalidFieldName()
         return "Who plays red";
     case Id::GreenPlayedBy:
         return "Who plays green";
+    case Id::ComputerPace:
+        return "The computer's pace";
     default:
         return "";
     }

@@ -6,6 +6,8 @@
 // platform layer copies the record to and from the widgets.
 #pragma once
 
+#include "app/speed_test.h"
+
 #include "common/types.h"
 #include "gpu/shader_program.h"
 #include "platform/dialog_controls.h"
@@ -43,13 +45,23 @@ constexpr int32_t RedPlayedBy = 1033; // "Person" or "Computer (...)" for each s
 constexpr int32_t GreenPlayedBy = 1034;
 constexpr int32_t ShowMoves = 1035;
 constexpr int32_t SpeedTest = 1036; // runs the speed test and shows its suggestion
+// The sound, in use at once whenever they change (also during a match, and
+// whichever button closes the dialog).
+constexpr int32_t MasterVolume = 1037; // sliders, 0 to 100
+constexpr int32_t EffectsVolume = 1038;
+constexpr int32_t InterfaceVolume = 1039;
+constexpr int32_t Mute = 1040;
+constexpr int32_t SpeedTestTable = 1041;    // a label: each configuration's frames per second
+constexpr int32_t SpeedTestProgress = 1042; // a progress bar while the test runs
+constexpr int32_t ComputerPace = 1043; // "Normal" or "Fast", by ComputerPace
+constexpr int32_t Threats = 1044;
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes
 
 // Replaces the shader program by the one of `mode` (0 fixed function, 1 Phong,
 // 2 normal mapping) and sets settings.shaderMode; SelectShaderMode in the game.
-using ShaderModeSelector = bool (*)(int mode);
+using ShaderModeSelector = bool (*)(ShaderMode mode);
 
 // What the dialog's rules need besides the settings record.
 struct GameDialogContext
@@ -65,7 +77,10 @@ struct GameDialogContext
     // Runs the speed test and returns the suggested entry of
     // ShadingConfigurations, or -1; the "Speed Test" button does nothing when
     // null. The opened dialog runs the real one (app/speed_test.h).
-    int (*runSpeedTest)() = nullptr;
+    // Runs the speed test: fills the frames per second of each
+    // configuration, calls `progress` as it goes (the dialog's bar) and
+    // returns the suggested configuration, or -1.
+    int (*runSpeedTest)(SpeedTestFps& fps, SpeedTestProgress progress) = nullptr;
 };
 
 // The entries of the two "Played by:" lists, by SidePlayer.
@@ -94,7 +109,7 @@ DialogControls OpenGameDialogControls(bool inGameMenu);
 
 // Stores the controls into the settings field by field; false at the first
 // invalid field, those before it already stored (and a shader choice already
-// applied). During a match only the graphics options change.
+// applied). During a match only the graphics options and the sound change.
 bool ApplyGameDialog(const DialogControls& controls, const GameDialogContext& context);
 
 // What the player calls the field that the latest ApplyGameDialog found
@@ -116,8 +131,8 @@ SysDialogTemplate GameDialogTemplate();
 SysDialogHandle OpenGameSettingsDialog(GameMode mode);
 
 // Shows the graphics settings (shading, shadows, reflections, and the other
-// options the console can change) in the dialog on screen, if any, so that
-// it agrees with what a console command has just set.
+// options the console can change) and the sound in the dialog on screen, if
+// any, so that it agrees with what a console command or a key has just set.
 void RefreshGameSettingsDialog();
 
 // The game settings dialog on screen, 0 when none is.

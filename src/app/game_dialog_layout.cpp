@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/game_dialog.h"
 
+#include "common/settings.h"
+
 #include <iterator>
 
 namespace
@@ -14,6 +16,7 @@ enum Frame : int32_t
     ConnectionFrame = 3,
     LocalFrame = 4,
     GraphicsFrame = 5,
+    SoundFrame = 6,
 };
 
 using Kind = SysControlKind;
@@ -62,6 +65,16 @@ void AddPlayedBy(std::vector<SysControlTemplate>& controls, int32_t frame, int32
     list.items.assign(std::begin(PlayedByEntries), std::end(PlayedByEntries));
     controls.push_back(list);
 }
+// A volume's label and slider, side by side from `column` in the sound box's
+// one row.
+void AddVolume(std::vector<SysControlTemplate>& controls, const char* label, int32_t id,
+               int32_t column)
+{
+    controls.push_back(Label(label, SoundFrame, column, 0));
+    SysControlTemplate slider = Control(Kind::Slider, id, "", SoundFrame, column + 1, 0);
+    slider.maxValue = MaxVolume;
+    controls.push_back(slider);
+}
 } // namespace
 
 SysDialogTemplate GameDialogTemplate()
@@ -109,9 +122,24 @@ SysDialogTemplate GameDialogTemplate()
     c.push_back(Control(Kind::CheckBox, Id::Shadows, "Shadows", GraphicsFrame, 1, 1));
     c.push_back(Control(Kind::CheckBox, Id::Reflections, "Reflections", GraphicsFrame, 2, 1));
     c.push_back(Control(Kind::CheckBox, Id::ShowMoves, "Show moves", GraphicsFrame, 3, 1));
+    c.push_back(Label("Computer's pace:", GraphicsFrame, 0, 2));
+    SysControlTemplate pace =
+        Control(Kind::DropDownList, Id::ComputerPace, "", GraphicsFrame, 0, 3);
+    pace.items = {"Normal", "Fast"};
+    c.push_back(pace);
+    c.push_back(Control(Kind::CheckBox, Id::Threats, "Threats", GraphicsFrame, 0, 4));
     c.push_back(Control(Kind::PushButton, Id::SpeedTest, "Speed Test", GraphicsFrame, 4, 1));
+    // The speed test's progress while it runs and its table after it.
+    c.push_back(Control(Kind::ProgressBar, Id::SpeedTestProgress, "", GraphicsFrame, 0, 2, 5));
+    c.push_back(Control(Kind::Label, Id::SpeedTestTable, "", GraphicsFrame, 0, 3, 5));
 
-    c.push_back(Control(Kind::DefaultButton, Id::Ok, "OK", TopGrid, 0, 5));
-    c.push_back(Control(Kind::PushButton, Id::Cancel, "Cancel", TopGrid, 1, 5));
+    c.push_back(Group("Sound", SoundFrame, 0, 5, 2));
+    AddVolume(c, "Master:", Id::MasterVolume, 0);
+    AddVolume(c, "Effects:", Id::EffectsVolume, 2);
+    AddVolume(c, "Interface:", Id::InterfaceVolume, 4);
+    c.push_back(Control(Kind::CheckBox, Id::Mute, "Mute (M)", SoundFrame, 6, 0));
+
+    c.push_back(Control(Kind::DefaultButton, Id::Ok, "OK", TopGrid, 0, 6));
+    c.push_back(Control(Kind::PushButton, Id::Cancel, "Cancel", TopGrid, 1, 6));
     return dialog;
 }

@@ -7,13 +7,17 @@
 #include "app/frame_pacing.h"
 #include "app/game_dialog.h"
 #include "app/layers.h"
+#include "app/match_autosave.h"
 #include "app/settings_file.h"
 #include "assets/model_cache.h"
+#include "audio/sound_player.h"
 #include "common/common_state.h"
+#include "common/error.h"
 #include "common/gl_window.h"
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "gpu/shader_program.h"
 #include "input/input_state.h"
 #include "net/connection.h"
@@ -24,6 +28,7 @@
 #include "ui/console.h"
 #include "ui/menu.h"
 #include "ui/ui_state.h"
+#include "ui/waiting_screen.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,11 +74,23 @@ void BuildProgramObjects()
 
     // 6. The chat box at the bottom left, showing the chat log.
     chatBox = CreatePanel(mainWindow->height - ChatBoxBottomGap, ChatBoxLeft, ChatBoxWidth,
-                          ChatBoxHeight, ChatBoxBackground, &game.chatLines, SendChatLine);
+                          ChatBoxHeight, ChatBoxBackground, &netStatus.chatLines, SendChatLine);
 
-    // 7. The menu, for the window's size.
+    // 7. The menu, for the window's size, and the waiting screen of a
+    //    network game being set up, which shows over it (without its font
+    //    the menu shows alone).
     menu = new CMenu(mainWindow->width, mainWindow->height);
     menu->LoadPictures();
+    try
+    {
+        waitingScreen = new CWaitingScreen();
+    }
+    catch (const CERROR& error)
+    {
+        LogLine("No waiting screen: " + error.message);
+        waitingScreen = nullptr;
+    }
+    RefreshResumeEntry();
 
     // 8. The cursor starts at the centre of the window.
     SysSetCursorPos(mainWindow->width / 2, mainWindow->height / 2);
@@ -84,8 +101,8 @@ void BuildProgramObjects()
 
 void ReleaseProgramObjects()
 {
-    ResetGameState();
-    ResetRenderState();
+    ResetMatchState();
+    ResetRenderState();  // the pieces' models and the animation too
     ReleaseModelCache(); // after the scene stopped showing the kept models
     ResetUiState();
     ReleaseShaderProgram();
@@ -96,12 +113,14 @@ void ResetProgramState()
     CloseGameSettingsDialog();
     ForgetExitQuestion();
     ResetComputerPlayers();
+    StopSound();
     ReleaseProgramObjects();
     delete messageLog;
     messageLog = nullptr;
     ResetNetState();
     ResetInputState();
     ResetCommonState();
+    ForgetMatchRecord();
     SetRememberedSettings(CSettings());
     SysDiscardPostedMessages();
     InvalidateFrame();

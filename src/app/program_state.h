@@ -13,16 +13,18 @@ void BuildProgramObjects();
 // Releases every object that owns GL objects, in this order: a running
 // game's pieces' models, the scene's models, the environment box, the camera
 // and the shadow texture; the console, the chat box, the menu, the HUD and
-// the frame-rate font; the shader program; and puts the rules, the renderer
-// and the interface at their start values. Needs the window's GL context
+// the frame-rate font; the shader program; and puts the match session, its
+// animation, the chat and the connection's notice, the renderer and the
+// interface at their start values. Needs the window's GL context
 // when any of them holds GL objects; leaves the message log and the window
 // to their owner. Safe after a partial start-up.
 void ReleaseProgramObjects();
 
 // Everything back to a new run's values: the game settings dialog closed,
-// the computer players' search stopped, ReleaseProgramObjects, the message log deleted, the connection closed, the
-// rules, input, renderer, interface, shared records and remembered
-// settings at their start values, posted messages dropped, and the layers' hooks connected. The main
-// window is left to its owner (Shutdown, or a test's window fixture), which
-// destroys it after this.
+// the computer players' search stopped, the sound device closed,
+// ReleaseProgramObjects, the message log deleted, the connection closed, the
+// match, input, renderer, interface, shared records and remembered settings
+// at their start values, posted messages dropped, and the layers' hooks
+// connected. The main window is left to its owner (Shutdown, or a test's
+// window fixture), which destroys it after this.
 void ResetProgramState();

@@ -18,6 +18,7 @@ constexpr const char* FileHeader =
 
 constexpr std::array<const char*, 3> ShadingNames = {"fixed", "phong", "normalmap"};
 constexpr std::array<const char*, 2> SideNames = {"red", "green"};
+constexpr std::array<const char*, 2> PaceNames = {"normal", "fast"}; // by ComputerPace
 // By SidePlayer value.
 constexpr std::array<const char*, 4> PlayerNames = {"person", "easy", "medium", "hard"};
 
@@ -93,6 +94,17 @@ bool ParseDimension(const std::string& value, int32_t low, int32_t* out)
 {
     int64_t number = 0;
     if (!ReadSettingNumber(value, low, MaxScreenSide, &number))
+    {
+        return false;
+    }
+    *out = static_cast<int32_t>(number);
+    return true;
+}
+
+bool ParseVolume(const std::string& value, int32_t* out)
+{
+    int64_t number = 0;
+    if (!ReadSettingNumber(value, 0, MaxVolume, &number))
     {
         return false;
     }
@@ -206,7 +218,16 @@ const SettingsField Fields[] = {
      { return StoreText(v, MaxPathLength, &r.avatarFiles[1]); }},
     {"shading",
      [](const CSettings& r) { return std::string(ShadingNames[std::clamp<int32_t>(r.shaderMode, FixedFunctionMode, NormalMapMode)]); },
-     [](const std::string& v, CSettings& r) { return ParseName(v, ShadingNames, &r.shaderMode); }},
+     [](const std::string& v, CSettings& r)
+     {
+         int32_t mode = FixedFunctionMode;
+         if (!ParseName(v, ShadingNames, &mode))
+         {
+             return false;
+         }
+         r.shaderMode = static_cast<ShaderMode>(mode);
+         return true;
+     }},
     {"shadows", [](const CSettings& r) { return Bool(r.shadows); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.shadows); }},
     {"reflections", [](const CSettings& r) { return Bool(r.reflections); },
@@ -217,6 +238,19 @@ const SettingsField Fields[] = {
      [](const std::string& v, CSettings& r) { return ParsePlayedBy(v, &r.playedBy[1]); }},
     {"show_moves", [](const CSettings& r) { return Bool(r.showMoves); },
      [](const std::string& v, CSettings& r) { return ParseBool(v, &r.showMoves); }},
+    {"master_volume", [](const CSettings& r) { return std::to_string(r.masterVolume); },
+     [](const std::string& v, CSettings& r) { return ParseVolume(v, &r.masterVolume); }},
+    {"effects_volume", [](const CSettings& r) { return std::to_string(r.effectsVolume); },
+     [](const std::string& v, CSettings& r) { return ParseVolume(v, &r.effectsVolume); }},
+    {"interface_volume", [](const CSettings& r) { return std::to_string(r.interfaceVolume); },
+     [](const std::string& v, CSettings& r) { return ParseVolume(v, &r.interfaceVolume); }},
+    {"sound_muted", [](const CSettings& r) { return Bool(r.soundMuted); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.soundMuted); }},
+    {"threats", [](const CSettings& r) { return Bool(r.showThreats); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.showThreats); }},
+    {"computer_pace",
+     [](const CSettings& r) { return std::string(PaceNames[r.computerPace == FastPace ? 1 : 0]); },
+     [](const std::string& v, CSettings& r) { return ParseName(v, PaceNames, &r.computerPace); }},
 };
 
 const SettingsField* FindField(const std::string& key)

@@ -81,6 +81,7 @@ void SetRememberedSettings(const CSettings& record);
 bool RememberSettings(const CSettings& record);
 
 // During a match and at exit only the graphics options (shading, shadows,
-// reflections, and the marks of "Show moves") are the player's own choice: they are taken from
+// reflections, and the marks of "Show moves") and the sound (the volumes
+// and the mute switch) are the player's own choice: they are taken from
 // `record` into the remembered settings, which are written.
 bool RememberGraphicsSettings(const CSettings& record);

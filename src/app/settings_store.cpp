@@ -108,5 +108,11 @@ bool RememberGraphicsSettings(const CSettings& record)
     }
     remembered.reflections = record.reflections;
     remembered.showMoves = record.showMoves;
+    remembered.masterVolume = record.masterVolume;
+    remembered.effectsVolume = record.effectsVolume;
+    remembered.interfaceVolume = record.interfaceVolume;
+    remembered.soundMuted = record.soundMuted;
+    remembered.computerPace = record.computerPace;
+    remembered.showThreats = record.showThreats;
     return SaveSettingsFile(remembered);
 }

@@ -1,27 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/speed_test.h"
 
+#include "app/match_start.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/log.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "gpu/shader_program.h"
 #include "render/frame.h"
 #include "render/scene_cache.h"
 #include "render/shadow_map.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 
 const ShadingConfiguration ShadingConfigurations[ShadingConfigurationCount] = {
-    {"fixed-function", 0, false, false},
-    {"fixed-function + reflections", 0, false, true},
-    {"phong", 1, false, false},
-    {"phong + shadows", 1, true, false},
-    {"normal mapping", 2, false, false},
-    {"normal mapping + shadows", 2, true, false},
-    {"everything (normal map, shadows, reflections)", 2, true, true},
+    {"fixed-function", FixedFunctionMode, false, false},
+    {"fixed-function + reflections", FixedFunctionMode, false, true},
+    {"phong", PhongMode, false, false},
+    {"phong + shadows", PhongMode, true, false},
+    {"normal mapping", NormalMapMode, false, false},
+    {"normal mapping + shadows", NormalMapMode, true, false},
+    {"everything (normal map, shadows, reflections)", NormalMapMode, true, true},
 };
 
 namespace
@@ -31,7 +35,7 @@ constexpr int WarmUpFrames = 3;
 // The shading settings a test changes, to put back afterwards.
 struct ShadingSettings
 {
-    int shaderMode;
+    ShaderMode shaderMode;
     bool shadows;
     bool reflections;
 };
@@ -86,7 +90,7 @@ int LogSuggestion(const double (&fps)[ShadingConfigurationCount])
 
 bool ConfigurationAvailable(const ShadingConfiguration& configuration)
 {
-    return settings.glExtensions || (configuration.shaderMode == 0 && !configuration.shadows);
+    return settings.glExtensions || (configuration.shaderMode == FixedFunctionMode && !configuration.shadows);
 }
 
 int SuggestedConfiguration(const double (&fps)[ShadingConfigurationCount])
@@ -126,22 +130,39 @@ bool ApplyConfiguration(const ShadingConfiguration& configuration)
     return true;
 }
 
-int RunSpeedTest(double seconds)
+std::string SpeedTestTable(const SpeedTestFps& fps)
+{
+    std::string table;
+    for (int i = 0; i < ShadingConfigurationCount; ++i)
+    {
+        if (!table.empty())
+        {
+            table += '\n';
+        }
+        table += ShadingConfigurations[i].name;
+        table += ": ";
+        table +=
+            fps[i] > 0.0 ? std::to_string(static_cast<int>(std::lround(fps[i]))) + " fps" : "-";
+    }
+    return table;
+}
+
+int RunSpeedTest(double seconds, SpeedTestFps* fpsOut, SpeedTestProgress progress)
 {
     if (mainWindow == nullptr)
     {
         return -1;
     }
-    if (settings.networkGame && game.mode != MainMenu)
+    if (settings.networkGame && screen.mode != MainMenu)
     {
         LogLine("The speed test does not run during a network game.");
         return -1;
     }
-    const bool startedHere = game.mode == MainMenu;
+    const bool startedHere = screen.mode == MainMenu;
     if (startedHere)
     {
-        game.StartGame();
-        if (game.mode == MainMenu)
+        StartGame();
+        if (screen.mode == MainMenu)
         {
             return -1; // the start failed; the log says why
         }
@@ -150,6 +171,10 @@ int RunSpeedTest(double seconds)
     const float savedFrameSeconds = frameTimer.frameSeconds;
     frameTimer.frameSeconds = 0.0f; // nothing moves: every configuration draws the same scene
     double fps[ShadingConfigurationCount] = {};
+    if (progress != nullptr)
+    {
+        progress(0, ShadingConfigurationCount);
+    }
     for (int i = 0; i < ShadingConfigurationCount; ++i)
     {
         if (ApplyConfiguration(ShadingConfigurations[i]))
@@ -157,6 +182,14 @@ int RunSpeedTest(double seconds)
             fps[i] = MeasureFps(seconds);
             LogLine(FpsLine(ShadingConfigurations[i], fps[i]));
         }
+        if (progress != nullptr)
+        {
+            progress(i + 1, ShadingConfigurationCount);
+        }
+    }
+    if (fpsOut != nullptr)
+    {
+        std::copy(std::begin(fps), std::end(fps), std::begin(*fpsOut));
     }
     ApplyConfiguration({"", saved.shaderMode, saved.shadows, saved.reflections});
     frameTimer.frameSeconds = savedFrameSeconds;
@@ -164,8 +197,8 @@ int RunSpeedTest(double seconds)
     const int suggested = LogSuggestion(fps);
     if (startedHere)
     {
-        game.CloseGame();
-        game.mode = MainMenu;
+        CloseGame();
+        screen.mode = MainMenu;
     }
     return suggested;
 }

@@ -6,10 +6,14 @@
 // button run it; the scene benchmark measures the same configurations.
 #pragma once
 
+#include "common/settings.h"
+
+#include <string>
+
 struct ShadingConfiguration
 {
     const char* name;
-    int shaderMode; // 0 fixed function, 1 Phong, 2 normal mapping
+    ShaderMode shaderMode;
     bool shadows;
     bool reflections;
 };
@@ -44,4 +48,15 @@ bool ApplyConfiguration(const ShadingConfiguration& configuration);
 // during a network game, whose connection it would starve. Needs the window.
 // Returns the suggested entry of ShadingConfigurations, or -1 when nothing
 // was measured.
-int RunSpeedTest(double seconds = 1.0);
+//
+// `fpsOut`, when given, receives each configuration's frames per second (0
+// for one not drawn); `progress`, when given, is called before the first
+// configuration and after each one with how many are done of how many.
+using SpeedTestFps = double[ShadingConfigurationCount];
+using SpeedTestProgress = void (*)(int done, int total);
+int RunSpeedTest(double seconds = 1.0, SpeedTestFps* fpsOut = nullptr,
+                 SpeedTestProgress progress = nullptr);
+
+// The dialog's table of a run: one line a configuration, "NAME: N fps", or
+// "NAME: -" for one not drawn.
+std::string SpeedTestTable(const SpeedTestFps& fps);

@@ -17,7 +17,10 @@ void OnSize(int width, int height)
 {
     if (mainWindow != nullptr)
     {
+        // Scaled, the window's size changes and the picture's stays.
         mainWindow->Resize(width, height);
+        width = mainWindow->width;
+        height = mainWindow->height;
     }
     if (console != nullptr)
     {
@@ -39,6 +42,22 @@ void OnSize(int width, int height)
     {
         hud->Layout();
     }
+}
+struct PicturePoint
+{
+    int32_t x;
+    int32_t y;
+};
+
+// The pointer's window pixel as the picture's pixel under it.
+PicturePoint InPicture(const SysMessage& message)
+{
+    PicturePoint point{message.a, message.b};
+    if (mainWindow != nullptr)
+    {
+        mainWindow->WindowToPicture(&point.x, &point.y);
+    }
+    return point;
 }
 } // namespace
 
@@ -67,12 +86,16 @@ void MainWndProc(const SysMessage& message)
     case SysMessageType::LButtonDown:
         if (!EndDemonstration())
         {
-            OnLeftClick(message.a, message.b);
+            const PicturePoint point = InPicture(message);
+            OnLeftClick(point.x, point.y);
         }
         break;
     case SysMessageType::MouseMove:
-        OnMouseMove(message.a, message.b);
+    {
+        const PicturePoint point = InPicture(message);
+        OnMouseMove(point.x, point.y);
         break;
+    }
     case SysMessageType::Quit:
     case SysMessageType::None:
         break;

@@ -3,7 +3,8 @@
 // (app/program_state.h).
 #pragma once
 
-// The settings record and the frame timer back to their defaults. The
+// The settings record, the frame timer, the match and the screen back to
+// their defaults. The
 // message log and the main window are objects that start-up builds; their
 // owners destroy them.
 void ResetCommonState();

@@ -9,6 +9,8 @@
 // false.
 #pragma once
 
+#include "game/side_player.h"
+
 #include <cstdint>
 #include <string>
 
@@ -23,13 +25,13 @@ enum ShaderMode : int32_t
     ShaderModeCount = 3,
 };
 
-// Who plays a side of a game at one computer.
-enum SidePlayer : int32_t
+// CSettings::computerPace: how quickly the computer plays out the move it
+// found. The values are the game dialog's list positions too.
+enum ComputerPace : int32_t
 {
-    Person = 0,
-    ComputerEasy = 1,
-    ComputerMedium = 2,
-    ComputerHard = 3,
+    NormalPace = 0, // a person's pauses, to be followed easily
+    FastPace = 1,   // short pauses; the rolls themselves keep their speed
+    ComputerPaceCount = 2,
 };
 
 // What the game settings dialog sets besides the graphics: the kind of
@@ -48,6 +50,9 @@ struct CGameChoice
     SidePlayer playedBy[2] = {Person, Person};
 };
 
+// The loudest a volume of the settings goes, in percent.
+constexpr int32_t MaxVolume = 100;
+
 class CSettings
 {
   public:
@@ -58,7 +63,7 @@ class CSettings
     int32_t screenWidth = 800;
     int32_t screenHeight = 600;
     int32_t firstPlayer = 0; // 0 red, 1 green
-    int32_t shaderMode = FixedFunctionMode; // a ShaderMode
+    ShaderMode shaderMode = FixedFunctionMode;
     bool glExtensions = false;
     bool networkGame = false;
     bool hostGame = true;
@@ -73,6 +78,18 @@ class CSettings
     uint16_t port = 7777;
     SidePlayer playedBy[2] = {Person, Person}; // a game at one computer; index 0 red
     bool showMoves = true; // mark the squares the selected piece's moves can end on
+    // Sound, in percent of full (0 to MaxVolume): everything, the game's
+    // effects and the interface's sounds; muted silences all of them. The
+    // sound player applies them at once (audio/sound_player.h).
+    int32_t masterVolume = 80;
+    int32_t effectsVolume = 100;
+    int32_t interfaceVolume = 80;
+    bool soundMuted = false;
+
+    int32_t computerPace = NormalPace; // a ComputerPace
+    // Mark a person's pieces that the other side could take with its next
+    // move, the key flashing when it is open to a capture.
+    bool showThreats = true;
     // The display dialog is shown at start; its "Don't ask again" box clears
     // this, the --settings option shows the dialog all the same.
     bool askDisplaySettings = true;

@@ -1,181 +1,81 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/die_orientation.h"
 
-#include "game/piece.h"
-
-#include <utility>
-
-const int32_t FaceRingA[FaceRingSize] = {1, 4, 6, 3};
-const int32_t FaceRingB[FaceRingSize] = {1, 2, 6, 5};
-const int32_t FaceRingC[FaceRingSize] = {2, 3, 5, 4};
-
-StepDir OppositeDir(StepDir d)
-{
-    switch (d)
-    {
-    case NextRow:
-        return PrevRow;
-    case PrevRow:
-        return NextRow;
-    case NextColumn:
-        return PrevColumn;
-    case PrevColumn:
-        return NextColumn;
-    default:
-        return NoStep;
-    }
-}
-
-SquareIndex SquareOffset(StepDir d)
-{
-    switch (d)
-    {
-    case NextRow:
-        return BoardColumns;
-    case PrevRow:
-        return -BoardColumns;
-    case NextColumn:
-        return 1;
-    case PrevColumn:
-        return -1;
-    default:
-        return 0;
-    }
-}
+#include <array>
 
 namespace
 {
-// The starting orientation of one index, with the red and green entries of
-// the two rings that differ between the sides (the -x face is 3 for every
-// red die and 4 for every green one).
-struct StartOrientation
+constexpr int Faces = 6;
+
+struct StartFaces
 {
-    const int32_t* topRing;
-    int32_t topIndex;
-    const int32_t* negXRing;
-    int32_t posZIndex[2]; // posZRing is FaceRingB for every index
-    int32_t negXIndex[2];
+    int8_t top;
+    int8_t posZ[2]; // red, green
 };
 
 // Index i and 8 - i start alike, so the table covers indices 0 to 4.
-const StartOrientation StartTable[] = {
-    {FaceRingC, 2, FaceRingA, {2, 0}, {3, 1}}, // 0, 8: top 5
-    {FaceRingA, 0, FaceRingC, {3, 1}, {1, 3}}, // 1, 7: top 1
-    {FaceRingC, 0, FaceRingA, {0, 2}, {3, 1}}, // 2, 6: top 2
-    {FaceRingA, 2, FaceRingC, {1, 3}, {1, 3}}, // 3, 5: top 6
-    {FaceRingC, 2, FaceRingA, {2, 0}, {3, 1}}, // 4, the key: as index 0
+constexpr StartFaces StartTable[] = {
+    {5, {6, 1}}, // 0, 8
+    {1, {5, 2}}, // 1, 7
+    {2, {1, 6}}, // 2, 6
+    {6, {2, 5}}, // 3, 5
+    {5, {6, 1}}, // 4, the key: as index 0
 };
+constexpr int8_t StartNegX[2] = {3, 4};
 
-constexpr SquareIndex GreenHomeFirstSquare = BoardSquares - BoardColumns; // 63
+// Every orientation a die reaches by rolling, by top and +z face: the -x face
+// it has there, or 0 where none is reached.
+using ReachTable = std::array<int8_t, Faces * Faces>;
 
-// The first position at which the ring holds the face; the orientation
-// invariants guarantee there is one.
-int32_t FindFace(const int32_t* ring, int32_t face)
+constexpr int ReachIndex(int top, int posZ)
 {
-    for (int32_t i = 0; i < FaceRingSize; ++i)
+    return (top - 1) * Faces + (posZ - 1);
+}
+
+ReachTable FindReachable()
+{
+    ReachTable reached = {};
+    std::array<CDieOrientation, Faces * Faces> pending = {};
+    int count = 0;
+    const CDieOrientation start;
+    pending[count++] = start;
+    reached[ReachIndex(start.top, start.posZ)] = start.negX;
+    while (count > 0)
     {
-        if (ring[i] == face)
+        const CDieOrientation from = pending[--count];
+        for (StepDir d = NextRow; d <= PrevColumn; ++d)
         {
-            return i;
+            const CDieOrientation to = from.Rolled(d);
+            int8_t& slot = reached[ReachIndex(to.top, to.posZ)];
+            if (slot == 0)
+            {
+                slot = to.negX;
+                pending[count++] = to;
+            }
         }
     }
-    return 0;
+    return reached;
 }
 } // namespace
 
-void CPiece::SetInitialOrientation(int side, int index)
+CDieOrientation StartingOrientation(int side, int index)
 {
-    if (side < 0 || side > 1 || index < 0 || index >= PiecesPerSide)
+    if (!IsSide(side) || index < 0 || index >= PiecesPerSide)
     {
-        return;
+        return CDieOrientation{};
     }
     const int row = index <= KeyIndex ? index : PiecesPerSide - 1 - index;
-    const StartOrientation& start = StartTable[row];
-    topRing = start.topRing;
-    topIndex = start.topIndex;
-    posZRing = FaceRingB;
-    posZIndex = start.posZIndex[side];
-    negXRing = start.negXRing;
-    negXIndex = start.negXIndex[side];
-    square = side == 0 ? index : GreenHomeFirstSquare + index;
+    const StartFaces& start = StartTable[row];
+    return {start.top, start.posZ[side], StartNegX[side]};
 }
 
-int32_t CPiece::TopFace() const
+bool IsPossibleOrientation(const CDieOrientation& o)
 {
-    return topRing[topIndex];
-}
-
-int32_t CPiece::PosZFace() const
-{
-    return posZRing[posZIndex];
-}
-
-int32_t CPiece::NegXFace() const
-{
-    return negXRing[negXIndex];
-}
-
-int32_t CPiece::TopFaceAtRest() const
-{
-    switch (rollDir)
+    static const ReachTable reachable = FindReachable();
+    if (o.top < 1 || o.top > Faces || o.posZ < 1 || o.posZ > Faces || o.negX < 1 ||
+        o.negX > Faces)
     {
-    case NextRow:
-        return NegXFace();
-    case PrevRow:
-        return OppositeFace(NegXFace());
-    case NextColumn:
-        return PosZFace();
-    case PrevColumn:
-        return OppositeFace(PosZFace());
-    default:
-        return TopFace();
+        return false;
     }
-}
-
-void CPiece::CommitRoll()
-{
-    if (!IsStepDir(rollDir))
-    {
-        return;
-    }
-    const int32_t top = TopFace();
-    const int32_t posZ = PosZFace();
-    const int32_t negX = NegXFace();
-    int32_t newTop = top;
-    int32_t newPosZ = posZ;
-    int32_t newNegX = negX;
-    switch (rollDir)
-    {
-    case NextRow: // turns about z: the -x face comes up
-        newTop = negX;
-        newNegX = OppositeFace(top);
-        break;
-    case PrevRow:
-        newTop = OppositeFace(negX);
-        newNegX = top;
-        break;
-    case NextColumn: // turns about x: the +z face comes up
-        newTop = posZ;
-        newPosZ = OppositeFace(top);
-        break;
-    case PrevColumn:
-        newTop = OppositeFace(posZ);
-        newPosZ = top;
-        break;
-    }
-    // The ring the faces turn in keeps its slot; the other two change places.
-    if (rollDir == NextRow || rollDir == PrevRow)
-    {
-        std::swap(posZRing, negXRing);
-        x += rollDir == NextRow ? SquareSize : -SquareSize;
-    }
-    else
-    {
-        std::swap(topRing, negXRing);
-        z += rollDir == NextColumn ? -SquareSize : SquareSize;
-    }
-    topIndex = FindFace(topRing, newTop);
-    posZIndex = FindFace(posZRing, newPosZ);
-    negXIndex = FindFace(negXRing, newNegX);
-    square += SquareOffset(rollDir);
+    return reachable[ReachIndex(o.top, o.posZ)] == o.negX;
 }

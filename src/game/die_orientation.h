@@ -1,65 +1,65 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The faces of a die and the geometry of one roll: the three constant face
-// rings an orientation points into, and where a step takes a piece on the
-// board and in the world. The orientation itself lives in CPiece (piece.h);
-// its operations are defined in die_orientation.cpp.
+// The orientation of a die: which face is on top, which looks toward +z and
+// which toward -x (world x runs along the rows, z across the columns, y up).
+// Opposite faces add up to 7, so the three faces fix the other three. A roll
+// over a bottom edge turns the die a quarter about the x or the z axis.
 #pragma once
 
-#include "common/types.h"
+#include "game/board.h"
 
 #include <cstdint>
 
-// Each ring lists the four faces around one axis of the die, in their order
-// around it; the entry two places on is always the opposite face. The order
-// in which a ring runs carries no meaning: orientation updates find faces by
-// value.
-constexpr int FaceRingSize = 4;
-extern const int32_t FaceRingA[FaceRingSize]; // 1, 4, 6, 3: around the axis through 2 and 5
-extern const int32_t FaceRingB[FaceRingSize]; // 1, 2, 6, 5: around the axis through 3 and 4
-extern const int32_t FaceRingC[FaceRingSize]; // 2, 3, 5, 4: around the axis through 1 and 6
-
 constexpr int32_t FaceSum = 7; // opposite faces add up to 7
 
-inline int32_t OppositeFace(int32_t face)
+constexpr int32_t OppositeFace(int32_t face)
 {
     return FaceSum - face;
 }
 
-// World geometry of the board: x along the rows, z across the columns, y up.
-constexpr float SquareSize = 5.5f;
-constexpr float RowZeroX = -19.25f;   // row r lies at x = RowZeroX + SquareSize * r
-constexpr float ColumnZeroZ = 22.0f;  // column c lies at z = ColumnZeroZ - SquareSize * c
-constexpr float PieceCentreY = 5.25f; // a piece's centre above the board
-constexpr float RollSeconds = 0.6f;   // duration of one roll
-
-inline bool IsStepDir(StepDir d)
+struct CDieOrientation
 {
-    return d >= NextRow && d <= PrevColumn;
-}
+    // The faces at rest before any roll: 5 on top, 6 toward +z, 3 toward -x
+    // (red's die 0).
+    int8_t top = 5;
+    int8_t posZ = 6;
+    int8_t negX = 3;
 
-// The direction that goes straight back: 1 <-> 2, 3 <-> 4; NoStep otherwise.
-StepDir OppositeDir(StepDir d);
+    int32_t TopFace() const { return top; }
+    int32_t PosZFace() const { return posZ; }
+    int32_t NegXFace() const { return negX; }
 
-// How far one step in `d` moves a piece's square: +9, -9, +1, -1; 0 otherwise.
-SquareIndex SquareOffset(StepDir d);
-
-// The square one step in `d` from `s` reaches, or -1 past the board's edge
-// (and for a `d` that is no step). Defined here so that the computer's move
-// generator, which asks it for every step it tries, has it inlined.
-constexpr SquareIndex StepTarget(SquareIndex s, StepDir d)
-{
-    const SquareIndex column = s % BoardColumns;
-    switch (d)
+    // The orientation after one roll in `d` (red's view); unchanged for a
+    // `d` that is no step. Rolling toward +x (NextRow) the die turns about z
+    // and the face that looked toward -x comes up; rolling toward -z
+    // (NextColumn) it turns about x and the face toward +z comes up.
+    constexpr CDieOrientation Rolled(StepDir d) const
     {
-    case NextRow:
-        return s + BoardColumns < BoardSquares ? s + BoardColumns : -1;
-    case PrevRow:
-        return s - BoardColumns >= 0 ? s - BoardColumns : -1;
-    case NextColumn:
-        return column != BoardColumns - 1 ? s + 1 : -1;
-    case PrevColumn:
-        return column != 0 ? s - 1 : -1;
-    default:
-        return -1;
+        switch (d)
+        {
+        case NextRow:
+            return {negX, posZ, static_cast<int8_t>(OppositeFace(top))};
+        case PrevRow:
+            return {static_cast<int8_t>(OppositeFace(negX)), posZ, top};
+        case NextColumn:
+            return {posZ, static_cast<int8_t>(OppositeFace(top)), negX};
+        case PrevColumn:
+            return {static_cast<int8_t>(OppositeFace(posZ)), top, negX};
+        default:
+            return *this;
+        }
     }
-}
+
+    bool operator==(const CDieOrientation&) const = default;
+};
+
+// The starting orientation of piece `index` (0..8, the key at 4) of `side`:
+// a side's row shows the top faces 5, 1, 2, 6, (key), 6, 2, 1, 5; the -x face
+// is 3 for every red piece and 4 for every green one. The key takes index
+// 0's orientation (its faces never count). Index 0's orientation for an
+// index or side out of range.
+CDieOrientation StartingOrientation(int side, int index);
+
+// Whether a die can show these faces: each 1..6, no two equal or opposite,
+// and turned as a real die is (one of the 24 orientations the rolls reach;
+// the mirror images are not).
+bool IsPossibleOrientation(const CDieOrientation& o);

@@ -229,7 +229,7 @@ int MeshVariant(int mode, bool shadows, bool normalMapped)
     return pair | (shadows ? ShadowFilterVariantBit : 0);
 }
 
-bool SelectShaderMode(int mode)
+bool SelectShaderMode(ShaderMode mode)
 {
     if (!settings.glExtensions || shaderProgram == nullptr || mode < FixedFunctionMode ||
         mode >= ShaderModeCount)

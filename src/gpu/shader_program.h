@@ -11,6 +11,8 @@
 // Every call needs settings.glExtensions; callers check it.
 #pragma once
 
+#include "common/settings.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -123,7 +125,7 @@ const CProgramUniforms& ProgramUniforms();
 // for it and the shadow setting current (built when new); mode 0 deletes
 // every program. Without the GL extensions nothing changes and the result
 // is false.
-bool SelectShaderMode(int mode);
+bool SelectShaderMode(ShaderMode mode);
 
 // The variant a frame of `mode` (1 or 2) lights with for the shadow setting:
 // in mode 2 the normal-mapping one, which meshes without a normal map leave

@@ -3,7 +3,7 @@
 
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
-#include "game/game.h"
+#include "common/match_state.h"
 #include "input/key_dispatch.h"
 #include "platform/keys.h"
 #include "platform/sys_input.h"
@@ -130,7 +130,7 @@ void MovementKeysWith(bool (*held)(int))
     {
         MoveLight(held);
     }
-    if (!game.cursorFree)
+    if (!screen.cursorFree)
     {
         FlyCamera(held);
     }

@@ -3,23 +3,30 @@
 
 #include "ai/computer_player.h"
 
+#include "audio/sound_player.h"
 #include "common/gl_window.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "input/picking.h"
 #include "input/press_queue.h"
 #include "input/screen_actions.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
+#include "render/move_marks.h"
+#include "render/view_placement.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
+#include "ui/waiting_screen.h"
 
 bool lightKeysOn = false;
 const char* const ChatNeedsNetworkText = "Chat needs a network game";
 const char* const ChatLineFullText = "A chat line holds at most 51 characters";
+const char* const SoundOffText = "Sound off (M turns it on again)";
+const char* const SoundOnText = "Sound on";
 
 namespace
 {
@@ -27,6 +34,8 @@ namespace
 bool pointerKnown = false;
 int pointerX = 0;
 int pointerY = 0;
+// The pointer moved in play since the last look under it.
+bool lookDue = false;
 
 // Only a fully open console takes the keys; a sliding one does not.
 bool ConsoleOpen()
@@ -39,6 +48,22 @@ void ToggleConsole()
     if (console != nullptr)
     {
         console->Toggle();
+    }
+}
+
+// M, in the menus and in play: the sound off, or on again (with a tick to
+// hear it by).
+void ToggleMute()
+{
+    SetSoundMuted(!settings.soundMuted);
+    if (!settings.soundMuted)
+    {
+        PlaySound(SoundEvent::MenuMove);
+    }
+    feedback.Tell(settings.soundMuted ? SoundOffText : SoundOnText);
+    if (screenHooks.gameSettingsChanged != nullptr)
+    {
+        screenHooks.gameSettingsChanged();
     }
 }
 
@@ -98,8 +123,27 @@ void ConsoleKey(int vk, TypedCharacter typed)
 
 // Up, Down and the console key act alike in both menus; Esc resumes the
 // match from the in-game menu; every other key does nothing there.
+// The waiting screen of a network game being set up takes Esc, which stops
+// it, and the console key; the menu under it takes nothing.
+void WaitingKey(int vk)
+{
+    if (vk == Key::Escape)
+    {
+        CancelWaiting();
+    }
+    else if (vk == Key::Console)
+    {
+        ToggleConsole();
+    }
+}
+
 void MenuKey(int vk)
 {
+    if (screen.mode == MainMenu && NetWaiting())
+    {
+        WaitingKey(vk);
+        return;
+    }
     switch (vk)
     {
     case Key::Enter:
@@ -109,7 +153,7 @@ void MenuKey(int vk)
         }
         break;
     case Key::Escape:
-        if (game.mode == InGameMenu)
+        if (screen.mode == InGameMenu)
         {
             ChooseMenuEntry(StartOrResumeEntry);
         }
@@ -129,6 +173,9 @@ void MenuKey(int vk)
     case Key::Console:
         ToggleConsole();
         break;
+    case MuteKey:
+        ToggleMute();
+        break;
     default:
         break;
     }
@@ -141,7 +188,7 @@ bool Inside(const HudRect& r, int x, int y)
 
 void FreeCursor()
 {
-    game.cursorFree = true;
+    screen.cursorFree = true;
     SysShowCursor(true);
 }
 
@@ -149,12 +196,12 @@ void FreeCursor()
 // or free it again.
 void ToggleMouseLook()
 {
-    if (!game.cursorFree)
+    if (!screen.cursorFree)
     {
         FreeCursor();
         return;
     }
-    game.cursorFree = false;
+    screen.cursorFree = false;
     SysShowCursor(false);
     if (mainWindow != nullptr)
     {
@@ -162,24 +209,44 @@ void ToggleMouseLook()
     }
 }
 
-// The arrow keys and Delete move only a side a person plays here: in a
-// network game the other side's pieces move by its own messages, or the two
-// boards would disagree, and the computer's side moves by the computer.
+// The arrow keys, Delete and a click move only a side a person plays here:
+// in a network game the other side's pieces move by its own messages, or
+// the two boards would disagree, and the computer's side moves by the
+// computer. A press that cannot move says why: the match waits for the
+// other player (the countdown's line), or it is the other side's turn.
+// False when the press may go on.
+bool PressRefusedHere()
+{
+    const int side = matchSession.Match().SideToMove();
+    if (!netStatus.waiting.empty() && !matchSession.Match().IsOver())
+    {
+        feedback.Refuse(RefusedPeerAway);
+        return true;
+    }
+    if (matchSession.PersonPlays(side))
+    {
+        return false;
+    }
+    const std::string name = settings.GetPlayerName(side);
+    feedback.Tell(matchSession.ComputerPlays(side)
+                      ? "The computer plays " + name + ": wait for its move"
+                      : "Wait for " + name + "'s move");
+    return true;
+}
+
 void LocalStep(StepDir dir)
 {
-    if (!PersonPlaysSide(game.currentPlayer))
+    if (!PressRefusedHere())
     {
-        feedback.Tell("Wait for " + settings.GetPlayerName(game.currentPlayer) + "'s move");
-        return;
+        PressStep(dir);
     }
-    PressStep(dir);
 }
 
 // After a match Enter plays again and Esc leaves for the main menu, as the
 // winner band offers.
 bool MatchOverKey(int vk)
 {
-    if (game.winner == NoWinner)
+    if (!matchSession.Match().IsOver())
     {
         return false;
     }
@@ -204,7 +271,7 @@ void GameKey(int vk)
         OpenInGameMenu();
         break;
     case Key::Home:
-        game.ReturnCamera();
+        ReturnCameraToViewSide();
         break;
     case Key::Up:
         LocalStep(NextRow);
@@ -222,11 +289,10 @@ void GameKey(int vk)
         ToggleChatBox();
         break;
     case Key::Delete:
-        if (PersonPlaysSide(game.currentPlayer))
+        if (!PressRefusedHere())
         {
             // Delete first takes back what is waiting, then the latest step.
-            ClearWaitingPresses();
-            game.UndoStep(false);
+            PressUndo();
         }
         break;
     case Key::F1:
@@ -237,6 +303,16 @@ void GameKey(int vk)
         break;
     case Key::Console:
         ToggleConsole();
+        break;
+    case MuteKey:
+        ToggleMute();
+        break;
+    case SuggestKey:
+        // Under mouse look S flies the camera back.
+        if (screen.cursorFree)
+        {
+            SuggestMove();
+        }
         break;
     default:
         break;
@@ -261,7 +337,7 @@ void OnKeyDown(int vk, TypedCharacter typed)
         ConsoleKey(vk, typed);
         return;
     }
-    switch (game.mode)
+    switch (screen.mode)
     {
     case MainMenu:
     case InGameMenu:
@@ -276,6 +352,11 @@ void OnKeyDown(int vk, TypedCharacter typed)
         if (chatBox != nullptr && chatBox->state == Open)
         {
             ChatKey(vk, typed);
+            // A letter typed into the chat box is only a letter.
+            if (vk == MuteKey)
+            {
+                break;
+            }
         }
         else if (MatchOverKey(vk))
         {
@@ -295,15 +376,41 @@ void OnMouseMove(int x, int y)
     pointerKnown = true;
     pointerX = x;
     pointerY = y;
-    if (moved && menu != nullptr && game.mode != Playing && !ConsoleOpen())
+    if (moved && menu != nullptr && screen.mode != Playing && !ConsoleOpen() && !NetWaiting())
     {
+        const int32_t before = menu->selected;
         menu->Select(menu->EntryAt(x, y));
+        if (menu->selected != before)
+        {
+            PlaySound(SoundEvent::MenuMove);
+        }
+    }
+    // In play the free pointer looks at the piece under it; mouse look and
+    // an open console look at nothing.
+    lookDue = screen.mode == Playing && screen.cursorFree && !ConsoleOpen();
+    if (!lookDue)
+    {
+        hoveredPiece = CHoveredPiece();
+    }
+}
+
+void LookUnderPointer()
+{
+    if (!lookDue)
+    {
+        return;
+    }
+    lookDue = false;
+    if (screen.mode == Playing && screen.cursorFree && !ConsoleOpen())
+    {
+        HoverPiece(pointerX, pointerY);
     }
 }
 
 void ForgetPointer()
 {
     pointerKnown = false;
+    lookDue = false;
 }
 
 void OnLeftClick(int x, int y)
@@ -312,7 +419,15 @@ void OnLeftClick(int x, int y)
     {
         return;
     }
-    if (game.mode != Playing)
+    if (screen.mode == MainMenu && NetWaiting())
+    {
+        if (waitingScreen != nullptr && Inside(waitingScreen->CancelButton(), x, y))
+        {
+            CancelWaiting();
+        }
+        return;
+    }
+    if (screen.mode != Playing)
     {
         const int entry = menu != nullptr ? menu->EntryAt(x, y) : -1;
         if (entry >= 0)
@@ -322,7 +437,7 @@ void OnLeftClick(int x, int y)
         }
         return;
     }
-    if (game.winner != NoWinner && hud != nullptr)
+    if (matchSession.Match().IsOver() && hud != nullptr)
     {
         if (Inside(hud->playAgainButton, x, y))
         {
@@ -334,5 +449,8 @@ void OnLeftClick(int x, int y)
         }
         return;
     }
-    PickPiece(x, y);
+    if (!PressRefusedHere())
+    {
+        PickPiece(x, y);
+    }
 }

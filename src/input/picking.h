@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the piece to move by clicking on it: GL selection with a pick
-// matrix of one pixel around the click; the nearest piece hit is selected
-// for the side to move.
+// matrix of one pixel around the click; the nearest piece hit of the side to
+// move is selected, through a Select command of a person.
 #pragma once
+
+#include "game/match_session.h"
+#include "render/match_animation.h"
 
 #include <GL/gl.h>
 
@@ -10,12 +13,23 @@
 constexpr int SelectionBufferSize = 60;
 extern GLuint selectionBuffer[SelectionBufferSize];
 
-// x, y: the click in client pixels, origin at the top left, y downwards.
-// Does nothing unless play is on, the side to move has made no step of its
-// move yet, that side is played on this machine and the board is at rest.
-// A click that hits nothing changes nothing; a piece of the other side
-// leaves the selection as it is.
+// The index of the side to move's piece that a click at x, y (client
+// pixels, origin at the top left, y downwards) hits nearest, or -1: for a
+// click that hits nothing or hits the other side's piece nearest, and unless
+// play is on, the side to move has made no step of its move yet, a person
+// plays that side here and the board is not turning. Draws a selection frame
+// of the shown match, changing neither the match nor the animation.
+int PickedPiece(int x, int y, const CMatchSession& session, const CMatchAnimation& animation);
+
+// Selects the piece a click at x, y picks in the run's match (a Select
+// command of a person for the side to move); a click that picks nothing
+// changes nothing.
 void PickPiece(int x, int y);
+
+// Looks at the piece under the pointer at x, y without selecting it: the
+// side to move's piece that a click there would pick becomes the hovered
+// one (render/move_marks.h, whose marks show faintly), or none.
+void HoverPiece(int x, int y);
 
 // The name of the nearest record among `hits` selection records in
 // `buffer`, each (1, minimum depth, maximum depth, name): the smallest

@@ -1,32 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/press_queue.h"
 
-#include "game/game.h"
-#include "game/player.h"
+#include "common/match_state.h"
 #include "ui/feedback.h"
 
 #include <deque>
 
 namespace
 {
-std::deque<StepDir> waiting;
+std::deque<StepDir> waiting; // in the mover's own view
 
-// The die of the side to move, or null.
-CPiece* MovingPiece()
+// A command of the person here for the side to move and its selected piece.
+CCommand PersonCommand(CommandKind kind, StepDir ownViewDir)
 {
-    if (game.currentPlayer != RedSide && game.currentPlayer != GreenSide)
-    {
-        return nullptr;
-    }
-    return players[game.currentPlayer].selected;
+    const CMatch& match = matchSession.Match();
+    const int side = match.SideToMove();
+    return {kind, CommandOrigin::Person, side, match.Move().selected, ToRedView(side, ownViewDir)};
 }
 
-// The step now; a refusal is shown and drops the presses behind it.
+// The step now; a refusal is shown and drops the presses behind it. With
+// nothing selected, a roll still under way is the last move's: the press
+// lacks a selection, not patience.
 void StepNow(StepDir dir)
 {
-    if (!game.Step(dir))
+    StepRefusal refusal = matchSession.Submit(PersonCommand(CommandKind::Step, dir));
+    if (refusal == RefusedRolling && matchSession.Match().Move().selected < 0)
     {
-        feedback.Refuse(game.lastRefusal);
+        refusal = RefusedNoSelection;
+    }
+    if (refusal != StepAllowed)
+    {
+        feedback.Refuse(refusal);
         waiting.clear();
     }
 }
@@ -34,13 +38,13 @@ void StepNow(StepDir dir)
 
 void PressStep(StepDir dir)
 {
-    const CPiece* const piece = MovingPiece();
-    const bool rolling = piece != nullptr && piece->rollDir != NoStep;
-    if (game.winner == NoWinner && (rolling || !waiting.empty()))
+    const CMatch& match = matchSession.Match();
+    const bool rolling = match.Move().selected >= 0 && matchSession.Rolling();
+    if (!match.IsOver() && (rolling || !waiting.empty()))
     {
         // Presses past the steps the move has left would only be refused.
-        const size_t stepsLeft = static_cast<size_t>(players[game.currentPlayer].movesLeft);
-        if (waiting.size() < stepsLeft)
+        const int stepsLeft = match.Move().movesLeft;
+        if (stepsLeft > 0 && waiting.size() < static_cast<size_t>(stepsLeft))
         {
             waiting.push_back(dir);
         }
@@ -49,19 +53,36 @@ void PressStep(StepDir dir)
     StepNow(dir);
 }
 
+void PressUndo()
+{
+    const bool droppedPresses = !waiting.empty();
+    waiting.clear();
+    const StepRefusal refusal = matchSession.Submit(PersonCommand(CommandKind::Undo, NoStep));
+    if (refusal == StepAllowed || droppedPresses)
+    {
+        return;
+    }
+    if (refusal == RefusedNoSelection)
+    {
+        feedback.Tell(NothingToUndoText);
+        return;
+    }
+    feedback.Refuse(refusal);
+}
+
 void PlayWaitingPresses()
 {
     if (waiting.empty())
     {
         return;
     }
-    const CPiece* const piece = MovingPiece();
-    if (piece == nullptr || game.winner != NoWinner)
+    const CMatch& match = matchSession.Match();
+    if (match.Move().selected < 0 || match.IsOver())
     {
         waiting.clear();
         return;
     }
-    if (piece->rollDir != NoStep)
+    if (matchSession.Rolling())
     {
         return;
     }

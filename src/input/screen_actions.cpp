@@ -1,22 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/screen_actions.h"
 
+#include "ai/computer_player.h"
+#include "audio/sound_player.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "net/connection.h"
 #include "platform/sys_events.h"
 #include "platform/sys_input.h"
+#include "ui/feedback.h"
 #include "ui/menu.h"
 
-void (*openGameSettings)(GameMode mode) = nullptr;
+ScreenHooks screenHooks;
 
 namespace
 {
+void Call(void (*hook)())
+{
+    if (hook != nullptr)
+    {
+        hook();
+    }
+}
+
+void OpenGameSettings(GameMode mode)
+{
+    if (screenHooks.openGameSettings != nullptr)
+    {
+        screenHooks.openGameSettings(mode);
+    }
+}
+
 void SelectFirstEntry()
 {
     if (menu != nullptr)
     {
-        menu->Select(StartOrResumeEntry);
+        menu->Select(menu->FirstEntry());
     }
 }
 
@@ -24,14 +43,14 @@ void StartOrConnect()
 {
     if (!settings.networkGame)
     {
-        game.StartGame();
+        Call(screenHooks.startGame);
         return;
     }
     // Any earlier attempt is closed first, so each begins from a clean
     // socket. The frame loop then connects, and the game starts when the
     // other name arrives.
     CloseConnection();
-    game.netState = Starting;
+    netLink.state = Starting;
 }
 
 void MainMenuEntry(int entry)
@@ -41,14 +60,14 @@ void MainMenuEntry(int entry)
     case StartOrResumeEntry:
         StartOrConnect();
         return;
+    case CMenu::ResumeEntry:
+        Call(screenHooks.resumeGame);
+        return;
     case SettingsEntry:
-        if (openGameSettings != nullptr)
-        {
-            openGameSettings(MainMenu);
-        }
+        OpenGameSettings(MainMenu);
         return;
     case QuitOrEndEntry:
-        if (game.netState != Idle)
+        if (netLink.state != Idle)
         {
             CloseConnection();
         }
@@ -64,16 +83,17 @@ void InGameMenuEntry(int entry)
     switch (entry)
     {
     case StartOrResumeEntry:
-        game.mode = Playing;
+        screen.mode = Playing;
         return;
     case SettingsEntry:
-        if (openGameSettings != nullptr)
-        {
-            openGameSettings(InGameMenu);
-        }
+        OpenGameSettings(InGameMenu);
         return;
     case QuitOrEndEntry:
         LeaveToMainMenu();
+        return;
+    case SuggestEntry:
+        screen.mode = Playing;
+        SuggestMove();
         return;
     default:
         return;
@@ -83,12 +103,14 @@ void InGameMenuEntry(int entry)
 
 void ChooseMenuEntry(int entry)
 {
-    switch (game.mode)
+    switch (screen.mode)
     {
     case MainMenu:
+        PlaySound(SoundEvent::MenuChoose);
         MainMenuEntry(entry);
         break;
     case InGameMenu:
+        PlaySound(SoundEvent::MenuChoose);
         InGameMenuEntry(entry);
         break;
     case Playing:
@@ -98,26 +120,41 @@ void ChooseMenuEntry(int entry)
 
 void OpenInGameMenu()
 {
-    if (!game.cursorFree)
+    if (!screen.cursorFree)
     {
-        game.cursorFree = true;
+        screen.cursorFree = true;
         SysShowCursor(true);
     }
-    game.mode = InGameMenu;
+    screen.mode = InGameMenu;
     SelectFirstEntry();
+}
+
+void SuggestMove()
+{
+    switch (RequestSuggestion())
+    {
+    case SuggestionAnswer::NotYourTurn:
+        feedback.Tell("A move is suggested on your own turn");
+        break;
+    case SuggestionAnswer::MoveBegun:
+        feedback.Tell("A move is suggested before its first step");
+        break;
+    case SuggestionAnswer::Started:
+        break;
+    }
 }
 
 void PlayAgain()
 {
-    game.CloseGame();
-    game.mode = MainMenu;
+    Call(screenHooks.closeGame);
+    screen.mode = MainMenu;
     SelectFirstEntry();
     StartOrConnect();
 }
 
 void LeaveToMainMenu()
 {
-    game.CloseGame();
-    game.mode = MainMenu;
+    Call(screenHooks.closeGame);
+    screen.mode = MainMenu;
     SelectFirstEntry();
 }

@@ -25,8 +25,12 @@ bool CChatRate::Allow(uint32_t now)
     {
         credit -= ChatMillisecondsPerLine;
     }
-    floodStarted = !kept && !dropping;
-    dropping = !kept;
+    floodStarted = !kept && (!dropped || now - lastDrop >= ChatFloodQuietMilliseconds);
+    if (!kept)
+    {
+        dropped = true;
+        lastDrop = now;
+    }
     return kept;
 }
 

@@ -10,6 +10,8 @@
 // Lines that may arrive at once after a quiet spell, and the sustained rate.
 constexpr uint32_t ChatBurstLines = 10;
 constexpr uint32_t ChatMillisecondsPerLine = 500;
+// A flood has ended once no line was dropped for this long.
+constexpr uint32_t ChatFloodQuietMilliseconds = ChatBurstLines * ChatMillisecondsPerLine;
 
 class CChatRate
 {
@@ -18,8 +20,10 @@ class CChatRate
     // is kept. The first call finds the whole burst available.
     bool Allow(uint32_t now);
 
-    // True once per flood: for the first line dropped after a kept one, so
-    // the log gets one line however long the flood lasts.
+    // True once per flood: for the first line dropped after a quiet spell
+    // of ChatFloodQuietMilliseconds without a drop, so the log gets one line
+    // however long the flood lasts, even one that the rate lets a line of
+    // through now and then.
     bool FloodStarted() const { return floodStarted; }
 
     // Forgets every line seen; the next connection starts with a full burst.
@@ -30,6 +34,7 @@ class CChatRate
     uint32_t credit = 0;
     uint32_t last = 0;
     bool started = false;
-    bool dropping = false;
+    bool dropped = false; // a line was dropped, at lastDrop
+    uint32_t lastDrop = 0;
     bool floodStarted = false;
 };

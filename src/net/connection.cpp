@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/connection.h"
 
+#include "audio/sound_player.h"
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "net/message_handler.h"
 #include "net/message_stream.h"
 #include "net/session.h"
 #include "platform/sys_net.h"
 #include "ui/console.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
+
+CLinkState netLink;
+NetHooks netHooks;
 
 namespace
 {
@@ -26,51 +32,104 @@ constexpr int MaxDropsPerFrame = MaxMessagesPerFrame;
 // The most further connection attempts turned away in one frame.
 constexpr int MaxRefusalsPerFrame = 16;
 constexpr uint64_t MillisecondsPerSecond = 1000;
+// The most connections accepted in one frame while the host waits for its
+// player: connect-and-close probes are let go in the frame they are seen.
+constexpr int MaxAcceptsPerFrame = 64;
+// How long the host gives an accepted connection to send its player name
+// before it lets it go for the next one waiting (a plain peer sends its
+// name as soon as it is connected).
+constexpr uint64_t NameWaitMs = 3000;
 
-// The host's listening socket, or the joiner's connecting socket.
-SysSocket mainSocket = SysNoSocket;
-// The host's accepted connection.
-SysSocket peerSocket = SysNoSocket;
-// peerSocket on the host, mainSocket on the joiner; chosen at every pass.
-SysSocket activeSocket = SysNoSocket;
-// The settings' port, and the host's address for the joiner.
-SysInetAddress peerAddress;
-// The local player's name, kept for the name message.
-std::string localName;
-// Where the host's accepted connection comes from, for log lines.
-std::string peerAddressText;
-// Whether this instance hosts, fixed when the connection opens: the settings
-// dialog may change the setting meanwhile, for the next connection only.
-bool hosting = true;
+// What the log was last told of one kind of event: a line is written at
+// most once a second per text, and the next one written counts the repeats
+// left out meanwhile.
+struct CLoggedEvent
+{
+    uint64_t at = 0;
+    int leftOut = 0;
+};
 
-CMessageQueue outgoing;
-CMessageReader incoming;
+// Everything the connection keeps; a new run starts from a fresh value.
+struct CConnectionState
+{
+    // The host's listening socket, or the joiner's connecting socket.
+    SysSocket mainSocket = SysNoSocket;
+    // The host's accepted connection.
+    SysSocket peerSocket = SysNoSocket;
+    // peerSocket on the host, mainSocket on the joiner; chosen at every pass.
+    SysSocket activeSocket = SysNoSocket;
+    // The settings' port, and the host's address for the joiner.
+    SysInetAddress peerAddress;
+    // The local player's name, kept for the name message.
+    std::string localName;
+    // Where the host's accepted connection comes from, for log lines.
+    std::string peerAddressText;
+    // Whether this instance hosts, fixed when the connection opens: the
+    // settings dialog may change the setting meanwhile, for the next
+    // connection only.
+    bool hosting = true;
 
-// The joiner's way to the host: a host name being looked up, then attempts
-// paced by netTimings.joinRetryMs until the host answers or joinGiveUpMs
-// has passed.
-std::shared_ptr<SysHostLookup> lookup;
-bool addressKnown = false;
-uint64_t joinStartedAt = 0;
-uint64_t nextAttemptAt = 0;
-int attempts = 0;
+    CMessageQueue outgoing;
+    CMessageReader incoming;
 
-// When the connection that is up last brought or took a message.
-uint64_t lastReceivedAt = 0;
-uint64_t lastSentAt = 0;
+    // The joiner's way to the host: a host name being looked up, then
+    // attempts paced by netTimings.joinRetryMs until the host answers or
+    // joinGiveUpMs has passed.
+    std::shared_ptr<SysHostLookup> lookup;
+    bool addressKnown = false;
+    uint64_t joinStartedAt = 0;
+    uint64_t nextAttemptAt = 0;
+    int attempts = 0;
 
-// A match whose connection was lost, waiting for the same peer to return.
-bool resuming = false;
-uint64_t lostAt = 0;
-CHandshake lostPeer;
-std::string lostName;
-int64_t shownSeconds = -1;
+    // When the connection that is up last brought or took a message.
+    uint64_t lastReceivedAt = 0;
+    uint64_t lastSentAt = 0;
+
+    // A match whose connection was lost, waiting for the same peer to return.
+    bool resuming = false;
+    uint64_t lostAt = 0;
+    CHandshake lostPeer;
+    std::string lostName;
+    int64_t shownSeconds = -1;
+
+    // The waiting screen: the host's addresses, looked up when it starts
+    // listening, and what the lines last said (seconds waited, attempt).
+    std::vector<std::string> hostAddresses;
+    int64_t waitShownSeconds = -1;
+    int waitShownAttempts = -1;
+    NetState waitShownState = Idle;
+    // The host's name message waits for the name of whoever connected
+    // during the countdown: only the player the match waits for gets it.
+    bool nameDeferred = false;
+    // When the host accepted the connection whose name it waits for.
+    uint64_t acceptedAt = 0;
+
+    std::map<std::string, CLoggedEvent> logged;
+};
+
+CConnectionState conn;
+
+// Logs `text` unless the same line was logged less than a second ago; a
+// peer that keeps coming back cannot fill the log.
+void LogEvent(const std::string& text)
+{
+    const uint64_t now = NetMilliseconds();
+    auto found = conn.logged.find(text);
+    if (found != conn.logged.end() && now - found->second.at < MillisecondsPerSecond)
+    {
+        ++found->second.leftOut;
+        return;
+    }
+    CLoggedEvent& event = conn.logged[text];
+    const int leftOut = event.leftOut;
+    event = {now, 0};
+    LogLine(leftOut == 0 ? text : text + " (and " + std::to_string(leftOut) + " more times)");
+}
 
 std::string HostAndPort()
 {
     return settings.GetIPAddress() + ":" + std::to_string(settings.port);
 }
-
 
 // Characters above '9' make the address a host name; compared as signed
 // 8-bit values, so bytes from 128 up do not count.
@@ -88,44 +147,45 @@ bool IsHostName(const std::string& text)
 
 void CloseSockets()
 {
-    SysCloseSocket(peerSocket);
-    SysCloseSocket(mainSocket);
-    peerSocket = SysNoSocket;
-    mainSocket = SysNoSocket;
-    activeSocket = SysNoSocket;
+    SysCloseSocket(conn.peerSocket);
+    SysCloseSocket(conn.mainSocket);
+    conn.peerSocket = SysNoSocket;
+    conn.mainSocket = SysNoSocket;
+    conn.activeSocket = SysNoSocket;
 }
 
 void ClearQueues()
 {
-    outgoing.Clear();
-    incoming.Clear();
-    game.moveQueue.clear();
+    conn.outgoing.Clear();
+    conn.incoming.Clear();
+    netLink.moveQueue.clear();
 }
 
 // Both families where the system allows it, so "::1" and IPv6 hosts reach
 // this game as well as IPv4 ones.
 void OpenHost()
 {
-    mainSocket = SysListenAnyFamily(peerAddress.port);
-    if (mainSocket == SysNoSocket)
+    conn.mainSocket = SysListenAnyFamily(conn.peerAddress.port);
+    if (conn.mainSocket == SysNoSocket)
     {
-        LogLine("Unable to listen on port " + std::to_string(peerAddress.port));
-        game.netState = ResolveFailed;
+        LogLine("Unable to listen on port " + std::to_string(conn.peerAddress.port));
+        netLink.state = ResolveFailed;
         return;
     }
+    conn.hostAddresses = LocalAddresses();
     LogLine("Waiting for client...");
 }
 
 void AddressFound()
 {
-    addressKnown = true;
-    mainSocket = SysTcpSocket(peerAddress.ipv6);
+    conn.addressKnown = true;
+    conn.mainSocket = SysTcpSocket(conn.peerAddress.ipv6);
     LogLine("Waiting for host...");
 }
 
 void ResolveFailedNow()
 {
-    game.netState = ResolveFailed;
+    netLink.state = ResolveFailed;
     LogLine("Unable to resolve host address");
 }
 
@@ -137,10 +197,10 @@ void OpenJoiner()
     const std::string text = settings.GetIPAddress();
     if (IsHostName(text))
     {
-        lookup = SysStartHostLookup(text);
+        conn.lookup = SysStartHostLookup(text);
         return;
     }
-    if (!SysParseDottedAddress(text, &peerAddress.address))
+    if (!SysParseDottedAddress(text, &conn.peerAddress.address))
     {
         ResolveFailedNow();
         return;
@@ -148,82 +208,107 @@ void OpenJoiner()
     AddressFound();
 }
 
-// Takes the lookup's answer once it has one; false while it is still
+// Takes the conn.lookup's answer once it has one; false while it is still
 // running or when it found nothing (netState is then ResolveFailed).
 bool LookupDone()
 {
-    if (addressKnown)
+    if (conn.addressKnown)
     {
         return true;
     }
-    if (lookup == nullptr || !lookup->done.load(std::memory_order_acquire))
+    if (conn.lookup == nullptr || !conn.lookup->done.load(std::memory_order_acquire))
     {
         return false;
     }
-    const bool found = lookup->found;
-    const SysInetAddress address = lookup->address;
-    lookup.reset();
+    const bool found = conn.lookup->found;
+    const SysInetAddress address = conn.lookup->address;
+    conn.lookup.reset();
     if (!found)
     {
         ResolveFailedNow();
         return false;
     }
-    peerAddress.address = address.address;
-    peerAddress.ipv6 = address.ipv6;
-    std::memcpy(peerAddress.address6, address.address6, sizeof(address.address6));
+    conn.peerAddress.address = address.address;
+    conn.peerAddress.ipv6 = address.ipv6;
+    std::memcpy(conn.peerAddress.address6, address.address6, sizeof(address.address6));
     AddressFound();
     return true;
 }
 
 // The name message, with the handshake in its unused words.
-void SendHandshake()
+void SendHandshake(bool resumes = false)
 {
-    localName = LocalPlayerName();
-    MessageBuffer message = BuildTextMessage(PlayerNameMessage, localName);
+    conn.localName = LocalPlayerName();
+    MessageBuffer message = BuildTextMessage(PlayerNameMessage, conn.localName);
     if (netSessionMarker)
     {
-        StampHandshake(message, OwnHandshake());
+        CHandshake own = OwnHandshake();
+        own.capabilities |= resumes ? HandshakeResumesMatch : 0u;
+        StampHandshake(message, own);
     }
     QueueOutgoingMessage(message);
 }
 
+// A host whose match waits for its player sends its name only to that
+// player, once its name message has shown who connected.
 void ConnectionEstablished()
 {
-    game.netState = Connected;
-    LogLine("connection established");
-    if (!resuming)
+    netLink.state = Connected;
+    LogEvent("connection established");
+    PlaySound(SoundEvent::Connected);
+    if (!conn.resuming)
     {
-        LogLine("loading...");
+        LogEvent("loading...");
     }
-    lastReceivedAt = NetMilliseconds();
-    lastSentAt = lastReceivedAt;
-    SendHandshake();
+    conn.lastReceivedAt = NetMilliseconds();
+    conn.lastSentAt = conn.lastReceivedAt;
+    conn.acceptedAt = conn.lastReceivedAt;
+    conn.nameDeferred = conn.resuming && conn.hosting;
+    if (!conn.nameDeferred)
+    {
+        SendHandshake();
+    }
 }
 
+void ServiceConnected();
+
+// Every connection waiting is accepted and served in the same frame until
+// one of them stays open: a probe that connected and closed again is let go
+// at once, and the player behind a burst of them is not kept waiting.
 void ServiceHostConnecting()
 {
-    const SysSocket accepted = SysAccept(mainSocket);
-    if (accepted == SysNoSocket)
+    for (int i = 0; i < MaxAcceptsPerFrame && netLink.state == Connecting; ++i)
     {
-        return;
+        const SysSocket accepted = SysAccept(conn.mainSocket);
+        if (accepted == SysNoSocket)
+        {
+            return;
+        }
+        conn.peerSocket = accepted;
+        conn.peerAddressText = SysPeerAddressText(accepted);
+        ConnectionEstablished();
+        ServiceConnected();
     }
-    peerSocket = accepted;
-    peerAddressText = SysPeerAddressText(accepted);
-    ConnectionEstablished();
 }
 
 // The host has a player already: anyone else who connects is accepted and
 // closed at once, rather than left waiting in the listen backlog.
+// While the connection that is up has not named its player, the others
+// wait in the listen backlog: one of them may be the player.
 void RefuseFurtherConnections()
 {
+    if (netLink.state != Connected || !PeerNameReceived() || conn.nameDeferred)
+    {
+        return;
+    }
     for (int i = 0; i < MaxRefusalsPerFrame; ++i)
     {
-        const SysSocket extra = SysAccept(mainSocket);
+        const SysSocket extra = SysAccept(conn.mainSocket);
         if (extra == SysNoSocket)
         {
             return;
         }
-        LogLine("Refused a second connection from " + SysPeerAddressText(extra));
+        LogEvent("Refused a second connection from " + SysPeerAddressText(extra));
         SysCloseSocket(extra);
     }
 }
@@ -231,24 +316,35 @@ void RefuseFurtherConnections()
 // A connection that closes before its player name arrived (a port scanner,
 // a mistyped joiner) never started a game: the host forgets it and goes on
 // waiting on its listening socket.
-void DropConnectionBeforeName()
+void DropConnectionBeforeName(const char* why = " closed before its player name arrived")
 {
-    LogLine("The connection from " + peerAddressText + " closed before its player name arrived");
-    SysCloseSocket(peerSocket);
-    peerSocket = SysNoSocket;
-    activeSocket = SysNoSocket;
+    LogEvent("The connection from " + conn.peerAddressText + why);
+    SysCloseSocket(conn.peerSocket);
+    conn.peerSocket = SysNoSocket;
+    conn.activeSocket = SysNoSocket;
     ClearQueues();
     ForgetPeerName();
-    game.netState = Connecting;
-    LogLine("Waiting for client...");
+    netLink.state = Connecting;
+    LogEvent("Waiting for client...");
+}
+
+// A joiner's connection that the host closed before its name arrived: the
+// host has a player, or its match waits for another one. One line, and
+// the joiner stops trying.
+void RefusedByHost()
+{
+    const std::string where = HostAndPort();
+    CloseConnection();
+    LogEvent("The game at " + where +
+             " closed the connection before the game started: it has another player");
 }
 
 // A joiner that reached nobody within joinGiveUpMs stops trying. A match
 // waiting for its peer to come back has its own countdown instead.
 void GiveUpJoiningWhenDue()
 {
-    if (resuming || game.netState != Connecting ||
-        NetMilliseconds() - joinStartedAt < netTimings.joinGiveUpMs)
+    if (conn.resuming || netLink.state != Connecting ||
+        NetMilliseconds() - conn.joinStartedAt < netTimings.joinGiveUpMs)
     {
         return;
     }
@@ -258,13 +354,13 @@ void GiveUpJoiningWhenDue()
 
 void AttemptRefused()
 {
-    SysCloseSocket(mainSocket);
-    mainSocket = SysTcpSocket(peerAddress.ipv6);
-    ++attempts;
-    nextAttemptAt = NetMilliseconds() + netTimings.joinRetryMs;
-    if (!resuming)
+    SysCloseSocket(conn.mainSocket);
+    conn.mainSocket = SysTcpSocket(conn.peerAddress.ipv6);
+    ++conn.attempts;
+    conn.nextAttemptAt = NetMilliseconds() + netTimings.joinRetryMs;
+    if (!conn.resuming)
     {
-        LogLine("Waiting for host " + HostAndPort() + " (attempt " + std::to_string(attempts) +
+        LogLine("Waiting for host " + HostAndPort() + " (attempt " + std::to_string(conn.attempts) +
                 ")");
     }
 }
@@ -274,9 +370,9 @@ void AttemptRefused()
 // still connects.
 void ServiceJoinerConnecting()
 {
-    if (LookupDone() && NetMilliseconds() >= nextAttemptAt)
+    if (LookupDone() && NetMilliseconds() >= conn.nextAttemptAt)
     {
-        switch (SysConnectStep(mainSocket, peerAddress, ConnectWaitMicroseconds))
+        switch (SysConnectStep(conn.mainSocket, conn.peerAddress, ConnectWaitMicroseconds))
         {
         case SysConnectStatus::Connected:
             ConnectionEstablished();
@@ -297,30 +393,34 @@ void FallBackToLocalGame()
 {
     LogLine("connection closed... falling back to local game");
     ShowNetNotice("Connection lost: both sides are played here now");
-    // The camera turns behind the side to move when that side was the other
+    // The view turns behind the side to move when that side was the other
     // player's: it is played here now.
-    if (!SidePlayedHere(game.currentPlayer))
+    const int toMove = matchSession.Match().SideToMove();
+    if (!matchSession.PlayedHere(toMove) && netHooks.placeViewForSide != nullptr)
     {
-        game.SetCameraForSide(game.currentPlayer);
+        netHooks.placeViewForSide(toMove);
     }
     settings.networkGame = false;
     settings.redIsLocal = true;
     settings.greenIsLocal = true;
+    matchSession.PlayAllHere();
     // The broken sockets and anything still queued are let go now, and
     // nothing is left to service: a network game chosen again later in the
     // settings must not meet this dead connection and fall back once more.
     CloseSockets();
     ClearQueues();
-    resuming = false;
-    game.matchPaused = false;
-    game.netState = Idle;
+    conn.resuming = false;
+    netStatus.waiting.clear();
+    matchSession.SetPaused(false);
+    netLink.state = Idle;
 }
 
 // A lost connection in a running match with a peer that comes back: the
 // host keeps listening, the joiner tries again, and the countdown runs.
 bool CanResume()
 {
-    return PeerCan(CapabilityReconnect) && game.mode != MainMenu && game.winner == NoWinner;
+    return PeerCan(CapabilityReconnect) && screen.mode != MainMenu &&
+           !matchSession.Match().IsOver();
 }
 
 // Lets the broken connection go and waits for a new one. The moves received
@@ -328,37 +428,42 @@ bool CanResume()
 // position sent on the return settles both boards.
 void BeginReconnect()
 {
-    if (!resuming)
+    // A new connection made during the countdown that broke again (the
+    // host refused it) is tried again only after joinRetryMs.
+    const bool again = conn.resuming;
+    if (!conn.resuming)
     {
-        resuming = true;
-        lostAt = NetMilliseconds();
-        lostPeer = PeerHandshake();
-        lostName = RemotePlayerName();
-        shownSeconds = -1;
-        game.matchPaused = true;
+        conn.resuming = true;
+        conn.lostAt = NetMilliseconds();
+        conn.lostPeer = PeerHandshake();
+        conn.lostName = RemotePlayerName();
+        conn.shownSeconds = -1;
+        matchSession.SetPaused(true);
         LogLine("Connection lost, waiting " +
                 std::to_string(netTimings.reconnectMs / MillisecondsPerSecond) + " s for " +
-                lostName + " to come back");
+                conn.lostName + " to come back");
     }
-    incoming.Clear();
-    outgoing.Clear();
-    if (hosting)
+    conn.incoming.Clear();
+    conn.outgoing.Clear();
+    if (conn.hosting)
     {
-        SysCloseSocket(peerSocket);
-        peerSocket = SysNoSocket;
+        SysCloseSocket(conn.peerSocket);
+        conn.peerSocket = SysNoSocket;
     }
     else
     {
-        SysCloseSocket(mainSocket);
-        mainSocket = SysTcpSocket(peerAddress.ipv6);
-        nextAttemptAt = 0;
+        SysCloseSocket(conn.mainSocket);
+        conn.mainSocket = SysTcpSocket(conn.peerAddress.ipv6);
+        conn.nextAttemptAt = again ? NetMilliseconds() + netTimings.joinRetryMs : 0;
     }
-    activeSocket = SysNoSocket;
-    game.netState = Connecting;
+    conn.nameDeferred = false;
+    conn.activeSocket = SysNoSocket;
+    netLink.state = Connecting;
 }
 
 void LoseConnection()
 {
+    PlaySound(SoundEvent::ConnectionLost);
     if (CanResume())
     {
         BeginReconnect();
@@ -373,28 +478,27 @@ void LoseConnection()
 // up the match goes on at this computer.
 void ServiceCountdown()
 {
-    const uint64_t elapsed = NetMilliseconds() - lostAt;
+    const uint64_t elapsed = NetMilliseconds() - conn.lostAt;
     if (elapsed >= netTimings.reconnectMs)
     {
-        LogLine(lostName + " did not come back");
+        LogLine(conn.lostName + " did not come back");
         FallBackToLocalGame();
         return;
     }
-    const auto seconds =
-        static_cast<int64_t>((netTimings.reconnectMs - elapsed + MillisecondsPerSecond - 1) /
-                             MillisecondsPerSecond);
-    if (seconds != shownSeconds)
+    const auto seconds = static_cast<int64_t>(
+        (netTimings.reconnectMs - elapsed + MillisecondsPerSecond - 1) / MillisecondsPerSecond);
+    if (seconds != conn.shownSeconds)
     {
-        shownSeconds = seconds;
-        ShowNetNotice("Connection lost, waiting " + std::to_string(seconds) + " s for " +
-                      lostName + " to come back");
+        conn.shownSeconds = seconds;
+        netStatus.waiting =
+            "Waiting for " + conn.lostName + " to come back: " + std::to_string(seconds) + " s";
     }
 }
 
 // What became of the head of moveQueue in one try.
 enum class QueuedMoveOutcome
 {
-    Waiting, // its piece is still rolling; tried again next frame
+    Waiting, // a roll is under way; tried again next frame
     Applied,
     Dropped, // out of turn or impossible: let go, the next may be tried now
 };
@@ -404,88 +508,104 @@ enum class QueuedMoveOutcome
 QueuedMoveOutcome DropQueuedMove(const char* why)
 {
     LogLine(why);
-    const CQueuedMove move = game.moveQueue.front();
-    game.moveQueue.erase(game.moveQueue.begin());
+    const CQueuedMove move = netLink.moveQueue.front();
+    netLink.moveQueue.erase(netLink.moveQueue.begin());
     VerifyReceivedMove(move, false);
     return QueuedMoveOutcome::Dropped;
 }
 
 QueuedMoveOutcome AppliedQueuedMove()
 {
-    const CQueuedMove move = game.moveQueue.front();
-    game.moveQueue.erase(game.moveQueue.begin());
+    const CQueuedMove move = netLink.moveQueue.front();
+    netLink.moveQueue.erase(netLink.moveQueue.begin());
     VerifyReceivedMove(move, true);
     return QueuedMoveOutcome::Applied;
 }
 
-bool Rolling(const CPlayer& mover)
+QueuedMoveOutcome ApplyQueuedUndo(CCommand command)
 {
-    return mover.selected != nullptr && mover.selected->rollDir != NoStep;
-}
-
-QueuedMoveOutcome ApplyQueuedUndo(CPlayer& mover)
-{
-    if (Rolling(mover))
-    {
-        return QueuedMoveOutcome::Waiting;
-    }
-    if (mover.stepCount == 0)
+    if (matchSession.Match().Move().stepCount == 0)
     {
         return DropQueuedMove("Dropped an undo with no step to take back");
     }
-    game.UndoStep(true);
+    command.kind = CommandKind::Undo;
+    if (matchSession.Submit(command) != StepAllowed)
+    {
+        return DropQueuedMove("Dropped an undo with no step to take back");
+    }
     return AppliedQueuedMove();
 }
 
-// The first step of a move selects its piece, seen from this end of the
-// board; it waits until that piece is at rest, as the other instance's was
-// when it chose it, so both count the same number of steps.
-QueuedMoveOutcome ApplyQueuedStep(CPlayer& mover, PickName received, StepDir direction)
+// The first step of a move names the piece it selects, seen from this end
+// of the board (a peer on the same colour names the mirrored piece); the
+// steps after it move the piece selected then, whatever they name. The
+// direction came in the mover's own view.
+QueuedMoveOutcome ApplyQueuedStep(CCommand command, PickName received, StepDir direction)
 {
-    if (!mover.moving)
+    const CMatch& match = matchSession.Match();
+    const int side = command.side;
+    if (!match.Move().moving)
     {
-        CPiece* const piece = mover.FindPiece(MirroredPickName(game.currentPlayer, received));
-        if (piece == nullptr || piece->captured)
+        const PickName name = MirroredPickName(side, received);
+        if (SideOfName(name) != side || match.Piece(side, IndexOfName(name)).captured)
         {
             return DropQueuedMove("Dropped a step for a piece that cannot move");
         }
-        if (piece->rollDir != NoStep)
-        {
-            return QueuedMoveOutcome::Waiting;
-        }
-        mover.Select(piece->pickName);
+        command.index = IndexOfName(name);
     }
-    if (Rolling(mover))
-    {
-        return QueuedMoveOutcome::Waiting;
-    }
-    if (!game.Step(direction))
+    command.kind = CommandKind::Step;
+    command.dir = ToRedView(side, direction);
+    if (matchSession.Submit(command) != StepAllowed)
     {
         return DropQueuedMove("Dropped a step that the rules refuse");
     }
     return AppliedQueuedMove();
 }
 
+// Each move waits until no roll is under way, as the other instance's
+// board was at rest when it was made there, so both count alike.
 QueuedMoveOutcome ApplyQueuedMove()
 {
     if (!RemoteSideToMove())
     {
         return DropQueuedMove("Dropped a move received out of turn");
     }
-    CPlayer& mover = players[game.currentPlayer];
-    const CQueuedMove move = game.moveQueue.front();
-    return move.piece == QueuedUndo ? ApplyQueuedUndo(mover)
-                                    : ApplyQueuedStep(mover, move.piece, move.direction);
+    if (matchSession.Rolling())
+    {
+        return QueuedMoveOutcome::Waiting;
+    }
+    const CMatch& match = matchSession.Match();
+    CCommand command;
+    command.origin = CommandOrigin::Network;
+    command.side = match.SideToMove();
+    command.index = match.Move().selected;
+    const CQueuedMove move = netLink.moveQueue.front();
+    return move.piece == QueuedUndo ? ApplyQueuedUndo(command)
+                                    : ApplyQueuedStep(command, move.piece, move.direction);
+}
+
+// A step or undo goes out stamped with its check, and only when it can go
+// out at all: a move made while no connection is up is not counted.
+void SendMove(MessageBuffer message)
+{
+    if (settings.networkGame && netLink.state == Connected)
+    {
+        if (netSessionMarker)
+        {
+            StampOutgoingMove(message);
+        }
+        conn.outgoing.Push(message);
+    }
 }
 
 // With a peer that times out a silent connection, a keep-alive goes out
 // when nothing else has for keepAliveMs.
 void SendKeepAliveWhenDue()
 {
-    if (PeerCan(CapabilityKeepAlive) && outgoing.Empty() &&
-        NetMilliseconds() - lastSentAt >= netTimings.keepAliveMs)
+    if (PeerCan(CapabilityKeepAlive) && conn.outgoing.Empty() &&
+        NetMilliseconds() - conn.lastSentAt >= netTimings.keepAliveMs)
     {
-        outgoing.Push(BuildKeepAliveMessage());
+        conn.outgoing.Push(BuildKeepAliveMessage());
     }
 }
 
@@ -493,28 +613,30 @@ void SendKeepAliveWhenDue()
 // rest for the next frame, a failed one is tried again then.
 void SendQueuedMessage()
 {
-    if (outgoing.Empty())
+    if (conn.outgoing.Empty())
     {
         return;
     }
-    const SysIoResult result = SysSend(activeSocket, outgoing.Pending(), outgoing.PendingBytes());
+    const SysIoResult result =
+        SysSend(conn.activeSocket, conn.outgoing.Pending(), conn.outgoing.PendingBytes());
     if (result.status == SysIoStatus::Done)
     {
-        outgoing.Sent(result.bytes);
-        lastSentAt = NetMilliseconds();
+        conn.outgoing.Sent(result.bytes);
+        conn.lastSentAt = NetMilliseconds();
     }
 }
 
 // Reads every whole message waiting, up to MaxMessagesPerFrame, and hands
-// each to HandleMessage; every receive asks only for what completes the
+// each to HandlePeerMessage; every receive asks only for what completes the
 // message being gathered. False when the connection has closed or broken.
 // A message that closes the connection itself (a game start that fails)
 // ends the reading.
 bool ReceiveMessages()
 {
-    for (int handled = 0; handled < MaxMessagesPerFrame && game.netState == Connected;)
+    for (int handled = 0; handled < MaxMessagesPerFrame && netLink.state == Connected;)
     {
-        const SysIoResult result = SysReceive(activeSocket, incoming.Space(), incoming.SpaceLeft());
+        const SysIoResult result =
+            SysReceive(conn.activeSocket, conn.incoming.Space(), conn.incoming.SpaceLeft());
         if (result.status == SysIoStatus::WouldBlock)
         {
             return true;
@@ -523,13 +645,11 @@ bool ReceiveMessages()
         {
             return false;
         }
-        lastReceivedAt = NetMilliseconds();
-        incoming.Commit(result.bytes);
-        if (incoming.HasMessage())
+        conn.lastReceivedAt = NetMilliseconds();
+        conn.incoming.Commit(result.bytes);
+        if (conn.incoming.HasMessage())
         {
-            const MessageBuffer message = incoming.Take();
-            std::memcpy(game.recvBuffer, message.data(), MessageBytes);
-            game.HandleMessage();
+            HandlePeerMessage(conn.incoming.Take());
             ++handled;
         }
     }
@@ -542,16 +662,12 @@ bool ReceiveMessages()
 bool PeerFellSilent()
 {
     return PeerCan(CapabilityKeepAlive) &&
-           NetMilliseconds() - lastReceivedAt >= netTimings.silenceMs;
+           NetMilliseconds() - conn.lastReceivedAt >= netTimings.silenceMs;
 }
 
 void ServiceConnected()
 {
-    activeSocket = hosting ? peerSocket : mainSocket;
-    if (hosting)
-    {
-        RefuseFurtherConnections();
-    }
+    conn.activeSocket = conn.hosting ? conn.peerSocket : conn.mainSocket;
     ApplyPendingPosition();
     ApplyQueuedMoves();
     SendOwedPosition();
@@ -559,9 +675,13 @@ void ServiceConnected()
     SendQueuedMessage();
     if (!ReceiveMessages())
     {
-        if (hosting && !PeerNameReceived())
+        if (conn.hosting && !PeerNameReceived())
         {
             DropConnectionBeforeName();
+        }
+        else if (!conn.hosting && !PeerNameReceived() && !conn.resuming)
+        {
+            RefusedByHost();
         }
         else
         {
@@ -569,14 +689,125 @@ void ServiceConnected()
         }
         return;
     }
-    if (game.netState == Connected && PeerFellSilent())
+    // A connection that names no player in time makes way for the next.
+    const bool nameAwaited = conn.resuming ? conn.nameDeferred : !PeerNameReceived();
+    if (conn.hosting && nameAwaited && NetMilliseconds() - conn.acceptedAt >= NameWaitMs)
+    {
+        if (conn.resuming)
+        {
+            LogEvent("The connection from " + conn.peerAddressText + " sent no player name");
+            BeginReconnect();
+        }
+        else
+        {
+            DropConnectionBeforeName(" sent no player name");
+        }
+        return;
+    }
+    // Others are turned away only after the player's connection was read:
+    // when it has just closed, whoever connects next may be the one who
+    // comes back.
+    if (conn.hosting)
+    {
+        RefuseFurtherConnections();
+    }
+    if (netLink.state == Connected && PeerFellSilent())
     {
         LogLine("No word from " + RemotePlayerName() + " for " +
                 std::to_string(netTimings.silenceMs / MillisecondsPerSecond) + " s");
         LoseConnection();
     }
 }
+// The most addresses the waiting screen lists; a machine with more lists
+// the first ones.
+constexpr size_t MaxShownAddresses = 8;
+
+void ClearWaitLines()
+{
+    netStatus.waitLines.clear();
+    conn.waitShownSeconds = -1;
+    conn.waitShownAttempts = -1;
+    conn.waitShownState = Idle;
+}
+
+// The waiting screen's lines, written again only when what they say
+// changes: once a second, at each attempt, at the connection's state.
+void UpdateWaitLines()
+{
+    if (!NetWaiting())
+    {
+        if (!netStatus.waitLines.empty())
+        {
+            ClearWaitLines();
+        }
+        return;
+    }
+    const int64_t seconds =
+        static_cast<int64_t>((NetMilliseconds() - conn.joinStartedAt) / MillisecondsPerSecond);
+    if (seconds == conn.waitShownSeconds && conn.attempts == conn.waitShownAttempts &&
+        netLink.state == conn.waitShownState)
+    {
+        return;
+    }
+    conn.waitShownSeconds = seconds;
+    conn.waitShownAttempts = conn.attempts;
+    conn.waitShownState = netLink.state;
+    std::vector<std::string>& lines = netStatus.waitLines;
+    lines.clear();
+    const std::string waited = "Waited " + std::to_string(seconds) + " s";
+    if (conn.hosting)
+    {
+        lines.push_back(netLink.state == Connected
+                            ? "A player connected from " + conn.peerAddressText
+                            : "Hosting on port " + std::to_string(conn.peerAddress.port) +
+                                  " - waiting for a player");
+        if (conn.hostAddresses.empty())
+        {
+            lines.emplace_back("No network address found: a joiner on this machine uses 127.0.0.1");
+        }
+        else
+        {
+            lines.emplace_back("A joiner can use:");
+            for (size_t i = 0; i < conn.hostAddresses.size() && i < MaxShownAddresses; ++i)
+            {
+                lines.push_back(conn.hostAddresses[i]);
+            }
+        }
+        lines.push_back(waited);
+        lines.emplace_back("Esc or Cancel stops hosting");
+        return;
+    }
+    const uint32_t retry = std::max<uint32_t>(1, netTimings.joinRetryMs);
+    const uint32_t total = std::max<uint32_t>(1, netTimings.joinGiveUpMs / retry);
+    const uint32_t attempt = std::min<uint32_t>(static_cast<uint32_t>(conn.attempts) + 1, total);
+    lines.push_back(netLink.state == Connected
+                        ? "Connected to " + HostAndPort()
+                        : "Joining " + HostAndPort() + ", attempt " + std::to_string(attempt) +
+                              " of " + std::to_string(total) + " - Esc cancels");
+    lines.push_back(waited);
+}
 } // namespace
+
+std::vector<std::string> LocalAddresses()
+{
+    return SysLocalAddresses();
+}
+
+bool NetWaiting()
+{
+    return screen.mode == MainMenu && settings.networkGame && !conn.resuming &&
+           (netLink.state == Starting || netLink.state == Connecting || netLink.state == Connected);
+}
+
+void CancelWaiting()
+{
+    if (netLink.state == Idle)
+    {
+        return;
+    }
+    LogLine(conn.hosting ? "Stopped hosting" : "Stopped joining");
+    CloseConnection();
+}
 
 void OpenConnection()
 {
@@ -586,16 +817,16 @@ void OpenConnection()
     ForgetPeerName();
     ResetSession();
     settings.KeepLocalIdentity();
-    lookup.reset();
-    addressKnown = false;
-    resuming = false;
-    attempts = 0;
-    joinStartedAt = NetMilliseconds();
-    nextAttemptAt = 0;
-    peerAddress = {};
-    peerAddress.port = settings.port;
-    hosting = settings.hostGame;
-    if (hosting)
+    conn.lookup.reset();
+    conn.addressKnown = false;
+    conn.resuming = false;
+    conn.attempts = 0;
+    conn.joinStartedAt = NetMilliseconds();
+    conn.nextAttemptAt = 0;
+    conn.peerAddress = {};
+    conn.peerAddress.port = settings.port;
+    conn.hosting = settings.hostGame;
+    if (conn.hosting)
     {
         OpenHost();
     }
@@ -611,38 +842,40 @@ void CloseConnection()
     ClearQueues();
     ForgetPeerName();
     ResetSession();
-    lookup.reset();
-    addressKnown = false;
-    resuming = false;
-    game.matchPaused = false;
-    game.netNotice.clear();
-    if (game.mode == MainMenu)
+    conn.lookup.reset();
+    conn.addressKnown = false;
+    conn.resuming = false;
+    matchSession.SetPaused(false);
+    netStatus.notice.clear();
+    ClearWaitLines();
+    netStatus.waiting.clear();
+    if (screen.mode == MainMenu)
     {
         settings.ForgetLocalIdentity();
     }
     LogLine("Connection closed");
-    game.netState = Idle;
+    netLink.state = Idle;
 }
 
 void ServiceConnection()
 {
+    SendMovesMadeHere();
     ExpireNetNotice();
-    if (resuming)
+    if (conn.resuming)
     {
         ServiceCountdown();
     }
-    switch (game.netState)
+    switch (netLink.state)
     {
     case Idle:
         break;
     case Starting:
         LogLine("Starting network game");
-        game.netState = Connecting;
+        netLink.state = Connecting;
         OpenConnection();
-        ToggleConsoleInstant();
         break;
     case Connecting:
-        if (hosting)
+        if (conn.hosting)
         {
             ServiceHostConnecting();
         }
@@ -658,36 +891,61 @@ void ServiceConnection()
         CloseConnection();
         break;
     }
+    UpdateWaitLines();
 }
 
 bool IsHosting()
 {
-    return hosting;
+    return conn.hosting;
 }
 
 bool AwaitingReturningPeer()
 {
-    return resuming && game.netState == Connected;
+    return conn.resuming && netLink.state == Connected;
 }
 
+// The host takes back the same run by its instance number, or a new run
+// of the program with the same player's name (the player restarted it);
+// either must speak the session, to take the host's position. The joiner
+// takes back only the same run of its host: a new one knows nothing of the
+// match, which then goes on here.
 void ReturningPeerName(const MessageBuffer& message)
 {
-    const CHandshake returning = ReadHandshake(message);
-    if (!returning.marked || returning.instance != lostPeer.instance)
+    const std::string name = ReadMessageText(message);
+    const CHandshake returning =
+        netSessionMarker ? HeededHandshake(ReadHandshake(message), name) : CHandshake{};
+    const bool resumable = returning.marked && (returning.capabilities & CapabilityReconnect) != 0;
+    const bool sameRun = resumable && returning.instance == conn.lostPeer.instance;
+    const bool samePlayer = conn.hosting && resumable && name == conn.lostName;
+    if (!sameRun && !samePlayer)
     {
-        LogLine("Refused a connection from another player during the match");
-        BeginReconnect();
+        if (conn.hosting)
+        {
+            LogEvent(resumable || name != conn.lostName
+                         ? "Refused a connection from " + name + " during the match with " +
+                               conn.lostName
+                         : "Refused a connection from " + name +
+                               ": its program cannot take the match over");
+            BeginReconnect();
+            return;
+        }
+        LogLine("The game at " + HostAndPort() + " is a new one, not the match with " +
+                conn.lostName);
+        FallBackToLocalGame();
         return;
     }
-    resuming = false;
+    conn.resuming = false;
+    netStatus.waiting.clear();
     SetPeerHandshake(returning);
-    const std::string text = lostName + " is back: the match goes on";
+    const std::string text = conn.lostName + " is back: the match goes on";
     LogLine(text);
     ShowNetNotice(text, netTimings.silenceMs);
     // The host plays on at once; the joiner once it has the host's position.
-    if (hosting)
+    if (conn.hosting)
     {
-        game.matchPaused = false;
+        conn.nameDeferred = false;
+        SendHandshake(true);
+        matchSession.SetPaused(false);
         SendOwnPosition();
     }
     else
@@ -698,39 +956,32 @@ void ReturningPeerName(const MessageBuffer& message)
 
 bool NetInStep()
 {
-    return settings.networkGame && game.netState == Connected && !resuming && SessionInStep();
+    return settings.networkGame && netLink.state == Connected && !conn.resuming && SessionInStep();
 }
 
 void QueueOutgoingMessage(const MessageBuffer& message)
 {
-    if (settings.networkGame && game.netState == Connected)
+    SendMovesMadeHere();
+    if (settings.networkGame && netLink.state == Connected)
     {
-        outgoing.Push(message);
+        conn.outgoing.Push(message);
     }
 }
 
-// A step or undo goes out stamped with its check, and only when it can go
-// out at all: a move made while no connection is up is not counted.
-void SendMove(MessageBuffer message)
+void SendMovesMadeHere()
 {
-    if (settings.networkGame && game.netState == Connected)
+    for (const CCommand& command : matchSession.TakeOutbox())
     {
-        if (netSessionMarker)
+        if (command.kind == CommandKind::Step)
         {
-            StampOutgoingMove(message);
+            SendMove(BuildPieceStepMessage(PickNameOf(command.side, command.index),
+                                           ToRedView(command.side, command.dir)));
         }
-        outgoing.Push(message);
+        else if (command.kind == CommandKind::Undo)
+        {
+            SendMove(BuildUndoMessage());
+        }
     }
-}
-
-void SendPieceStep(PickName piece, StepDir direction)
-{
-    SendMove(BuildPieceStepMessage(piece, direction));
-}
-
-void SendUndo()
-{
-    SendMove(BuildUndoMessage());
 }
 
 void SendChatText(const std::string& text)
@@ -740,12 +991,17 @@ void SendChatText(const std::string& text)
 
 size_t OutgoingCount()
 {
-    return outgoing.Count();
+    return conn.outgoing.Count();
 }
 
 void ApplyQueuedMoves()
 {
-    for (int drops = 0; drops < MaxDropsPerFrame && !game.moveQueue.empty(); ++drops)
+    // Moves queued behind the host's position wait until it is taken.
+    if (PositionPending())
+    {
+        return;
+    }
+    for (int drops = 0; drops < MaxDropsPerFrame && !netLink.moveQueue.empty(); ++drops)
     {
         if (ApplyQueuedMove() != QueuedMoveOutcome::Dropped)
         {
@@ -757,25 +1013,10 @@ void ApplyQueuedMoves()
 void ResetNetState()
 {
     CloseSockets();
-    ClearQueues();
+    conn = CConnectionState{};
+    netLink = CLinkState{};
     ForgetPeerName();
-    peerAddress = SysInetAddress();
-    peerAddressText.clear();
-    localName.clear();
-    hosting = true;
     ResetSession();
-    lookup.reset();
-    addressKnown = false;
-    joinStartedAt = 0;
-    nextAttemptAt = 0;
-    attempts = 0;
-    lastReceivedAt = 0;
-    lastSentAt = 0;
-    resuming = false;
-    lostAt = 0;
-    lostPeer = CHandshake();
-    lostName.clear();
-    shownSeconds = -1;
     netTimings = CNetTimings();
     netSessionMarker = true;
 }

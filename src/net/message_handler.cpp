@@ -1,41 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/message_handler.h"
 
+#include "audio/sound_player.h"
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "net/chat_rate.h"
 #include "net/connection.h"
-#include "net/protocol.h"
+#include "net/link_state.h"
 #include "net/session.h"
 #include "platform/sys_time.h"
 #include "ui/console.h"
-
-#include <cstring>
 
 namespace
 {
 constexpr int PieceWord = 1;
 constexpr int DirectionWord = 2;
 
-// One name message per connection starts the game; any later one is ignored.
-bool peerNameReceived = false;
-CChatRate chatRate;
+// What the handler keeps of one connection.
+struct CPeerState
+{
+    // One name message per connection starts the game; any later one is ignored.
+    bool nameReceived = false;
+    CChatRate chatRate;
+};
+
+CPeerState peerState;
 
 void ReceiveChatText(const MessageBuffer& message)
 {
-    if (!chatRate.Allow(SysMilliseconds()))
+    if (!peerState.chatRate.Allow(SysMilliseconds()))
     {
-        if (chatRate.FloodStarted())
+        if (peerState.chatRate.FloodStarted())
         {
             LogLine("Dropped chat arriving faster than a person can type");
         }
         return;
     }
-    game.chatLines.AddLine("[" + RemotePlayerName() + "] " + ReadMessageText(message));
-    if (chatBox != nullptr && chatBox->state == Closed)
+    // Appended in turn rather than as "[" + name: GCC 12 at -O2 takes the
+    // insertion at the front of a temporary for an overlapping copy
+    // (-Wrestrict, a false positive).
+    std::string line = "[";
+    line += RemotePlayerName();
+    line += "] ";
+    line += ReadMessageText(message);
+    netStatus.chatLines.AddLine(line);
+    PlaySound(SoundEvent::ChatLine);
+    // The chat panel shows it in its place beside the board; it opens only
+    // when the player presses Insert.
+    if (chatBox != nullptr)
     {
-        chatBox->ToggleInstant();
+        chatBox->NoteArrival();
     }
 }
 
@@ -49,26 +65,37 @@ void ReceivePlayerName(const MessageBuffer& message)
         ReturningPeerName(message);
         return;
     }
-    if (peerNameReceived || game.mode != MainMenu)
+    if (peerState.nameReceived || screen.mode != MainMenu)
     {
         LogLine("Ignored a second player name");
         return;
     }
-    peerNameReceived = true;
-    const CHandshake handshake = netSessionMarker ? ReadHandshake(message) : CHandshake{};
+    peerState.nameReceived = true;
     const std::string name = ReadMessageText(message);
+    const CHandshake handshake =
+        netSessionMarker ? HeededHandshake(ReadHandshake(message), name) : CHandshake{};
     SetPeerHandshake(handshake);
     if (!IsHosting())
     {
         SettleColours(handshake, name);
     }
     settings.SetPlayerName(RemoteSide(), name.c_str());
-    game.StartGame();
+    if (netHooks.startGame != nullptr)
+    {
+        netHooks.startGame();
+    }
+    // This joiner came back as a new run to a match that waited for it: the
+    // host's position comes next, and nothing is played before it.
+    if (!IsHosting() && handshake.marked && (handshake.capabilities & HandshakeResumesMatch) != 0)
+    {
+        LogLine(name + "'s match goes on: taking the host's position");
+        AwaitHostPosition();
+    }
 }
 
-// Steps and undos wait in moveQueue, in the order they came, until the
-// other side's copy of the piece is at rest (ServiceConnection applies them).
-// A move out of turn from a peer that checks is a disagreement too.
+// Steps and undos wait in moveQueue, in the order they came, until no roll
+// is under way here (ServiceConnection submits them). A move out of turn
+// from a peer that checks is a disagreement too.
 void ReceiveMove(const MessageBuffer& message, PickName piece, StepDir direction,
                  const char* dropped)
 {
@@ -85,16 +112,19 @@ void ReceiveMove(const MessageBuffer& message, PickName piece, StepDir direction
         move.sequence = check.sequence;
         move.checksum = check.checksum;
     }
-    if (!RemoteSideToMove())
+    // Behind a position still to be taken, the turn is the position's: the
+    // move waits for it and is judged once it is applied.
+    const bool judgedOnThePosition = PositionPending() && screen.mode != MainMenu;
+    if (!judgedOnThePosition && !RemoteSideToMove())
     {
         LogLine(dropped);
-        if (game.mode != MainMenu)
+        if (screen.mode != MainMenu)
         {
             VerifyReceivedMove(move, false);
         }
         return;
     }
-    game.moveQueue.push_back(move);
+    netLink.moveQueue.push_back(move);
 }
 
 void ReceiveStep(const MessageBuffer& message)
@@ -115,7 +145,12 @@ void ReceiveStep(const MessageBuffer& message)
 
 bool RemoteSideToMove()
 {
-    return game.mode != MainMenu && !SidePlayedHere(game.currentPlayer);
+    return screen.mode != MainMenu && !matchSession.PlayedHere(matchSession.Match().SideToMove());
+}
+
+int LocalSide()
+{
+    return settings.redIsLocal ? RedSide : GreenSide;
 }
 
 int RemoteSide()
@@ -135,20 +170,16 @@ std::string RemotePlayerName()
 
 bool PeerNameReceived()
 {
-    return peerNameReceived;
+    return peerState.nameReceived;
 }
 
 void ForgetPeerName()
 {
-    peerNameReceived = false;
-    chatRate.Reset();
+    peerState = CPeerState{};
 }
 
-void CGame::HandleMessage()
+void HandlePeerMessage(const MessageBuffer& message)
 {
-    MessageBuffer message;
-    static_assert(sizeof(recvBuffer) == MessageBytes);
-    std::memcpy(message.data(), recvBuffer, MessageBytes);
     switch (ReadWord(message, 0))
     {
     case ChatTextMessage:

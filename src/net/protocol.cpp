@@ -136,6 +136,11 @@ CHandshake ReadHandshake(const MessageBuffer& message)
     return handshake;
 }
 
+bool KnownSessionVersion(uint32_t version)
+{
+    return version == SessionVersion;
+}
+
 void StampMoveCheck(MessageBuffer& message, uint32_t sequence, uint32_t checksum,
                     uint32_t heals)
 {

@@ -47,6 +47,11 @@ enum SessionCapability : uint32_t
     CapabilityChecks = 1,    // steps and undos carry a sequence number and a checksum
     CapabilityKeepAlive = 2, // sends keep-alives and times a silent peer out
     CapabilityReconnect = 4, // comes back to a match after a lost connection
+    // Not a capability but news: the host's name message to a player who
+    // came back to a match that waited for it; the host's position follows
+    // at once, and the joiner (perhaps a new run of the program, which knows
+    // nothing of the match) waits for it before it moves.
+    HandshakeResumesMatch = 8,
 };
 constexpr uint32_t OwnCapabilities = CapabilityChecks | CapabilityKeepAlive | CapabilityReconnect;
 
@@ -64,8 +69,13 @@ struct CHandshake
 void StampHandshake(MessageBuffer& message, const CHandshake& handshake);
 // The handshake of a received name message; `marked` false when the marker
 // is missing, the text reaches into the handshake's words, or the colour is
-// neither side.
+// neither side. The version is returned as it came: see KnownSessionVersion.
 CHandshake ReadHandshake(const MessageBuffer& message);
+
+// Whether this program speaks the session of that version. A handshake of
+// any other version is taken for a plain peer's (net/session.h,
+// HeededHandshake): nothing of what its words may mean is believed.
+bool KnownSessionVersion(uint32_t version);
 
 // The check a step or undo carries: the sender's count of the moves it has
 // sent and a checksum of the position after the move.

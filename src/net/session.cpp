@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/session.h"
 
+#include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/player.h"
 #include "net/connection.h"
 #include "net/message_handler.h"
 #include "net/position.h"
-#include "common/log.h"
 
 #include <chrono>
 #include <random>
@@ -18,21 +19,27 @@ namespace
 {
 const char* const ColourNames[2] = {"red", "green"};
 
-CHandshake peer;
-uint32_t sentMoves = 0;
-uint32_t receivedMoves = 0;
-bool clashLogged = false;
-// A position taken over from the host, waiting for every roll to end.
-bool positionPending = false;
-// Host: its position is owed to the joiner and goes out once every move
-// received before is applied and at rest.
-bool positionOwed = false;
-// Joiner: a resumed match waits for the host's position.
-bool awaitingPosition = false;
-// Positions of the host sent (host) or taken (joiner) in this match.
-uint32_t heals = 0;
-CPositionMessage pendingPosition;
-uint64_t noticeUntil = 0;
+// What the session knows of one connection; a new one starts from a fresh value.
+struct CSessionState
+{
+    CHandshake peer;
+    uint32_t sentMoves = 0;
+    uint32_t receivedMoves = 0;
+    bool clashLogged = false;
+    // A position taken over from the host, waiting for every roll to end.
+    bool positionPending = false;
+    // Host: its position is owed to the joiner and goes out once every move
+    // received before is applied and at rest.
+    bool positionOwed = false;
+    // Joiner: a resumed match waits for the host's position.
+    bool awaitingPosition = false;
+    // Positions of the host sent (host) or taken (joiner) in this match.
+    uint32_t heals = 0;
+    CPositionMessage pendingPosition;
+    uint64_t noticeUntil = 0;
+};
+
+CSessionState session;
 
 // This run's own number, never 0: a peer that comes back after a lost
 // connection is known by it.
@@ -61,7 +68,7 @@ bool Checking()
 // own so that the host can log both and answer.
 void Desync(const CQueuedMove& move, const char* what)
 {
-    const CPosition here = CapturePosition();
+    const CMatch& here = matchSession.Match();
     LogLine(std::string("Boards disagree after move ") + std::to_string(move.sequence) + " (" +
             what + "): here " + DescribePosition(here));
     if (IsHosting())
@@ -69,7 +76,8 @@ void Desync(const CQueuedMove& move, const char* what)
         SendOwnPosition();
         return;
     }
-    QueueOutgoingMessage(BuildPositionMessage(here, ReportedPosition, sentMoves, receivedMoves));
+    QueueOutgoingMessage(
+        BuildPositionMessage(here, ReportedPosition, session.sentMoves, session.receivedMoves));
 }
 } // namespace
 
@@ -91,32 +99,35 @@ CHandshake OwnHandshake()
     return own;
 }
 
+CHandshake HeededHandshake(const CHandshake& read, const std::string& peerName)
+{
+    if (!read.marked || KnownSessionVersion(read.version))
+    {
+        return read;
+    }
+    LogLine(peerName + "'s program speaks session version " + std::to_string(read.version) +
+            ", unknown here: it is played as a plain peer");
+    return CHandshake{};
+}
+
 const CHandshake& PeerHandshake()
 {
-    return peer;
+    return session.peer;
 }
 
 void SetPeerHandshake(const CHandshake& handshake)
 {
-    peer = handshake;
+    session.peer = handshake;
 }
 
 bool PeerCan(SessionCapability capability)
 {
-    return peer.marked && (peer.capabilities & capability) != 0;
+    return session.peer.marked && (session.peer.capabilities & capability) != 0;
 }
 
 void ResetSession()
 {
-    peer = {};
-    sentMoves = 0;
-    receivedMoves = 0;
-    clashLogged = false;
-    positionPending = false;
-    positionOwed = false;
-    awaitingPosition = false;
-    noticeUntil = 0;
-    heals = 0;
+    session = CSessionState{};
 }
 
 void SettleColours(const CHandshake& host, const std::string& hostName)
@@ -142,20 +153,20 @@ void SettleColours(const CHandshake& host, const std::string& hostName)
 
 void NoteUnmarkedStep(PickName piece)
 {
-    const PickName ownBit = LocalSide() == RedSide ? RedPickBase : GreenPickBase;
-    if (peer.marked || clashLogged || (piece & ownBit) == 0)
+    if (session.peer.marked || session.clashLogged || SideOfName(piece) != LocalSide())
     {
         return;
     }
-    clashLogged = true;
+    session.clashLogged = true;
     LogLine(std::string("The other player also plays ") + ColourNames[LocalSide()] +
             ": its moves are shown from the other end of the board");
 }
 
 void StampOutgoingMove(MessageBuffer& message)
 {
-    ++sentMoves;
-    StampMoveCheck(message, sentMoves, PositionChecksum(CapturePosition()), heals);
+    ++session.sentMoves;
+    StampMoveCheck(message, session.sentMoves, PositionChecksum(matchSession.Match()),
+                   session.heals);
 }
 
 void VerifyReceivedMove(const CQueuedMove& move, bool applied)
@@ -164,114 +175,133 @@ void VerifyReceivedMove(const CQueuedMove& move, bool applied)
     {
         return;
     }
-    ++receivedMoves;
+    ++session.receivedMoves;
     if (!applied)
     {
         Desync(move, "refused here");
     }
-    else if (move.sequence != receivedMoves)
+    else if (move.sequence != session.receivedMoves)
     {
-        Desync(move, ("expected move " + std::to_string(receivedMoves)).c_str());
+        Desync(move, ("expected move " + std::to_string(session.receivedMoves)).c_str());
     }
-    else if (move.checksum != PositionChecksum(CapturePosition()))
+    else if (move.checksum != PositionChecksum(matchSession.Match()))
     {
         Desync(move, "checksums differ");
     }
-    receivedMoves = move.sequence;
+    session.receivedMoves = move.sequence;
 }
 
 void ReceivePosition(const MessageBuffer& message)
 {
     CPositionMessage read;
-    if (!PeerHandshake().marked || !ReadPositionMessage(message, &read))
+    std::string fault;
+    if (!PeerHandshake().marked)
     {
-        LogLine("Ignored an unsound position message");
+        fault = "it sends no session marker";
+    }
+    else
+    {
+        ReadPositionMessage(message, &read, &fault);
+    }
+    if (!fault.empty())
+    {
+        LogLine("Refused the other player's position: " + fault);
         return;
     }
     if (IsHosting())
     {
         if (read.kind == ReportedPosition)
         {
-            LogLine("There: " + DescribePosition(read.position));
+            LogLine("There: " + DescribePosition(read.match));
             SendOwnPosition();
         }
         return;
     }
     if (read.kind == AuthoritativePosition)
     {
-        pendingPosition = read;
-        positionPending = true;
+        // The host sent it with every move of its own made before it in it:
+        // those still queued here are let go now, not once it is taken, as
+        // the host plays on at once and its next moves may come before the
+        // roll under way here has ended.
+        netLink.moveQueue.clear();
+        session.pendingPosition = read;
+        session.positionPending = true;
     }
 }
 
 void SendOwnPosition()
 {
-    positionOwed = true;
+    session.positionOwed = true;
 }
 
 void SendOwedPosition()
 {
-    if (!positionOwed || !game.moveQueue.empty() || !AllPiecesAtRest())
+    if (!session.positionOwed || !netLink.moveQueue.empty() || matchSession.Rolling())
     {
         return;
     }
-    positionOwed = false;
-    ++heals;
-    const CPosition here = CapturePosition();
+    session.positionOwed = false;
+    ++session.heals;
+    const CMatch& here = matchSession.Match();
     LogLine("Sent the host's position: " + DescribePosition(here));
-    QueueOutgoingMessage(
-        BuildPositionMessage(here, AuthoritativePosition, sentMoves, receivedMoves, heals));
+    QueueOutgoingMessage(BuildPositionMessage(here, AuthoritativePosition, session.sentMoves,
+                                              session.receivedMoves, session.heals));
 }
 
 void AwaitHostPosition()
 {
-    awaitingPosition = true;
+    session.awaitingPosition = true;
 }
 
 bool SessionInStep()
 {
-    return !positionOwed && !positionPending && !awaitingPosition;
+    return !session.positionOwed && !session.positionPending && !session.awaitingPosition;
+}
+
+bool PositionPending()
+{
+    return session.positionPending;
 }
 
 void ApplyPendingPosition()
 {
-    if (!positionPending || !AllPiecesAtRest() || game.mode == MainMenu)
+    if (!session.positionPending || matchSession.Rolling() || screen.mode == MainMenu)
     {
         return;
     }
-    positionPending = false;
-    awaitingPosition = false;
-    game.matchPaused = false;
-    const CPosition here = CapturePosition();
-    if (!SamePosition(here, pendingPosition.position))
+    session.positionPending = false;
+    session.awaitingPosition = false;
+    matchSession.SetPaused(false);
+    const CMatch& taken = session.pendingPosition.match;
+    if (!SamePosition(matchSession.Match(), taken))
     {
-        LogLine("Here: " + DescribePosition(here));
-        LogLine("Took the host's position: " + DescribePosition(pendingPosition.position));
+        LogLine("Here: " + DescribePosition(matchSession.Match()));
+        LogLine("Took the host's position: " + DescribePosition(taken));
     }
-    game.moveQueue.clear();
-    ApplyPosition(pendingPosition.position);
+    // What is queued now came after the position and is applied on it.
+    matchSession.Replace(taken);
     // The host's counts of moves, seen from this end.
-    sentMoves = pendingPosition.received;
-    receivedMoves = pendingPosition.sent;
-    heals = pendingPosition.heals;
+    session.sentMoves = session.pendingPosition.received;
+    session.receivedMoves = session.pendingPosition.sent;
+    session.heals = session.pendingPosition.heals;
 }
 
 void ShowNetNotice(const std::string& text, uint32_t ms)
 {
-    game.netNotice = text;
-    noticeUntil = ms == 0 ? 0 : NetMilliseconds() + ms;
+    netStatus.notice = text;
+    session.noticeUntil = ms == 0 ? 0 : NetMilliseconds() + ms;
 }
 
 void ExpireNetNotice()
 {
-    if (noticeUntil != 0 && NetMilliseconds() >= noticeUntil)
+    if (session.noticeUntil != 0 && NetMilliseconds() >= session.noticeUntil)
     {
-        game.netNotice.clear();
-        noticeUntil = 0;
+        netStatus.notice.clear();
+        session.noticeUntil = 0;
     }
 }
 
 bool MadeOnAReplacedBoard(const CMoveCheck& check)
 {
-    return IsHosting() && PeerCan(CapabilityChecks) && check.marked && check.heals < heals;
+    return IsHosting() && PeerCan(CapabilityChecks) && check.marked && check.heals < session.heals;
 }

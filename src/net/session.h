@@ -7,7 +7,7 @@
 // Timings are product values; tests may shorten them.
 #pragma once
 
-#include "game/game.h"
+#include "net/link_state.h"
 #include "net/protocol.h"
 
 #include <cstdint>
@@ -15,11 +15,11 @@
 
 struct CNetTimings
 {
-    uint32_t keepAliveMs = 2000;  // a keep-alive when nothing else was sent for this long
-    uint32_t silenceMs = 10000;   // a marked peer silent this long counts as gone
-    uint32_t reconnectMs = 60000; // how long a lost match waits for its peer to come back
+    uint32_t keepAliveMs = 2000;   // a keep-alive when nothing else was sent for this long
+    uint32_t silenceMs = 10000;    // a marked peer silent this long counts as gone
+    uint32_t reconnectMs = 60000;  // how long a lost match waits for its peer to come back
     uint32_t joinGiveUpMs = 30000; // how long a joiner tries to reach a host
-    uint32_t joinRetryMs = 1000;  // between two refused attempts to reach a host
+    uint32_t joinRetryMs = 1000;   // between two refused attempts to reach a host
 };
 extern CNetTimings netTimings;
 
@@ -34,13 +34,18 @@ uint64_t NetMilliseconds();
 // The handshake this instance sends in its name message.
 CHandshake OwnHandshake();
 
+// The handshake this instance heeds of a received one: a marked handshake
+// of a version this program does not know is taken for a plain peer's (an
+// unmarked one), and the log says so once, naming the peer.
+CHandshake HeededHandshake(const CHandshake& read, const std::string& peerName);
+
 // The other instance's handshake, from its name message (unmarked until then).
 const CHandshake& PeerHandshake();
 void SetPeerHandshake(const CHandshake& handshake);
 bool PeerCan(SessionCapability capability);
 
-// Forgets the peer, the move counts and any position owed, pending or
-// awaited; a new match starts from zero.
+// Forgets the peer, the move counts, any position owed, pending or awaited
+// and the notice's time: the session's state back to a new connection's.
 void ResetSession();
 
 // Joiner: the host's name message arrived. When both chose the host's
@@ -65,12 +70,16 @@ bool MadeOnAReplacedBoard(const CMoveCheck& check);
 void VerifyReceivedMove(const CQueuedMove& move, bool applied);
 
 // A position message from the peer: the joiner takes the host's over (once
-// no piece is rolling); the host answers a reported one with its own.
+// no roll is under way); the host answers a reported one with its own. A
+// message that is not whole and sound is refused with a line naming why.
+// The host's moves received before its position are in it and are let go
+// when it comes; those received after it were made on it and wait in
+// moveQueue until it is taken.
 void ReceivePosition(const MessageBuffer& message);
 
 // Host: its position is owed to the joiner (a heal or a resume);
 // SendOwedPosition sends it once every move received before it is applied
-// and no piece is rolling, so that it holds all of them.
+// and no roll is under way, so that it holds all of them.
 void SendOwnPosition();
 void SendOwedPosition();
 
@@ -80,11 +89,17 @@ void AwaitHostPosition();
 // No position is owed, pending or awaited: both boards are meant to agree.
 bool SessionInStep();
 
-// Applies a position taken over from the host once no piece is rolling;
-// called by the connection every frame.
+// Joiner: the host's position has come and waits for the roll under way to
+// end; the moves queued behind it are judged on it, not on this board.
+bool PositionPending();
+
+// Puts a position taken over from the host in place of the match
+// (matchSession.Replace) once no roll is under way; called by the
+// connection every frame.
 void ApplyPendingPosition();
 
-// A line about the connection for the HUD, kept for `ms` (0: until replaced).
+// A line about the connection for the HUD (netStatus.notice), kept for `ms`
+// (0: until replaced).
 void ShowNetNotice(const std::string& text, uint32_t ms = 0);
 // Clears a notice whose time has run out.
 void ExpireNetNotice();

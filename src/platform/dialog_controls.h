@@ -16,6 +16,7 @@ struct DialogControl
     std::string text;                // edits
     bool checked = false;            // check boxes and radio buttons
     int32_t selection = NoSelection; // drop-down lists: the entry's position
+    int32_t value = 0;               // sliders: the position, 0 to the slider's maximum
     bool enabled = true;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <gtk/gtk.h>
 #include <map>
 #include <memory>
@@ -78,6 +79,19 @@ DialogControl ReadControl(GtkWidget* widget)
     {
         control.selection = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
     }
+    else if (GTK_IS_RANGE(widget))
+    {
+        control.value = static_cast<int32_t>(std::lround(gtk_range_get_value(GTK_RANGE(widget))));
+    }
+    else if (GTK_IS_LABEL(widget))
+    {
+        control.text = gtk_label_get_text(GTK_LABEL(widget));
+    }
+    else if (GTK_IS_PROGRESS_BAR(widget))
+    {
+        control.selection = static_cast<int32_t>(
+            std::lround(gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(widget)) * 100.0));
+    }
     return control;
 }
 
@@ -117,6 +131,19 @@ void WriteControl(GtkWidget* widget, const DialogControl& control)
     else if (GTK_IS_COMBO_BOX(widget))
     {
         gtk_combo_box_set_active(GTK_COMBO_BOX(widget), control.selection);
+    }
+    else if (GTK_IS_RANGE(widget))
+    {
+        gtk_range_set_value(GTK_RANGE(widget), control.value);
+    }
+    else if (GTK_IS_LABEL(widget))
+    {
+        gtk_label_set_text(GTK_LABEL(widget), control.text.c_str());
+    }
+    else if (GTK_IS_PROGRESS_BAR(widget))
+    {
+        const int32_t percent = std::clamp(control.selection, 0, 100);
+        gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(widget), percent / 100.0);
     }
 }
 
@@ -182,6 +209,12 @@ void SendCommand(Dialog* dialog, int32_t command)
 }
 
 void OnButtonClicked(GtkButton*, gpointer data)
+{
+    const auto* binding = static_cast<ControlBinding*>(data);
+    SendCommand(binding->dialog, binding->id);
+}
+
+void OnValueChanged(GtkRange*, gpointer data)
 {
     const auto* binding = static_cast<ControlBinding*>(data);
     SendCommand(binding->dialog, binding->id);
@@ -325,6 +358,21 @@ GtkWidget* NewWidget(const SysControlTemplate& control, GSList** radioGroup)
     case SysControlKind::PushButton:
     case SysControlKind::DefaultButton:
         return gtk_button_new_with_label(control.text);
+    case SysControlKind::Slider:
+    {
+        GtkWidget* slider =
+            gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0.0, control.maxValue, 1.0);
+        gtk_scale_set_digits(GTK_SCALE(slider), 0);
+        gtk_scale_set_value_pos(GTK_SCALE(slider), GTK_POS_RIGHT);
+        gtk_widget_set_hexpand(slider, TRUE);
+        return slider;
+    }
+    case SysControlKind::ProgressBar:
+    {
+        GtkWidget* bar = gtk_progress_bar_new();
+        gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(bar), TRUE);
+        return bar;
+    }
     }
     return gtk_label_new("");
 }
@@ -343,6 +391,10 @@ void Bind(Dialog& dialog, GtkWidget* widget, const SysControlTemplate& control)
              control.kind == SysControlKind::DefaultButton)
     {
         g_signal_connect(widget, "clicked", G_CALLBACK(OnButtonClicked), binding);
+    }
+    else if (control.kind == SysControlKind::Slider)
+    {
+        g_signal_connect(widget, "value-changed", G_CALLBACK(OnValueChanged), binding);
     }
 }
 
@@ -543,6 +595,15 @@ void SysDialogChoose(SysDialogHandle handle, int32_t id, int32_t position)
     }
 }
 
+void SysDialogSlide(SysDialogHandle handle, int32_t id, int32_t value)
+{
+    Dialog* dialog = Find(handle);
+    if (dialog != nullptr && dialog->widgets.count(id) != 0 && GTK_IS_RANGE(dialog->widgets[id]))
+    {
+        gtk_range_set_value(GTK_RANGE(dialog->widgets[id]), value);
+    }
+}
+
 DialogControls SysDialogReadControls(SysDialogHandle handle)
 {
     const Dialog* dialog = Find(handle);
@@ -555,6 +616,16 @@ void SysDialogWriteControls(SysDialogHandle handle, const DialogControls& contro
     if (dialog != nullptr && !dialog->closed)
     {
         WriteAll(*dialog, controls);
+    }
+}
+
+void SysDialogShowProgress(SysDialogHandle handle, const DialogControls& controls)
+{
+    SysDialogWriteControls(handle, controls);
+    Dialog* dialog = Find(handle);
+    if (dialog != nullptr && !dialog->closed)
+    {
+        SysFlushDialogEvents();
     }
 }
 

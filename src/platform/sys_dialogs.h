@@ -21,6 +21,8 @@ enum class SysControlKind
     DropDownList, // a list filled by position, read as the selected position
     PushButton,
     DefaultButton, // a push button drawn as the default
+    Slider,        // a horizontal scale of whole numbers from 0 to its maximum
+    ProgressBar,   // shows `selection` as a percentage (0 to 100); NoSelection is empty
 };
 
 // One control and the cell it takes in its grid: the dialog's own grid when
@@ -38,6 +40,7 @@ struct SysControlTemplate
     int32_t maxLength = 0;          // edits: 0 is unlimited
     bool digitsOnly = false;        // edits: typing anything but 0-9 is refused
     std::vector<std::string> items; // drop-down lists, in position order
+    int32_t maxValue = 100;         // sliders
 };
 
 // A control of `kind` at a cell; the remaining fields keep their defaults.
@@ -74,9 +77,10 @@ using SysDialogHandle = int32_t;
 constexpr int32_t DialogStaysOpen = -1;
 
 // Called for every command: a push button, check box or radio button clicked
-// (a radio button only when it becomes checked), Enter (`defaultId`), Escape or
-// closing the window (`cancelId`). `controls` holds the widgets' states; the
-// procedure may change it, and the changes are shown when the dialog stays open.
+// (a radio button only when it becomes checked), a slider moved, Enter
+// (`defaultId`), Escape or closing the window (`cancelId`). `controls` holds
+// the widgets' states; the procedure may change it, and the changes are
+// shown when the dialog stays open.
 using SysDialogProcedure = int32_t (*)(SysDialogHandle dialog, int32_t command,
                                        DialogControls& controls);
 
@@ -106,10 +110,16 @@ void SysDestroyDialog(SysDialogHandle dialog);
 void SysDialogTypeText(SysDialogHandle dialog, int32_t id, const std::string& text);
 void SysDialogClick(SysDialogHandle dialog, int32_t id);
 void SysDialogChoose(SysDialogHandle dialog, int32_t id, int32_t position);
+void SysDialogSlide(SysDialogHandle dialog, int32_t id, int32_t value);
 DialogControls SysDialogReadControls(SysDialogHandle dialog);
 // Sets the widgets of the given controls to their states (as the program,
 // not the user, would: no command reaches the dialog's procedure).
 void SysDialogWriteControls(SysDialogHandle dialog, const DialogControls& controls);
+// Sets the widgets like SysDialogWriteControls and has them drawn at once:
+// for a long piece of work run from a command, whose dialog is otherwise
+// redrawn only when the command returns. Commands that arrive meanwhile
+// are handled as usual.
+void SysDialogShowProgress(SysDialogHandle dialog, const DialogControls& controls);
 
 // The system's file-open dialog, modal and with no owner: one filter of the
 // given name for files whose extension is one of `extensions` in any case,

@@ -133,6 +133,11 @@ bool SysReplaceFile(const std::string& path, const std::string& text)
     return !temporary.empty() && SysCommitFile(temporary, path);
 }
 
+bool SysRemoveFile(const std::string& path)
+{
+    return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
 int SysRemoveStaleTemporaryFiles(const std::string& path, int minimumAgeSeconds)
 {
     const size_t slash = path.rfind('/');

@@ -33,6 +33,9 @@ bool SysCommitFile(const std::string& temporary, const std::string& path);
 // Both halves: `path` holds either its old or its new contents, never a part.
 bool SysReplaceFile(const std::string& path, const std::string& text);
 
+// Removes the file at `path`; true when none is there afterwards.
+bool SysRemoveFile(const std::string& path);
+
 // Removes the temporary files of replacements of `path` that never got to
 // SysCommitFile (the program was killed in between): the files beside it
 // named as SysWriteTemporaryFile names them and last changed more than

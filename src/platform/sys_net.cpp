@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -12,12 +14,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
 namespace
 {
-constexpr int ListenBacklog = 1;
+// A burst of connections waits in the queue for the host to take it.
+constexpr int ListenBacklog = SOMAXCONN;
 // Where the IPv4 address sits in an IPv4-mapped IPv6 address (::ffff:a.b.c.d).
 constexpr int IPv4MappedOffset = 12;
 constexpr int MicrosecondsPerMillisecond = 1000;
@@ -349,4 +353,52 @@ bool SysParseDottedAddress(const std::string& text, uint32_t* address)
     }
     *address = ntohl(parsed.s_addr);
     return true;
+}
+
+std::vector<std::string> SysLocalAddresses()
+{
+    std::vector<std::string> four;
+    std::vector<std::string> six;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+    {
+        return {};
+    }
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next)
+    {
+        if (entry->ifa_addr == nullptr || (entry->ifa_flags & IFF_UP) == 0 ||
+            (entry->ifa_flags & IFF_LOOPBACK) != 0)
+        {
+            continue;
+        }
+        char text[INET6_ADDRSTRLEN] = {};
+        if (entry->ifa_addr->sa_family == AF_INET)
+        {
+            const auto* in = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+            if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) != nullptr)
+            {
+                four.emplace_back(text);
+            }
+        }
+        else if (entry->ifa_addr->sa_family == AF_INET6)
+        {
+            const auto* in6 = reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr);
+            if (IN6_IS_ADDR_LINKLOCAL(&in6->sin6_addr) == 0 &&
+                inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof text) != nullptr)
+            {
+                six.emplace_back(text);
+            }
+        }
+    }
+    freeifaddrs(list);
+    four.insert(four.end(), six.begin(), six.end());
+    std::vector<std::string> unique;
+    for (const std::string& address : four)
+    {
+        if (std::find(unique.begin(), unique.end(), address) == unique.end())
+        {
+            unique.push_back(address);
+        }
+    }
+    return unique;
 }

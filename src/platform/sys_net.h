@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A socket handle; SysNoSocket when there is none.
 using SysSocket = int;
@@ -48,6 +49,13 @@ enum class SysConnectStatus : int32_t
     Refused = 2,   // this socket failed; a new attempt needs a fresh socket
 };
 
+// The addresses of this machine's interfaces that are up, in numeric form
+// ("192.168.1.20", "2001:db8::5"), IPv4 first, each once: the loopback
+// interface and link-local IPv6 addresses (fe80::/10, usable only with an
+// interface named) left out. Empty when there is none or the system cannot
+// list them.
+std::vector<std::string> SysLocalAddresses();
+
 // Makes the process immune to SIGPIPE, so a peer that vanishes can never end
 // the program. Idempotent.
 void SysNetStartup();
@@ -57,7 +65,8 @@ SysSocket SysTcpSocket(bool ipv6 = false);
 
 // Binds `socket` to every local interface on `port` with SO_REUSEADDR (so a
 // new game can bind at once after the last one) and listens with a backlog
-// of one. An IPv6 socket takes IPv4 connections too (IPV6_V6ONLY off) where
+// that holds a burst (SOMAXCONN): probes never make a player wait for a
+// retried SYN. An IPv6 socket takes IPv4 connections too (IPV6_V6ONLY off) where
 // the system allows it. False when binding or listening failed.
 bool SysListen(SysSocket socket, uint16_t port);
 

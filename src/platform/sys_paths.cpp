@@ -70,6 +70,17 @@ std::string SysUserConfigDirectory()
     return IsAbsolute(home) ? WithSlash(home) + ".config/" : std::string();
 }
 
+std::string SysUserDataDirectory()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (IsAbsolute(data))
+    {
+        return WithSlash(data);
+    }
+    const char* home = std::getenv("HOME");
+    return IsAbsolute(home) ? WithSlash(home) + ".local/share/" : std::string();
+}
+
 std::string SysPicturesDirectory()
 {
     const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);

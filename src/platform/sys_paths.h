@@ -24,6 +24,10 @@ bool SysIsWritableDirectory(const std::string& path);
 // path, otherwise $HOME/.config. Empty when neither is known.
 std::string SysUserConfigDirectory();
 
+// The user's data folder: $XDG_DATA_HOME when it is an absolute path,
+// otherwise $HOME/.local/share, with a trailing '/'. Empty when neither is known.
+std::string SysUserDataDirectory();
+
 // The user's pictures folder (the desktop's XDG user directory, usually
 // ~/Pictures); the home folder when there is none, empty if that is unknown.
 std::string SysPicturesDirectory();

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <cstring>
 #include <dlfcn.h>
 #include <initializer_list>
@@ -192,6 +193,35 @@ bool SysEnterFullscreen(SysWindowHandle window, int width, int height, int bits)
     return true;
 }
 
+namespace
+{
+// Where no window manager answers the full-screen request (a bare X server
+// such as Xvfb), SDL believes the window covers the desktop while the X
+// window keeps its size: the window is then moved and sized to cover it by
+// hand, so that what SDL reports holds.
+void CoverDesktopWithoutWindowManager(SDL_Window* window, int width, int height)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    {
+        return;
+    }
+    Display* display = info.info.x11.display;
+    const Window x11Window = info.info.x11.window;
+    XSync(display, False);
+    XWindowAttributes attributes = {};
+    if (XGetWindowAttributes(display, x11Window, &attributes) == 0 ||
+        (attributes.width >= width && attributes.height >= height))
+    {
+        return;
+    }
+    XMoveResizeWindow(display, x11Window, 0, 0, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    XSync(display, False);
+}
+} // namespace
+
 bool SysEnterDesktopFullscreen(SysWindowHandle window, int* width, int* height)
 {
     if (window == nullptr)
@@ -206,6 +236,7 @@ bool SysEnterDesktopFullscreen(SysWindowHandle window, int* width, int* height)
         SDL_SetWindowFullscreen(AsWindow(window), 0);
         return false;
     }
+    CoverDesktopWithoutWindowManager(AsWindow(window), desktop.w, desktop.h);
     *width = desktop.w;
     *height = desktop.h;
     return true;

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/frame.h"
 
-#include "common/frame_timer.h"
 #include "common/gl_window.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
 #include "render/camera.h"
@@ -24,6 +23,7 @@
 #include "ui/frame_rate.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
+#include "ui/waiting_screen.h"
 
 #include <GL/gl.h>
 
@@ -45,27 +45,22 @@ void LookThroughCamera()
     camera->Apply();
 }
 
-void DrawPieces()
-{
-    players[RedSide].Draw();
-    players[GreenSide].Draw();
-}
-
 // The main pass's pieces without their selector, nearest the eye first, so
 // that a nearer die's depth is there before the dice behind it are shaded;
 // the order only saves work, the depth test gives the same picture in any.
-void DrawPiecesFrontToBack()
+void DrawPiecesFrontToBack(const CShownMatch& shown)
 {
     constexpr int Count = 2 * PiecesPerSide;
     struct Entry
     {
-        CPiece* piece;
+        int side;
+        int index;
         float distance;
     };
     std::array<Entry, Count> order{};
-    // The eye in board coordinates: the board turns by BoardAngle about y.
+    // The eye in board coordinates: the board turns by its angle about y.
     const Vec3 eye = camera != nullptr ? camera->eye : Vec3{};
-    const float radians = BoardAngle() * 3.14159265f / 180.0f;
+    const float radians = shown.animation.BoardAngle() * 3.14159265f / 180.0f;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     const float eyeX = eye.x * c - eye.z * s;
@@ -74,28 +69,28 @@ void DrawPiecesFrontToBack()
     {
         for (int i = 0; i < PiecesPerSide; ++i)
         {
-            CPiece& piece = players[side].pieces[i];
-            const float dx = piece.x - eyeX;
-            const float dy = piece.y - eye.y;
-            const float dz = piece.z - eyeZ;
-            order[side * PiecesPerSide + i] = {&piece, dx * dx + dy * dy + dz * dz};
+            const Vec3 centre = PoseOf(shown, side, i).centre;
+            const float dx = centre.x - eyeX;
+            const float dy = centre.y - eye.y;
+            const float dz = centre.z - eyeZ;
+            order[side * PiecesPerSide + i] = {side, i, dx * dx + dy * dy + dz * dz};
         }
     }
     std::sort(order.begin(), order.end(),
               [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
     for (const Entry& entry : order)
     {
-        entry.piece->Draw(false);
+        DrawPiece(shown, entry.side, entry.index, false);
     }
 }
 
 // Picking: only the pieces, each under its name, in the board's rest angle
 // (picking is refused while the board turns).
-void DrawSelectionPass()
+void DrawSelectionPass(const CShownMatch& shown)
 {
-    glRotatef(static_cast<GLfloat>(restAngle), 0.0f, 1.0f, 0.0f);
+    glRotatef(static_cast<GLfloat>(shown.animation.Board().restAngle), 0.0f, 1.0f, 0.0f);
     glEnable(GL_DEPTH_TEST);
-    DrawPieces();
+    DrawPieces(shown);
     glDisable(GL_DEPTH_TEST);
 }
 
@@ -123,39 +118,39 @@ void SetUpFixedFunctionLight()
 // foot on the board top, the board top's edge on the frame), the one drawn
 // later used to win: GL_LESS for the surfaces drawn after the pieces keeps
 // it so.
-void DrawOpaqueScene()
+void DrawOpaqueScene(const CShownMatch& shown)
 {
     glPushMatrix();
-    glRotatef(BoardAngle(), 0.0f, 1.0f, 0.0f);
-    DrawPiecesFrontToBack();
+    glRotatef(shown.animation.BoardAngle(), 0.0f, 1.0f, 0.0f);
+    DrawPiecesFrontToBack(shown);
     glDepthFunc(GL_LESS);
     if (settings.reflections)
     {
-        RenderReflections();
+        RenderReflections(shown);
     }
     else
     {
-        DrawBoardTop();
+        DrawBoardTop(shown);
     }
-    DrawBoardModel();
+    DrawBoardModel(shown);
     glDepthFunc(GL_LEQUAL);
     glPopMatrix();
 }
 
 // What adds to the finished scene behind it, drawn after the sky: the
 // selector's glow and the refusal flash, turned with the board.
-void DrawGlows()
+void DrawGlows(const CShownMatch& shown)
 {
     glPushMatrix();
-    glRotatef(BoardAngle(), 0.0f, 1.0f, 0.0f);
-    for (CPlayer& player : players)
+    glRotatef(shown.animation.BoardAngle(), 0.0f, 1.0f, 0.0f);
+    for (int side = 0; side < 2; ++side)
     {
-        for (CPiece& piece : player.pieces)
+        for (int i = 0; i < PiecesPerSide; ++i)
         {
-            piece.DrawSelectorGlow();
+            DrawSelectorGlow(shown, side, i);
         }
     }
-    DrawRefusalFlash(feedback.FlashStrength());
+    DrawRefusalFlash(shown, feedback.FlashStrength());
     glPopMatrix();
 }
 
@@ -179,26 +174,23 @@ void CleanUpLighting()
     glext::glActiveTextureARB(GL_TEXTURE0_ARB);
 }
 
-// The scene in render mode, into the kept scene image where there is one.
-// The frame's roll step comes first, and every pass after it draws that
-// state. The program variant for the shadow setting is chosen next; the
+// The scene in render mode, into the kept scene image where there is one,
+// as the animation's step before the frame left it: every pass draws that
+// moment. The program variant for the shadow setting is chosen first; the
 // shadow depth pass follows when a program lights the scene with shadows on
 // and the map is out of date (it draws in the back buffer, before the
 // image's clear). What the image lacks is then drawn: the opaque scene lit;
 // the environment box unlit at the far plane, so it fills only the pixels
 // nothing covers; the glows over everything behind them; in play the move
-// marks. Time moves on for the sinks and the board's turn whatever was
-// drawn.
-void DrawScene()
+// marks.
+void DrawScene(const CShownMatch& shown)
 {
     SelectShaderVariant();
-    AdvancePieceMotion();
-    const CPieceMotionHold hold;
     if (ProgramModeReady() && settings.shadows)
     {
-        RenderShadowMapWhenChanged();
+        RenderShadowMapWhenChanged(shown);
     }
-    if (BeginSceneImage() != SceneRedraw::Nothing)
+    if (BeginSceneImage(shown) != SceneRedraw::Nothing)
     {
         // The stencil goes with the depth: every pass leaves it zero (the
         // reflection pass clears its marks), so this changes no value, but
@@ -215,33 +207,28 @@ void DrawScene()
         {
             SetUpFixedFunctionLight();
         }
-        DrawOpaqueScene();
+        DrawOpaqueScene(shown);
         CleanUpLighting();
         if (environmentBox != nullptr)
         {
             environmentBox->Draw();
         }
-        DrawGlows();
+        DrawGlows(shown);
         // The marks lie over the finished scene, outside any shader program.
-        if (game.mode == Playing)
+        if (screen.mode == Playing)
         {
-            DrawMoveMarks();
+            DrawThreatMarks(shown);
+            DrawSuggestionMarks(shown);
+            DrawMoveMarks(shown);
         }
     }
     EndSceneImage();
-    AdvanceCaptureSinks(frameTimer.frameSeconds);
-    // The board turns once the last roll has ended and a taken piece has
-    // sunk, so that the player sees the move finished.
-    if (game.boardTurning && !PiecesAnimating())
-    {
-        AdvanceBoardTurn(frameTimer.frameSeconds);
-    }
 }
 
 // The interface over the scene, by mode, then the panels and the frame rate.
 void DrawInterface()
 {
-    switch (game.mode)
+    switch (screen.mode)
     {
     case Playing:
         if (hud != nullptr)
@@ -253,6 +240,11 @@ void DrawInterface()
         if (menu != nullptr)
         {
             menu->Draw();
+        }
+        // A network game being set up shows its waiting screen over it.
+        if (waitingScreen != nullptr && !netStatus.waitLines.empty())
+        {
+            waitingScreen->Draw(netStatus.waitLines);
         }
         break;
     case InGameMenu:
@@ -270,7 +262,7 @@ void DrawInterface()
     {
         console->Draw();
     }
-    if (chatBox != nullptr && chatBox->state != Closed)
+    if (chatBox != nullptr && (chatBox->state != Closed || chatBox->ShowsWhileClosed()))
     {
         chatBox->Draw();
     }
@@ -305,37 +297,21 @@ void DrawOverlay()
 }
 } // namespace
 
-void AdvanceBoardTurn(float seconds)
+void RenderFrame(const CMatchSession& session, const CMatchAnimation& animation)
 {
-    turnAngle += seconds * BoardTurnDegreesPerSecond * turnSign;
-    if (turnAngle > BoardTurnEnd)
-    {
-        turnAngle = restAngle = BoardTurnEnd;
-        turnSign = -1.0;
-        game.boardTurning = false;
-    }
-    else if (turnAngle < 0.0)
-    {
-        turnAngle = restAngle = 0.0;
-        turnSign = 1.0;
-        game.boardTurning = false;
-    }
-}
-
-void RenderFrame()
-{
+    const CShownMatch shown{session, animation};
     GLint renderMode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &renderMode);
     if (renderMode == GL_SELECT)
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         LookThroughCamera();
-        DrawSelectionPass();
+        DrawSelectionPass(shown);
         return;
     }
-    if (game.mode != MainMenu)
+    if (screen.mode != MainMenu)
     {
-        DrawScene();
+        DrawScene(shown);
     }
     else
     {
@@ -346,4 +322,9 @@ void RenderFrame()
         InvalidateSceneCache();
     }
     DrawOverlay();
+}
+
+void RenderFrame()
+{
+    RenderFrame(matchSession, matchAnimation);
 }

@@ -1,24 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A piece where it stands, turned to its logical orientation, tipping over
-// its bottom edge while a roll is under way, under its pick name; and the
+// A piece where the match and the animation place it, turned to its faces,
+// tipping over its bottom edge while it rolls, under its pick name; and the
 // selector on the selected piece.
 #include "render/piece_draw.h"
 
-#include "common/frame_timer.h"
+#include "common/board_geometry.h"
 #include "common/settings.h"
-#include "game/piece.h"
-#include "game/player.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
-#include "render/piece_feedback.h"
 #include "render/placed_model.h"
 #include "render/scene_cache.h"
 
 #include <GL/gl.h>
-
-float rollAngle = 0.0f;
-float selectorScroll = 0.0f;
-bool pieceMotionHeld = false;
 
 namespace
 {
@@ -147,21 +140,12 @@ Vec3 Row(const Rotation3& m, int row)
             static_cast<float>(m.r[row][2])};
 }
 
-void AdvanceSelectorScroll(float seconds)
-{
-    selectorScroll += seconds * SelectorScrollPerSecond;
-    if (selectorScroll > SelectorScrollWrap)
-    {
-        selectorScroll = 0.0f;
-    }
-}
-
 // The selector, drawn with the piece's model-view so that it follows the
 // piece's place, orientation and tilt, its texture shifted by the scroll. It
 // is a glow: unlit (no light, no program), added to what lies behind it by its
 // alpha, and writing no depth, so it brightens the die's outline and the board
 // round its base and hides nothing; for the same reason it casts no shadow.
-void DrawSelector()
+void DrawSelector(float scroll)
 {
     const bool programLit = shaderProgram != nullptr && shaderProgram->inUse;
     if (programLit)
@@ -179,7 +163,7 @@ void DrawSelector()
     }
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
-    glTranslatef(selectorScroll, selectorScroll, 0.0f);
+    glTranslatef(scroll, scroll, 0.0f);
     glMatrixMode(GL_MODELVIEW);
     selectorModel.model.Draw();
     glMatrixMode(GL_TEXTURE);
@@ -190,42 +174,91 @@ void DrawSelector()
     {
         shaderProgram->Use();
     }
-    if (!pieceMotionHeld)
+}
+
+// Where a drawn piece stands this pass: sunk by its progress when taken, in
+// its orientation, tipped by the roll under way.
+void ApplyPlacement(const CPiecePose& pose)
+{
+    if (pose.taken)
     {
-        AdvanceSelectorScroll(frameTimer.frameSeconds);
+        glTranslatef(0.0f, -pose.sink * 2.0f * PieceHalfEdge, 0.0f);
+    }
+    const CDieAxes axes = ApplyOrientation(pose.faces, pose.centre);
+    if (pose.rollDir != NoStep)
+    {
+        ApplyRollTransform(axes, pose.rollDir, pose.rollDegrees);
     }
 }
 } // namespace
 
+CPiecePose PoseOf(const CShownMatch& shown, int side, int index)
+{
+    CPiecePose pose;
+    if (!IsSide(side) || index < 0 || index >= PiecesPerSide)
+    {
+        pose.shows = false;
+        return pose;
+    }
+    const CMatch& match = shown.Match();
+    const CMatchAnimation& animation = shown.animation;
+    const CPieceState& piece = match.Piece(side, index);
+    const CPieceRoll& roll = animation.Roll();
+    pose.taken = piece.captured;
+    pose.shows = !piece.captured || animation.TakenPieceShows(side, index);
+    // A rolling piece is drawn from the square it left, in the faces it left
+    // with; the match has it on its new square already.
+    if (roll.Of(side, index))
+    {
+        pose.centre = SquareCentre(roll.from);
+        pose.faces = roll.before;
+        pose.rollDir = roll.dir;
+        pose.rollDegrees = roll.degrees;
+    }
+    else
+    {
+        pose.centre = SquareCentre(piece.square);
+        pose.faces = piece.faces;
+    }
+    pose.sink = piece.captured ? animation.Sink(side, index) : 0.0f;
+    pose.selected = side == match.SideToMove() && match.Move().selected == index;
+    return pose;
+}
+
+bool PieceHidden(const CPiecePose& pose)
+{
+    return pose.taken && (!pose.shows || InSelectionPass());
+}
+
 // P is the midpoint of the bottom edge on the side the piece moves to: half
 // an edge out, half an edge down from its centre.
-void ApplyRollTransform(const CPiece& piece)
+void ApplyRollTransform(const CDieAxes& axes, StepDir dir, float degrees)
 {
     const float h = PieceHalfEdge;
     Vec3 pivot;
     Vec3 axis;
     float angle = 0.0f;
-    switch (piece.rollDir)
+    switch (dir)
     {
     case NextRow: // tips toward +x, about world z
-        pivot = piece.axisX * h - piece.axisY * h;
-        angle = -rollAngle;
-        axis = piece.axisZ;
+        pivot = axes.x * h - axes.y * h;
+        angle = -degrees;
+        axis = axes.z;
         break;
     case PrevRow: // toward -x
-        pivot = piece.axisX * -h - piece.axisY * h;
-        angle = rollAngle;
-        axis = piece.axisZ;
+        pivot = axes.x * -h - axes.y * h;
+        angle = degrees;
+        axis = axes.z;
         break;
     case NextColumn: // toward -z, about world x
-        pivot = piece.axisZ * -h - piece.axisY * h;
-        angle = -rollAngle;
-        axis = piece.axisX;
+        pivot = axes.z * -h - axes.y * h;
+        angle = -degrees;
+        axis = axes.x;
         break;
     case PrevColumn: // toward +z
-        pivot = piece.axisZ * h - piece.axisY * h;
-        angle = rollAngle;
-        axis = piece.axisX;
+        pivot = axes.z * h - axes.y * h;
+        angle = degrees;
+        axis = axes.x;
         break;
     default:
         return;
@@ -235,11 +268,11 @@ void ApplyRollTransform(const CPiece& piece)
     glTranslatef(-pivot.x, -pivot.y, -pivot.z);
 }
 
-void CPiece::ApplyOrientation()
+CDieAxes ApplyOrientation(const CDieOrientation& faces, Vec3 centre)
 {
-    glTranslatef(x, y, z);
-    const int top = topRing[topIndex];
-    const int west = negXRing[negXIndex];
+    glTranslatef(centre.x, centre.y, centre.z);
+    const int top = faces.TopFace();
+    const int west = faces.NegXFace();
     const OrientationRow& row = OrientationTable[(top >= 1 && top <= 6) ? top : 5];
     Rotation3 total = Identity3;
     Turn(row.first, &total);
@@ -252,119 +285,65 @@ void CPiece::ApplyOrientation()
     }
     // The rows of the model-to-board rotation are the board axes seen from
     // the die.
-    axisX = Row(total, 0);
-    axisY = Row(total, 1);
-    axisZ = Row(total, 2);
+    return {Row(total, 0), Row(total, 1), Row(total, 2)};
 }
 
-namespace
-{
-// Where a drawn piece stands this pass: sunk by its progress when taken, in
-// its orientation, tipped by the roll under way. Advances nothing.
-void ApplyPlacement(CPiece& piece)
-{
-    if (piece.captured)
-    {
-        glTranslatef(0.0f, -piece.sinkProgress * 2.0f * PieceHalfEdge, 0.0f);
-    }
-    piece.ApplyOrientation();
-    if (piece.rollDir != NoStep)
-    {
-        ApplyRollTransform(piece);
-    }
-}
-
-bool Hidden(const CPiece& piece)
-{
-    return piece.captured && (!TakenPieceShows(piece) || InSelectionPass());
-}
-
-void AdvanceRoll(CPiece& piece)
-{
-    if (pieceMotionHeld || piece.rollDir == NoStep)
-    {
-        return;
-    }
-    rollAngle += (RollDegrees / piece.rollSeconds) * frameTimer.frameSeconds;
-    if (rollAngle > RollCommitDegrees)
-    {
-        piece.CommitRoll();
-        rollAngle = 0.0f;
-        piece.rollDir = NoStep;
-    }
-}
-} // namespace
-
-void AdvancePieceMotion()
-{
-    bool selectorShown = false;
-    for (CPlayer& player : players)
-    {
-        for (CPiece& piece : player.pieces)
-        {
-            if (!Hidden(piece))
-            {
-                AdvanceRoll(piece);
-                selectorShown = selectorShown || piece.selected;
-            }
-        }
-    }
-    if (selectorShown && !pieceMotionHeld)
-    {
-        AdvanceSelectorScroll(frameTimer.frameSeconds);
-    }
-}
-
-bool PieceHidden(const CPiece& piece)
-{
-    return Hidden(piece);
-}
-
-void PiecePlacement(CPiece& piece, float (&matrix)[16])
+void PiecePlacement(const CPiecePose& pose, float (&matrix)[16])
 {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    ApplyPlacement(piece);
+    ApplyPlacement(pose);
     glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
     glPopMatrix();
 }
 
-void CPiece::Draw(bool withSelector)
+void DrawPieceModel(const CPiecePose& pose, CModel& model, PickName name, bool withSelector,
+                    float selectorScroll)
 {
-    if (Hidden(*this) || PieceOutsideRedraw(*this))
-    {
-        return;
-    }
-    glPushName(static_cast<GLuint>(pickName));
+    glPushName(static_cast<GLuint>(name));
     glPushMatrix();
-    AdvanceRoll(*this);
-    ApplyPlacement(*this);
+    ApplyPlacement(pose);
     model.Draw();
-    if (withSelector && selected)
+    if (withSelector && pose.selected)
     {
-        DrawSelector();
+        DrawSelector(selectorScroll);
     }
     glPopMatrix();
     glPopName();
 }
 
-void CPiece::DrawSelectorGlow()
+void DrawPiece(const CShownMatch& shown, int side, int index, bool withSelector)
 {
-    if (!selected || Hidden(*this) || PieceOutsideRedraw(*this))
+    const CPiecePose pose = PoseOf(shown, side, index);
+    if (PieceHidden(pose) || PieceOutsideRedraw(side, index))
+    {
+        return;
+    }
+    DrawPieceModel(pose, PieceModel(side, index), PickNameOf(side, index), withSelector,
+                   shown.animation.SelectorScroll());
+}
+
+void DrawPieces(const CShownMatch& shown)
+{
+    for (int side = RedSide; side <= GreenSide; ++side)
+    {
+        for (int index = 0; index < PiecesPerSide; ++index)
+        {
+            DrawPiece(shown, side, index);
+        }
+    }
+}
+
+void DrawSelectorGlow(const CShownMatch& shown, int side, int index)
+{
+    const CPiecePose pose = PoseOf(shown, side, index);
+    if (!pose.selected || PieceHidden(pose) || PieceOutsideRedraw(side, index))
     {
         return;
     }
     glPushMatrix();
-    ApplyPlacement(*this);
-    DrawSelector();
+    ApplyPlacement(pose);
+    DrawSelector(shown.animation.SelectorScroll());
     glPopMatrix();
-}
-
-void CPlayer::Draw()
-{
-    for (CPiece& piece : pieces)
-    {
-        piece.Draw();
-    }
 }

@@ -1,70 +1,87 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Piece drawing: the state that the roll animation and the selector share
-// across all pieces and all passes. CPiece::Draw, CPiece::ApplyOrientation
-// and CPlayer::Draw are defined in piece_draw.cpp.
+// Piece drawing: each piece where the match and the animation place it, in
+// its faces' orientation, tipping over its bottom edge while it rolls, sunk
+// while it is taken, under its pick name, with the selector on the side to
+// move's selected piece. Drawing reads the match and the animation and
+// changes neither: every pass of a frame (shadow map, main, mirrored,
+// selection) shows the moment the frame's Update left.
 #pragma once
 
-class CPiece;
+#include "assets/model.h"
+#include "common/vector.h"
+#include "game/die_orientation.h"
+#include "render/match_animation.h"
 
-// Progress of the quarter turn under way, in degrees; one value serves every
-// piece because only one piece rolls at a time. 0 at rest.
-extern float rollAngle;
-
-// Texture offset of the selector; moves 0.1 units per second, wraps to 0
-// past 10.
-extern float selectorScroll;
-
-constexpr float RollDegrees = 90.0f;
-constexpr float RollCommitDegrees = 89.0f; // the draw passing this commits the roll
 constexpr float PieceHalfEdge = 2.75f;
-constexpr float SelectorScrollPerSecond = 0.1f;
-constexpr float SelectorScrollWrap = 10.0f;
 
-// While set, drawing a piece leaves its roll and the selector's scroll where
-// they are. A frame draws the pieces in up to three passes (shadow map, main,
-// mirrored) and the selector in two; the frame's own step (AdvancePieceMotion)
-// moves both on once, and the passes draw under a hold, so a roll and the
-// glow's drift take their time whichever passes the settings switch on.
-// (The selection pass of picking is a frame of its own.) Held by a scope,
-// never left set.
-extern bool pieceMotionHeld;
-
-class CPieceMotionHold
+// How one piece is drawn now.
+struct CPiecePose
 {
-  public:
-    CPieceMotionHold(bool hold = true) : previous(pieceMotionHeld)
-    {
-        pieceMotionHeld = previous || hold;
-    }
-    ~CPieceMotionHold()
-    {
-        pieceMotionHeld = previous;
-    }
-    CPieceMotionHold(const CPieceMotionHold&) = delete;
-    CPieceMotionHold& operator=(const CPieceMotionHold&) = delete;
+    bool taken = false;       // captured in the match
+    bool shows = true;        // drawn at all: not taken, or taken and still in sight
+    Vec3 centre;              // where it stands, or the centre of the square its roll left
+    CDieOrientation faces;    // its faces, or those its roll left with
+    StepDir rollDir = NoStep; // the roll under way, red's view
+    float rollDegrees = 0.0f; // how far it has tipped
+    float sink = 0.0f;        // taken: 0 standing, 1 out of sight
+    bool selected = false;    // the side to move's selected piece: the selector is drawn on it
 
-  private:
-    bool previous;
+    bool operator==(const CPiecePose& other) const
+    {
+        return taken == other.taken && shows == other.shows && centre.x == other.centre.x &&
+               centre.y == other.centre.y && centre.z == other.centre.z && faces == other.faces &&
+               rollDir == other.rollDir && rollDegrees == other.rollDegrees && sink == other.sink &&
+               selected == other.selected;
+    }
 };
 
-// The frame's step of the roll under way and of the selector's scroll (when
-// a piece shown is selected), made once before the frame's passes, which
-// then draw under a CPieceMotionHold: every pass shows the same state, and
-// what the kept scene image compares before drawing is what is drawn. A
-// piece out of sight does not roll, as when drawing it.
-void AdvancePieceMotion();
+// The pose of piece `index` of `side` as the match and the animation have it.
+CPiecePose PoseOf(const CShownMatch& shown, int side, int index);
 
 // Whether a piece is out of sight: a taken piece that no piece is taking or
 // whose sink is over, and every taken piece in a selection pass.
-bool PieceHidden(const CPiece& piece);
+bool PieceHidden(const CPiecePose& pose);
 
-// The matrix that takes the piece's model to board coordinates as drawn
-// now: sunk when taken, in its orientation, tipped by the roll under way;
+// The board axes seen from a die turned to its faces: the rows of its
+// model-to-board rotation.
+struct CDieAxes
+{
+    Vec3 x;
+    Vec3 y;
+    Vec3 z;
+};
+
+// Multiplies the model-view matrix by the translation to `centre` and the
+// rotations that turn the model's rest layout (5 on top, 4 toward -x, 1
+// toward +z) to `faces`; returns the board axes in the die's own frame.
+CDieAxes ApplyOrientation(const CDieOrientation& faces, Vec3 centre);
+
+// The tip by `degrees` over the bottom edge toward `dir`, applied to the
+// model-view after ApplyOrientation: the pivot and axis are fixed in board
+// coordinates and handed to GL in the die's own frame through `axes`.
+// Nothing for a `dir` that is no step.
+void ApplyRollTransform(const CDieAxes& axes, StepDir dir, float degrees);
+
+// The matrix that takes the piece's model to board coordinates as drawn:
+// sunk when taken, in its orientation, tipped by the roll under way;
 // column-major. Uses the model-view stack and leaves it as it was.
-void PiecePlacement(CPiece& piece, float (&matrix)[16]);
+void PiecePlacement(const CPiecePose& pose, float (&matrix)[16]);
 
-// The tip of a rolling piece by rollAngle over its bottom edge toward its
-// rollDir, applied to the model-view after ApplyOrientation: the pivot and
-// axis are fixed in board coordinates and handed to GL in the die's own
-// frame through the piece's axis vectors. Nothing for a piece at rest.
-void ApplyRollTransform(const CPiece& piece);
+// Draws `model` under `name` in the pose, and the selector on it with its
+// texture offset `selectorScroll` when the pose is selected and
+// `withSelector`. Draws a hidden pose too: the caller decides what shows.
+void DrawPieceModel(const CPiecePose& pose, CModel& model, PickName name, bool withSelector,
+                    float selectorScroll);
+
+// One piece of the shown match, unless it is hidden or the frame redraws a
+// rectangle it does not reach (render/scene_cache.h). `withSelector` false:
+// the main pass draws the opaque scene first and the selector's glow over it
+// later (DrawSelectorGlow).
+void DrawPiece(const CShownMatch& shown, int side, int index, bool withSelector = true);
+
+// The eighteen pieces, red's then green's, each in index order.
+void DrawPieces(const CShownMatch& shown);
+
+// The selector alone on the selected piece when it shows, in the pose the
+// piece is drawn in.
+void DrawSelectorGlow(const CShownMatch& shown, int side, int index);

@@ -2,11 +2,8 @@
 #include "render/piece_feedback.h"
 
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
-#include "render/piece_draw.h"
 
 #include <GL/gl.h>
 
@@ -15,41 +12,6 @@
 namespace
 {
 constexpr float FlashAlpha = 0.6f;
-
-bool IsOnBoard(SquareIndex s)
-{
-    return s >= 0 && s < BoardSquares;
-}
-
-// The piece of the other side that took `taken`: one at rest on its square
-// (`arrived`) or rolling onto it. Null when there is none.
-const CPiece* Attacker(const CPiece& taken, bool arrived)
-{
-    const int takenSide = taken.pickName >= GreenPickBase ? GreenSide : RedSide;
-    for (const CPiece& other : players[1 - takenSide].pieces)
-    {
-        // The board names the attacker on the square it takes from the
-        // moment the step is accepted.
-        if (other.captured || other.pickName == EmptySquare || !IsOnBoard(taken.square) ||
-            game.board[taken.square] != other.pickName)
-        {
-            continue;
-        }
-        const bool atRest = other.rollDir == NoStep;
-        const SquareIndex reaching =
-            atRest ? other.square : other.square + SquareOffset(other.rollDir);
-        if (atRest == arrived && reaching == taken.square)
-        {
-            return &other;
-        }
-    }
-    return nullptr;
-}
-
-bool AttackerArrived(const CPiece& taken)
-{
-    return Attacker(taken, true) != nullptr;
-}
 
 // The six faces of a box of half size h about (x, y, z).
 void DrawBox(float x, float y, float z, float h)
@@ -71,17 +33,14 @@ void DrawBox(float x, float y, float z, float h)
 }
 } // namespace
 
-void DrawRefusalFlash(float strength)
+void DrawRefusalFlash(const CShownMatch& shown, float strength)
 {
-    if (strength <= 0.0f || (game.currentPlayer != RedSide && game.currentPlayer != GreenSide))
+    const CMatch& match = shown.Match();
+    if (strength <= 0.0f || match.Move().selected < 0)
     {
         return;
     }
-    const CPiece* const piece = players[game.currentPlayer].selected;
-    if (piece == nullptr)
-    {
-        return;
-    }
+    const Vec3 centre = PoseOf(shown, match.SideToMove(), match.Move().selected).centre;
     const bool programInUse = shaderProgram != nullptr && shaderProgram->inUse;
     if (programInUse)
     {
@@ -103,7 +62,7 @@ void DrawRefusalFlash(float strength)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glColor4f(1.0f, 0.1f, 0.1f, FlashAlpha * std::min(strength, 1.0f));
-    DrawBox(piece->x, piece->y, piece->z, RefusalFlashHalfSize);
+    DrawBox(centre.x, centre.y, centre.z, RefusalFlashHalfSize);
     glPopAttrib();
     if (settings.glExtensions)
     {
@@ -113,41 +72,4 @@ void DrawRefusalFlash(float strength)
     {
         shaderProgram->Use();
     }
-}
-
-bool TakenPieceShows(const CPiece& piece)
-{
-    return piece.sinkProgress < 1.0f &&
-           (Attacker(piece, false) != nullptr || Attacker(piece, true) != nullptr);
-}
-
-void AdvanceCaptureSinks(float seconds)
-{
-    for (CPlayer& player : players)
-    {
-        for (CPiece& piece : player.pieces)
-        {
-            if (piece.captured && piece.sinkProgress < 1.0f && AttackerArrived(piece))
-            {
-                piece.sinkProgress =
-                    std::min(1.0f, piece.sinkProgress + seconds / CaptureSinkSeconds);
-            }
-        }
-    }
-}
-
-bool PiecesAnimating()
-{
-    for (const CPlayer& player : players)
-    {
-        for (const CPiece& piece : player.pieces)
-        {
-            if (piece.rollDir != NoStep ||
-                (piece.captured && piece.sinkProgress < 1.0f && AttackerArrived(piece)))
-            {
-                return true;
-            }
-        }
-    }
-    return false;
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/reflections.h"
 
-#include "game/player.h"
 #include "gpu/shader_program.h"
 #include "render/camera.h"
+#include "render/piece_draw.h"
 #include "render/placed_model.h"
 #include "render/shadow_reach.h"
 
@@ -21,26 +21,21 @@ const GLdouble ClipPlane[4] = {0.0, 1.0, 0.0, 2.52}; // MirrorPlaneY, in double
 constexpr GLint StencilMark = 1;
 constexpr GLuint AllBits = ~0u;
 
-void AppendIfStanding(const CPlayer& side, PickName name)
+void AppendIfStanding(const CShownMatch& shown, int side, int index)
 {
-    const CPiece* piece = const_cast<CPlayer&>(side).FindPiece(name);
-    if (piece == nullptr || piece->captured)
+    if (shown.Match().Piece(side, index).captured)
     {
         return;
     }
+    const Vec3 centre = PoseOf(shown, side, index).centre;
     const Vec3 eye = camera != nullptr ? camera->eye : Vec3{};
-    const float dx = piece->x - eye.x;
-    const float dy = piece->y - eye.y;
-    const float dz = piece->z - eye.z;
-    reflectionList.push_back({name, std::sqrt(dx * dx + dy * dy + dz * dz)});
+    const float dx = centre.x - eye.x;
+    const float dy = centre.y - eye.y;
+    const float dz = centre.z - eye.z;
+    reflectionList.push_back({PickNameOf(side, index), std::sqrt(dx * dx + dy * dy + dz * dz)});
 }
 
-CPiece* PieceFor(PickName name)
-{
-    return (name & RedPickBase) != 0 ? players[0].FindPiece(name) : players[1].FindPiece(name);
-}
-
-void DrawMirroredPieces()
+void DrawMirroredPieces(const CShownMatch& shown)
 {
     glPushAttrib(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
@@ -54,9 +49,10 @@ void DrawMirroredPieces()
     glFrontFace(GL_CW);
     for (const ReflectionEntry& entry : reflectionList)
     {
-        if (CPiece* piece = PieceFor(entry.pickName))
+        const int side = SideOfName(entry.pickName);
+        if (side >= 0)
         {
-            piece->Draw();
+            DrawPiece(shown, side, IndexOfName(entry.pickName));
         }
     }
     glPopAttrib();
@@ -67,22 +63,22 @@ void DrawMirroredPieces()
 }
 } // namespace
 
-void BuildReflectionList()
+void BuildReflectionList(const CShownMatch& shown)
 {
     reflectionList.clear();
     for (int i = 0; i < PiecesPerSide; ++i)
     {
-        AppendIfStanding(players[0], RedPickBase + i);
-        AppendIfStanding(players[1], GreenPickBase + i);
+        AppendIfStanding(shown, RedSide, i);
+        AppendIfStanding(shown, GreenSide, i);
     }
     std::sort(reflectionList.begin(), reflectionList.end(),
               [](const ReflectionEntry& a, const ReflectionEntry& b)
               { return a.distance < b.distance; });
 }
 
-void RenderReflections()
+void RenderReflections(const CShownMatch& shown)
 {
-    BuildReflectionList();
+    BuildReflectionList(shown);
 
     // Draw the board top in colour and mark its visible pixels with stencil
     // 1, writing no depth: under the marks the depth stays at the cleared far
@@ -91,7 +87,7 @@ void RenderReflections()
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glStencilFunc(GL_ALWAYS, StencilMark, AllBits);
     glDepthMask(GL_FALSE);
-    DrawBoardTop();
+    DrawBoardTop(shown);
     glDepthMask(GL_TRUE);
 
     // The mirror images only on the marked pixels, hiding each other by the
@@ -101,7 +97,7 @@ void RenderReflections()
     glPushAttrib(GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LEQUAL);
     UseMirroredVariant(); // faint under the blend: the cheapest program
-    DrawMirroredPieces();
+    DrawMirroredPieces(shown);
     UseFrameVariant();
     glPopAttrib();
 

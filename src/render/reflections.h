@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/types.h"
+#include "render/match_animation.h"
 
 #include <vector>
 
@@ -34,7 +35,8 @@ extern std::vector<ReflectionEntry> reflectionList;
 // depth buffer must still hold the cleared far plane. The board top is
 // tested with the caller's depth function, the mirrored pieces with
 // GL_LEQUAL; the depth state is left as it was found.
-void RenderReflections();
+void RenderReflections(const CShownMatch& shown);
 
-// Fills reflectionList with the pieces not captured, nearest the eye first.
-void BuildReflectionList();
+// Fills reflectionList with the shown match's pieces not captured, nearest
+// the eye first.
+void BuildReflectionList(const CShownMatch& shown);

@@ -3,19 +3,22 @@
 
 #include "render/camera.h"
 #include "render/frame.h"
-#include "render/piece_draw.h"
+#include "render/match_animation.h"
+#include "render/move_marks.h"
 #include "render/program_light.h"
 #include "render/reflections.h"
 #include "render/scene.h"
 #include "render/scene_cache.h"
 #include "render/shadow_map.h"
 #include "render/shadow_reach.h"
+#include "render/view_placement.h"
 
 #include <algorithm>
 #include <iterator>
 
 void ResetRenderState()
 {
+    ReleasePieceModels();
     ReleaseSceneModels();
     ReleaseEnvironmentBox();
     ResetPreload();
@@ -25,8 +28,9 @@ void ResetRenderState()
     ReleaseSceneImage();
     InvalidateShadowMap();
     std::copy(std::begin(StartLightPosition), std::end(StartLightPosition), lightPosition);
-    PutSceneAtRest();
-    selectorScroll = 0.0f;
+    matchAnimation = CMatchAnimation();
+    hoveredPiece = CHoveredPiece();
+    ResetViewPlacement();
     std::fill(std::begin(eyeToLight), std::end(eyeToLight), 0.0f);
     std::fill(std::begin(lightProjection), std::end(lightProjection), 0.0f);
     std::fill(std::begin(lightView), std::end(lightView), 0.0f);

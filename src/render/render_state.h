@@ -3,8 +3,8 @@
 // (app/program_state.h).
 #pragma once
 
-// Releases the scene's models, the environment box, the camera and the
-// shadow texture (which needs the GL context they were made in), and puts
-// the light, the board's turn, the roll and the selector back to their
-// start values.
+// Releases the scene's and the pieces' models, the environment box, the
+// camera and the shadow texture (which needs the GL context they were made
+// in), and puts the light, the animation (rolls, sinking, the board's turn,
+// the selector's drift) and the view side back to their start values.
 void ResetRenderState();

@@ -4,10 +4,7 @@
 #include "assets/model_cache.h"
 
 #include "common/gl_window.h"
-#include "render/camera.h"
 #include "render/environment_box.h"
-#include "render/frame.h"
-#include "render/piece_draw.h"
 #include "render/placed_model.h"
 #include "render/scene_cache.h"
 #include "render/scene_preload.h"
@@ -36,6 +33,36 @@ void ReleaseSceneModels()
     ForgetModel(selectorModel.model);
 }
 
+CModel dieModels[2];
+CModel keyModels[2];
+
+CModel& PieceModel(int side, int index)
+{
+    const int s = side == GreenSide ? GreenSide : RedSide;
+    return index == KeyIndex ? keyModels[s] : dieModels[s];
+}
+
+void LoadPieceModels()
+{
+    InvalidateSceneCache();
+    ReleasePieceModels();
+    for (int side = RedSide; side <= GreenSide; ++side)
+    {
+        dieModels[side].ShareFrom(CachedModel(DieModelFiles[side]));
+        keyModels[side].ShareFrom(CachedModel(KeyModelFiles[side]));
+    }
+}
+
+void ReleasePieceModels()
+{
+    InvalidateSceneCache();
+    for (int side = RedSide; side <= GreenSide; ++side)
+    {
+        ForgetModel(dieModels[side]);
+        ForgetModel(keyModels[side]);
+    }
+}
+
 void CreateEnvironmentBox()
 {
     if (mainWindow == nullptr)
@@ -61,29 +88,4 @@ void ReleaseEnvironmentBox()
     }
     delete environmentBox;
     environmentBox = nullptr;
-}
-
-void PutSceneAtRest()
-{
-    turnAngle = 0.0;
-    restAngle = 0.0;
-    turnSign = 1.0;
-    rollAngle = 0.0f;
-}
-
-void PlaceCamera(const Vec3& eye, const Vec3& target, const Vec3& up)
-{
-    if (camera != nullptr)
-    {
-        camera->Set(eye, target, up);
-    }
-}
-
-void PlaceView(const Vec3& eye, const Vec3& target, const Vec3& up, const float (&light)[4])
-{
-    PlaceCamera(eye, target, up);
-    for (int i = 0; i < 4; ++i)
-    {
-        lightPosition[i] = light[i];
-    }
 }

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The scene a game shows beyond its pieces: the three scene models, the
-// environment box, the view behind a side and the motion of the board's half
-// turn and of a roll. A game's start and close reach these through the rules'
-// events (game/game_events.h), which app/ connects here.
+// The scene a game shows: the three scene models, the pieces' models and the
+// environment box, which a game's start loads (app/) and its close releases.
+// (The view behind a side is render/view_placement.h; the motion of the
+// pieces and of the board is the animation's, render/match_animation.h.)
 #pragma once
-
-#include "common/vector.h"
 
 // The board and board top at the origin, then the selector (whose position
 // is never used), each showing the kept model of its file (read at the first
@@ -13,6 +11,13 @@
 void LoadSceneModels();
 
 void ReleaseSceneModels();
+
+// Each side's die and key model (render/placed_model.h: dieModels,
+// keyModels), red's first, each showing the kept model of its file. Throws
+// the model loader's CERROR; what was loaded stays until the release.
+void LoadPieceModels();
+
+void ReleasePieceModels();
 
 // Preloading: what a game start loads (the scene's and both sides' models
 // with their textures, then the sky box) is read while the main menu shows,
@@ -33,10 +38,6 @@ bool AdvancePreload();
 // Forgets where preloading stands, so it begins again (program reset).
 void ResetPreload();
 
-// The board at its resting angle for red's view, not turning, and no roll
-// under way.
-void PutSceneAtRest();
-
 // The sky box around the scene, with a window only: the rules and the network
 // also run without one (tests, the headless match driver). A box made in the
 // current GL context is kept from the last game, faces preloaded are used;
@@ -44,8 +45,3 @@ void PutSceneAtRest();
 // image loader's CERROR, and then keeps no face.
 void CreateEnvironmentBox();
 void ReleaseEnvironmentBox();
-
-// The camera (when it exists) looking from `eye` at `target`, and the light.
-void PlaceView(const Vec3& eye, const Vec3& target, const Vec3& up, const float (&light)[4]);
-// The camera alone, the light left where it is.
-void PlaceCamera(const Vec3& eye, const Vec3& target, const Vec3& up);

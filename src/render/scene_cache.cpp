@@ -2,7 +2,6 @@
 #include "render/scene_cache.h"
 
 #include "common/gl_window.h"
-#include "game/player.h"
 #include "gpu/extensions.h"
 
 #include <GL/gl.h>
@@ -23,7 +22,7 @@ struct KeptImage
 };
 
 KeptImage image;
-CSceneSnapshot shown; // what the image holds; invalid when nothing usable
+CSceneSnapshot kept; // what the image holds; invalid when nothing usable
 SceneRedraw lastRedraw = SceneRedraw::Whole;
 SceneRect lastRect;
 // The view of the frame drawn last, whether or not the image kept it: a
@@ -52,7 +51,7 @@ void DeleteImageObjects()
         }
     }
     image = KeptImage();
-    shown = CSceneSnapshot();
+    kept = CSceneSnapshot();
     drawnViewKnown = false;
 }
 
@@ -153,21 +152,21 @@ bool ImageReady()
 }
 } // namespace
 
-SceneRedraw BeginSceneImage()
+SceneRedraw BeginSceneImage(const CShownMatch& shown)
 {
     lastRect = SceneRect{};
     if (!ImageReady())
     {
-        shown = CSceneSnapshot();
+        kept = CSceneSnapshot();
         lastRedraw = SceneRedraw::Whole;
         return lastRedraw;
     }
-    const CSceneSnapshot now = TakeSceneSnapshot();
+    const CSceneSnapshot now = TakeSceneSnapshot(shown);
     const bool viewRests = drawnViewKnown && now.view == drawnView;
     drawnView = now.view;
     drawnViewKnown = true;
     SceneRect rect;
-    if (!ChangedRect(shown, now, rect))
+    if (!ChangedRect(kept, now, rect))
     {
         lastRedraw = SceneRedraw::Whole;
     }
@@ -194,7 +193,7 @@ SceneRedraw BeginSceneImage()
     // Drawn from here on, the image shows `now`; a whole frame not copied
     // leaves it showing nothing usable.
     copyWhole = lastRedraw == SceneRedraw::Whole && viewRests;
-    shown = lastRedraw != SceneRedraw::Whole || copyWhole ? now : CSceneSnapshot();
+    kept = lastRedraw != SceneRedraw::Whole || copyWhole ? now : CSceneSnapshot();
     return lastRedraw;
 }
 
@@ -232,31 +231,24 @@ void EndSceneImage()
     glext::glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool PieceOutsideRedraw(const CPiece& piece)
+bool PieceOutsideRedraw(int side, int index)
 {
-    if (!image.bound || lastRedraw != SceneRedraw::Region)
+    if (!image.bound || lastRedraw != SceneRedraw::Region || !IsSide(side) || index < 0 ||
+        index >= PiecesPerSide)
     {
         return false;
     }
-    for (int side = 0; side < 2; ++side)
-    {
-        const CPiece* first = players[side].pieces;
-        if (&piece >= first && &piece < first + PiecesPerSide)
-        {
-            const CPieceLook& look = shown.pieces[side * PiecesPerSide + (&piece - first)];
-            const SceneRect& a = look.reach;
-            const SceneRect& b = lastRect;
-            const bool overlaps = a.x < b.x + b.width && b.x < a.x + a.width &&
-                                  a.y < b.y + b.height && b.y < a.y + a.height;
-            return !look.hidden && !look.reachesEverywhere && !overlaps;
-        }
-    }
-    return false;
+    const CPieceLook& look = kept.pieces[side * PiecesPerSide + index];
+    const SceneRect& a = look.reach;
+    const SceneRect& b = lastRect;
+    const bool overlaps =
+        a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    return !look.hidden && !look.reachesEverywhere && !overlaps;
 }
 
 void InvalidateSceneCache()
 {
-    shown = CSceneSnapshot();
+    kept = CSceneSnapshot();
 }
 
 void ReleaseSceneImage()

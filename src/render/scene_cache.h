@@ -18,11 +18,10 @@
 // the whole scene into the back buffer as it did before the image.
 #pragma once
 
+#include "render/match_animation.h"
 #include "render/scene_damage.h"
 
 #include <GL/gl.h>
-
-class CPiece;
 
 // What the frame's scene pass is to draw.
 enum class SceneRedraw
@@ -33,18 +32,18 @@ enum class SceneRedraw
     Nothing // the image already shows this frame's scene: draw nothing
 };
 
-// Begins the scene of a render-mode frame, after the frame's roll step and
-// the shadow pass (which draws in the back buffer): says what to draw, and
-// for a Region binds the kept image to draw it into. Needs `camera`; loads the
-// camera's view into the model-view matrix.
-SceneRedraw BeginSceneImage();
+// Begins the scene of a render-mode frame showing `shown`, after the shadow pass
+// (which draws in the back buffer): says what to draw, and for a Region
+// binds the kept image to draw it into. Needs `camera`; loads the camera's
+// view into the model-view matrix.
+SceneRedraw BeginSceneImage(const CShownMatch& shown);
 
-// Whether drawing the piece now would change nothing: the frame redraws a
-// rectangle that neither the piece, its glow nor its mirror image reaches.
-// The piece drawing skips such a piece (its shadow comes from the map, whose
-// pass draws every piece before the image is bound). False outside a
-// region's redraw and for a piece not on a side.
-bool PieceOutsideRedraw(const CPiece& piece);
+// Whether drawing piece `index` of `side` now would change nothing: the
+// frame redraws a rectangle that neither the piece, its glow nor its mirror
+// image reaches. The piece drawing skips such a piece (its shadow comes from
+// the map, whose pass draws every piece before the image is bound). False
+// outside a region's redraw and for a piece not on a side.
+bool PieceOutsideRedraw(int side, int index);
 
 // Ends it: after a whole scene whose view rests the back buffer copied into
 // the image (one whose view moved leaves the image unusable), else

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/scene_damage.h"
 
-#include "ai/hints.h"
+#include "ai/computer_player.h"
+#include "common/frame_timer.h"
 #include "common/gl_window.h"
+#include "common/match_state.h"
 #include "common/matrix.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "gpu/shader_program.h"
 #include "render/camera.h"
 #include "render/environment_box.h"
 #include "render/frame.h"
+#include "render/move_marks.h"
 #include "render/piece_draw.h"
 #include "render/piece_feedback.h"
 #include "render/placed_model.h"
@@ -177,7 +178,7 @@ ReachFrame CurrentReachFrame(const CSceneView& view)
     return frame;
 }
 
-CSceneView CurrentView()
+CSceneView CurrentView(const CShownMatch& shown)
 {
     CSceneView view;
     view.context = glContextGeneration;
@@ -188,7 +189,7 @@ CSceneView CurrentView()
     glLoadIdentity();
     camera->Apply();
     glGetFloatv(GL_MODELVIEW_MATRIX, view.view);
-    view.boardAngle = BoardAngle();
+    view.boardAngle = shown.animation.BoardAngle();
     std::copy(std::begin(lightPosition), std::end(lightPosition), view.light);
     view.minFilter = settings.minFilter;
     view.magFilter = settings.magFilter;
@@ -197,60 +198,68 @@ CSceneView CurrentView()
     view.glExtensions = settings.glExtensions;
     view.shadows = settings.shadows;
     view.reflections = settings.reflections;
-    view.mode = game.mode;
+    view.mode = screen.mode;
     view.environment = environmentBox;
     // The move marks lie over the scene in play; they count as the view,
     // since they change only when a selection or a move does.
-    if (game.mode == Playing && settings.showMoves && SelectedMoveEnds(view.marks))
+    // So do the fainter marks of the piece under the pointer.
+    const bool marked = ShownMoveEnds(shown, view.marks);
+    const bool hovered = HoverMoveEnds(shown, view.hoverMarks);
+    if (screen.mode == Playing && settings.showMoves && (marked || hovered))
     {
         for (int square = 0; square < BoardSquares; ++square)
         {
-            view.occupied[square] = game.board[square] != EmptySquare;
+            view.occupied[square] = shown.Match().NameAt(square) != EmptySquare;
         }
     }
     else
     {
         std::fill(std::begin(view.marks), std::end(view.marks), MoveEnd::None);
+        std::fill(std::begin(view.hoverMarks), std::end(view.hoverMarks), MoveEnd::None);
+    }
+    // So do the threat marks; the key's flashing redraws the whole picture
+    // twice a second while it is open.
+    if (screen.mode == Playing)
+    {
+        view.threats = ShownThreats(shown.session);
+        view.threatFlashLit = view.threats.keyOpen && ThreatFlashLit(frameTimer.now);
+        view.suggested = SuggestionShown(&view.suggestion);
     }
     return view;
 }
 
-const CPiece* FlashedPiece()
-{
-    if (game.currentPlayer != RedSide && game.currentPlayer != GreenSide)
-    {
-        return nullptr;
-    }
-    return players[game.currentPlayer].selected;
-}
 } // namespace
 
-CSceneSnapshot TakeSceneSnapshot()
+CSceneSnapshot TakeSceneSnapshot(const CShownMatch& shown)
 {
     CSceneSnapshot snapshot;
     snapshot.valid = true;
-    snapshot.view = CurrentView();
+    snapshot.view = CurrentView(shown);
     const ReachFrame frame = CurrentReachFrame(snapshot.view);
     const float glowSize = std::max(selectorModel.model.Extent(), RefusalFlashHalfSize);
-    const CPiece* flashed = FlashedPiece();
+    // The flash goes round the side to move's selected die.
+    const CMatch& match = shown.Match();
+    const int flashedSide = match.SideToMove();
+    const int flashedIndex = match.Move().selected;
     const float flash = feedback.FlashStrength();
     int index = 0;
-    for (CPlayer& player : players)
+    for (int side = 0; side < 2; ++side)
     {
-        for (CPiece& piece : player.pieces)
+        for (int i = 0; i < PiecesPerSide; ++i)
         {
             CPieceLook& look = snapshot.pieces[index++];
-            look.hidden = PieceHidden(piece);
+            const CPiecePose pose = PoseOf(shown, side, i);
+            look.hidden = PieceHidden(pose);
             if (look.hidden)
             {
                 continue;
             }
-            PiecePlacement(piece, look.placement);
-            look.selected = piece.selected;
-            look.selectorScroll = piece.selected ? selectorScroll : 0.0f;
-            look.flash = &piece == flashed ? std::max(flash, 0.0f) : 0.0f;
+            PiecePlacement(pose, look.placement);
+            look.selected = pose.selected;
+            look.selectorScroll = pose.selected ? shown.animation.SelectorScroll() : 0.0f;
+            look.flash = side == flashedSide && i == flashedIndex ? std::max(flash, 0.0f) : 0.0f;
             const float halfSize =
-                std::max({piece.model.Extent(), glowSize, PieceHalfEdge}) + ReachMargin;
+                std::max({PieceModel(side, i).Extent(), glowSize, PieceHalfEdge}) + ReachMargin;
             FindReach(frame, halfSize, look);
         }
     }

@@ -7,8 +7,10 @@
 // rectangle that the pieces' changes can reach.
 #pragma once
 
-#include "ai/move_gen.h"
 #include "common/types.h"
+#include "game/move_gen.h"
+#include "render/match_animation.h"
+#include "render/move_marks.h"
 
 #include <GL/gl.h>
 
@@ -45,7 +47,12 @@ struct CSceneView
     int mode = 0;
     const void* environment = nullptr;
     MoveEnd marks[BoardSquares] = {};
+    MoveEnd hoverMarks[BoardSquares] = {};
     bool occupied[BoardSquares] = {};
+    CThreats threats;            // the threat marks
+    bool threatFlashLit = false; // the open key's mark, while it flashes
+    bool suggested = false;      // the suggestion's two marks
+    CMove suggestion;
     bool operator==(const CSceneView&) const = default;
 };
 
@@ -72,10 +79,10 @@ struct CSceneSnapshot
     CPieceLook pieces[ScenePieces];
 };
 
-// The scene as the frame about to be drawn shows it. Needs `camera`; loads
-// the camera's view into the model-view matrix (the frame loads its own
-// right after) and leaves the projection as it found it.
-CSceneSnapshot TakeSceneSnapshot();
+// The scene as the frame about to be drawn shows it, of `shown`. Needs
+// `camera`; loads the camera's view into the model-view matrix (the frame
+// loads its own right after) and leaves the projection as it found it.
+CSceneSnapshot TakeSceneSnapshot(const CShownMatch& shown);
 
 // What a frame showing `now` must draw over an image showing `shown`:
 // false when it must draw everything (no valid image, the view changed, a

@@ -5,9 +5,8 @@
 #include "assets/texture.h"
 #include "common/error.h"
 #include "common/gl_window.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "render/environment_box.h"
 #include "render/placed_model.h"
 #include "render/scene.h"
@@ -47,13 +46,13 @@ const char* ModelItemFile(int item)
     case 2:
         return SelectorModelFile;
     case 3:
-        return DieFiles[RedSide];
+        return DieModelFiles[RedSide];
     case 4:
-        return KeyFiles[RedSide];
+        return KeyModelFiles[RedSide];
     case 5:
-        return DieFiles[GreenSide];
+        return DieModelFiles[GreenSide];
     default:
-        return KeyFiles[GreenSide];
+        return KeyModelFiles[GreenSide];
     }
 }
 
@@ -127,7 +126,7 @@ void DropSkyFaces()
 
 bool PreloadPending()
 {
-    if (mainWindow == nullptr || game.mode != MainMenu)
+    if (mainWindow == nullptr || screen.mode != MainMenu)
     {
         return false;
     }

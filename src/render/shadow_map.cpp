@@ -3,12 +3,10 @@
 
 #include "common/gl_window.h"
 #include "common/matrix.h"
-#include "game/player.h"
 #include "gpu/extensions.h"
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/piece_draw.h"
-#include "render/piece_feedback.h"
 #include "render/placed_model.h"
 
 #include <GL/gl.h>
@@ -37,20 +35,11 @@ constexpr float DepthBiasFactor = 3.0f;
 constexpr float DepthBiasUnits = 5.0f;
 constexpr int ShadowPieces = 2 * PiecesPerSide;
 
-// What a piece gives the depth map.
+// What a piece gives the depth map: its pose (a taken piece's sink only
+// while it shows) and its model.
 struct PieceShadowState
 {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    const int32_t* rings[3] = {};
-    int32_t faceIndices[3] = {};
-    StepDir rollDir = NoStep;
-    float rollAngle = 0.0f; // the roll's progress while this piece rolls, 0 otherwise
-    bool selected = false;
-    bool captured = false;
-    bool shows = true; // drawn at all: not taken, or taken and still in sight
-    float sinkProgress = 0.0f;
+    CPiecePose pose;
     size_t meshCount = 0;
     bool operator==(const PieceShadowState&) const = default;
 };
@@ -301,12 +290,14 @@ BoardBox PieceBounds(const PieceShadowState& state, float radius, float fromDegr
                      float toDegrees)
 {
     BoardBox box;
-    if (!state.shows || state.meshCount == 0)
+    const CPiecePose& pose = state.pose;
+    if (!pose.shows || state.meshCount == 0)
     {
         return box;
     }
-    const Vec3 centre = {state.x, state.y - state.sinkProgress * 2.0f * PieceHalfEdge, state.z};
-    const Vec3 direction = RollDirection(state.rollDir);
+    const Vec3 centre = {pose.centre.x, pose.centre.y - pose.sink * 2.0f * PieceHalfEdge,
+                         pose.centre.z};
+    const Vec3 direction = RollDirection(pose.rollDir);
     const float first = std::clamp(fromDegrees, 0.0f, RollDegrees);
     const float last = std::clamp(toDegrees, first, RollDegrees);
     const RollOffset from = CentreOffset(first);
@@ -377,42 +368,27 @@ TexelRect MapTexelsOf(const BoardBox& box, const std::array<float, 16>& toClip)
     return rect;
 }
 
-PieceShadowState StateOf(const CPiece& piece)
+PieceShadowState StateOf(const CShownMatch& shown, int side, int index)
 {
     PieceShadowState state;
-    state.x = piece.x;
-    state.y = piece.y;
-    state.z = piece.z;
-    state.rings[0] = piece.topRing;
-    state.rings[1] = piece.posZRing;
-    state.rings[2] = piece.negXRing;
-    state.faceIndices[0] = piece.topIndex;
-    state.faceIndices[1] = piece.posZIndex;
-    state.faceIndices[2] = piece.negXIndex;
-    state.rollDir = piece.rollDir;
-    state.rollAngle = piece.rollDir != NoStep ? rollAngle : 0.0f;
-    state.selected = piece.selected;
-    state.captured = piece.captured;
-    state.shows = !piece.captured || TakenPieceShows(piece);
-    state.sinkProgress = piece.captured ? piece.sinkProgress : 0.0f;
-    state.meshCount = piece.model.meshes.size();
+    state.pose = PoseOf(shown, side, index);
+    if (!state.pose.taken || !state.pose.shows)
+    {
+        state.pose.sink = 0.0f;
+    }
+    state.meshCount = PieceModel(side, index).meshes.size();
     return state;
 }
 
-CPiece& PieceAt(int index)
-{
-    return players[index / PiecesPerSide].pieces[index % PiecesPerSide];
-}
-
-void TakePieceStates(ShadowSceneState* state)
+void TakePieceStates(const CShownMatch& shown, ShadowSceneState* state)
 {
     for (int i = 0; i < ShadowPieces; ++i)
     {
-        state->pieces[i] = StateOf(PieceAt(i));
+        state->pieces[i] = StateOf(shown, i / PiecesPerSide, i % PiecesPerSide);
     }
 }
 
-ShadowSceneState CurrentState()
+ShadowSceneState CurrentState(const CShownMatch& shown)
 {
     ShadowSceneState state;
     state.valid = true;
@@ -421,10 +397,10 @@ ShadowSceneState CurrentState()
     {
         state.light[i] = lightPosition[i];
     }
-    state.boardAngle = BoardAngle();
+    state.boardAngle = shown.animation.BoardAngle();
     state.boardMeshCount = boardModel.model.meshes.size();
     state.boardCasters = BoardCasters();
-    TakePieceStates(&state);
+    TakePieceStates(shown, &state);
     return state;
 }
 
@@ -449,23 +425,9 @@ bool OnlyPiecesDiffer(const ShadowSceneState& drawn, const ShadowSceneState& now
     return true;
 }
 
-// CPiece::Draw advances the roll under way unless the frame's rolls are held
-// (piece_draw.h): a pass that draws a rolling piece then shows it further on
-// than the state taken before it.
-bool DrawingAdvancesRolls()
-{
-    return !pieceMotionHeld;
-}
-
-bool ARollIsUnderWay(const ShadowSceneState& state)
-{
-    return std::any_of(state.pieces.begin(), state.pieces.end(),
-                       [](const PieceShadowState& piece) { return piece.rollDir != NoStep; });
-}
-
 // Sets up the light's view of the turned board in the map's corner of the
 // frame buffer, depth only, with the depth bias; EndLightPass undoes it.
-void BeginLightPass()
+void BeginLightPass(float boardAngle)
 {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -489,7 +451,7 @@ void BeginLightPass()
     glEnable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
 
-    glRotatef(BoardAngle(), 0, 1, 0);
+    glRotatef(boardAngle, 0, 1, 0);
 }
 
 void EndLightPass()
@@ -516,15 +478,12 @@ void EndLightPass()
 // into the texture itself or into the back buffer, whose rectangle is then
 // copied into the same texels. The texels outside keep what they held.
 // Inside a light pass.
-void DrawMapTexels(const TexelRect& rect, uint32_t boardCasters)
+void DrawMapTexels(const CShownMatch& shown, const TexelRect& rect, uint32_t boardCasters)
 {
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.x0, rect.y0, rect.Width(), rect.Height());
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Drawn even when the rectangle is empty: the pass may be what advances
-    // the roll under way.
-    players[0].Draw();
-    players[1].Draw();
+    DrawPieces(shown);
     DrawBoardCasters(boardCasters);
     glDisable(GL_SCISSOR_TEST);
     if (!rect.Empty() && !drawingIntoTexture)
@@ -547,10 +506,8 @@ std::array<float, 16> BoardToLightClip()
 
 // The texels that the pieces changed between the map drawn from `drawn` and
 // the one about to be drawn from `now` can differ in: each changed piece's
-// old and new placement. A piece that the pass is to advance counts as
-// changed and may end anywhere on the rest of its roll.
-TexelRect ChangedTexels(const ShadowSceneState& drawn, const ShadowSceneState& now,
-                        bool rollsAdvance)
+// old and new placement.
+TexelRect ChangedTexels(const ShadowSceneState& drawn, const ShadowSceneState& now)
 {
     const std::array<float, 16> toClip = BoardToLightClip();
     TexelRect changed;
@@ -558,43 +515,36 @@ TexelRect ChangedTexels(const ShadowSceneState& drawn, const ShadowSceneState& n
     {
         const PieceShadowState& before = drawn.pieces[i];
         const PieceShadowState& after = now.pieces[i];
-        const bool advances = rollsAdvance && after.rollDir != NoStep;
-        if (before == after && !advances)
+        if (before == after)
         {
             continue;
         }
-        const float radius = ModelRadius(PieceAt(i).model);
-        changed.Add(MapTexelsOf(PieceBounds(before, radius, before.rollAngle), toClip));
-        changed.Add(MapTexelsOf(
-            PieceBounds(after, radius, after.rollAngle, advances ? RollDegrees : after.rollAngle),
-            toClip));
+        const float radius = ModelRadius(PieceModel(i / PiecesPerSide, i % PiecesPerSide));
+        changed.Add(MapTexelsOf(PieceBounds(before, radius, before.pose.rollDegrees), toClip));
+        changed.Add(MapTexelsOf(PieceBounds(after, radius, after.pose.rollDegrees), toClip));
     }
     return changed;
 }
 } // namespace
 
-bool RenderShadowMapWhenChanged()
+bool RenderShadowMapWhenChanged(const CShownMatch& shown)
 {
-    const ShadowSceneState now = CurrentState();
-    const bool rollsAdvance = DrawingAdvancesRolls() && ARollIsUnderWay(now);
-    if (now == mapState && !rollsAdvance)
+    const ShadowSceneState now = CurrentState(shown);
+    if (now == mapState)
     {
         return false;
     }
     if (OnlyPiecesDiffer(mapState, now))
     {
-        BeginLightPass();
-        DrawMapTexels(ChangedTexels(mapState, now, rollsAdvance), now.boardCasters);
+        BeginLightPass(now.boardAngle);
+        DrawMapTexels(shown, ChangedTexels(mapState, now), now.boardCasters);
         EndLightPass();
     }
     else
     {
-        RenderShadowMap();
+        RenderShadowMap(shown);
     }
-    // The map shows the pieces as they were drawn, a roll the pass advanced
-    // included; nothing else changes while they are drawn.
     mapState = now;
-    TakePieceStates(&mapState);
     return true;
 }
 
@@ -608,10 +558,10 @@ void InvalidateShadowMap()
     mapState = ShadowSceneState();
 }
 
-void RenderShadowMap()
+void RenderShadowMap(const CShownMatch& shown)
 {
-    BeginLightPass();
-    DrawMapTexels(WholeMap(), BoardCasters());
+    BeginLightPass(shown.animation.BoardAngle());
+    DrawMapTexels(shown, WholeMap(), BoardCasters());
     EndLightPass();
 }
 

@@ -13,6 +13,8 @@
 // in its lower left corner.
 #pragma once
 
+#include "render/match_animation.h"
+
 #include <GL/gl.h>
 
 #include <cstddef>
@@ -48,16 +50,14 @@ void DeleteShadowMapTexture();
 extern float lightProjection[16];
 extern float lightView[16];
 
-// The whole map. Needs the camera's view applied; leaves the model-view
-// matrix holding the light's view and the board turn (the frame loads its
-// own right after).
-void RenderShadowMap();
+// The whole map of the shown match. Needs the camera's view applied; leaves
+// the model-view matrix holding the light's view and the board turn (the
+// frame loads its own right after).
+void RenderShadowMap(const CShownMatch& shown);
 
 // Brings the map up to date (see above), redrawing what changed, or all of
-// it; true when a pass ran. A pass runs too while a roll is under way that
-// drawing the pieces advances, so that the map shows the roll where the
-// frame's other passes draw it.
-bool RenderShadowMapWhenChanged();
+// it; true when a pass ran.
+bool RenderShadowMapWhenChanged(const CShownMatch& shown);
 
 // Bit i set: mesh i of boardModel goes into the map, since it can shadow
 // something seen lit. A mesh lying wholly below the board's others (the

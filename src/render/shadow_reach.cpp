@@ -4,7 +4,6 @@
 #include "assets/model.h"
 #include "common/matrix.h"
 #include "common/settings.h"
-#include "game/player.h"
 #include "gpu/shader_program.h"
 #include "render/frame.h"
 #include "render/piece_draw.h"
@@ -142,10 +141,10 @@ constexpr int BoardCells = BoardCellsAcross * BoardCellsAcross;
 constexpr int MaxCasterBoxes = BoardCells + 2 * PiecesPerSide;
 
 // The light in board coordinates: the light pass draws the board turned by
-// BoardAngle.
-Point LightInBoard()
+// the board's angle.
+Point LightInBoard(float boardAngle)
 {
-    const Matrix4 back = TurnAboutY(-BoardAngle());
+    const Matrix4 back = TurnAboutY(-boardAngle);
     const std::array<float, 4> p =
         Apply(back.data(), {lightPosition[0], lightPosition[1], lightPosition[2]});
     return {p[0], p[1], p[2]};
@@ -172,9 +171,9 @@ bool FacesAwayFromLight(const Point (&t)[3], Point light)
     return facing < -1e-4f * scale;
 }
 
-// The casting meshes' drawn triangles, cell by cell; returns the boxes
-// written.
-int BoardCellBoxes(uint32_t casters, Box* boxes)
+// The casting meshes' drawn triangles, cell by cell, with the board turned
+// by `boardAngle`; returns the boxes written.
+int BoardCellBoxes(float boardAngle, uint32_t casters, Box* boxes)
 {
     const Vec3 offset = boardModel.position;
     Box whole;
@@ -191,7 +190,7 @@ int BoardCellBoxes(uint32_t casters, Box* boxes)
         return 0;
     }
     std::array<Box, BoardCells> cells{};
-    const Point light = LightInBoard();
+    const Point light = LightInBoard(boardAngle);
     const float cellX = (whole.high.x - whole.low.x) / BoardCellsAcross;
     const float cellZ = (whole.high.z - whole.low.z) / BoardCellsAcross;
     const auto column = [](float at, float low, float size)
@@ -240,21 +239,22 @@ int BoardCellBoxes(uint32_t casters, Box* boxes)
     return count;
 }
 
-int CasterBoxes(uint32_t casters, std::array<Box, MaxCasterBoxes>& boxes)
+int CasterBoxes(const CShownMatch& shown, uint32_t casters, std::array<Box, MaxCasterBoxes>& boxes)
 {
-    int count = BoardCellBoxes(casters, boxes.data());
-    for (CPlayer& player : players)
+    int count = BoardCellBoxes(shown.animation.BoardAngle(), casters, boxes.data());
+    for (int side = 0; side < 2; ++side)
     {
-        for (CPiece& piece : player.pieces)
+        for (int index = 0; index < PiecesPerSide; ++index)
         {
-            if (PieceHidden(piece))
+            const CPiecePose pose = PoseOf(shown, side, index);
+            if (PieceHidden(pose))
             {
                 continue;
             }
             float placement[16];
-            PiecePlacement(piece, placement);
+            PiecePlacement(pose, placement);
 
-            const float half = std::max(piece.model.Extent(), PieceHalfEdge);
+            const float half = std::max(PieceModel(side, index).Extent(), PieceHalfEdge);
             Box box;
             for (int corner = 0; corner < 8; ++corner)
             {
@@ -377,7 +377,7 @@ struct MapReach
     int count = 0;
 };
 
-bool ReachOfTheMap(MapReach& map)
+bool ReachOfTheMap(const CShownMatch& shown, MapReach& map)
 {
     map.count = 0;
     if (lightPosition[3] == 0.0f)
@@ -386,10 +386,11 @@ bool ReachOfTheMap(MapReach& map)
     }
     // The light pass draws the board turned by BoardAngle under the light's
     // view.
-    const Matrix4 viewTurn = MultiplyMatrices(lightView, TurnAboutY(BoardAngle()).data());
+    const Matrix4 viewTurn =
+        MultiplyMatrices(lightView, TurnAboutY(shown.animation.BoardAngle()).data());
     map.toLight = MultiplyMatrices(lightProjection, viewTurn.data());
     std::array<Box, MaxCasterBoxes> boxes{};
-    const int count = CasterBoxes(BoardShadowCasters(), boxes);
+    const int count = CasterBoxes(shown, BoardShadowCasters(), boxes);
     for (int i = 0; i < count; ++i)
     {
         if (!ReachOfBox(map.toLight, boxes[i], map.reaches[map.count++]))
@@ -455,7 +456,8 @@ bool Reaches(const Reach& reach, const MapPoint (&mapped)[3], const Point (&tria
 }
 } // namespace
 
-bool SplitByShadowReach(const CPlacedModel& placed, const CMesh& mesh, CShadowSplit& split)
+bool SplitByShadowReach(const CShownMatch& shown, const CPlacedModel& placed, const CMesh& mesh,
+                        CShadowSplit& split)
 {
     const Vec3 offset = placed.position;
     split = CShadowSplit{};
@@ -465,7 +467,7 @@ bool SplitByShadowReach(const CPlacedModel& placed, const CMesh& mesh, CShadowSp
     }
     MeshFaces& faces = FacesOf(mesh);
     MapReach map;
-    const bool bounded = ReachOfTheMap(map);
+    const bool bounded = ReachOfTheMap(shown, map);
     faces.lit.clear();
     faces.reached.clear();
     if (bounded)
@@ -524,10 +526,10 @@ bool SplitPays()
 // faces go last, drawn even when there are none, so that they leave the
 // program current with the mesh's material, as one draw of the mesh does.
 // False, having drawn nothing, when the split lights no face.
-bool DrawMeshSplit(CPlacedModel& placed, const CMesh& mesh)
+bool DrawMeshSplit(const CShownMatch& shown, CPlacedModel& placed, const CMesh& mesh)
 {
     CShadowSplit faces;
-    if (!SplitByShadowReach(placed, mesh, faces) || faces.litFaces == 0)
+    if (!SplitByShadowReach(shown, placed, mesh, faces) || faces.litFaces == 0)
     {
         return false;
     }
@@ -539,7 +541,7 @@ bool DrawMeshSplit(CPlacedModel& placed, const CMesh& mesh)
 }
 } // namespace
 
-void DrawBoardModel()
+void DrawBoardModel(const CShownMatch& shown)
 {
     if (!SplitPays())
     {
@@ -552,7 +554,7 @@ void DrawBoardModel()
     size_t index = 0;
     for (const CMesh& mesh : boardModel.model.meshes)
     {
-        if (Casts(casters, index++) || !DrawMeshSplit(boardModel, mesh))
+        if (Casts(casters, index++) || !DrawMeshSplit(shown, boardModel, mesh))
         {
             boardModel.model.DrawMesh(mesh);
         }
@@ -560,7 +562,7 @@ void DrawBoardModel()
     glPopMatrix();
 }
 
-void DrawBoardTop()
+void DrawBoardTop(const CShownMatch& shown)
 {
     if (!SplitPays())
     {
@@ -571,7 +573,7 @@ void DrawBoardTop()
     glTranslatef(boardTopModel.position.x, boardTopModel.position.y, boardTopModel.position.z);
     for (const CMesh& mesh : boardTopModel.model.meshes)
     {
-        if (!DrawMeshSplit(boardTopModel, mesh))
+        if (!DrawMeshSplit(shown, boardTopModel, mesh))
         {
             boardTopModel.model.DrawMesh(mesh);
         }

@@ -15,6 +15,8 @@
 // lie wholly outside that reach without the filter, and the rest with it.
 #pragma once
 
+#include "render/match_animation.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -32,13 +34,14 @@ struct CShadowSplit
 };
 
 // Splits a mesh of `placed` (boardModel or boardTopModel, under the board's
-// turn) that casts no shadow by the reach of the map as it stands (its
-// light, the board's turn and the casters' places now); false when the
-// casters cannot be bounded (a corner of a box behind the light, a light at
-// infinity): every face is then reached. Each caster (a cell of the board's
+// turn) that casts no shadow by the reach of the map as it stands for the
+// shown match (its light, the board's turn and the casters' places); false
+// when the casters cannot be bounded (a corner of a box behind the light, a
+// light at infinity): every face is then reached. Each caster (a cell of the board's
 // casting meshes, each piece in sight) has its own reach, and a face is lit
 // when it lies wholly outside every one.
-bool SplitByShadowReach(const CPlacedModel& placed, const CMesh& mesh, CShadowSplit& split);
+bool SplitByShadowReach(const CShownMatch& shown, const CPlacedModel& placed, const CMesh& mesh,
+                        CShadowSplit& split);
 
 // Forgets what is kept per mesh for the split: for models released or
 // loaded anew.
@@ -48,8 +51,8 @@ void ForgetShadowReachMeshes();
 // them; but while a lighting program draws with the shadow filter, each mesh
 // that casts no shadow goes in two draws: its lit faces with the variant
 // without the filter, then the rest with the filter.
-void DrawBoardModel();
-void DrawBoardTop();
+void DrawBoardModel(const CShownMatch& shown);
+void DrawBoardTop(const CShownMatch& shown);
 
 // Off, DrawBoardModel and DrawBoardTop draw every mesh with the filter: the
 // picture the split must match, for tests.

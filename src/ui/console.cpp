@@ -48,6 +48,20 @@ void CConsole::Toggle()
     }
 }
 
+void CConsole::NoteArrival()
+{
+    if (state == Closed)
+    {
+        arrivalSecondsLeft = ArrivalShowSeconds;
+        ++unread;
+    }
+}
+
+std::string CConsole::UnreadText(int32_t count)
+{
+    return std::to_string(count) + " new: Insert";
+}
+
 void CConsole::ToggleInstant()
 {
     switch (state)
@@ -56,7 +70,10 @@ void CConsole::ToggleInstant()
         state = Closed;
         break;
     case Closed:
+        // Opened, everything that arrived is in view.
         state = Open;
+        unread = 0;
+        arrivalSecondsLeft = 0.0f;
         break;
     case Opening:
     case Closing:

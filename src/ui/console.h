@@ -45,6 +45,14 @@ class CConsole : public CBitmapFont
     CLog ownLines;         // target of `lines` until it is pointed elsewhere
     std::string inputLine;
     EnterHandler onEnter = nullptr;
+    // Lines that arrived while the panel was closed (the chat box): the panel
+    // shows its lines without the input line for ArrivalShowSeconds after the
+    // last one, fading over the last ArrivalFadeSeconds, and marks how many
+    // arrived until it is opened.
+    float arrivalSecondsLeft = 0.0f;
+    int32_t unread = 0;
+    static constexpr float ArrivalShowSeconds = 8.0f;
+    static constexpr float ArrivalFadeSeconds = 2.0f;
 
     // A panel without glyph lists: its state works, and drawing shows the
     // background only, until Create (CBitmapFont) builds its font.
@@ -65,6 +73,15 @@ class CConsole : public CBitmapFont
     // Open becomes Closed and Closed Open at once, progress untouched;
     // ignored while the panel slides.
     void ToggleInstant();
+
+    // A line has arrived: shown for a while (and counted unread) when the
+    // panel is closed; an open panel shows it anyway.
+    void NoteArrival();
+    // Whether a closed panel still has something to show: arrivals not yet
+    // faded, or the unread mark.
+    bool ShowsWhileClosed() const { return arrivalSecondsLeft > 0.0f || unread > 0; }
+    // The unread mark's text, "2 new: Insert".
+    static std::string UnreadText(int32_t count);
 
     // Removes the character before the final "_"; nothing on an empty line.
     void Backspace();
@@ -107,6 +124,11 @@ class CConsole : public CBitmapFont
     static constexpr int MaxTypedCharacters = MaxInputLength - EmptyInputLength;
 
   private:
+    // A closed panel's arrivals and unread mark; advances their time.
+    void DrawWhileClosed();
+    // The lines from the bottom edge up to `linesTop`, above the input line
+    // when `open`, with `alpha` (255 opaque).
+    void DrawLines(int32_t bottom, int32_t linesTop, bool open, uint8_t alpha);
     // One line from (x0, *y), wrapped before `rowEnd`; *y ends on its last row.
     void DrawWrapped(const std::string& line, int32_t x0, int32_t rowEnd, int32_t* y) const;
 };

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/feedback.h"
 
+#include "audio/sound_player.h"
+#include "common/net_status.h"
+
 #include <algorithm>
 
 CFeedback feedback;
@@ -11,8 +14,12 @@ void CFeedback::Refuse(StepRefusal why)
     {
         return;
     }
-    Tell(StepRefusalText(why));
+    // A press while the match waits for the other player is answered with
+    // the countdown the HUD shows.
+    const bool waiting = why == RefusedPeerAway && !netStatus.waiting.empty();
+    Tell(waiting ? netStatus.waiting : std::string(StepRefusalText(why)));
     flashLeft = FlashSeconds;
+    PlaySound(SoundEvent::Refused);
 }
 
 void CFeedback::Tell(const std::string& text)
@@ -43,6 +50,11 @@ float CFeedback::FlashStrength() const
     return flashLeft / FlashSeconds;
 }
 
+std::string OtherSidesPieceText(const std::string& owner)
+{
+    return "That is " + owner + "'s piece: click one of your own";
+}
+
 const char* StepRefusalText(StepRefusal refusal)
 {
     switch (refusal)
@@ -70,6 +82,7 @@ const char* StepRefusalText(StepRefusal refusal)
     case RefusedEarlyCapture:
         return "A capture must be the last step";
     case RefusedPeerAway:
+        // The countdown's own line when there is one (CFeedback::Refuse).
         return "Waiting for the other player";
     }
     return "";

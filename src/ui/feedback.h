@@ -4,7 +4,7 @@
 // when the rules refuse a step. One record for the whole run.
 #pragma once
 
-#include "game/game.h"
+#include "game/match.h"
 
 #include <string>
 
@@ -31,6 +31,11 @@ class CFeedback
 };
 
 extern CFeedback feedback;
+
+// What Delete says when the move has no step to take back.
+constexpr const char* NothingToUndoText = "Nothing to take back: the move has no step yet";
+// What a click on a piece of the side not to move says.
+std::string OtherSidesPieceText(const std::string& owner);
 
 // The sentence a player reads for a refusal; empty for StepAllowed.
 const char* StepRefusalText(StepRefusal refusal);

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/hud.h"
 
+#include "ai/computer_player.h"
 #include "assets/image.h"
 #include "assets/texture.h"
 #include "common/error.h"
 #include "common/gl_window.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
+#include "ui/console.h"
 #include "ui/hud_lines.h"
 #include "ui/overlay_quad.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,10 @@ constexpr int32_t RedTextOffsetX = 155; // right of the avatar
 constexpr int32_t GreenTextOffsetX = 10;
 constexpr int32_t NameOffsetY = 130;
 constexpr int32_t TakenOffsetY = 80;
+// A side the computer plays shows its strength under the name, both
+// between the panel's rule and its bottom edge.
+constexpr int32_t StrengthNameOffsetY = 114;
+constexpr int32_t StrengthOffsetY = 142;
 constexpr int32_t PanelTextWidth = 135; // from the text's left to the frame's edge
 
 constexpr int32_t BandPadding = 6;    // around a text on its band
@@ -126,6 +133,15 @@ void PrintOnBand(const CBitmapFont& font, const std::string& text, int32_t centr
     DrawBand(r, band);
     font.Print(r.left + BandPadding, baseline, text);
 }
+// The chat box goes where the layout keeps room for it beside the board.
+void PlaceChatPanel(const HudLayout& layout)
+{
+    const HudRect& area = layout.chatArea;
+    if (chatBox != nullptr && area.right > area.left)
+    {
+        chatBox->SetGeometry(area.top, area.left, area.right - area.left, area.bottom - area.top);
+    }
+}
 } // namespace
 
 int32_t TakenCount(int side)
@@ -134,10 +150,11 @@ int32_t TakenCount(int side)
     {
         return 0;
     }
+    const CMatch& match = matchSession.Match();
     int32_t taken = 0;
-    for (const CPiece& piece : players[1 - side].pieces)
+    for (int index = 0; index < PiecesPerSide; ++index)
     {
-        taken += piece.captured ? 1 : 0;
+        taken += match.Piece(1 - side, index).captured ? 1 : 0;
     }
     return taken;
 }
@@ -147,14 +164,47 @@ std::string CHud::MovesLeftText(int32_t movesLeft)
     return std::to_string(movesLeft) + (movesLeft == 1 ? " move left" : " moves left");
 }
 
+std::string CHud::PieceText(int32_t index)
+{
+    if (index == KeyIndex)
+    {
+        return "Key";
+    }
+    return "Die " + std::to_string(index < KeyIndex ? index + 1 : index);
+}
+
+std::string CHud::StrengthText(int side)
+{
+    return matchSession.ComputerPlays(side) ? StrengthName(matchSession.PlayedBy(side)) : "";
+}
+
 std::string CHud::TurnText()
 {
-    const std::string name = settings.GetPlayerName(game.currentPlayer);
+    if (!netStatus.waiting.empty())
+    {
+        return netStatus.waiting;
+    }
+    const int side = matchSession.Match().SideToMove();
+    if (matchSession.ComputerPlays(side))
+    {
+        return "Computer (" + StrengthText(side) + ") to move";
+    }
+    const std::string name = settings.GetPlayerName(side);
     if (!settings.networkGame)
     {
         return name + " to move";
     }
-    return SidePlayedHere(game.currentPlayer) ? "Your move" : name + "'s move";
+    return matchSession.PlayedHere(side) ? "Your move" : name + "'s move";
+}
+
+std::string CHud::DemonstrationText(int seconds)
+{
+    return "Next match in " + std::to_string(seconds) + " s, a key or click: the menu";
+}
+
+std::string CHud::TurnNote()
+{
+    return ComputerThinking(matchSession.Match().SideToMove()) ? ThinkingText : "";
 }
 
 HudRect CHud::CentredLine(const CBitmapFont& font, const std::string& text, int32_t centreX,
@@ -184,6 +234,7 @@ CHud::CHud()
     const int32_t w = mainWindow != nullptr ? mainWindow->width : 800;
     const int32_t h = mainWindow != nullptr ? mainWindow->height : 600;
     layout = ComputeHudLayout(w, h);
+    PlaceChatPanel(layout);
     try
     {
         smallFont = MakeHudFont(layout.textSize, SmallFontWeight, false);
@@ -215,6 +266,7 @@ void CHud::Layout()
     Resize(largeFont.get(), layout.winnerSize, LargeFontWeight, true);
     Resize(nameFont.get(), layout.nameSize, SmallFontWeight, false);
     PlaceWinnerBand();
+    PlaceChatPanel(layout);
 }
 
 // The band across the middle: the winner line, and under it the two
@@ -237,11 +289,59 @@ void CHud::PlaceWinnerBand()
                       buttonTop + buttonLine};
 }
 
+const CBitmapFont* CHud::FontOfSize(int32_t size) const
+{
+    auto found = fittedFonts.find(size);
+    if (found == fittedFonts.end())
+    {
+        std::unique_ptr<CBitmapFont> font;
+        try
+        {
+            font = MakeHudFont(size, SmallFontWeight, false);
+        }
+        catch (const CERROR&)
+        {
+            // Kept as null: the size is not tried again.
+        }
+        found = fittedFonts.emplace(size, std::move(font)).first;
+    }
+    return found->second.get();
+}
+
+const CBitmapFont& CHud::FittingFont(const CBitmapFont& full, const std::string& text,
+                                     int32_t width) const
+{
+    const int32_t fullWidth = full.TextWidth(text);
+    if (fullWidth <= width || full.lineHeight <= SmallestFittedSize)
+    {
+        return full;
+    }
+    // Widths grow about as the size does: start near the size that fits and
+    // step down until one does.
+    int32_t size = std::clamp(full.lineHeight * width / std::max(fullWidth, 1) + 1,
+                              SmallestFittedSize, full.lineHeight - 1);
+    const CBitmapFont* smallest = &full;
+    for (; size >= SmallestFittedSize; --size)
+    {
+        const CBitmapFont* font = FontOfSize(size);
+        if (font == nullptr)
+        {
+            continue;
+        }
+        smallest = font;
+        if (font->TextWidth(text) <= width)
+        {
+            return *font;
+        }
+    }
+    return *smallest;
+}
+
 void CHud::Draw() const
 {
     DrawPictures();
     DrawPanelTexts();
-    if (game.winner == RedSide || game.winner == GreenSide)
+    if (matchSession.Match().IsOver())
     {
         DrawWinner();
         return;
@@ -268,7 +368,7 @@ void CHud::DrawPictures() const
     EndOverlayQuads();
     // The side to move has its panel lit; the other's is dimmed. After a
     // win the winner's stays lit.
-    const bool redLit = game.currentPlayer == RedSide;
+    const bool redLit = matchSession.Match().SideToMove() == RedSide;
     DrawOutline(redLit ? redPanel : greenPanel, HighlightWidth, LitColour);
     DrawBand(redLit ? greenPanel : redPanel, DimColour);
 }
@@ -286,10 +386,22 @@ void CHud::DrawPanelTexts() const
                   {GreenSide, greenPanel.left + Scaled(GreenTextOffsetX, s), greenPanel}};
     for (const auto& side : sides)
     {
-        nameFont->Print(side.x, side.panel.top + Scaled(NameOffsetY, s),
-                        Fitted(*nameFont, settings.GetPlayerName(side.side), textWidth));
-        nameFont->Print(side.x, side.panel.top + Scaled(TakenOffsetY, s),
-                        Fitted(*nameFont, TakenText(TakenCount(side.side)), textWidth));
+        const std::string strength = StrengthText(side.side);
+        const int32_t nameY = strength.empty() ? NameOffsetY : StrengthNameOffsetY;
+        const std::string& name = settings.GetPlayerName(side.side);
+        const CBitmapFont& nameFitted = FittingFont(*nameFont, name, textWidth);
+        nameFitted.Print(side.x, side.panel.top + Scaled(nameY, s),
+                         Fitted(nameFitted, name, textWidth));
+        const std::string taken = TakenText(TakenCount(side.side));
+        const CBitmapFont& takenFitted = FittingFont(*nameFont, taken, textWidth);
+        takenFitted.Print(side.x, side.panel.top + Scaled(TakenOffsetY, s),
+                          Fitted(takenFitted, taken, textWidth));
+        if (!strength.empty())
+        {
+            const CBitmapFont& strengthFitted = FittingFont(*nameFont, strength, textWidth);
+            strengthFitted.Print(side.x, side.panel.top + Scaled(StrengthOffsetY, s),
+                                 Fitted(strengthFitted, strength, textWidth));
+        }
     }
 }
 
@@ -298,18 +410,31 @@ void CHud::DrawTurnAndStatus() const
     const HudRect& turn = layout.turnArea;
     const int32_t centre = (turn.left + turn.right) / 2;
     const int32_t lineHeight = (turn.bottom - turn.top);
-    PrintOnBand(*smallFont,
-                Fitted(*smallFont, TurnText(), turn.right - turn.left - 2 * BandPadding), centre,
-                turn.top + (lineHeight + smallFont->ascent - smallFont->descent) / 2, BandColour);
+    const std::string turnText = TurnText();
+    const int32_t turnWidth = turn.right - turn.left - 2 * BandPadding;
+    const int32_t turnBaseline =
+        turn.top + (lineHeight + smallFont->ascent - smallFont->descent) / 2;
+    const CBitmapFont& turnFont = FittingFont(*smallFont, turnText, turnWidth);
+    PrintOnBand(turnFont, Fitted(turnFont, turnText, turnWidth), centre, turnBaseline, BandColour);
+    // The note goes on its own band under the turn line, which it would not
+    // fit beside in a small window.
+    const std::string note = TurnNote();
+    if (!note.empty())
+    {
+        const CBitmapFont& noteFont = FittingFont(*smallFont, note, turnWidth);
+        PrintOnBand(noteFont, Fitted(noteFont, note, turnWidth), centre, turnBaseline + lineHeight,
+                    BandColour);
+    }
 
     const HudRect& status = layout.statusArea;
     const std::vector<std::string>& lines = HudStatusLines();
     int32_t baseline = status.bottom - (lineHeight - smallFont->ascent + smallFont->descent) / 2;
     for (auto line = lines.rbegin(); line != lines.rend(); ++line)
     {
-        PrintOnBand(*smallFont,
-                    Fitted(*smallFont, *line, status.right - status.left - 2 * BandPadding),
-                    (status.left + status.right) / 2, baseline, BandColour);
+        const int32_t lineWidth = status.right - status.left - 2 * BandPadding;
+        const CBitmapFont& lineFont = FittingFont(*smallFont, *line, lineWidth);
+        PrintOnBand(lineFont, Fitted(lineFont, *line, lineWidth), (status.left + status.right) / 2,
+                    baseline, BandColour);
         baseline -= lineHeight;
     }
 }
@@ -319,10 +444,19 @@ void CHud::DrawTurnAndStatus() const
 void CHud::DrawWinner() const
 {
     DrawBand(winnerBand, WinnerBandColour);
-    const std::string text = WinnerText(settings.GetPlayerName(game.winner));
+    const std::string text = WinnerText(settings.GetPlayerName(matchSession.Match().Winner()));
     const int32_t w = winnerBand.right - winnerBand.left;
     largeFont->Print(w / 2 - largeFont->TextWidth(text) / 2,
                      winnerBand.top + BandPadding + largeFont->ascent, text);
+    const int secondsLeft = DemonstrationSecondsLeft();
+    if (secondsLeft > 0)
+    {
+        // A demonstration goes on by itself; any key or click leaves it.
+        PrintOnBand(*smallFont,
+                    Fitted(*smallFont, DemonstrationText(secondsLeft), w - 4 * BandPadding), w / 2,
+                    playAgainButton.top + BandPadding + smallFont->ascent, ButtonColour);
+        return;
+    }
     for (const auto& [button, label] :
          {std::pair{&playAgainButton, PlayAgainText}, std::pair{&mainMenuButton, MainMenuText}})
     {

@@ -16,6 +16,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -70,11 +71,32 @@ class CHud
     // The texts the HUD shows.
     static std::string WinnerText(const std::string& name) { return name + " Has Won!"; }
     static std::string MovesLeftText(int32_t movesLeft);
+    // A piece of a side by its index: "Key", or "Die 1" to "Die 8" counted
+    // across the row the dice start on, the key left out.
+    static std::string PieceText(int32_t index);
     static std::string TakenText(int32_t taken) { return "Taken: " + std::to_string(taken); }
-    // "Brunhilde to move"; in a network game "Your move" or "Brunhilde's move".
+    // "Brunhilde to move"; in a network game "Your move" or "Brunhilde's
+    // move"; for a side the computer plays here "Computer (Hard) to move".
     static std::string TurnText();
+    // Drawn just under the turn line: ThinkingText while the computer
+    // searches for the side to move, else empty.
+    static std::string TurnNote();
+    static constexpr const char* ThinkingText = "thinking...";
+    // The strength of the computer playing `side` here, shown in its panel
+    // under the name ("Hard"); empty for a person or a remote player.
+    static std::string StrengthText(int side);
+    // Under a won demonstration's winner, in place of the two choices.
+    static std::string DemonstrationText(int seconds);
     static constexpr const char* PlayAgainText = "Play again (Enter)";
     static constexpr const char* MainMenuText = "Main menu (Esc)";
+
+    // The font a line of the turn, status or panel texts is printed in: `full`
+    // when the text fits `width` pixels in it, else the largest smaller size
+    // of the same face in which it fits, down to SmallestFittedSize; only a
+    // text too long even for that is cut (with "..").
+    const CBitmapFont& FittingFont(const CBitmapFont& full, const std::string& text,
+                                   int32_t width) const;
+    static constexpr int32_t SmallestFittedSize = 10;
 
   private:
     void DrawPictures() const;
@@ -82,6 +104,11 @@ class CHud
     void DrawTurnAndStatus() const;
     void DrawWinner() const;
     void PlaceWinnerBand();
+    const CBitmapFont* FontOfSize(int32_t size) const;
+
+    // The smaller sizes made so far for texts that do not fit, by cell
+    // height; made on the first frame that needs them and kept for the game.
+    mutable std::map<int32_t, std::unique_ptr<CBitmapFont>> fittedFonts;
 };
 
 // Created by starting a game, destroyed by closing it or at shutdown

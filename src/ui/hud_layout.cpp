@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/hud_layout.h"
 
-#include "game/die_orientation.h"
-#include "game/game.h"
+#include "common/board_geometry.h"
+#include "common/view_angle.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float FieldOfViewDegrees = 45.0f;           // the window's perspective
+// The camera's eye behind red's home row, where a game's view puts it; green's
+// mirrors it and shows the same outline.
+const Vec3 HomeViewEye = {-52.0f, 62.0f, 0.0f};
 constexpr float BoardHalfLength = 4.0f * SquareSize;  // rows along x
 constexpr float BoardHalfWidth = 4.5f * SquareSize;   // columns along z
 constexpr float BoardSurfaceY = PieceCentreY - 2.75f; // where the pieces stand
@@ -29,6 +31,16 @@ constexpr int32_t FullWinnerSize = 60;
 constexpr int32_t SmallestWinnerSize = 32;
 constexpr int32_t SmallestNameSize = 12;
 constexpr float LineSpacing = 1.25f; // a line's height against its cell size
+// The turn line moves under the panels when the room between them is less
+// than this share of the window's width (1 / 3).
+constexpr int32_t NarrowTurnAreaShare = 3;
+// The chat panel: at most 300 pixels wide (a third of the window), at least
+// 100 by 40 (the input line and one line of its 14-pixel font), tried in
+// steps of 5.
+constexpr int32_t ChatFullWidth = 300;
+constexpr int32_t ChatSmallestWidth = 100;
+constexpr int32_t ChatSmallestHeight = 40;
+constexpr int32_t ChatStep = 5;
 
 float Cross2(ScreenPoint o, ScreenPoint a, ScreenPoint b)
 {
@@ -72,6 +84,35 @@ int32_t LineHeight(int32_t size)
 {
     return static_cast<int32_t>(std::ceil(size * LineSpacing));
 }
+bool Intersect(const HudRect& a, const HudRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The largest chat panel at the left, under the red panel (and the turn line
+// when that lies under the panels) and above the status lines, that misses
+// the board: first as tall as the room allows and as wide as the panels,
+// lower and then narrower until it clears the board.
+HudRect PlaceChatArea(const HudLayout& layout, const std::vector<ScreenPoint>& outline,
+                      int32_t width)
+{
+    const int32_t top = std::max(layout.redPanel.bottom, layout.turnArea.bottom) + Margin;
+    const int32_t lowest = layout.statusArea.top - Margin;
+    const int32_t widest = std::min(ChatFullWidth, width / 3);
+    for (int32_t right = Margin + widest; right - Margin >= ChatSmallestWidth; right -= ChatStep)
+    {
+        for (int32_t bottom = lowest; bottom - top >= ChatSmallestHeight; bottom -= ChatStep)
+        {
+            const HudRect area = {Margin, right, top, bottom};
+            if (!Overlaps(area, outline) && !Intersect(area, layout.turnArea) &&
+                !Intersect(area, layout.statusArea))
+            {
+                return area;
+            }
+        }
+    }
+    return {};
+}
 } // namespace
 
 // Andrew's monotone chain.
@@ -106,7 +147,8 @@ std::vector<ScreenPoint> BoardOutline(Vec3 eye, int32_t width, int32_t height)
     const Vec3 forward = Normalise(Vec3{0.0f, 0.0f, 0.0f} - eye);
     const Vec3 side = Normalise(Cross(forward, Vec3{0.0f, 1.0f, 0.0f}));
     const Vec3 up = Cross(side, forward);
-    const float focal = 1.0f / std::tan(FieldOfViewDegrees * 3.14159265f / 360.0f);
+    const float fieldOfView = static_cast<float>(ViewFieldOfViewDegrees(width, height));
+    const float focal = 1.0f / std::tan(fieldOfView * 3.14159265f / 360.0f);
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     std::vector<ScreenPoint> corners;
     for (float x : {-BoardHalfLength, BoardHalfLength})
@@ -164,7 +206,7 @@ bool Overlaps(const HudRect& rect, const std::vector<ScreenPoint>& outline)
 HudLayout ComputeHudLayout(int32_t width, int32_t height)
 {
     HudLayout layout;
-    const std::vector<ScreenPoint> outline = BoardOutline(game.cameraEye[RedSide], width, height);
+    const std::vector<ScreenPoint> outline = BoardOutline(HomeViewEye, width, height);
     // The panels shrink until they clear the board; the two sides' panels
     // mirror each other, as does the outline.
     float scale = 1.0f;
@@ -201,8 +243,23 @@ HudLayout ComputeHudLayout(int32_t width, int32_t height)
     const int32_t line = LineHeight(layout.textSize);
     layout.turnArea = {layout.redPanel.right + Margin, layout.greenPanel.left - Margin, Margin,
                        Margin + line};
+    // In a narrow window the panels leave little between them; where there
+    // is room under them above the board, the turn line goes there, across
+    // the window, rather than in a size too small to read.
+    float outlineTop = static_cast<float>(height);
+    for (const ScreenPoint& p : outline)
+    {
+        outlineTop = std::min(outlineTop, p.y);
+    }
+    const int32_t underPanels = layout.redPanel.bottom + Margin;
+    if (layout.turnArea.right - layout.turnArea.left < width / NarrowTurnAreaShare &&
+        static_cast<float>(underPanels + line) < std::floor(outlineTop))
+    {
+        layout.turnArea = {Margin, width - Margin, underPanels, underPanels + line};
+    }
     // The status lines stack upward from the bottom edge, below the board.
     layout.statusArea = {Margin, width - Margin, height - Margin - MaxStatusLines * line,
                          height - Margin};
+    layout.chatArea = PlaceChatArea(layout, outline, width);
     return layout;
 }

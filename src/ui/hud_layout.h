@@ -32,8 +32,11 @@ struct HudLayout
     HudRect redAvatar;
     HudRect greenPanel;
     HudRect greenAvatar;
-    HudRect turnArea;        // the turn line, top middle, between the panels
-    HudRect statusArea;      // the status lines, bottom middle, below the board
+    HudRect turnArea;   // the turn line, top middle, between the panels
+    HudRect statusArea; // the status lines, bottom middle, below the board
+    // The chat panel, at the left under the red panel, beside the board and
+    // above the status lines; empty when the window leaves no such room.
+    HudRect chatArea;
     int32_t textSize = 30;   // cell height of the turn and status lines
     int32_t nameSize = 30;   // cell height of the names and counts in the panels
     int32_t winnerSize = 60; // cell height of the winner line
@@ -41,7 +44,7 @@ struct HudLayout
 
 // The board's squares and the pieces standing on them, as a convex outline
 // on screen through the home view of `eye` (target the board's centre, up
-// +y, 45 degrees, the window's aspect).
+// +y, the window's field of view and aspect: common/view_angle.h).
 std::vector<ScreenPoint> BoardOutline(Vec3 eye, int32_t width, int32_t height);
 
 // The convex hull of the points, in order around it.

@@ -2,8 +2,8 @@
 #include "ui/hud_lines.h"
 
 #include "ai/computer_player.h"
-#include "game/game.h"
-#include "game/player.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/hud_layout.h"
@@ -13,27 +13,28 @@
 
 namespace
 {
-const char* const ThinkingText = "thinking...";
-
 // The selected die's steps left and whether it may still turn; built in a
 // kept string, so that a frame makes no allocation for it.
 std::string_view MoveLine()
 {
-    if (game.currentPlayer != RedSide && game.currentPlayer != GreenSide)
+    const CMatch& match = matchSession.Match();
+    const int side = match.SideToMove();
+    const CMoveState& mover = match.Move();
+    if (!netStatus.waiting.empty())
     {
-        return {};
+        return ""; // nothing moves until the other player is back
     }
-    const CPlayer& mover = players[game.currentPlayer];
-    if (mover.selected == nullptr)
+    if (mover.selected < 0)
     {
-        if (ComputerThinking(game.currentPlayer))
-        {
-            return ThinkingText;
-        }
-        return PersonPlaysSide(game.currentPlayer) ? "Click a die to select it" : "";
+        // The turn line says when the computer is thinking.
+        return matchSession.PersonPlays(side) ? "Click a die to select it" : "";
     }
+    // The piece selected is named, so that the one the arrows move is the
+    // one the player meant.
     static std::string line;
-    line.assign(CHud::MovesLeftText(mover.movesLeft)); // short: no allocation of its own
+    line.assign(CHud::PieceText(mover.selected)); // short: no allocation of its own
+    line += " selected - ";
+    line += CHud::MovesLeftText(mover.movesLeft);
     if (mover.stepCount > 0 && mover.movesLeft > 0)
     {
         line += mover.segmentCount >= 2 ? ", no turn left" : ", may turn once";
@@ -60,12 +61,20 @@ const std::vector<std::string>& HudStatusLines()
         }
         lines[count++].assign(text);
     };
-    if (game.winner == NoWinner)
+    if (!matchSession.Match().IsOver())
     {
         // What the connection is doing comes first: a wait for a lost peer,
         // the colours settled, a fallback to this computer.
-        add(game.netNotice);
+        add(netStatus.notice);
         add(MoveLine());
+        if (SuggestionPending())
+        {
+            add("Looking for a move to suggest...");
+        }
+        else if (SuggestionShown(nullptr))
+        {
+            add("Suggested: the marked piece to the marked square");
+        }
         add(feedback.notice);
     }
     lines.resize(count);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The HUD's status lines, bottom middle, newest concern last: the one place
 // where every part of the program that has something to tell the player
-// during a match adds its line (steps left, why a press did nothing, a
-// computer player thinking, the state of the connection).
+// during a match adds its line (steps left, why a press did nothing, the
+// state of the connection).
 #pragma once
 
 #include <string>

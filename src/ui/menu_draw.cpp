@@ -2,9 +2,13 @@
 // The menu's pictures and drawing.
 #include "assets/image.h"
 #include "assets/texture.h"
+#include "common/error.h"
 #include "common/frame_timer.h"
+#include "ui/bitmap_font.h"
 #include "ui/menu.h"
 #include "ui/overlay_quad.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -16,6 +20,8 @@ constexpr float ArrowSpeed = 40.0f;  // pixels a second
 constexpr int32_t ArrowLeft = 30;    // from the panel's left edge at offset 0
 constexpr int32_t ArrowWidth = 40;
 constexpr int32_t ArrowHeight = 30;
+constexpr const char* LabelFace = "Serif";
+constexpr int32_t LabelSize = 18;
 
 // Releases every loaded picture's pixels however loading ends.
 struct MenuPictures
@@ -34,6 +40,7 @@ struct MenuPictures
 
 CMenu::~CMenu()
 {
+    delete labelFont;
     if (textures[0] != 0)
     {
         glDeleteTextures(TextureCount, textures);
@@ -55,6 +62,17 @@ void CMenu::LoadPictures()
     for (int32_t i = 0; i < TextureCount; ++i)
     {
         UploadImage(textures[i], pictures.images[i], GL_LINEAR, GL_LINEAR, GL_CLAMP);
+    }
+    if (labelFont == nullptr)
+    {
+        try
+        {
+            labelFont = new CBitmapFont(LabelFace, LabelSize, 700, false, 255, 236, 170);
+        }
+        catch (const CERROR&)
+        {
+            labelFont = nullptr; // the row is chosen by key or click, unlabelled
+        }
     }
 }
 
@@ -78,6 +96,20 @@ void CMenu::Draw()
     panelX = (width - PanelSize) / 2;
     panelY = (height - PanelSize) / 2;
     AdvanceArrow(frameTimer.frameSeconds);
+    // The resume row's label is centred across the window with its arrow
+    // before it, as wide as it needs.
+    const bool resumeRow = HasResume() && labelFont != nullptr;
+    if (resumeRow)
+    {
+        labelWidth = labelFont->TextWidth(resumeLabel);
+        resumeTextX =
+            std::max(ResumeArrowGap + ArrowWidth + 10, (width - labelWidth + ResumeArrowGap) / 2);
+    }
+    int32_t arrowLeft = panelX + static_cast<int32_t>(arrowOffset) + ArrowLeft;
+    if (selected == ResumeEntry)
+    {
+        arrowLeft = resumeTextX - ResumeArrowGap + static_cast<int32_t>(arrowOffset);
+    }
 
     BeginOverlayQuads();
     GLuint panel = textures[InGamePanel];
@@ -90,7 +122,22 @@ void CMenu::Draw()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     DrawTexturedQuad(panel, panelX, panelX + PanelSize, panelY, panelY + PanelSize);
-    const int32_t arrowLeft = panelX + static_cast<int32_t>(arrowOffset) + ArrowLeft;
+    glDisable(GL_BLEND);
+    EndOverlayQuads();
+    if (resumeRow)
+    {
+        // The label on a dark band across its arrow's height, its baseline
+        // low enough that the letters sit in the band's middle.
+        const int32_t top = panelY + FirstArrowY - ArrowStep;
+        constexpr uint8_t Band[4] = {0, 0, 0, 160};
+        DrawFilledRect(resumeTextX - ResumeArrowGap - 10, resumeTextX + labelWidth + 12, top - 4,
+                       top + ArrowHeight + 4, Band);
+        const int32_t baseline = top + (ArrowHeight + labelFont->ascent - labelFont->descent) / 2;
+        labelFont->Print(resumeTextX, baseline, resumeLabel);
+    }
+    BeginOverlayQuads();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     DrawTexturedQuad(textures[Arrow], arrowLeft, arrowLeft + ArrowWidth, panelY + arrowY,
                      panelY + arrowY + ArrowHeight);
     glDisable(GL_BLEND);

@@ -7,6 +7,7 @@
 #include "ui/frame_rate.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
+#include "ui/waiting_screen.h"
 
 void ResetUiState()
 {
@@ -16,6 +17,8 @@ void ResetUiState()
     chatBox = nullptr;
     delete menu;
     menu = nullptr;
+    delete waitingScreen;
+    waitingScreen = nullptr;
     delete hud;
     hud = nullptr;
     delete fpsFont;

@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The computer at the board, without a window: its moves go through Select
-// and Step like a person's, one step per finished roll; it plays whole
-// matches against itself; its search is dropped when the match closes or
-// moves on; and the person's keys and picks never move its side.
+// The computer at the board, without a window: its moves go to the session
+// as Select and Step commands like a person's, one step per finished roll;
+// it plays whole matches against itself; its search is dropped when the
+// match closes or moves on; and the person's keys and picks never move its
+// side.
 #include "ai/computer_player.h"
 #include "app/frame_pacing.h"
+#include "app/match_start.h"
+#include "common/match_state.h"
+#include "common/settings.h"
 #include "input/key_dispatch.h"
+#include "input/screen_actions.h"
 #include "platform/keys.h"
+#include "render/match_animation.h"
 #include "support/ai_positions.h"
+#include "ui/feedback.h"
+#include "ui/hud.h"
 #include "ui/hud_lines.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +32,6 @@ class ComputerPlayer : public ::testing::Test
     void SetUp() override
     {
         StopComputerPlayers();
-        settings = CSettings();
-        NewMatch();
         SeedComputerPlayers(7);
         SearchLimits medium;
         medium.maxDepth = 2;
@@ -38,32 +44,33 @@ class ComputerPlayer : public ::testing::Test
         StopComputerPlayers();
         SetComputerLimits(Strength::Medium, PlayLimits(Strength::Medium));
         SetComputerLimits(Strength::Hard, PlayLimits(Strength::Hard));
-        settings = CSettings();
-        NewMatch();
-        game.mode = MainMenu;
+        ResetMatchState();
+    }
+
+    // A match at one computer from `start` with these players, being played.
+    static void Play(SidePlayer red, SidePlayer green,
+                     const CMatch& start = CMatch::Starting(RedSide))
+    {
+        matchSession.Begin(start, red, green, true, true);
+        matchSession.TakeEvents();
+        screen.mode = Playing;
     }
 
     // Frames of the computer's play; every roll that starts ends within the
-    // frame, as the piece drawing ends it. Returns how many steps started.
+    // frame, as the animation ends it. Returns how many steps started.
     static int RunFrames(int frames, float frameSeconds = 0.1f)
     {
         int steps = 0;
         for (int i = 0; i < frames; ++i)
         {
             ServiceComputerPlayers(frameSeconds);
-            for (CPlayer& player : players)
+            for (const CMatchEvent& event : matchSession.TakeEvents())
             {
-                for (CPiece& piece : player.pieces)
-                {
-                    if (piece.rollDir != NoStep)
-                    {
-                        ++steps;
-                        FinishRoll(piece);
-                    }
-                }
+                steps += event.kind == CMatchEvent::Stepped;
             }
-            game.boardTurning = false;
-            if (ComputerThinking(game.currentPlayer))
+            matchSession.RollFinished();
+            matchSession.TakeOutbox();
+            if (ComputerThinking(matchSession.Match().SideToMove()))
             {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -79,24 +86,22 @@ TEST_F(ComputerPlayer, PlaysWholeMatchesAgainstItself)
                                        {ComputerMedium, ComputerEasy}};
     for (const auto& pair : strengths)
     {
-        NewMatch();
-        game.playedBy[RedSide] = pair[0];
-        game.playedBy[GreenSide] = pair[1];
+        Play(pair[0], pair[1]);
         ASSERT_TRUE(DemonstrationRunning());
-        for (int i = 0; i < 40000 && game.winner == NoWinner; ++i)
+        int steps = 0;
+        for (int i = 0; i < 40000 && !matchSession.Match().IsOver(); ++i)
         {
-            RunFrames(1);
-            ASSERT_FALSE(game.boardTurning);
+            steps += RunFrames(1);
         }
-        EXPECT_NE(game.winner, NoWinner) << pair[0] << " against " << pair[1];
+        EXPECT_TRUE(matchSession.Match().IsOver()) << pair[0] << " against " << pair[1];
+        EXPECT_GT(steps, 0);
     }
 }
 
-TEST_F(ComputerPlayer, PlaysItsMoveStepByStepThroughTheRules)
+TEST_F(ComputerPlayer, PlaysItsMoveStepByStepThroughTheSession)
 {
-    game.playedBy[GreenSide] = ComputerEasy;
-    game.currentPlayer = GreenSide;
-    const AiPosition before = PositionFromMatch();
+    Play(Person, ComputerEasy, CMatch::Starting(GreenSide));
+    const CMatch before = matchSession.Match();
     // The search runs first; nothing is selected until its move is known
     // and the pause has passed.
     ServiceComputerPlayers(0.0f);
@@ -106,54 +111,97 @@ TEST_F(ComputerPlayer, PlaysItsMoveStepByStepThroughTheRules)
         ServiceComputerPlayers(0.0f);
     }
     ASSERT_FALSE(ComputerThinking(GreenSide));
-    EXPECT_EQ(players[GreenSide].selected, nullptr);
+    EXPECT_EQ(matchSession.Match().Move().selected, -1);
     ServiceComputerPlayers(ComputerPauseSeconds);
-    CPiece* const piece = players[GreenSide].selected;
-    ASSERT_NE(piece, nullptr);
-    const int steps = players[GreenSide].movesLeft;
+    const int index = matchSession.Match().Move().selected;
+    ASSERT_GE(index, 0);
+    const int steps = matchSession.Match().Move().movesLeft;
 
-    // One step per finished roll: while the piece rolls no further step starts.
+    // One step per finished roll: while the roll is shown no further step starts.
     int made = 0;
     ServiceComputerPlayers(ComputerPauseSeconds);
-    while (piece->rollDir != NoStep && made <= MaxMoveSteps)
+    while (matchSession.Rolling() && made <= MaxMoveSteps)
     {
         ++made;
-        const StepDir rolling = piece->rollDir;
-        const int32_t stepCount = players[GreenSide].stepCount;
+        const CMatch rolling = matchSession.Match();
         ServiceComputerPlayers(0.1f);
-        EXPECT_EQ(piece->rollDir, rolling);
-        EXPECT_EQ(players[GreenSide].stepCount, stepCount);
-        FinishRoll(*piece);
+        EXPECT_EQ(matchSession.Match(), rolling);
+        matchSession.RollFinished();
         ServiceComputerPlayers(0.1f);
     }
     EXPECT_EQ(made, steps);
-    EXPECT_EQ(game.currentPlayer, RedSide);
-    EXPECT_FALSE(game.boardTurning) << "no half turn with the computer on one side";
+    EXPECT_EQ(matchSession.Match().SideToMove(), RedSide);
 
-    // The move was a legal move of the position it was found in.
-    AiMoveList list;
+    // Each step went out as the computer's command for its piece, as a
+    // person's goes.
+    const std::vector<CCommand> sent = matchSession.TakeOutbox();
+    ASSERT_EQ(static_cast<int>(sent.size()), steps);
+    for (const CCommand& command : sent)
+    {
+        EXPECT_EQ(command.kind, CommandKind::Step);
+        EXPECT_EQ(command.origin, CommandOrigin::Computer);
+        EXPECT_EQ(command.side, GreenSide);
+        EXPECT_EQ(command.index, index);
+    }
+
+    // The move was a legal move of the match it was found in.
+    CMoveList list;
     GenerateMoves(before, &list);
-    const AiPosition after = PositionFromMatch();
     bool legal = false;
     for (int i = 0; i < list.count; ++i)
     {
-        legal = legal || ApplyMove(before, list.moves[i]) == after;
+        legal = legal || AfterMove(before, list.moves[i]) == matchSession.Match();
     }
     EXPECT_TRUE(legal);
 }
 
 TEST_F(ComputerPlayer, ThePersonsKeysAndDeleteNeverMoveTheComputersSide)
 {
-    game.playedBy[RedSide] = ComputerEasy;
-    CPlayer& red = players[RedSide];
-    red.Select(red.pieces[3].pickName);
-    const AiPosition before = PositionFromMatch();
+    Play(ComputerEasy, Person);
+    ASSERT_EQ(
+        matchSession.Submit({CommandKind::Select, CommandOrigin::Computer, RedSide, 3, NoStep}),
+        StepAllowed);
+    const CMatch before = matchSession.Match();
     for (int key : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Delete})
     {
         OnKeyDown(key, {});
     }
-    EXPECT_EQ(PositionFromMatch(), before);
-    EXPECT_EQ(red.stepCount, 0);
+    EXPECT_EQ(matchSession.Match(), before);
+    EXPECT_EQ(matchSession.Match().Move().stepCount, 0);
+    EXPECT_TRUE(matchSession.OutboxEmpty());
+}
+
+TEST_F(ComputerPlayer, AtTheFastPaceItSelectsAfterAShortLookAndStepsAtOnce)
+{
+    struct Case
+    {
+        int pace;
+        bool selectedAfterShortPause, steppedAtOnce;
+    };
+    for (const Case& c : {Case{FastPace, true, true}, Case{NormalPace, false, false}})
+    {
+        SCOPED_TRACE(c.pace);
+        settings.computerPace = c.pace;
+        Play(Person, ComputerEasy, CMatch::Starting(GreenSide));
+        ServiceComputerPlayers(0.0f);
+        for (int i = 0; i < 5000 && ComputerThinking(GreenSide); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ServiceComputerPlayers(0.0f);
+        }
+        ASSERT_FALSE(ComputerThinking(GreenSide));
+        ServiceComputerPlayers(FastSelectPauseSeconds);
+        EXPECT_EQ(matchSession.Match().Move().selected >= 0, c.selectedAfterShortPause);
+        if (matchSession.Match().Move().selected < 0)
+        {
+            ServiceComputerPlayers(ComputerPauseSeconds);
+        }
+        ASSERT_GE(matchSession.Match().Move().selected, 0);
+        ServiceComputerPlayers(0.0f);
+        EXPECT_EQ(matchSession.Rolling(), c.steppedAtOnce);
+        StopComputerPlayers();
+    }
+    settings.computerPace = NormalPace;
 }
 
 TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
@@ -161,40 +209,72 @@ TEST_F(ComputerPlayer, ClosingTheGameOrChangingThePositionDropsTheSearch)
     SearchLimits endless;
     endless.maxDepth = 64;
     SetComputerLimits(Strength::Hard, endless);
-    game.playedBy[RedSide] = ComputerHard;
+    Play(ComputerHard, Person);
     NextFrame(0.0, 0.0); // the picture before
     EXPECT_EQ(IdleWaitMilliseconds(0.0), MaxIdleWaitMilliseconds);
     ServiceComputerPlayers(0.0f);
     ASSERT_TRUE(ComputerThinking(RedSide));
-    const std::vector<std::string> lines = HudStatusLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "thinking..."), lines.end());
+    EXPECT_EQ(CHud::TurnText(), "Computer (Hard) to move");
+    EXPECT_EQ(CHud::TurnNote(), "thinking...");
+    EXPECT_TRUE(HudStatusLines().empty());
     // Starting to think changes the picture: the idle loop draws it.
     EXPECT_EQ(NextFrame(0.0, 0.0), ChangedFrame);
     EXPECT_EQ(NextFrame(0.0, 0.0), NoFrame);
     // The search is polled by the loop's passes: the loop sleeps only briefly.
     EXPECT_EQ(IdleWaitMilliseconds(0.0), ServiceWaitMilliseconds);
-    game.mode = MainMenu; // the game was closed
+    screen.mode = MainMenu; // the game was closed
     ServiceComputerPlayers(0.0f);
     EXPECT_FALSE(ComputerThinking(RedSide));
+    EXPECT_EQ(CHud::TurnNote(), "");
 
     // A search whose position changed under it plays nothing.
     // The cancelled search ends by itself; the next starts after it.
     SetComputerLimits(Strength::Hard, {2, 2000, 0.0, 1});
-    game.mode = Playing;
+    screen.mode = Playing;
     for (int i = 0; i < 5000 && !ComputerThinking(RedSide); ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ServiceComputerPlayers(0.0f);
     }
     ASSERT_TRUE(ComputerThinking(RedSide));
-    PutPiece(players[RedSide].pieces[0], 27);
+    CMatch changed = matchSession.Match();
+    CPieceState moved = changed.Piece(RedSide, 0);
+    moved.square = 27;
+    changed.SetPiece(RedSide, 0, moved);
+    matchSession.Replace(changed);
     for (int i = 0; i < 5000 && ComputerThinking(RedSide); ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ServiceComputerPlayers(1.0f);
     }
     ServiceComputerPlayers(1.0f);
-    EXPECT_EQ(players[RedSide].selected, nullptr);
+    EXPECT_EQ(matchSession.Match().Move().selected, -1);
+    EXPECT_EQ(matchSession.Match(), changed);
+}
+
+TEST_F(ComputerPlayer, PlaysOnlyTheSidesThatAreItsHere)
+{
+    // The computer's side in a network game at the other instance, and a
+    // person's side here: it searches for neither.
+    struct Case
+    {
+        SidePlayer red;
+        bool redHere;
+        bool thinks;
+    };
+    const Case cases[] = {
+        {ComputerEasy, true, true},
+        {ComputerEasy, false, false},
+        {Person, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        matchSession.Begin(CMatch::Starting(RedSide), c.red, Person, c.redHere, true);
+        screen.mode = Playing;
+        ServiceComputerPlayers(0.0f);
+        EXPECT_EQ(ComputerThinking(RedSide), c.thinks) << c.red << " here " << c.redHere;
+        StopComputerPlayers();
+    }
 }
 
 TEST(ComputerSides, WhoPlaysDecidesTheViewAndTheBoardsTurn)
@@ -214,25 +294,92 @@ TEST(ComputerSides, WhoPlaysDecidesTheViewAndTheBoardsTurn)
     };
     for (const Case& c : cases)
     {
-        settings = CSettings();
-        game.playedBy[RedSide] = c.red;
-        game.playedBy[GreenSide] = c.green;
+        matchSession.Begin(CMatch::Starting(c.first), c.red, c.green, true, true);
         EXPECT_EQ(ViewSideAtStart(c.first), c.view) << c.red << c.green;
-        EXPECT_EQ(BoardTurnsBetweenTurns(), c.turns) << c.red << c.green;
+        EXPECT_EQ(BoardTurnsBetweenTurns(matchSession), c.turns) << c.red << c.green;
     }
-    // A network game is played by people, whatever the lists say.
+    // A network game is played by a person at each instance; the board
+    // never turns, also once both sides are played here.
     settings.networkGame = true;
     settings.greenIsLocal = false;
-    EXPECT_FALSE(ComputerPlaysSide(RedSide));
-    EXPECT_FALSE(BoardTurnsBetweenTurns());
+    matchSession.Begin(CMatch::Starting(RedSide), Person, Person, true, false);
+    EXPECT_FALSE(BoardTurnsBetweenTurns(matchSession));
+    matchSession.PlayAllHere();
+    EXPECT_FALSE(BoardTurnsBetweenTurns(matchSession));
     settings = CSettings();
-    game.playedBy[RedSide] = game.playedBy[GreenSide] = Person;
+    ResetMatchState();
 }
 
 TEST_F(ComputerPlayer, AnyKeyEndsADemonstration)
 {
-    game.playedBy[RedSide] = ComputerEasy;
-    game.playedBy[GreenSide] = ComputerEasy;
+    Play(ComputerEasy, ComputerEasy);
     OnKeyDown(Key::Space, {});
-    EXPECT_EQ(game.mode, MainMenu);
+    EXPECT_EQ(screen.mode, MainMenu);
+}
+
+TEST_F(ComputerPlayer, ASuggestionIsShownOnThePersonsTurnAndNothingIsPlayed)
+{
+    Play(Person, ComputerMedium);
+    screen.cursorFree = true;
+    const CMatch before = matchSession.Match();
+    OnKeyDown(SuggestKey, {});
+    ASSERT_TRUE(SuggestionPending());
+    EXPECT_TRUE(ComputerPlayerBusy()); // the loop polls the search
+    for (int i = 0; i < 5000 && SuggestionPending(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ServiceComputerPlayers(0.1f);
+    }
+    CMove move;
+    ASSERT_TRUE(SuggestionShown(&move));
+    CMoveList list;
+    GenerateMoves(before, &list);
+    EXPECT_NE(std::find(list.moves, list.moves + list.count, move), list.moves + list.count);
+    const std::vector<std::string> lines = HudStatusLines();
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "Suggested: the marked piece to the marked square"),
+        lines.end());
+    // The match is as it was: nothing selected, stepped or sent.
+    for (int i = 0; i < 5; ++i)
+    {
+        ServiceComputerPlayers(ComputerPauseSeconds);
+    }
+    EXPECT_EQ(matchSession.Match(), before);
+    EXPECT_TRUE(matchSession.TakeEvents().empty());
+    EXPECT_TRUE(matchSession.OutboxEmpty());
+
+    // Selecting a piece keeps it; the position changing drops it.
+    ASSERT_EQ(matchSession.Submit(
+                  {CommandKind::Select, CommandOrigin::Person, RedSide, move.index, NoStep}),
+              StepAllowed);
+    ServiceComputerPlayers(0.0f);
+    EXPECT_TRUE(SuggestionShown(nullptr));
+    matchSession.Replace(AfterMove(before, move));
+    ServiceComputerPlayers(0.0f);
+    EXPECT_FALSE(SuggestionShown(nullptr));
+}
+
+TEST_F(ComputerPlayer, NoSuggestionOnTheComputersTurnOrOnceTheMoveHasBegun)
+{
+    Play(ComputerMedium, Person);
+    EXPECT_EQ(RequestSuggestion(), SuggestionAnswer::NotYourTurn);
+    Play(Person, ComputerMedium);
+    ASSERT_EQ(matchSession.Submit({CommandKind::Select, CommandOrigin::Person, RedSide, 3, NoStep}),
+              StepAllowed);
+    ASSERT_EQ(matchSession.Submit({CommandKind::Step, CommandOrigin::Person, RedSide, 3, NextRow}),
+              StepAllowed);
+    screen.cursorFree = true;
+    OnKeyDown(SuggestKey, {});
+    EXPECT_FALSE(SuggestionPending());
+    EXPECT_EQ(feedback.notice, "A move is suggested before its first step");
+    feedback.Clear();
+}
+
+TEST_F(ComputerPlayer, TheInGameMenusSuggestEntryReturnsToPlayAndAsks)
+{
+    Play(Person, ComputerMedium);
+    screen.mode = InGameMenu;
+    ChooseMenuEntry(SuggestEntry);
+    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_TRUE(SuggestionPending());
 }

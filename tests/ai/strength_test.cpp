@@ -17,9 +17,9 @@ constexpr int Matches = 100;
 constexpr int MaxPlies = 300;
 constexpr int MatchThreads = 4;
 
-SearchResult Easy(const AiPosition& position, uint32_t seed)
+SearchResult Easy(const CMatch& match, uint32_t seed)
 {
-    return EasyMove(position, seed);
+    return EasyMove(match, seed);
 }
 
 // Hard and Medium as the tests play them: a fixed depth and a node budget.
@@ -31,9 +31,9 @@ SearchLimits TestLimits(Strength strength)
     return limits;
 }
 
-SearchResult Hard(const AiPosition& position, uint32_t seed)
+SearchResult Hard(const CMatch& match, uint32_t seed)
 {
-    return ChooseMove(position, Strength::Hard, TestLimits(Strength::Hard), seed);
+    return ChooseMove(match, Strength::Hard, TestLimits(Strength::Hard), seed);
 }
 } // namespace
 
@@ -54,10 +54,10 @@ TEST(Strength, HardBeatsEasy)
 namespace
 {
 // Whether the side to move could win with its next move.
-bool CanWinAtOnce(const AiPosition& position)
+bool CanWinAtOnce(const CMatch& match)
 {
-    AiMoveList list;
-    GenerateMoves(position, &list);
+    CMoveList list;
+    GenerateMoves(match, &list);
     for (int i = 0; i < list.count; ++i)
     {
         if (list.moves[i].wins)
@@ -69,13 +69,13 @@ bool CanWinAtOnce(const AiPosition& position)
 }
 
 // Whether some move of the side to move leaves the other side no win at once.
-bool SomeMoveSavesTheKey(const AiPosition& position)
+bool SomeMoveSavesTheKey(const CMatch& match)
 {
-    AiMoveList list;
-    GenerateMoves(position, &list);
+    CMoveList list;
+    GenerateMoves(match, &list);
     for (int i = 0; i < list.count; ++i)
     {
-        if (!CanWinAtOnce(ApplyMove(position, list.moves[i])))
+        if (!CanWinAtOnce(AfterMove(match, list.moves[i])))
         {
             return true;
         }
@@ -91,9 +91,9 @@ struct Decider
 const Decider Strengths[] = {
     {"Easy", Strength::Easy}, {"Medium", Strength::Medium}, {"Hard", Strength::Hard}};
 
-SearchResult Pick(const Decider& decider, const AiPosition& position, uint32_t seed)
+SearchResult Pick(const Decider& decider, const CMatch& match, uint32_t seed)
 {
-    return ChooseMove(position, decider.strength, TestLimits(decider.strength), seed);
+    return ChooseMove(match, decider.strength, TestLimits(decider.strength), seed);
 }
 
 struct TacticCase
@@ -105,14 +105,13 @@ struct TacticCase
 
 // Every strength, with five seeds, finds a move in the case's position, and
 // `good(move)` holds for each.
-template <class Good>
-void EveryStrengthPicks(const TacticCase& c, const AiPosition& position, Good good)
+template <class Good> void EveryStrengthPicks(const TacticCase& c, const CMatch& match, Good good)
 {
     for (const Decider& decider : Strengths)
     {
         for (uint32_t seed = 1; seed <= 5; ++seed)
         {
-            const SearchResult result = Pick(decider, position, seed);
+            const SearchResult result = Pick(decider, match, seed);
             ASSERT_TRUE(result.found) << c.name << ", " << decider.name << ", seed " << seed;
             EXPECT_TRUE(good(result.move)) << c.name << ", " << decider.name << ", seed " << seed;
         }
@@ -164,9 +163,9 @@ TEST(Strength, EveryStrengthTakesAWinInOneMove)
 {
     for (const TacticCase& c : WinningPositions)
     {
-        const AiPosition position = ParsePosition(c.rows, c.sideToMove);
-        ASSERT_TRUE(CanWinAtOnce(position)) << c.name;
-        EveryStrengthPicks(c, position, [](const AiMove& move) { return move.wins; });
+        const CMatch match = ParsePosition(c.rows, c.sideToMove);
+        ASSERT_TRUE(CanWinAtOnce(match)) << c.name;
+        EveryStrengthPicks(c, match, [](const CMove& move) { return move.wins; });
     }
 }
 
@@ -174,13 +173,42 @@ TEST(Strength, EveryStrengthKeepsItsKeyFromBeingLostInOneReply)
 {
     for (const TacticCase& c : ThreatenedPositions)
     {
-        AiPosition position = ParsePosition(c.rows, c.sideToMove);
-        AiPosition passed = position;
-        passed.sideToMove = static_cast<int8_t>(1 - c.sideToMove);
+        const CMatch match = ParsePosition(c.rows, c.sideToMove);
+        CMatch passed = match;
+        passed.SetSideToMove(1 - c.sideToMove);
         ASSERT_TRUE(CanWinAtOnce(passed)) << c.name << ": the key is not threatened";
-        ASSERT_TRUE(SomeMoveSavesTheKey(position)) << c.name << ": nothing saves the key";
-        EveryStrengthPicks(c, position,
-                           [&position](const AiMove& move)
-                           { return !CanWinAtOnce(ApplyMove(position, move)); });
+        ASSERT_TRUE(SomeMoveSavesTheKey(match)) << c.name << ": nothing saves the key";
+        EveryStrengthPicks(c, match,
+                           [&match](const CMove& move)
+                           { return !CanWinAtOnce(AfterMove(match, move)); });
+    }
+}
+
+TEST(Strength, TheSearchTriesEveryMoveAtTheRoot)
+{
+    // Red's key, attacked where it stands, can step out of reach only
+    // backward: its second move in the generator's order. The three others
+    // end beside a green die that shows 1.
+    const CMatch match = ParsePosition({"....G....", ".........", "....b....", "...a.a...",
+                                        "....R....", ".........", ".........", "........."},
+                                       RedSide);
+    CMoveList list;
+    GenerateMoves(match, &list);
+    ASSERT_EQ(list.count, 4);
+    for (int i = 0; i < list.count; ++i)
+    {
+        ASSERT_FALSE(list.moves[i].captures || list.moves[i].wins);
+        ASSERT_EQ(CanWinAtOnce(AfterMove(match, list.moves[i])), i != 1) << "move " << i;
+    }
+    for (const Decider& decider : Strengths)
+    {
+        for (const int threads : {1, 2})
+        {
+            SearchLimits limits = TestLimits(decider.strength);
+            limits.threads = threads;
+            const SearchResult result = ChooseMove(match, decider.strength, limits, 1);
+            ASSERT_TRUE(result.found) << decider.name;
+            EXPECT_EQ(result.move, list.moves[1]) << decider.name << ", " << threads << " threads";
+        }
     }
 }

@@ -121,6 +121,15 @@ TEST(CommandLine, NameNamesTheLocalSide)
     EXPECT_EQ(Applied({"--name", "TenLetters"}).playerNames[0], "TenLetters");
 }
 
+TEST(CommandLine, MuteSwitchesTheSoundOffAndLeavesTheVolumes)
+{
+    const CSettings muted = Applied({"--mute"});
+    EXPECT_TRUE(muted.soundMuted);
+    EXPECT_EQ(muted.masterVolume, CSettings().masterVolume);
+    EXPECT_FALSE(Applied({}).soundMuted);
+    EXPECT_NE(UsageText().find("--mute"), std::string::npos);
+}
+
 TEST(CommandLine, BadArgumentsAreErrorsNamingTheProblem)
 {
     const std::initializer_list<const char*> cases[] = {
@@ -151,6 +160,7 @@ TEST(CommandLine, BadArgumentsAreErrorsNamingTheProblem)
         {"--log-file="},
         {"--windowed=yes"},
         {"--help=me"},
+        {"--mute=yes"},
     };
     for (const auto& arguments : cases)
     {

@@ -3,9 +3,11 @@
 #include "ui/frame_rate.h"
 
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "platform/sys_events.h"
+#include "support/sound_fixture.h"
 #include "ui/console.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +26,7 @@ class ConsoleCommands : public testing::Test
 
     void SetUp() override
     {
-        game.mode = MainMenu;
+        screen.mode = MainMenu;
         messageLog = &log;
         panel.lines = &log;
         panel.onEnter = ExecuteCommand;
@@ -88,11 +90,32 @@ TEST_F(ConsoleCommands, CommandWordAndTheSlashRule)
 
 TEST_F(ConsoleCommands, SettingsCommandsAndFrameCounter)
 {
-    settings.reflections = false;
-    ExecuteCommand("reflections /on");
-    EXPECT_TRUE(settings.reflections);
-    ExecuteCommand("reflections");
-    EXPECT_TRUE(settings.reflections);
+    // on and off set the setting, nothing switches it; any other word is
+    // refused with a line that says what the command takes.
+    struct Case
+    {
+        const char* typed;
+        bool before;
+        bool after;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"reflections on", false, true, "Reflections on"},
+        {"reflections on", true, true, "Reflections on"},
+        {"Reflections OFF", true, false, "Reflections off"},
+        {"reflections", false, true, "Reflections on"},
+        {"reflections", true, false, "Reflections off"},
+        {"reflections /on", true, false, "Reflections off"}, // the slash rule: no word
+        {"reflections maybe", true, true,
+         "reflections takes on or off, or nothing to switch it: not maybe"},
+    };
+    for (const Case& c : cases)
+    {
+        settings.reflections = c.before;
+        ExecuteCommand(c.typed);
+        EXPECT_EQ(settings.reflections, c.after) << c.typed;
+        EXPECT_EQ(*log.begin(), c.answer) << c.typed;
+    }
 
     EXPECT_FALSE(showFps);
     ExecuteCommand("fpson");
@@ -113,6 +136,17 @@ TEST_F(ConsoleCommands, ShowAndHideTheMoveMarks)
     ExecuteCommand("showmoves");
     EXPECT_TRUE(settings.showMoves);
     EXPECT_EQ(*log.begin(), "Move marks shown");
+    settings = CSettings();
+}
+
+TEST_F(ConsoleCommands, SetTheComputersPace)
+{
+    ExecuteCommand("PACE fast");
+    EXPECT_EQ(settings.computerPace, FastPace);
+    EXPECT_EQ(*log.begin(), "The computer plays fast");
+    ExecuteCommand("pace normal");
+    EXPECT_EQ(settings.computerPace, NormalPace);
+    EXPECT_EQ(*log.begin(), "The computer plays at a normal pace");
     settings = CSettings();
 }
 
@@ -143,7 +177,7 @@ TEST_F(ConsoleCommands, CommandsInAnyCaseAnswerWithWhatTheyDid)
     const Case cases[] = {
         {"FPSON", "Frame rate shown"},
         {"FpsOff", "Frame rate hidden"},
-        {"Reflections", "Reflections on"},
+        {"Reflections ON", "Reflections on"},
         {"HideMoves", "Move marks hidden"},
         {"CLOSE CONNECTION", "No connection is open"},
         {"Home", "No match is running"},
@@ -163,9 +197,13 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
 {
     ExecuteCommand("help");
     const char* const names[] = {
-        "help",        "exit", "glstandard",       "phong", "normalmap", "shadows",
-        "reflections", "home", "close connection", "fpson", "fpsoff",    "showmoves",
-        "hidemoves",   "speedtest"};
+        "help",        "exit",      "glstandard",
+        "phong",       "normalmap", "shadows",
+        "reflections", "home",      "close connection",
+        "fpson",       "fpsoff",    "showmoves",
+        "hidemoves",   "resume",    "pace normal",
+        "pace fast",   "speedtest", "sound",
+    };
     for (const char* name : names)
     {
         const std::string prefix = std::string("  ") + name + " - ";
@@ -179,10 +217,54 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
     EXPECT_EQ(log.Count(), 2 + static_cast<int>(std::size(names))); // the echo and the title
 }
 
+// "sound" with on, off or a volume, in any letter case, answers with the
+// sound's state; anything else is refused and changes nothing. Without a
+// device, "sound on" tries to open one again.
+TEST_F(ConsoleCommands, SoundOnOffAndAVolume)
+{
+    const CScopedVariable driver("SDL_AUDIODRIVER", "valdoran_no_such_driver");
+    struct Case
+    {
+        const char* typed;
+        bool muted;
+        int32_t master;
+        const char* answer; // the start of the last line
+    };
+    const Case cases[] = {
+        {"sound off", true, 80, "Sound off: master 80, effects 100, interface 80; "},
+        {"sound 35", false, 35, "Sound on: master 35, "},
+        {"SOUND OFF", true, 35, "Sound off: master 35, "},
+        {"sound   on", false, 35, "Sound on: master 35, "},
+        {"sound 0", false, 0, "Sound on: master 0, "},
+        {"sound 100", false, 100, "Sound on: master 100, "},
+        {"sound 101", false, 100, "sound takes on, off or a volume from 0 to 100"},
+        {"sound loud", false, 100, "sound takes on, off or a volume from 0 to 100"},
+        {"sound -5", false, 100, "sound takes on, off or a volume from 0 to 100"},
+        {"sound", false, 100, "Sound on: master 100, effects 100, interface 80; no device ("},
+        {"sound off", true, 100, "Sound off: master 100, "},
+    };
+    for (const Case& c : cases)
+    {
+        ExecuteCommand(c.typed);
+        EXPECT_EQ(settings.soundMuted, c.muted) << c.typed;
+        EXPECT_EQ(settings.masterVolume, c.master) << c.typed;
+        EXPECT_EQ(log.begin()->rfind(c.answer, 0), 0u) << c.typed << ": " << *log.begin();
+    }
+    // "sound on" and each volume tried a device, and the log says why there
+    // is none.
+    int tries = 0;
+    for (const std::string& line : log)
+    {
+        tries += line.rfind("No sound: no audio driver would start", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(tries, 4);
+    settings = CSettings();
+}
+
 // During a match "exit" asks first; only an "exit" right after leaves.
 TEST_F(ConsoleCommands, ExitDuringAMatchAsksFirst)
 {
-    game.mode = Playing;
+    screen.mode = Playing;
     ExecuteCommand("exit");
     EXPECT_FALSE(QuitPosted());
     EXPECT_EQ(*log.begin(), "A match is running: type exit again to leave the program");
@@ -191,14 +273,14 @@ TEST_F(ConsoleCommands, ExitDuringAMatchAsksFirst)
     EXPECT_FALSE(QuitPosted());
     ExecuteCommand("EXIT");
     EXPECT_TRUE(QuitPosted());
-    game.mode = MainMenu;
+    screen.mode = MainMenu;
 }
 
 TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
 {
     chatBox = new CConsole(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
     CConsole& box = *chatBox;
-    box.lines = &game.chatLines;
+    box.lines = &netStatus.chatLines;
     box.onEnter = SendChatLine;
     struct Case
     {
@@ -217,7 +299,7 @@ TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
     settings.SetPlayerName(1, "Bob");
     for (const Case& c : cases)
     {
-        game.chatLines.RemoveAll();
+        netStatus.chatLines.RemoveAll();
         settings.networkGame = c.network;
         settings.redIsLocal = c.redIsLocal;
         box.inputLine = std::string(":> ") + c.text + "_";
@@ -225,12 +307,12 @@ TEST(ChatLine, NetworkGameLogsTheLocalNameAndEveryLineResetsTheInput)
         EXPECT_EQ(box.inputLine, ":> _") << c.text;
         if (c.wantLine == nullptr)
         {
-            EXPECT_EQ(game.chatLines.Count(), 0) << c.text;
+            EXPECT_EQ(netStatus.chatLines.Count(), 0) << c.text;
         }
         else
         {
-            ASSERT_EQ(game.chatLines.Count(), 1) << c.text;
-            EXPECT_EQ(*game.chatLines.begin(), c.wantLine);
+            ASSERT_EQ(netStatus.chatLines.Count(), 1) << c.text;
+            EXPECT_EQ(*netStatus.chatLines.begin(), c.wantLine);
         }
     }
     settings = CSettings();

@@ -10,6 +10,7 @@
 #include "input/screens_fixture.h"
 #include "platform/sys_events.h"
 #include "platform/sys_message_box.h"
+#include "support/sound_fixture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -166,20 +167,20 @@ TEST_F(MenuSettingsEntry, OpensTheGameDialogFromBothMenus)
         GTEST_SKIP() << "needs a display";
     }
     namespace Id = GameDialogId;
-    game.mode = MainMenu;
+    screen.mode = MainMenu;
     menu->MoveDown();
     Press(Key::Enter);
     const SysDialogHandle fromMainMenu = CurrentGameSettingsDialog();
     ASSERT_NE(fromMainMenu, 0);
     EXPECT_TRUE(SysDialogReadControls(fromMainMenu).at(Id::RedName).enabled);
 
-    game.mode = InGameMenu;
+    screen.mode = InGameMenu;
     Press(Key::Enter);
     const SysDialogHandle fromInGameMenu = CurrentGameSettingsDialog();
     ASSERT_NE(fromInGameMenu, 0);
     EXPECT_FALSE(SysDialogIsOpen(fromMainMenu));
     EXPECT_FALSE(SysDialogReadControls(fromInGameMenu).at(Id::RedName).enabled);
-    EXPECT_EQ(game.mode, InGameMenu);
+    EXPECT_EQ(screen.mode, InGameMenu);
     SysDialogClick(fromInGameMenu, Id::Cancel);
     EXPECT_EQ(CurrentGameSettingsDialog(), 0);
 }
@@ -231,4 +232,64 @@ TEST_F(DialogWidgets, ConsoleCommandsShowInAnOpenGameDialog)
     EXPECT_EQ(shown.at(Id::RedName).text, "Ann"); // what the player typed stays
     SysDestroyDialog(dialog);
     messageLog = nullptr;
+}
+
+// The sound's sliders and Mute act as soon as they are moved, also in the
+// dialog of the in-game menu and whichever button closes it; the console's
+// sound commands show in the open dialog.
+TEST_F(DialogWidgets, TheSoundSlidersActAtOnceAndShowTheConsolesSoundCommands)
+{
+    namespace Id = GameDialogId;
+    CLog log;
+    messageLog = &log;
+    const CScopedVariable driver("SDL_AUDIODRIVER", "valdoran_no_such_driver");
+    SysDialogHandle dialog = OpenGameSettingsDialog(InGameMenu);
+    ASSERT_NE(dialog, 0);
+    SysDialogSlide(dialog, Id::MasterVolume, 30);
+    EXPECT_EQ(settings.masterVolume, 30);
+    SysDialogSlide(dialog, Id::InterfaceVolume, 5);
+    EXPECT_EQ(settings.interfaceVolume, 5);
+    SysDialogClick(dialog, Id::Mute);
+    EXPECT_TRUE(settings.soundMuted);
+    SysDialogClick(dialog, Id::Cancel);
+    EXPECT_FALSE(SysDialogIsOpen(dialog));
+    EXPECT_EQ(settings.masterVolume, 30);
+    EXPECT_TRUE(settings.soundMuted);
+
+    dialog = OpenGameSettingsDialog(MainMenu);
+    ASSERT_NE(dialog, 0);
+    EXPECT_EQ(SysDialogReadControls(dialog).at(Id::MasterVolume).value, 30);
+    ExecuteCommand("sound 65");
+    DialogControls shown = SysDialogReadControls(dialog);
+    EXPECT_EQ(shown.at(Id::MasterVolume).value, 65);
+    EXPECT_FALSE(shown.at(Id::Mute).checked);
+    ExecuteCommand("sound off");
+    EXPECT_TRUE(SysDialogReadControls(dialog).at(Id::Mute).checked);
+    SysDestroyDialog(dialog);
+    messageLog = nullptr;
+}
+
+// The speed test's bar and table are widgets the dialog writes and reads
+// like any other: the bar by its percentage, the table by its text.
+TEST_F(DialogWidgets, GameDialogShowsTheSpeedTestsBarAndTable)
+{
+    namespace Id = GameDialogId;
+    const SysDialogHandle dialog = OpenGameSettingsDialog(MainMenu);
+    ASSERT_NE(dialog, 0);
+    DialogControls shown = SysDialogReadControls(dialog);
+    EXPECT_EQ(shown.at(Id::SpeedTestProgress).selection, 0);
+    EXPECT_EQ(shown.at(Id::SpeedTestTable).text, "");
+    DialogControls progress;
+    progress[Id::SpeedTestProgress].selection = 43;
+    SysDialogShowProgress(dialog, progress);
+    EXPECT_EQ(SysDialogReadControls(dialog).at(Id::SpeedTestProgress).selection, 43);
+    DialogControls table;
+    table[Id::SpeedTestTable].text = "fixed: 120 fps\nphong: 90 fps";
+    table[Id::SpeedTestProgress].selection = 100;
+    SysDialogWriteControls(dialog, table);
+    shown = SysDialogReadControls(dialog);
+    EXPECT_EQ(shown.at(Id::SpeedTestTable).text, "fixed: 120 fps\nphong: 90 fps");
+    EXPECT_EQ(shown.at(Id::SpeedTestProgress).selection, 100);
+    SysDestroyDialog(dialog);
+    EnablePosted();
 }

@@ -22,8 +22,8 @@ TEST_F(Screens, TheMenuPreloadsAGameOneSliceAPass)
         ++passes;
     }
     EXPECT_FALSE(PreloadPending()) << "after " << passes << " passes";
-    game.StartGame();
-    EXPECT_EQ(game.mode, Playing);
+    StartGame();
+    EXPECT_EQ(screen.mode, Playing);
     EXPECT_EQ(std::count(messageLog->begin(), messageLog->end(), "Loading model: Assets/board.3ds"),
               1);
 }

@@ -3,13 +3,19 @@
 // with nothing changing a pass draws nothing and sleeps; a key press, a roll
 // and "fpson" make passes draw; a roll started by the event that ended a
 // sleep starts from its start.
+#include "ai/computer_player.h"
 #include "app/console_commands.h"
 #include "app/entry.h"
+#include "app/frame_pacing.h"
+#include "common/frame_timer.h"
+#include "common/settings.h"
 #include "input/screens_fixture.h"
 #include "platform/keys.h"
 #include "platform/sys_events.h"
-#include "render/piece_draw.h"
+#include "platform/sys_time.h"
+#include "render/match_animation.h"
 #include "ui/frame_rate.h"
+#include "ui/hud.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +30,8 @@ class FrameLoop : public Screens
     {
         Screens::SetUp();
         settings.networkGame = false;
-        game.StartGame();
-        ASSERT_EQ(game.mode, Playing);
+        StartGame();
+        ASSERT_EQ(screen.mode, Playing);
     }
 
     // The frames that `passes` passes draw.
@@ -60,6 +66,26 @@ class FrameLoop : public Screens
         return message;
     }
 
+    // One pass that finds `milliseconds` gone since the pass before, as the
+    // frame timer measures them.
+    static void PassAfter(uint32_t milliseconds)
+    {
+        frameTimer.lastTime = SysMilliseconds() - milliseconds;
+        RunFrame();
+    }
+
+    // A demonstration at one computer, just won by green.
+    static void WonDemonstration()
+    {
+        settings.playedBy[RedSide] = ComputerEasy;
+        settings.playedBy[GreenSide] = ComputerEasy;
+        StartGame();
+        ASSERT_TRUE(DemonstrationRunning());
+        CMatch won = CMatch::Starting(RedSide);
+        won.SetWinner(GreenSide);
+        matchSession.Replace(won);
+    }
+
     // Takes what the window system has queued for the test's window (its
     // showing, its focus), as the loop would, so that a sleep lasts.
     static void TakeWindowEvents()
@@ -84,16 +110,15 @@ TEST_F(FrameLoop, NothingChangingDrawsNothingAndAKeyPressDraws)
 TEST_F(FrameLoop, ARollDrawsEveryPassUntilItEnds)
 {
     ASSERT_TRUE(Settle());
-    players[RedSide].Select(RedPickBase + 3);
+    ASSERT_EQ(SelectPiece(3), StepAllowed);
     HandleMessage(KeyDown(Key::Up));
-    const CPiece& piece = players[RedSide].pieces[3];
-    ASSERT_NE(piece.rollDir, NoStep);
+    ASSERT_TRUE(matchSession.Rolling());
     int passes = 0;
-    for (; passes < MaxPasses && piece.rollDir != NoStep; ++passes)
+    for (; passes < MaxPasses && matchSession.Rolling(); ++passes)
     {
         EXPECT_EQ(DrawnBy(1), 1u) << "pass " << passes;
     }
-    EXPECT_EQ(piece.rollDir, NoStep);
+    EXPECT_FALSE(matchSession.Rolling());
     EXPECT_GT(passes, 1);
 }
 
@@ -111,11 +136,55 @@ TEST_F(FrameLoop, ARollStartedAfterASleepStartsFromItsStart)
 {
     TakeWindowEvents();
     ASSERT_TRUE(Settle()); // its last pass slept, for as long as nothing came
-    players[RedSide].Select(RedPickBase + 3);
+    ASSERT_EQ(SelectPiece(3), StepAllowed);
     HandleMessage(KeyDown(Key::Up));
     ASSERT_EQ(DrawnBy(1), 1u);
     // The first frame of the roll moved it by the time since the loop woke,
     // not by the sleep before: far less than a quarter of its 90 degrees.
-    EXPECT_NE(players[RedSide].pieces[3].rollDir, NoStep);
-    EXPECT_LT(rollAngle, 20.0f);
+    EXPECT_TRUE(matchAnimation.Roll().Of(RedSide, 3));
+    EXPECT_LT(matchAnimation.Roll().degrees, 20.0f);
+}
+
+TEST_F(FrameLoop, AWonDemonstrationShowsItsWinnerThenPlaysAgainAfterTenSeconds)
+{
+    WonDemonstration();
+    PassAfter(0); // the pass that sees the win starts the wait
+    EXPECT_EQ(DemonstrationSecondsLeft(), 10);
+    // The loop keeps passing while it waits, and draws as the count goes down.
+    EXPECT_EQ(IdleWaitMilliseconds(0.0), ServiceWaitMilliseconds);
+    PassAfter(4000);
+    EXPECT_EQ(DemonstrationSecondsLeft(), 6);
+    const uint64_t drawn = FramesDrawn();
+    PassAfter(1000);
+    EXPECT_EQ(DemonstrationSecondsLeft(), 5);
+    EXPECT_EQ(FramesDrawn(), drawn + 1);
+    PassAfter(4500);
+    EXPECT_TRUE(matchSession.Match().IsOver());
+    EXPECT_EQ(matchSession.Match().Winner(), GreenSide);
+    EXPECT_EQ(DemonstrationSecondsLeft(), 1);
+    PassAfter(600);
+    // A new match, played by the computer on both sides again.
+    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_FALSE(matchSession.Match().IsOver());
+    EXPECT_TRUE(DemonstrationRunning());
+    EXPECT_EQ(DemonstrationSecondsLeft(), 0);
+}
+
+TEST_F(FrameLoop, AKeyOrAClickDuringAWonDemonstrationsWaitReturnsToTheMenuForGood)
+{
+    for (const SysMessageType input : {SysMessageType::KeyDown, SysMessageType::LButtonDown})
+    {
+        WonDemonstration();
+        PassAfter(0);
+        PassAfter(3000);
+        SysMessage message;
+        message.type = input;
+        message.a = input == SysMessageType::KeyDown ? Key::Space : 400;
+        message.b = 300;
+        HandleMessage(message);
+        EXPECT_EQ(screen.mode, MainMenu);
+        PassAfter(11000);
+        EXPECT_EQ(screen.mode, MainMenu);
+        EXPECT_EQ(DemonstrationSecondsLeft(), 0);
+    }
 }

@@ -4,9 +4,10 @@
 // ends in time for the next timed thing.
 #include "app/frame_pacing.h"
 
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
+#include "net/link_state.h"
+#include "support/match_steps.h"
 #include "ui/feedback.h"
 #include "ui/frame_rate.h"
 #include "ui/menu.h"
@@ -23,20 +24,11 @@ class FramePacing : public testing::Test
     static void Reset()
     {
         settings = CSettings();
-        game.mode = Playing;
-        game.boardTurning = false;
-        game.currentPlayer = RedSide;
-        game.netState = Idle;
-        game.netNotice.clear();
-        game.matchPaused = false;
-        game.chatLines.RemoveAll();
-        for (PickName& square : game.board)
-        {
-            square = EmptySquare;
-        }
-        players[RedSide].ResetMoveState();
-        players[GreenSide].ResetMoveState();
-        players[RedSide].pieces[3].rollDir = NoStep;
+        // A new match with red to move, no notice, no chat, in play.
+        ResetMatchState();
+        screen.mode = Playing;
+        matchAnimation = CMatchAnimation{};
+        netLink.state = Idle;
         showFps = false;
         feedback.Clear();
         arrowOffset = 0.0f;
@@ -49,7 +41,7 @@ class FramePacing : public testing::Test
         NextFrame(0.0, 0.0);
         ASSERT_EQ(NextFrame(0.0, 0.0), NoFrame);
     }
-    static void SelectRedPiece() { players[RedSide].selected = &players[RedSide].pieces[2]; }
+    static void SelectRedPiece() { ASSERT_EQ(SelectPiece(2), StepAllowed); }
 
     // Passes of `seconds` each for `total` seconds, as the loop makes them
     // while nothing changes: an ambient frame advances the arrow as drawing
@@ -84,17 +76,28 @@ TEST_F(FramePacing, AtRestNothingIsDrawnAndEachChangeDrawsOnce)
         const char* what;
         void (*change)();
     } changes[] = {
-        {"a piece taken", [] { game.board[10] = RedPickBase; }},
-        {"the turn", [] { game.currentPlayer = GreenSide; }},
+        {"a piece taken",
+         []
+         {
+             ReplaceMatch(
+                 [](CMatch& match)
+                 {
+                     CPieceState taken = match.Piece(RedSide, 0);
+                     taken.captured = true;
+                     match.SetPiece(RedSide, 0, taken);
+                 });
+         }},
+        {"the turn", [] { ReplaceMatch([](CMatch& match) { match.SetSideToMove(GreenSide); }); }},
+        {"a selection", [] { SelectRedPiece(); }},
         {"a setting", [] { settings.reflections = true; }},
-        {"the screen", [] { game.mode = InGameMenu; }},
+        {"the screen", [] { screen.mode = InGameMenu; }},
         {"a notice", [] { feedback.Tell("Select a die first"); }},
         // Network messages and timers change the HUD without any event.
         {"the peer's name", [] { settings.SetPlayerName(GreenSide, "Bob"); }},
         {"a lost connection's countdown",
-         [] { game.netNotice = "Connection lost, waiting 59 s for Bob to come back"; }},
-        {"the match paused", [] { game.matchPaused = true; }},
-        {"a chat line", [] { game.chatLines.AddLine("[Bob] hello"); }},
+         [] { netStatus.notice = "Connection lost, waiting 59 s for Bob to come back"; }},
+        {"the match paused", [] { matchSession.SetPaused(true); }},
+        {"a chat line", [] { netStatus.chatLines.AddLine("[Bob] hello"); }},
     };
     for (const auto& c : changes)
     {
@@ -117,8 +120,19 @@ TEST_F(FramePacing, MotionAndFpsOnDrawEveryPass)
         const char* what;
         void (*start)();
     } motions[] = {
-        {"a roll", [] { players[RedSide].pieces[3].rollDir = NextRow; }},
-        {"the board's half turn", [] { game.boardTurning = true; }},
+        {"a roll",
+         []
+         {
+             SelectRedPiece();
+             ASSERT_EQ(StepPiece(NextRow), StepAllowed);
+         }},
+        {"the board's half turn",
+         []
+         {
+             CBoardTurn turn;
+             turn.turning = true;
+             matchAnimation.PlaceBoard(turn);
+         }},
         {"fpson", [] { showFps = true; }},
         {"the selector's flash", [] { feedback.flashLeft = CFeedback::FlashSeconds; }},
     };
@@ -152,7 +166,7 @@ TEST_F(FramePacing, AmbientMotionIsDrawnAtItsOwnRate)
     {
         SCOPED_TRACE(m.what);
         Reset();
-        game.mode = m.mode;
+        screen.mode = m.mode;
         if (m.selected)
         {
             SelectRedPiece();
@@ -178,7 +192,7 @@ TEST_F(FramePacing, AmbientMotionComesToRestWhenNothingChangesAndAChangeWakesIt)
     {
         SCOPED_TRACE(inMenu ? "the menu arrow" : "the selector's drift");
         Reset();
-        game.mode = inMenu ? MainMenu : Playing;
+        screen.mode = inMenu ? MainMenu : Playing;
         if (!inMenu)
         {
             SelectRedPiece();
@@ -227,10 +241,10 @@ TEST_F(FramePacing, TheSleepEndsInTimeForWhatIsTimed)
     EXPECT_EQ(IdleWaitMilliseconds(0.0), MaxIdleWaitMilliseconds); // chosen, not started
     for (const NetState state : {Starting, Connecting, Connected})
     {
-        game.netState = state;
+        netLink.state = state;
         EXPECT_EQ(IdleWaitMilliseconds(0.0), ServiceWaitMilliseconds) << state;
     }
-    game.netState = Idle;
-    game.netNotice = "Colours settled"; // a notice that runs out
+    netLink.state = Idle;
+    netStatus.notice = "Colours settled"; // a notice that runs out
     EXPECT_EQ(IdleWaitMilliseconds(0.0), ServiceWaitMilliseconds);
 }

@@ -2,8 +2,8 @@
 #include "app/display_dialog.h"
 #include "app/game_dialog.h"
 #include "app/speed_test.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ const int32_t NetworkIds[] = {Id::HostGame,    Id::JoinGame,    Id::Port,  Id::L
 
 std::vector<int32_t> shaderCalls;
 
-bool RecordShaderMode(int mode)
+bool RecordShaderMode(ShaderMode mode)
 {
     shaderCalls.push_back(mode);
     settings.shaderMode = mode;
@@ -69,12 +69,12 @@ class GameDialog : public ::testing::Test
         settings = CSettings();
         settings.ForgetKeptChoices();
         shaderCalls.clear();
-        game.mode = MainMenu;
+        screen.mode = MainMenu;
     }
 
     void TearDown() override
     {
-        game.mode = MainMenu;
+        screen.mode = MainMenu;
         settings.ForgetKeptChoices();
     }
 };
@@ -122,7 +122,8 @@ TEST_F(GameDialog, FillOfANetworkGameShowsTheLocalSideAndTheConnection)
         settings.redIsLocal = false;
         settings.hostGame = k.hostGame;
         settings.firstPlayer = 1;
-        settings.shaderMode = k.shaderMode;
+        // 7 is no mode: a damaged value the dialog shows as the nearest.
+        settings.shaderMode = static_cast<ShaderMode>(k.shaderMode);
         settings.shadows = true;
         const DialogControls c = OpenGameDialogControls(false);
         EXPECT_TRUE(c.at(Id::NetworkGame).checked);
@@ -177,6 +178,29 @@ TEST_F(GameDialog, WhoPlaysEachSideAndShowMovesAreFilledAndShowMovesChangesDurin
     ASSERT_TRUE(ApplyGameDialog(c, Context(true)));
     EXPECT_FALSE(settings.showMoves);
     EXPECT_EQ(settings.playedBy[0], Person); // who plays is fixed for the match
+}
+
+TEST_F(GameDialog, TheComputersPaceAndThreatsAreFilledAndChangeDuringAMatch)
+{
+    settings.computerPace = FastPace;
+    settings.showThreats = false;
+    DialogControls c = OpenGameDialogControls(false);
+    EXPECT_EQ(c.at(Id::ComputerPace).selection, FastPace);
+    EXPECT_FALSE(c.at(Id::Threats).checked);
+
+    c = OpenGameDialogControls(true);
+    EXPECT_TRUE(c.at(Id::ComputerPace).enabled);
+    EXPECT_TRUE(c.at(Id::Threats).enabled);
+    c[Id::ComputerPace].selection = NormalPace;
+    c[Id::Threats].checked = true;
+    ASSERT_TRUE(ApplyGameDialog(c, Context(true)));
+    EXPECT_EQ(settings.computerPace, NormalPace);
+    EXPECT_TRUE(settings.showThreats);
+    // A pace outside the list is refused.
+    c[Id::ComputerPace].selection = ComputerPaceCount;
+    EXPECT_FALSE(ApplyGameDialog(c, Context(true)));
+    EXPECT_EQ(settings.computerPace, NormalPace);
+    settings = CSettings();
 }
 
 TEST_F(GameDialog, CommandsPairThePlaysFirstBoxesAndFollowTheKindOfGame)
@@ -497,7 +521,7 @@ TEST_F(GameDialog, OkOfADialogOpenedBeforeTheMatchWaitsForTheMatchToClose)
     settings.glExtensions = true;
     const CSettings before = settings;
     DialogControls c = OpenGameDialogControls(false);
-    game.mode = Playing;
+    screen.mode = Playing;
     c[Id::NetworkGame].checked = true;
     c[Id::LocalGame].checked = false;
     c[Id::Colour].selection = 1;
@@ -507,7 +531,7 @@ TEST_F(GameDialog, OkOfADialogOpenedBeforeTheMatchWaitsForTheMatchToClose)
     ExpectOnlyGraphicsChanged(before);
 
     // The in-game menu's screen changes nothing of this either.
-    game.mode = InGameMenu;
+    screen.mode = InGameMenu;
     ExpectOnlyGraphicsChanged(before);
 
     settings.ApplyKeptForNextGame(); // what closing the match does
@@ -522,7 +546,7 @@ TEST_F(GameDialog, AnInvalidChoiceDuringAMatchKeepsNothing)
 {
     const CSettings before = settings;
     DialogControls c = OpenGameDialogControls(false);
-    game.mode = Playing;
+    screen.mode = Playing;
     c[Id::RedName].text = "Ann";
     c[Id::GreenName].text = ""; // invalid
     GameDialogContext running = Context(false);
@@ -540,16 +564,80 @@ TEST_F(GameDialog, SpeedTestButtonShowsTheSuggestionForOk)
     const CSettings before = settings;
     DialogControls c = OpenGameDialogControls(true);
     GameDialogContext context = Context(true);
-    context.runSpeedTest = [] { return 3; }; // "phong + shadows"
+    context.runSpeedTest = [](SpeedTestFps& fps, SpeedTestProgress)
+    {
+        for (int i = 0; i < ShadingConfigurationCount; ++i)
+        {
+            fps[i] = 100.0 - 10.0 * i;
+        }
+        return 3; // "phong + shadows"
+    };
     EXPECT_EQ(GameDialogCommand(Id::SpeedTest, c, context), DialogStaysOpen);
+    // The table names every configuration with its figure; the bar is full.
+    const std::string& table = c[Id::SpeedTestTable].text;
+    for (int i = 0; i < ShadingConfigurationCount; ++i)
+    {
+        const std::string row = std::string(ShadingConfigurations[i].name) + ": " +
+                                std::to_string(100 - 10 * i) + " fps";
+        EXPECT_NE(table.find(row), std::string::npos) << row << " in\n" << table;
+    }
+    EXPECT_EQ(c[Id::SpeedTestProgress].selection, 100);
     EXPECT_EQ(c[Id::Shader].selection, ShadingConfigurations[3].shaderMode);
     EXPECT_TRUE(c[Id::Shadows].checked);
     EXPECT_FALSE(c[Id::Reflections].checked);
     EXPECT_EQ(settings.shaderMode, before.shaderMode); // nothing applied yet
 
     const DialogControls shown = c;
-    context.runSpeedTest = [] { return -1; }; // nothing measured
+    context.runSpeedTest = [](SpeedTestFps&, SpeedTestProgress) { return -1; }; // nothing measured
     GameDialogCommand(Id::SpeedTest, c, context);
     EXPECT_EQ(c[Id::Shader].selection, shown.at(Id::Shader).selection);
     EXPECT_EQ(c[Id::Shadows].checked, shown.at(Id::Shadows).checked);
+}
+
+// The sound's controls show the settings, stay enabled during a match, and
+// act at once when moved: Cancel keeps what they set. A slider's value is
+// held to 0 to 100.
+TEST_F(GameDialog, TheSoundControlsActAtOnceAlsoDuringAMatch)
+{
+    settings.masterVolume = 55;
+    settings.effectsVolume = 65;
+    settings.interfaceVolume = 75;
+    settings.soundMuted = true;
+    DialogControls c = OpenGameDialogControls(true);
+    EXPECT_EQ(c.at(Id::MasterVolume).value, 55);
+    EXPECT_EQ(c.at(Id::EffectsVolume).value, 65);
+    EXPECT_EQ(c.at(Id::InterfaceVolume).value, 75);
+    EXPECT_TRUE(c.at(Id::Mute).checked);
+    for (const int32_t id : {Id::MasterVolume, Id::EffectsVolume, Id::InterfaceVolume, Id::Mute})
+    {
+        EXPECT_TRUE(c.at(id).enabled) << id;
+    }
+
+    struct Case
+    {
+        int32_t id;
+        int32_t value;
+        int32_t CSettings::*field;
+        int32_t stored;
+    };
+    const Case cases[] = {
+        {Id::MasterVolume, 20, &CSettings::masterVolume, 20},
+        {Id::EffectsVolume, 0, &CSettings::effectsVolume, 0},
+        {Id::InterfaceVolume, 100, &CSettings::interfaceVolume, 100},
+        {Id::MasterVolume, 150, &CSettings::masterVolume, 100},
+        {Id::EffectsVolume, -3, &CSettings::effectsVolume, 0},
+    };
+    for (const Case& k : cases)
+    {
+        c[k.id].value = k.value;
+        EXPECT_EQ(GameDialogCommand(k.id, c, Context(true)), DialogStaysOpen);
+        EXPECT_EQ(settings.*k.field, k.stored) << k.id << " " << k.value;
+    }
+    c[Id::Mute].checked = false;
+    GameDialogCommand(Id::Mute, c, Context(true));
+    EXPECT_FALSE(settings.soundMuted);
+    EXPECT_NE(GameDialogCommand(Id::Cancel, c, Context(true)), DialogStaysOpen);
+    EXPECT_EQ(settings.masterVolume, 100);
+    EXPECT_FALSE(settings.soundMuted);
+    EXPECT_TRUE(shaderCalls.empty());
 }

@@ -24,11 +24,11 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
-// The StartupWMClass value of a desktop entry; empty when it has none.
-std::string ReadStartupWMClass(const std::string& desktopFile)
+// The value of the key name in a desktop entry; empty when it has none.
+std::string ReadDesktopKey(const std::string& desktopFile, const std::string& name)
 {
     std::ifstream in(desktopFile);
-    const std::string key = "StartupWMClass=";
+    const std::string key = name + "=";
     for (std::string line; std::getline(in, line);)
     {
         if (line.rfind(key, 0) == 0)
@@ -62,6 +62,9 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
              std::string("share/valdoran3d/Assets/mainmenu.tga"),
              std::string("share/valdoran3d/Shaders/phong.frag"),
              std::string("share/valdoran3d/Avatars/tolvane.tga"),
+             std::string("share/valdoran3d/Sounds/knock_dark.wav"),
+             std::string("share/valdoran3d/Sounds/win.wav"),
+             std::string("share/man/man6/valdoran3d.6.gz"),
              "share/applications/" + appId + ".desktop",
              "share/metainfo/" + appId + ".metainfo.xml",
              "share/icons/hicolor/48x48/apps/" + appId + ".png",
@@ -70,6 +73,9 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
     {
         EXPECT_TRUE(Exists(prefix + "/" + file)) << file;
     }
+    // In bin/ the program is started by its name, wherever the tree lies.
+    const std::string desktopFile = prefix + "/share/applications/" + appId + ".desktop";
+    EXPECT_EQ(ReadDesktopKey(desktopFile, "Exec"), "valdoran3d");
 
     std::filesystem::create_directories(scratch.Path("elsewhere"));
     ProgramOptions options;
@@ -77,6 +83,10 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
     options.configHome = scratch.Path("config");
     options.workingDirectory = scratch.Path("elsewhere");
     options.arguments = {"--log-file", "run.log"};
+    // Its sounds through the disk driver, so that the bank's loading shows
+    // in the log on a machine without a sound device too.
+    options.environment = {"SDL_AUDIODRIVER=disk",
+                           "SDL_DISKAUDIOFILE=" + scratch.Path("mixed.raw")};
     Program program(options);
     // The main window opens only once the menu's pictures are loaded.
     const bool windowShown = program.ConfirmDisplayDialog();
@@ -85,10 +95,9 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
     // tests' windows vanishing during a search make it come back empty.)
     constexpr std::chrono::milliseconds ClassSearch{5000};
     const std::string byClass =
-        windowShown ? program.FindMainWindow(
-                          ClassSearch,
-                          ReadStartupWMClass(prefix + "/share/applications/" + appId + ".desktop"))
-                    : std::string();
+        windowShown
+            ? program.FindMainWindow(ClassSearch, ReadDesktopKey(desktopFile, "StartupWMClass"))
+            : std::string();
     program.Terminate();
     const ProgramRun run = program.Finish();
     ASSERT_TRUE(windowShown) << "no display dialog, or Enter did not open the window; "
@@ -98,5 +107,7 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
     const std::string log = ReadText(scratch.Path("elsewhere/run.log"));
     EXPECT_NE(log.find("No settings file yet"), std::string::npos) << log;
     EXPECT_EQ(log.find("were not found"), std::string::npos) << log;
+    EXPECT_NE(log.find("Sound through the disk driver"), std::string::npos) << log;
+    EXPECT_EQ(log.find("could not be read"), std::string::npos) << log;
     EXPECT_TRUE(Exists(scratch.Path("config/valdoran3d/settings.ini")));
 }

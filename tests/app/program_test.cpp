@@ -4,6 +4,7 @@
 #include "support/program_driver.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -228,6 +229,126 @@ TEST(Program, HostAndJoinOnTheCommandLineStartTheirNetworkGameAtOnce)
 
 namespace
 {
+// The whole text of a file; empty when there is none yet.
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+} // namespace
+
+// Full screen at 1024 x 768 on a display that has only its desktop's mode
+// (Xvfb's one): the window covers the desktop, the picture is drawn at
+// 1024 x 768 and scaled to fit, and a click on Start Game where the scaled
+// picture shows it starts the game. Unscaled, the same window point would lie
+// on Settings.
+TEST(Program, FullScreenAtASizeTheDisplayLacksScalesThePictureAndTheClicks)
+{
+    if (!CanDriveDialogs())
+    {
+        GTEST_SKIP() << "needs a display and xdotool";
+    }
+    CTempDir scratch;
+    std::filesystem::create_directories(scratch.Path("config/valdoran3d"));
+    std::ofstream(scratch.Path("config/valdoran3d/settings.ini"))
+        << "ask_display_settings = false\n";
+    ProgramOptions options = BuiltProgram(scratch, true);
+    options.arguments = {"--fullscreen", "--resolution", "1024x768", "--log-file", "run.log"};
+    options.workingDirectory = scratch.Path("");
+    const std::string log = scratch.Path("run.log");
+    Program program(options);
+    const std::string window = program.FindMainWindow();
+    const bool scaledLine =
+        Program::WaitFor([&] { return FileText(log).find("scaled to fit") != std::string::npos; });
+    // The window's size as the X server has it.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    if (!window.empty())
+    {
+        std::istringstream shell(Program::Run("xdotool getwindowgeometry --shell " + window));
+        for (std::string line; std::getline(shell, line);)
+        {
+            if (line.rfind("WIDTH=", 0) == 0)
+            {
+                windowWidth = std::stoi(line.substr(6));
+            }
+            else if (line.rfind("HEIGHT=", 0) == 0)
+            {
+                windowHeight = std::stoi(line.substr(7));
+            }
+        }
+    }
+    // Start Game's middle in the picture: the 300-pixel menu panel centred,
+    // the entry's arrow 60 pixels down it, its middle 15 below that.
+    const double pictureX = 1024 / 2;
+    const double pictureY = (768 - 300) / 2 + 60 + 15;
+    const double scale = std::min(windowWidth / 1024.0, windowHeight / 768.0);
+    const int clickX = static_cast<int>((windowWidth - 1024 * scale) / 2 + pictureX * scale);
+    const int clickY = static_cast<int>((windowHeight - 768 * scale) / 2 + pictureY * scale);
+    const auto started = [&] { return FileText(log).find("Starting game") != std::string::npos; };
+    bool gameStarted = false;
+    // Another test's window may lie over this one for a moment: the click is
+    // repeated until the game starts.
+    const auto deadline = std::chrono::steady_clock::now() + Program::Patience;
+    while (!window.empty() && !gameStarted && std::chrono::steady_clock::now() < deadline)
+    {
+        Program::Run("xdotool windowraise " + window + " mousemove --window " + window + " " +
+                     std::to_string(clickX) + " " + std::to_string(clickY) +
+                     " click 1 2>/dev/null");
+        gameStarted = Program::WaitFor(started, std::chrono::seconds(2));
+    }
+    program.Terminate();
+    const ProgramRun run = program.Finish();
+    ASSERT_FALSE(window.empty()) << "the main window did not open; " << run.Describe();
+    EXPECT_TRUE(scaledLine) << FileText(log);
+    EXPECT_GT(scale, 1.0) << windowWidth << "x" << windowHeight << ": the window did not cover "
+                          << "a desktop larger than 1024 x 768";
+    EXPECT_TRUE(gameStarted) << "a click at " << clickX << "," << clickY << " of a " << windowWidth
+                             << "x" << windowHeight << " window";
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+}
+
+// Started with --host, the program shows its waiting screen (the log says
+// it listens, and the console stays closed, so its last line is not what
+// the player sees); Esc stops hosting and leaves the program in its menu.
+TEST(Program, HostOnTheCommandLineWaitsOnItsScreenAndEscapeStopsHosting)
+{
+    if (!CanDriveDialogs())
+    {
+        GTEST_SKIP() << "needs a display and xdotool";
+    }
+    CTempDir scratch;
+    std::filesystem::create_directories(scratch.Path("config/valdoran3d"));
+    std::ofstream(scratch.Path("config/valdoran3d/settings.ini"))
+        << "ask_display_settings = false\n";
+    ProgramOptions options = BuiltProgram(scratch, true);
+    const std::string port = std::to_string(FreePort());
+    options.arguments = {"--host", port, "--log-file", "host.log"};
+    options.workingDirectory = scratch.Path("");
+    const auto logged = [&](const std::string& line)
+    {
+        std::ifstream in(scratch.Path("host.log"));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str().find(line) != std::string::npos;
+    };
+    Program program(options);
+    const bool listening = Program::WaitFor([&] { return logged("Waiting for client..."); });
+    const bool stopped = listening && program.PressKeyInMainWindowUntil(
+                                          "Escape", [&] { return logged("Stopped hosting"); });
+    const bool stillRunning = !program.Exited();
+    program.Terminate();
+    const ProgramRun run = program.Finish();
+    EXPECT_TRUE(listening) << run.Describe();
+    EXPECT_TRUE(stopped) << "Esc did not stop hosting; " << run.Describe();
+    EXPECT_TRUE(stillRunning) << "Esc on the waiting screen ends hosting, not the program";
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+}
+
+namespace
+{
 // How many times `text` occurs in `within`.
 size_t Occurrences(const std::string& within, const std::string& text)
 {
@@ -279,7 +400,7 @@ TEST(Program, StartUpProblemsAreToldOnStandardErrorOnceEach)
              std::filesystem::create_directories(scratch.Path("alone"));
              std::filesystem::copy_file(VALDORAN_PROGRAM, options.program);
          },
-         "valdoran3d: The data folders Assets/, Shaders/ and Avatars/ were not found"},
+         "valdoran3d: The data folders Assets/, Shaders/, Avatars/ and Sounds/ were not found"},
         {"no display", [](const CTempDir&, ProgramOptions&) {},
          "valdoran3d: The display (DISPLAY is not set) cannot be opened"},
     };

@@ -83,12 +83,18 @@ CSettings EveryFieldChanged()
     record.playerNames[1] = "Grace Hopp";
     record.avatarFiles[0] = "/home/ada/Pictures/me = red.tga";
     record.avatarFiles[1] = "Avatars/quirro.bmp";
-    record.shaderMode = 2;
+    record.shaderMode = NormalMapMode;
     record.shadows = true;
     record.reflections = true;
     record.playedBy[0] = ComputerHard;
     record.playedBy[1] = ComputerEasy;
     record.showMoves = false;
+    record.masterVolume = 0;
+    record.effectsVolume = 35;
+    record.interfaceVolume = 100;
+    record.soundMuted = true;
+    record.computerPace = FastPace;
+    record.showThreats = false;
     return record;
 }
 
@@ -137,6 +143,12 @@ TEST_F(SettingsFileTest, EveryFieldRoundTripsThroughTheFile)
     EXPECT_EQ(read.playedBy[0], chosen.playedBy[0]);
     EXPECT_EQ(read.playedBy[1], chosen.playedBy[1]);
     EXPECT_EQ(read.showMoves, chosen.showMoves);
+    EXPECT_EQ(read.masterVolume, chosen.masterVolume);
+    EXPECT_EQ(read.effectsVolume, chosen.effectsVolume);
+    EXPECT_EQ(read.interfaceVolume, chosen.interfaceVolume);
+    EXPECT_EQ(read.soundMuted, chosen.soundMuted);
+    EXPECT_EQ(read.computerPace, chosen.computerPace);
+    EXPECT_EQ(read.showThreats, chosen.showThreats);
     EXPECT_EQ(FormatSettingsFile(read), FormatSettingsFile(chosen));
     EXPECT_EQ(std::filesystem::status(FilePath()).permissions() &
                   std::filesystem::perms::others_read,
@@ -232,6 +244,15 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeAndUnknownKeysAreIgnoredOneByOne)
         {"local_colour = GREEN", true},
         {"red_played_by = Medium", true},
         {"green_played_by = 4", false},
+        {"master_volume = 0", true},
+        {"master_volume = 100", true},
+        {"master_volume = 101", false},
+        {"effects_volume = -5", false},
+        {"interface_volume = 50%", false},
+        {"sound_muted = yes", true},
+        {"sound_muted = loud", false},
+        {"computer_pace = FAST", true},
+        {"computer_pace = slow", false},
         {"colour_depth = 16", false},
         {"  PORT  =  8000  ", true},
         {"# port = 1", true},
@@ -247,6 +268,8 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeAndUnknownKeysAreIgnoredOneByOne)
     EXPECT_EQ(Parsed("port = 8000\nport = 8001\n").port, 8001);
     EXPECT_EQ(Parsed("port = 8000\r\nshading = normalmap\r\n").shaderMode, 2);
     EXPECT_EQ(Parsed("screen_width = 799").screenWidth, 800);
+    EXPECT_EQ(Parsed("master_volume = 101").masterVolume, CSettings().masterVolume);
+    EXPECT_EQ(Parsed("interface_volume = 7").interfaceVolume, 7);
 }
 
 TEST_F(SettingsFileTest, TheRecordsRulesHoldWhateverTheFileSays)
@@ -343,7 +366,7 @@ TEST_F(SettingsFileTest, ASaveWhoseRenameFailsLeavesNoTemporaryFile)
     EXPECT_EQ(left, std::vector<std::string>{"settings.ini"});
 }
 
-TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsChoicesAreRemembered)
+TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsAndSoundChoicesAreRemembered)
 {
     CSettings chosen;
     chosen.playerNames[1] = "Mine";
@@ -355,8 +378,11 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsChoicesAreRemembered)
     CSettings live = chosen;
     live.playerNames[1] = "Remote";
     live.networkGame = true;
-    live.shaderMode = 1;
+    live.shaderMode = PhongMode;
     live.reflections = true;
+    live.effectsVolume = 20;
+    live.soundMuted = true;
+    live.computerPace = FastPace;
     ASSERT_TRUE(RememberGraphicsSettings(live));
     CSettings read;
     LoadSettingsFile(read);
@@ -364,11 +390,14 @@ TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsChoicesAreRemembered)
     EXPECT_FALSE(read.networkGame);
     EXPECT_EQ(read.shaderMode, 1);
     EXPECT_TRUE(read.reflections);
+    EXPECT_EQ(read.effectsVolume, 20);
+    EXPECT_TRUE(read.soundMuted);
+    EXPECT_EQ(read.computerPace, FastPace);
 
     // Without the extensions the shading could not be chosen: the remembered
     // choice stays.
     live.glExtensions = false;
-    live.shaderMode = 0;
+    live.shaderMode = FixedFunctionMode;
     ASSERT_TRUE(RememberGraphicsSettings(live));
     LoadSettingsFile(read);
     EXPECT_EQ(read.shaderMode, 1);

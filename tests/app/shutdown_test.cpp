@@ -4,10 +4,10 @@
 // while the window's GL context still lives. What is left for static
 // destructors after the context is gone then owns no GL object, so no GL call
 // comes after the context.
+#include "app/match_start.h"
 #include "app/program_state.h"
 #include "common/log.h"
-#include "game/game.h"
-#include "game/player.h"
+#include "common/match_state.h"
 #include "render/environment_box.h"
 #include "render/placed_model.h"
 #include "render/shadow_map.h"
@@ -38,7 +38,7 @@ class ShutdownMidGame : public GLTest
         messageLog = new CLog();
         BuildProgramObjects();
         CreateShadowMapTexture();
-        game.StartGame();
+        StartGame();
     }
 };
 
@@ -60,12 +60,10 @@ std::vector<GLuint> LiveTextures()
     {
         AddModelTextures(placed->model, &names);
     }
-    for (const CPlayer& player : players)
+    for (int side = RedSide; side <= GreenSide; ++side)
     {
-        for (const CPiece& piece : player.pieces)
-        {
-            AddModelTextures(piece.model, &names);
-        }
+        AddModelTextures(dieModels[side], &names);
+        AddModelTextures(keyModels[side], &names);
     }
     names.push_back(shadowMapTexture);
     return names;
@@ -79,7 +77,7 @@ bool ModelHoldsNothing(const CModel& model)
 
 TEST_F(ShutdownMidGame, ReleasesEveryGLObjectOfTheRunningGameWhileTheContextLives)
 {
-    ASSERT_EQ(game.mode, Playing);
+    ASSERT_EQ(screen.mode, Playing);
     ASSERT_NE(environmentBox, nullptr);
     ASSERT_NE(hud, nullptr);
     ASSERT_NE(console, nullptr);
@@ -105,12 +103,10 @@ TEST_F(ShutdownMidGame, ReleasesEveryGLObjectOfTheRunningGameWhileTheContextLive
     {
         EXPECT_TRUE(ModelHoldsNothing(placed->model));
     }
-    for (const CPlayer& player : players)
+    for (int side = RedSide; side <= GreenSide; ++side)
     {
-        for (const CPiece& piece : player.pieces)
-        {
-            EXPECT_TRUE(ModelHoldsNothing(piece.model));
-        }
+        EXPECT_TRUE(ModelHoldsNothing(dieModels[side]));
+        EXPECT_TRUE(ModelHoldsNothing(keyModels[side]));
     }
     EXPECT_EQ(environmentBox, nullptr);
     EXPECT_EQ(hud, nullptr);

@@ -4,13 +4,17 @@
 // speed belongs to the benchmarks).
 #include "app/speed_test.h"
 
+#include "app/match_start.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
 #include "support/art_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -26,15 +30,15 @@ class SpeedTestGL : public ArtGLTest
         {
             return;
         }
-        game.mode = MainMenu;
+        screen.mode = MainMenu;
         settings.networkGame = false;
     }
     void TearDown() override
     {
-        if (game.mode != MainMenu)
+        if (screen.mode != MainMenu)
         {
-            game.CloseGame();
-            game.mode = MainMenu;
+            CloseGame();
+            screen.mode = MainMenu;
         }
         settings.networkGame = false;
         ArtGLTest::TearDown();
@@ -74,24 +78,48 @@ TEST(SpeedTestSuggestion, RichestAboveThirtyElseTheFastest)
 
 TEST_F(SpeedTestGL, FromTheMenuMeasuresEveryConfigurationAndPutsEverythingBack)
 {
-    ASSERT_TRUE(SelectShaderMode(1));
+    ASSERT_TRUE(SelectShaderMode(PhongMode));
     settings.shadows = true;
     RunSpeedTest(0.02);
     EXPECT_EQ(Lines("Speed test: "), ShadingConfigurationCount);
     EXPECT_EQ(Lines("Speed test suggests: ") + Lines("Nothing keeps 30 fps here"), 1);
-    EXPECT_EQ(game.mode, MainMenu); // the game started for the test is closed again
+    EXPECT_EQ(screen.mode, MainMenu); // the game started for the test is closed again
     EXPECT_EQ(settings.shaderMode, 1);
     EXPECT_TRUE(settings.shadows);
     EXPECT_FALSE(settings.reflections);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The dialog's figures: each configuration's frames per second, and the
+// progress from none done to all done, one step a configuration.
+TEST_F(SpeedTestGL, ReportsEveryFigureAndItsProgress)
+{
+    static std::vector<std::pair<int, int>> steps;
+    steps.clear();
+    SpeedTestFps fps = {};
+    const int suggested =
+        RunSpeedTest(0.02, &fps, [](int done, int total) { steps.emplace_back(done, total); });
+    ASSERT_EQ(steps.size(), static_cast<size_t>(ShadingConfigurationCount + 1));
+    for (int i = 0; i <= ShadingConfigurationCount; ++i)
+    {
+        EXPECT_EQ(steps[i], std::make_pair(i, ShadingConfigurationCount));
+    }
+    for (int i = 0; i < ShadingConfigurationCount; ++i)
+    {
+        EXPECT_EQ(fps[i] > 0.0, ConfigurationAvailable(ShadingConfigurations[i])) << i;
+    }
+    EXPECT_EQ(suggested, SuggestedConfiguration(fps));
+    const std::string table = SpeedTestTable(fps);
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), ShadingConfigurationCount - 1);
+    EXPECT_EQ(table.find(ShadingConfigurations[0].name), 0u);
+}
+
 TEST_F(SpeedTestGL, RefusedDuringANetworkGame)
 {
     settings.networkGame = true;
-    game.mode = Playing;
+    screen.mode = Playing;
     RunSpeedTest(0.02);
     EXPECT_EQ(Lines("The speed test does not run during a network game."), 1);
     EXPECT_EQ(Lines("Speed test suggests: "), 0);
-    game.mode = MainMenu;
+    screen.mode = MainMenu;
 }

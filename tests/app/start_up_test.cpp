@@ -3,7 +3,7 @@
 #include "app/entry.h"
 #include "app/window_proc.h"
 #include "common/log.h"
-#include "game/game.h"
+#include "common/net_status.h"
 #include "platform/keys.h"
 #include "platform/sys_events.h"
 #include "ui/console.h"
@@ -48,7 +48,7 @@ TEST(StartUp, PanelsAndMenuAreMadeForTheWindowAndFollowItsSize)
               (std::vector<int>{440, 10, 500, 150}));
     EXPECT_TRUE(Colours(chatBox->colour, {30, 230, 30}));
     EXPECT_TRUE(Colours(chatBox->backgroundColour, {255, 255, 255, 50}));
-    EXPECT_EQ(chatBox->lines, &game.chatLines);
+    EXPECT_EQ(chatBox->lines, &netStatus.chatLines);
     EXPECT_EQ(chatBox->onEnter, SendChatLine);
     EXPECT_EQ(menu->width, 800);
     EXPECT_EQ(menu->height, 600);

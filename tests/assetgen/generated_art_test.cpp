@@ -7,6 +7,7 @@
 #include "assetgen/art_files.h"
 
 #include "support/temp_dir.h"
+#include "ui/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -346,19 +347,25 @@ std::vector<bool> LabelRows(const Tga& tga)
 
 TEST(GeneratedArt, MenuLabelsSitBesideTheArrow)
 {
-    for (const char* path : {"Assets/mainmenu.tga", "Assets/ingamemenu.tga"})
+    for (const auto& [path, count] : {std::pair{"Assets/mainmenu.tga", CMenu::MainEntryCount},
+                                      std::pair{"Assets/ingamemenu.tga", CMenu::InGameEntryCount}})
     {
         SCOPED_TRACE(path);
         const std::vector<bool> rows = LabelRows(LoadTga(path));
-        for (const int top : {60, 135, 210})
+        for (int entry = 0; entry < count; ++entry)
         {
+            const int top = CMenu::ArrowTop(count, entry);
             const int inBand =
                 static_cast<int>(std::count(rows.begin() + top, rows.begin() + top + 30, true));
             EXPECT_GT(inBand, 12) << "a label fills the arrow's band at " << top;
+            if (entry + 1 < count)
+            {
+                const int from = top + 35;
+                const int to = CMenu::ArrowTop(count, entry + 1) - 5;
+                EXPECT_EQ(std::count(rows.begin() + from, rows.begin() + to, true), 0)
+                    << "nothing label-like between " << from << " and " << to;
+            }
         }
-        for (const auto& [from, to] : {std::pair{95, 130}, std::pair{170, 205}})
-            EXPECT_EQ(std::count(rows.begin() + from, rows.begin() + to, true), 0)
-                << "nothing label-like between " << from << " and " << to;
     }
 }
 

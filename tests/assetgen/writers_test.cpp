@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The art generator's writers, which also build test fixtures: TGA packets
-// and the 3DS chunk tree.
+// The art generator's writers, which also build test fixtures: TGA packets,
+// the 3DS chunk tree and WAV files.
 #include "assetgen/art_files.h"
 
 #include "tds_writer.h"
 #include "tga_writer.h"
+#include "wav_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,18 @@ TEST(TdsWriter, ChunkWriterPatchesNestedLengths)
     EXPECT_EQ(b[16], 0x00);
     EXPECT_EQ(b[17], 0xB0);
     EXPECT_EQ(b[18], 8);
+}
+
+TEST(WavWriter, HeaderDescribesTheSamplesThatFollowIt)
+{
+    const WavSound sound{22050, 2, {0, -1, 32767, -32768, 258, 7}};
+    const std::vector<std::uint8_t> file = EncodeWav(sound);
+    const std::vector<std::uint8_t> header = {
+        'R',  'I', 'F', 'F', 48, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+        ' ',  16,  0,   0,   0,  1, 0,   2,   0,   0x22, 0x56, 0,   0,   0x88, 0x58,
+        0x01, 0,   4,   0,   16, 0, 'd', 'a', 't', 'a',  12,   0,   0,   0};
+    ASSERT_EQ(file.size(), header.size() + 12);
+    EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 44), header);
+    const std::vector<std::uint8_t> samples = {0, 0, 0xff, 0xff, 0xff, 0x7f, 0, 0x80, 2, 1, 7, 0};
+    EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 44, file.end()), samples);
 }

@@ -1,82 +1,55 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A fresh match for the rules tests, without a window: both sides placed on
-// their home rows, the board filled, nobody moving, red to move.
+// Small matches for the rules tests: a board that holds only the pieces a
+// case needs, the two keys out of the way where the case does not place them.
 #pragma once
 
-#include "common/settings.h"
-#include "game/game.h"
+#include "game/match.h"
 
-inline void NewMatch(int firstSide = RedSide)
+#include <initializer_list>
+
+struct PlacedPiece
 {
-    settings.networkGame = false;
-    settings.redIsLocal = true;
-    settings.greenIsLocal = true;
-    game.currentPlayer = firstSide;
-    game.winner = NoWinner;
-    game.boardTurning = false;
-    game.mode = Playing;
-    game.playedBy[RedSide] = Person;
-    game.playedBy[GreenSide] = Person;
-    game.FillBoard();
+    int side;
+    int index;
+    SquareIndex square;
+};
+
+// Only the listed pieces stand, in their starting faces; every other die is
+// taken; a key not listed stands in a far corner (red's on 0, green's on 71)
+// unless those squares are listed. `toMove` is the side to move.
+inline CMatch BoardWith(std::initializer_list<PlacedPiece> placed, int toMove = RedSide)
+{
+    CMatch match = CMatch::Starting(toMove);
     for (int side = RedSide; side <= GreenSide; ++side)
     {
-        players[side].PlacePieces(side);
-        players[side].ResetMoveState();
-        for (CPiece& piece : players[side].pieces)
+        for (int index = 0; index < PiecesPerSide; ++index)
         {
-            piece.captured = false;
+            CPieceState piece = match.Piece(side, index);
+            piece.captured = index != KeyIndex;
+            if (index == KeyIndex)
+            {
+                piece.square = side == RedSide ? 0 : BoardSquares - 1;
+            }
+            match.SetPiece(side, index, piece);
         }
     }
-}
-
-// The end of a roll, as the piece drawing makes it.
-inline void FinishRoll(CPiece& piece)
-{
-    piece.CommitRoll();
-    piece.rollDir = NoStep;
-}
-
-// An empty board with only the given pieces on it; their squares and
-// orientations stay as placed.
-inline void ClearBoardExcept(std::initializer_list<CPiece*> kept)
-{
-    for (PickName& square : game.board)
+    for (const PlacedPiece& p : placed)
     {
-        square = EmptySquare;
+        CPieceState piece = match.Piece(p.side, p.index);
+        piece.square = p.square;
+        piece.captured = false;
+        match.SetPiece(p.side, p.index, piece);
     }
-    for (CPiece* piece : kept)
-    {
-        game.board[piece->square] = piece->pickName;
-    }
+    return match;
 }
 
-// Moves a piece at rest to another square, on the board and in the piece.
-inline void PutPiece(CPiece& piece, SquareIndex square)
-{
-    if (game.board[piece.square] == piece.pickName)
-    {
-        game.board[piece.square] = EmptySquare;
-    }
-    piece.square = square;
-    game.board[square] = piece.pickName;
-}
-
-// Steps and lets every roll end at once; returns how many were accepted.
-inline int StepAll(std::initializer_list<StepDir> dirs)
+// Steps in red's view; the number accepted.
+inline int StepAll(CMatch& match, std::initializer_list<StepDir> dirs)
 {
     int accepted = 0;
     for (StepDir d : dirs)
     {
-        CPiece* const piece = players[game.currentPlayer].selected;
-        if (!game.Step(d))
-        {
-            break;
-        }
-        ++accepted;
-        if (piece != nullptr)
-        {
-            FinishRoll(*piece);
-        }
+        accepted += match.Step(d) == StepAllowed;
     }
     return accepted;
 }

@@ -33,7 +33,7 @@ class ShaderProgramGL : public GLTest
         settings.LoadExtensions();
         ASSERT_TRUE(settings.glExtensions);
         // The commands below start from fixed-function lighting, shadows off.
-        settings.shaderMode = 0;
+        settings.shaderMode = FixedFunctionMode;
         settings.shadows = false;
         shaderProgram = &holder;
         isProgram = reinterpret_cast<PFNGLISPROGRAMPROC>(SysGetProcAddress("glIsProgram"));
@@ -43,7 +43,7 @@ class ShaderProgramGL : public GLTest
     {
         holder.DeleteProgram();
         shaderProgram = nullptr;
-        settings.shaderMode = 0;
+        settings.shaderMode = FixedFunctionMode;
         settings.shadows = false;
         messageLog = nullptr;
         GLTest::TearDown();
@@ -101,7 +101,7 @@ TEST(ShaderMode, WithoutExtensionsNothingChanges)
     CShaderProgram holder;
     shaderProgram = &holder;
     settings.glExtensions = false;
-    EXPECT_FALSE(SelectShaderMode(1));
+    EXPECT_FALSE(SelectShaderMode(PhongMode));
     EXPECT_EQ(settings.shaderMode, 0);
     shaderProgram = nullptr;
 }
@@ -112,7 +112,7 @@ TEST_F(ShaderProgramGL, GameShadersCompileAndLinkCleanly)
     for (bool shadows : {true, false})
     {
         settings.shadows = shadows;
-        for (int mode : {1, 2})
+        for (ShaderMode mode : {PhongMode, NormalMapMode})
         {
             ASSERT_TRUE(SelectShaderMode(mode));
             EXPECT_EQ(settings.shaderMode, mode);
@@ -145,23 +145,23 @@ TEST_F(ShaderProgramGL, GameShadersCompileAndLinkCleanly)
 
 TEST_F(ShaderProgramGL, SwitchingModesKeepsTheProgramsAndFixedFunctionDeletesThem)
 {
-    ASSERT_TRUE(SelectShaderMode(1));
+    ASSERT_TRUE(SelectShaderMode(PhongMode));
     const GLhandleARB phong = holder.Program();
-    ASSERT_TRUE(SelectShaderMode(2));
+    ASSERT_TRUE(SelectShaderMode(NormalMapMode));
     const GLhandleARB normalMap = holder.Program();
     EXPECT_NE(normalMap, phong);
     // Back to Phong: the kept program, not a new link.
-    ASSERT_TRUE(SelectShaderMode(1));
+    ASSERT_TRUE(SelectShaderMode(PhongMode));
     EXPECT_EQ(holder.Program(), phong);
     EXPECT_TRUE(Live(phong));
     EXPECT_TRUE(Live(normalMap));
     // Mode 0 deletes every program; choosing a mode again makes a fresh one.
-    ASSERT_TRUE(SelectShaderMode(0));
+    ASSERT_TRUE(SelectShaderMode(FixedFunctionMode));
     EXPECT_EQ(settings.shaderMode, 0);
     EXPECT_EQ(holder.Program(), 0u);
     EXPECT_FALSE(Live(phong));
     EXPECT_FALSE(Live(normalMap));
-    ASSERT_TRUE(SelectShaderMode(1));
+    ASSERT_TRUE(SelectShaderMode(PhongMode));
     EXPECT_TRUE(Live(holder.Program()));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -169,7 +169,7 @@ TEST_F(ShaderProgramGL, SwitchingModesKeepsTheProgramsAndFixedFunctionDeletesThe
 TEST_F(ShaderProgramGL, VariantSwitchesFollowTheProgramInUse)
 {
     settings.shadows = true;
-    ASSERT_TRUE(SelectShaderMode(2));
+    ASSERT_TRUE(SelectShaderMode(NormalMapMode));
     holder.Use();
     const auto inUse = []
     {
@@ -204,7 +204,7 @@ TEST_F(ShaderProgramGL, ReleasingTheHolderDeletesEveryKeptVariant)
     for (bool shadows : {false, true})
     {
         settings.shadows = shadows;
-        for (int mode : {1, 2})
+        for (ShaderMode mode : {PhongMode, NormalMapMode})
         {
             ASSERT_TRUE(SelectShaderMode(mode));
             UseMeshVariant(false);
@@ -265,9 +265,15 @@ TEST_F(ShaderProgramGL, ShadowsCommandBringsPhongAlongAndGlStandardDropsTheProgr
     EXPECT_TRUE(settings.shadows);
     EXPECT_EQ(settings.shaderMode, 1);
     EXPECT_TRUE(Live(holder.Program()));
+    // The answer names the other setting it changed.
+    EXPECT_EQ(*log.begin(), "Shadows on, and the lighting per pixel (phong): shadows need it");
     ExecuteCommand("normalmap");
     EXPECT_EQ(settings.shaderMode, 2);
-    ExecuteCommand("shadows"); // already in a program mode: the mode stays
+    ExecuteCommand("shadows"); // switched off; the mode stays
+    EXPECT_FALSE(settings.shadows);
+    EXPECT_EQ(settings.shaderMode, 2);
+    ExecuteCommand("shadows on"); // already in a program mode: the mode stays
+    EXPECT_TRUE(settings.shadows);
     EXPECT_EQ(settings.shaderMode, 2);
     const GLhandleARB last = holder.Program();
     ExecuteCommand("glstandard");

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/frame_timer.h"
-#include "game/game.h"
+#include "common/match_state.h"
 #include "input/camera_input.h"
 #include "input/key_dispatch.h"
 #include "platform/keys.h"
@@ -87,7 +87,7 @@ TEST_F(CameraInput, SidewaysTurnIsAThousandthOfARadianPerPixelAndUnlimited)
 
 TEST_F(CameraInput, HeldWMovesTwentyUnitsInOneSecondAtAnyFrameRate)
 {
-    game.cursorFree = false;
+    screen.cursorFree = false;
     heldKeys = {Letter('W')};
     for (const int frames : {4, 60, 250})
     {
@@ -120,7 +120,7 @@ class MovementKeyTable : public CameraInput, public testing::WithParamInterface<
 TEST_P(MovementKeyTable, MovesCameraAndLightAsTheStateAllows)
 {
     const KeyCase& c = GetParam();
-    game.cursorFree = c.cursorFree;
+    screen.cursorFree = c.cursorFree;
     lightKeysOn = c.lightKeys;
     console = new CConsole(0, 0, 800, 300, 30, 230, 30, 30, 30, 30);
     console->state = c.consoleOpen ? Open : Closed;
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CameraInput, LightKeysMoveTheLightByTimeWhateverTheFrameRate)
 {
-    game.cursorFree = true;
+    screen.cursorFree = true;
     lightKeysOn = true;
     heldKeys.insert(Letter('G'));
     const float start = lightPosition[0];

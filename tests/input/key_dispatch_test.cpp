@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/key_dispatch.h"
 
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "input/screen_actions.h"
 #include "input/screens_fixture.h"
+#include "net/connection.h"
+#include "net/link_state.h"
 #include "platform/sys_events.h"
 #include "render/frame.h"
 
@@ -16,6 +17,7 @@
 namespace
 {
 constexpr PickName RedDie3 = RedPickBase + 3; // square 3, shows 6: Up to square 12 is free
+constexpr int RedDie3Index = 3;
 constexpr int Console = Key::Console;
 
 bool QuitPosted()
@@ -110,10 +112,14 @@ class KeyDispatch : public Screens
     void Prepare(const Row& row)
     {
         settings.networkGame = false;
-        game.StartGame();
-        players[RedSide].Select(RedDie3);
-        game.mode = row.mode;
-        game.cursorFree = true;
+        StartGame();
+        SelectPiece(RedDie3Index);
+        screen.mode = row.mode;
+        // The main menu shows its own entries (only when no match runs, in
+        // the program).
+        menu->inGame = row.mode != MainMenu;
+        menu->Select(0);
+        screen.cursorFree = true;
         console->state = row.consoleState;
         console->progress = 0.5f;
         console->inputLine = ":> ab_";
@@ -135,14 +141,14 @@ TEST_F(KeyDispatch, EachScreenTakesItsKeys)
     {
         Prepare(row);
         Press(row.vk, row.typed);
-        EXPECT_EQ(game.mode, row.wantMode) << row.what;
+        EXPECT_EQ(screen.mode, row.wantMode) << row.what;
         EXPECT_EQ(console->state, row.wantConsole) << row.what;
         EXPECT_EQ(chatBox->state, row.wantChat) << row.what;
-        EXPECT_EQ(players[RedSide].stepCount, row.wantSteps) << row.what;
+        EXPECT_EQ(matchSession.Match().Move().stepCount, row.wantSteps) << row.what;
         EXPECT_EQ(console->inputLine, row.wantConsoleLine) << row.what;
         EXPECT_EQ(chatBox->inputLine, row.wantChatLine) << row.what;
         EXPECT_EQ(menu->selected, row.wantEntry) << row.what;
-        EXPECT_EQ(menu->arrowY, 60 + 75 * row.wantEntry) << row.what;
+        EXPECT_EQ(menu->arrowY, CMenu::ArrowTop(menu->Entries(), row.wantEntry)) << row.what;
         EXPECT_EQ(QuitPosted(), row.wantQuit) << row.what;
     }
 }
@@ -151,16 +157,18 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
 {
     settings.networkGame = false;
     Press(Key::Enter);
-    EXPECT_EQ(game.mode, Playing);
+    EXPECT_EQ(screen.mode, Playing);
     EXPECT_TRUE(menu->inGame);
     EXPECT_TRUE(Logged("Starting game"));
 
     Press(Key::Escape);
+    Press(Key::Up); // to the last entry, "Suggest a Move"
+    ASSERT_EQ(menu->selected, SuggestEntry);
     Press(Key::Up);
-    ASSERT_EQ(menu->selected, 2);
+    ASSERT_EQ(menu->selected, QuitOrEndEntry);
     chatBox->ToggleInstant();
     Press(Key::Enter);
-    EXPECT_EQ(game.mode, MainMenu);
+    EXPECT_EQ(screen.mode, MainMenu);
     EXPECT_FALSE(menu->inGame);
     EXPECT_EQ(chatBox->state, Closed);
     EXPECT_TRUE(Logged("Closing game"));
@@ -168,15 +176,24 @@ TEST_F(KeyDispatch, MenuEntriesStartAndCloseTheGame)
     EXPECT_EQ(menu->selected, 0);
 }
 
+// The waiting screen takes the keys while the connection is set up: the
+// menu's Enter does nothing there, Esc stops it, and the entry starts again.
 TEST_F(KeyDispatch, NetworkStartEntryWaitsForTheConnectionEveryTime)
 {
     settings.networkGame = true;
     for (int attempt = 0; attempt < 2; ++attempt)
     {
-        game.netState = Connecting;
         Press(Key::Enter);
-        EXPECT_EQ(game.netState, Starting);
-        EXPECT_EQ(game.mode, MainMenu);
+        EXPECT_EQ(netLink.state, Starting);
+        EXPECT_TRUE(NetWaiting());
+        Press(Key::Enter);
+        Press(Key::Down);
+        EXPECT_EQ(netLink.state, Starting) << "the menu under the waiting screen takes nothing";
+        EXPECT_EQ(menu->selected, 0);
+        Press(Key::Escape);
+        EXPECT_EQ(netLink.state, Idle);
+        EXPECT_FALSE(NetWaiting());
+        EXPECT_EQ(screen.mode, MainMenu);
     }
     EXPECT_FALSE(Logged("Starting game"));
     settings.networkGame = false;
@@ -185,21 +202,21 @@ TEST_F(KeyDispatch, NetworkStartEntryWaitsForTheConnectionEveryTime)
 TEST_F(KeyDispatch, MouseLookAndLightKeys)
 {
     settings.networkGame = false;
-    game.StartGame();
-    ASSERT_TRUE(game.cursorFree);
+    StartGame();
+    ASSERT_TRUE(screen.cursorFree);
     Press(Key::F1);
-    EXPECT_FALSE(game.cursorFree);
+    EXPECT_FALSE(screen.cursorFree);
     Press(Key::F1);
-    EXPECT_TRUE(game.cursorFree);
+    EXPECT_TRUE(screen.cursorFree);
 
     // Esc frees a captured cursor; resuming does not capture it again.
     Press(Key::F1);
     Press(Key::Escape);
-    EXPECT_TRUE(game.cursorFree);
-    EXPECT_EQ(game.mode, InGameMenu);
+    EXPECT_TRUE(screen.cursorFree);
+    EXPECT_EQ(screen.mode, InGameMenu);
     Press(Key::Enter);
-    EXPECT_EQ(game.mode, Playing);
-    EXPECT_TRUE(game.cursorFree);
+    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_TRUE(screen.cursorFree);
 
     EXPECT_FALSE(lightKeysOn);
     Press(Key::F2);
@@ -211,33 +228,30 @@ TEST_F(KeyDispatch, MouseLookAndLightKeys)
 TEST_F(KeyDispatch, ArrowAndDeleteWaitForTheRollToEnd)
 {
     settings.networkGame = false;
-    game.StartGame();
-    CPlayer& red = players[RedSide];
-    red.Select(RedDie3);
-    CPiece& die = red.pieces[3];
+    StartGame();
+    SelectPiece(RedDie3Index);
+    const CMatch& match = matchSession.Match();
 
     Press(Key::Up);
-    ASSERT_EQ(red.stepCount, 1);
+    ASSERT_EQ(match.Move().stepCount, 1);
     Press(Key::Up); // still rolling
     Press(Key::Delete);
-    EXPECT_EQ(red.stepCount, 1);
-    EXPECT_EQ(game.board[12], RedDie3);
+    EXPECT_EQ(match.Move().stepCount, 1);
+    EXPECT_EQ(match.NameAt(12), RedDie3);
 
-    die.CommitRoll();
-    die.rollDir = NoStep;
+    ASSERT_TRUE(FinishRolls());
     Press(Key::Up); // a held key goes on once the roll has ended
-    EXPECT_EQ(red.stepCount, 2);
-    EXPECT_EQ(game.board[21], RedDie3);
-    die.CommitRoll();
-    die.rollDir = NoStep;
+    EXPECT_EQ(match.Move().stepCount, 2);
+    EXPECT_EQ(match.NameAt(21), RedDie3);
+    ASSERT_TRUE(FinishRolls());
 
     // With the chat box open, Delete reaches it and still takes the step back.
     chatBox->ToggleInstant();
     Press(Key::Delete);
-    EXPECT_EQ(red.stepCount, 1);
-    EXPECT_EQ(red.movesLeft, 5);
-    EXPECT_EQ(game.board[12], RedDie3);
-    EXPECT_EQ(game.board[21], EmptySquare);
+    EXPECT_EQ(match.Move().stepCount, 1);
+    EXPECT_EQ(match.Move().movesLeft, 5);
+    EXPECT_EQ(match.NameAt(12), RedDie3);
+    EXPECT_EQ(match.NameAt(21), EmptySquare);
     EXPECT_EQ(chatBox->inputLine, ":> _");
 }
 
@@ -264,12 +278,12 @@ class MenuMouse : public KeyDispatch
     void SetUp() override
     {
         KeyDispatch::SetUp();
-        openGameSettings = CountSettingsOpened;
+        screenHooks.openGameSettings = CountSettingsOpened;
         settingsOpened = 0;
     }
     void TearDown() override
     {
-        openGameSettings = nullptr;
+        screenHooks.openGameSettings = nullptr;
         KeyDispatch::TearDown();
     }
 
@@ -280,25 +294,25 @@ class MenuMouse : public KeyDispatch
         settings.networkGame = false;
         if (mode == InGameMenu)
         {
-            game.StartGame();
+            StartGame();
         }
         else if (hud != nullptr)
         {
-            game.CloseGame();
+            CloseGame();
         }
-        game.mode = mode;
+        screen.mode = mode;
         menu->Select(0);
         settingsOpened = 0;
         QuitPosted();
     }
 
-    Outcome Result() { return {game.mode, QuitPosted(), settingsOpened}; }
+    Outcome Result() { return {screen.mode, QuitPosted(), settingsOpened}; }
 
     // The middle of an entry's label in the 800 x 600 window.
     static void EntryPoint(int entry, int* x, int* y)
     {
         *x = 400;
-        *y = 150 + 60 + 75 * entry + 15;
+        *y = 150 + CMenu::ArrowTop(menu->Entries(), entry) + 15;
     }
 };
 } // namespace
@@ -308,7 +322,8 @@ TEST_F(MenuMouse, AClickOnEachEntryDoesWhatEnterDoes)
 {
     for (GameMode mode : {MainMenu, InGameMenu})
     {
-        for (int entry = 0; entry < CMenu::EntryCount; ++entry)
+        const int entries = mode == InGameMenu ? CMenu::InGameEntryCount : CMenu::MainEntryCount;
+        for (int entry = 0; entry < entries; ++entry)
         {
             SCOPED_TRACE(std::to_string(mode) + " entry " + std::to_string(entry));
             Show(mode);
@@ -351,7 +366,7 @@ TEST_F(MenuMouse, HoverSelectsTheEntryUnderThePointerAndClicksElsewhereDoNothing
     OnMouseMove(x, y);
     OnLeftClick(x, y);
     EXPECT_EQ(menu->selected, 2);
-    EXPECT_EQ(game.mode, MainMenu);
+    EXPECT_EQ(screen.mode, MainMenu);
 }
 
 // After a win the band's two choices answer to Enter and Esc and to clicks.
@@ -369,8 +384,8 @@ TEST_F(MenuMouse, TheWinnerBandsChoicesPlayAgainOrLeave)
     {
         SCOPED_TRACE(c.what);
         Show(InGameMenu);
-        game.mode = Playing;
-        game.winner = GreenSide;
+        screen.mode = Playing;
+        ReplaceMatch([](CMatch& match) { match.SetWinner(GreenSide); });
         hud->Layout();
         messageLog->RemoveAll();
         if (c.click)
@@ -382,10 +397,10 @@ TEST_F(MenuMouse, TheWinnerBandsChoicesPlayAgainOrLeave)
         {
             Press(c.playAgain ? Key::Enter : Key::Escape);
         }
-        EXPECT_EQ(game.winner, NoWinner);
+        EXPECT_EQ(matchSession.Match().Winner(), NoWinner);
         EXPECT_TRUE(Logged("Closing game"));
         EXPECT_EQ(Logged("Starting game"), c.playAgain);
-        EXPECT_EQ(game.mode, c.playAgain ? Playing : MainMenu);
+        EXPECT_EQ(screen.mode, c.playAgain ? Playing : MainMenu);
         EXPECT_EQ(menu->selected, 0);
     }
 }
@@ -396,8 +411,8 @@ TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
 {
     settings.networkGame = false;
     settings.firstPlayer = RedSide;
-    game.StartGame();
-    const Vec3 home = game.cameraEye[RedSide];
+    StartGame();
+    const Vec3 home = camera->eye; // behind red's home row
     const auto fly = [this]
     {
         camera->eye = {5.0f, 90.0f, 40.0f};
@@ -412,11 +427,13 @@ TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
     EXPECT_EQ(camera->target.z, 0.0f);
     EXPECT_EQ(lightPosition[0], 7.0f);
 
-    // A key's one step ends red's turn; the camera comes back for green.
+    // A key's one step ends red's turn; the frame's update step that takes
+    // it brings the camera back for green.
     fly();
-    players[RedSide].Select(RedKeyName);
+    SelectPiece(KeyIndex);
     Press(Key::Up);
-    ASSERT_EQ(game.currentPlayer, GreenSide);
+    ASSERT_EQ(matchSession.Match().SideToMove(), GreenSide);
+    matchAnimation.Update(0.0f, matchSession);
     EXPECT_EQ(camera->eye.x, home.x);
     EXPECT_EQ(camera->eye.z, home.z);
 }
@@ -426,7 +443,7 @@ TEST_F(KeyDispatch, HomeAndEachTurnReturnTheFlownCamera)
 TEST_F(KeyDispatch, ChatBoxRules)
 {
     settings.networkGame = false;
-    game.StartGame();
+    StartGame();
     Press(Key::Insert);
     EXPECT_EQ(chatBox->state, Closed);
     EXPECT_EQ(feedback.notice, ChatNeedsNetworkText);
@@ -444,9 +461,57 @@ TEST_F(KeyDispatch, ChatBoxRules)
     Press(Key::Insert); // an open box closes in any game
     EXPECT_EQ(chatBox->state, Closed);
 
-    game.chatLines.AddLine("[Ann] from the last match");
-    game.CloseGame();
-    game.StartGame();
-    EXPECT_EQ(game.chatLines.Count(), 0);
+    netStatus.chatLines.AddLine("[Ann] from the last match");
+    CloseGame();
+    StartGame();
+    EXPECT_EQ(netStatus.chatLines.Count(), 0);
     EXPECT_EQ(chatBox->inputLine, ":> _");
+}
+
+// M mutes and unmutes in the menus and in play, and says so in play; typed
+// into the console or the chat box it is only a letter.
+TEST_F(KeyDispatch, MMutesAndUnmutesTheSoundUnlessItIsTyped)
+{
+    struct Case
+    {
+        const char* what;
+        GameMode mode;
+        ConsoleState consoleState;
+        ConsoleState chatState;
+        bool mutes;
+    };
+    const Case cases[] = {
+        {"main menu", MainMenu, Closed, Closed, true},
+        {"in-game menu", InGameMenu, Closed, Closed, true},
+        {"play", Playing, Closed, Closed, true},
+        {"console open", Playing, Open, Closed, false},
+        {"chat box open", Playing, Closed, Open, false},
+    };
+    for (const Case& c : cases)
+    {
+        Row row{};
+        row.mode = c.mode;
+        row.consoleState = c.consoleState;
+        row.chatState = c.chatState;
+        Prepare(row);
+        settings.soundMuted = false;
+        feedback.Clear();
+        Press(MuteKey, 'm');
+        EXPECT_EQ(settings.soundMuted, c.mutes) << c.what;
+        EXPECT_EQ(feedback.notice, c.mutes ? SoundOffText : "") << c.what;
+        EXPECT_EQ(screen.mode, c.mode) << c.what;
+        if (c.mutes)
+        {
+            Press(MuteKey, 'm');
+            EXPECT_FALSE(settings.soundMuted) << c.what;
+            EXPECT_EQ(feedback.notice, SoundOnText) << c.what;
+        }
+        else
+        {
+            const CConsole* typedInto = c.consoleState == Open ? console : chatBox;
+            EXPECT_EQ(typedInto->inputLine, c.consoleState == Open ? ":> abm_" : ":> cdm_")
+                << c.what;
+        }
+        CloseGame();
+    }
 }

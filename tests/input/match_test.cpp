@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A whole match at one computer, played the way a player plays it: the menu
-// keys start it, a piece is chosen (picking's Select), the arrow keys and
-// Delete move it, and the end of each roll is committed as the piece drawing
-// does when the quarter turn is over.
+// keys start it, a piece is chosen (the Select command a click makes), the
+// arrow keys and Delete move it, and each roll runs to its end in the frame's
+// update step.
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "input/screens_fixture.h"
 
 #include <gtest/gtest.h>
@@ -46,31 +44,22 @@ const Turn Match[] = {
 class WholeMatch : public Screens
 {
   protected:
-    // Stands in for the piece drawing at the end of a roll.
-    static void EndRoll(CPiece* piece)
-    {
-        piece->CommitRoll();
-        piece->rollDir = NoStep;
-    }
-
     void Play(const Turn& turn)
     {
-        ASSERT_EQ(game.currentPlayer, turn.side);
-        CPlayer& player = players[turn.side];
-        player.Select(turn.piece);
-        CPiece* piece = player.FindPiece(turn.piece);
-        ASSERT_NE(piece, nullptr);
-        ASSERT_EQ(player.selected, piece);
+        const CMatch& match = matchSession.Match();
+        ASSERT_EQ(match.SideToMove(), turn.side);
+        const int index = IndexOfName(turn.piece);
+        ASSERT_EQ(SelectPiece(index), StepAllowed);
+        ASSERT_EQ(match.Move().selected, index);
         for (const int key : turn.keys)
         {
             Press(key);
-            ASSERT_NE(piece->rollDir, NoStep) << "key " << key << " refused";
-            EndRoll(piece);
+            ASSERT_TRUE(matchSession.Rolling()) << "key " << key << " refused";
+            ASSERT_TRUE(FinishRolls());
         }
-        EXPECT_EQ(piece->square, turn.endSquare);
-        EXPECT_EQ(game.board[turn.endSquare], turn.piece);
-        EXPECT_EQ(player.selected, nullptr);
-        EXPECT_FALSE(piece->selected);
+        EXPECT_EQ(match.Piece(turn.side, index).square, turn.endSquare);
+        EXPECT_EQ(match.NameAt(turn.endSquare), turn.piece);
+        EXPECT_EQ(match.Move().selected, -1);
     }
 };
 } // namespace
@@ -78,9 +67,10 @@ class WholeMatch : public Screens
 TEST_F(WholeMatch, RedKeyReachesGreensKeySquare)
 {
     settings.networkGame = false;
-    ASSERT_EQ(game.mode, MainMenu);
+    ASSERT_EQ(screen.mode, MainMenu);
     Press(Key::Enter);
-    ASSERT_EQ(game.mode, Playing);
+    ASSERT_EQ(screen.mode, Playing);
+    const CMatch& match = matchSession.Match();
 
     for (const Turn& turn : Match)
     {
@@ -89,32 +79,32 @@ TEST_F(WholeMatch, RedKeyReachesGreensKeySquare)
         {
             return;
         }
-        if (game.winner != NoWinner)
+        if (match.IsOver())
         {
             break;
         }
-        // Every passing turn turns the board at one computer; the frame ends it.
-        EXPECT_TRUE(game.boardTurning);
-        game.boardTurning = false;
+        // Every passing turn turns the board at one computer; the frames end it.
+        EXPECT_TRUE(matchAnimation.BoardTurning());
+        ASSERT_TRUE(SettleAnimation());
     }
-    EXPECT_EQ(game.winner, RedSide);
-    EXPECT_EQ(game.currentPlayer, RedSide);
-    EXPECT_FALSE(game.boardTurning);
-    EXPECT_EQ(players[RedSide].pieces[2].square, 20);
-    EXPECT_FALSE(players[GreenSide].pieces[KeyIndex].captured);
+    EXPECT_EQ(match.Winner(), RedSide);
+    EXPECT_EQ(match.SideToMove(), RedSide);
+    EXPECT_FALSE(matchAnimation.BoardTurning());
+    EXPECT_EQ(match.Piece(RedSide, 2).square, 20);
+    EXPECT_FALSE(match.Piece(GreenSide, KeyIndex).captured);
 
-    // After the win nothing moves; Esc leaves for the main menu, as the
-    // winner band says.
-    players[RedSide].Select(RedPickBase + 1);
-    const std::vector<PickName> before(std::begin(game.board), std::end(game.board));
+    // After the win nothing moves, nor can a piece be chosen; Esc leaves for
+    // the main menu, as the winner band says.
+    EXPECT_NE(SelectPiece(1), StepAllowed);
+    const CMatch before = match;
     for (const int key : {Key::Up, Key::Left, Key::Right, Key::Down, Key::Delete})
     {
         Press(key);
     }
-    EXPECT_EQ(std::vector<PickName>(std::begin(game.board), std::end(game.board)), before);
+    EXPECT_EQ(matchSession.Match(), before);
     Press(Key::Escape);
-    EXPECT_EQ(game.mode, MainMenu);
+    EXPECT_EQ(screen.mode, MainMenu);
     EXPECT_EQ(menu->selected, 0);
-    EXPECT_EQ(game.winner, NoWinner);
+    EXPECT_EQ(matchSession.Match().Winner(), NoWinner);
     EXPECT_TRUE(Logged("Closing game"));
 }

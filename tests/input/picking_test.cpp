@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Picking a piece with the mouse: a click on a piece of the side to move
+// selects it through the session, whatever the board's rest angle; nothing
+// else does, and picking changes neither the match nor the animation.
+#include "common/board_geometry.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "input/picking.h"
 #include "render/camera.h"
 #include "render/frame.h"
+#include "render/match_animation.h"
+#include "render/view_placement.h"
+#include "support/match_steps.h"
 #include "support/scene_fixture.h"
+#include "ui/feedback.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +21,16 @@ namespace
 class Picking : public SceneTest
 {
   protected:
-    void Click(const CPiece& piece)
+    static void Click(int side, int index)
     {
+        const Vec3 centre = SquareCentre(matchSession.Match().Piece(side, index).square);
         int x = 0;
         int y = 0;
-        Project(piece.x, piece.y, piece.z, &x, &y);
+        Project(centre.x, centre.y, centre.z, &x, &y);
         PickPiece(x, y);
     }
+
+    static int Selected() { return matchSession.Match().Move().selected; }
 };
 } // namespace
 
@@ -37,33 +47,48 @@ TEST_F(Picking, ClickOnEachPieceSelectsItForItsOwnSideOnly)
     for (const auto& turn : turns)
     {
         const int mover = turn.mover;
-        restAngle = turn.rest;
-        players[RedSide].ResetMoveState();
-        players[GreenSide].ResetMoveState();
-        game.currentPlayer = mover;
-        CPlayer& own = players[mover];
+        CBoardTurn board;
+        board.turnAngle = board.restAngle = turn.rest;
+        matchAnimation.PlaceBoard(board);
+        ShowMatch(CMatch::Starting(mover));
         for (int side = RedSide; side <= GreenSide; ++side)
         {
-            for (CPiece& piece : players[side].pieces)
+            for (int index = 0; index < PiecesPerSide; ++index)
             {
-                SCOPED_TRACE(testing::Message() << "mover " << mover << " rest " << restAngle
-                                                << " piece " << piece.pickName);
-                CPiece* before = own.selected;
-                Click(piece);
-                if (side == mover)
-                {
-                    EXPECT_EQ(own.selected, &piece);
-                    EXPECT_TRUE(piece.selected);
-                }
-                else
-                {
-                    EXPECT_EQ(own.selected, before);
-                    EXPECT_FALSE(piece.selected);
-                }
+                SCOPED_TRACE(testing::Message() << "mover " << mover << " rest " << turn.rest
+                                                << " piece " << PickNameOf(side, index));
+                const int before = Selected();
+                feedback.Clear();
+                Click(side, index);
+                EXPECT_EQ(Selected(), side == mover ? index : before);
+                // A piece of the other side says whose it is.
+                EXPECT_EQ(feedback.notice,
+                          side == mover ? "" : OtherSidesPieceText(settings.GetPlayerName(side)));
+                EXPECT_EQ(matchSession.Match().SideToMove(), mover);
             }
         }
     }
-    EXPECT_EQ(players[RedSide].movesLeft, 5); // the last click: index 8, top face 5
+    EXPECT_EQ(matchSession.Match().Move().movesLeft, 5); // the last click: index 8, top face 5
+}
+
+// A pick reads the match and the animation and changes neither but for the
+// selection it submits; a click that picks nothing changes nothing at all.
+TEST_F(Picking, APickChangesNothingButTheSelection)
+{
+    ASSERT_EQ(SelectPiece(KeyIndex), StepAllowed);
+    ASSERT_EQ(StepPiece(NextRow), StepAllowed); // red's key: its move ends, green's turn
+    matchAnimation.Update(0.1f, matchSession);  // the key still rolls
+    matchAnimation.PlaceBoard(CBoardTurn());    // the board at rest for the click
+    const CMatchAnimation animation = matchAnimation;
+    CMatch expected = matchSession.Match();
+    ASSERT_EQ(expected.SideToMove(), GreenSide);
+    ASSERT_TRUE(expected.Select(2));
+    Click(GreenSide, 2);
+    EXPECT_TRUE(matchSession.Match() == expected);
+    EXPECT_TRUE(matchAnimation == animation);
+    PickPiece(5, 5);
+    EXPECT_TRUE(matchSession.Match() == expected);
+    EXPECT_TRUE(matchAnimation == animation);
 }
 
 struct Refusal
@@ -79,24 +104,37 @@ class PickingRefused : public Picking, public testing::WithParamInterface<Refusa
 TEST_P(PickingRefused, ClickChangesNothing)
 {
     GetParam().arrange();
-    Click(players[game.currentPlayer].pieces[1]);
-    EXPECT_EQ(players[game.currentPlayer].selected, nullptr);
-    EXPECT_FALSE(players[game.currentPlayer].pieces[1].selected);
+    const CMatch before = matchSession.Match();
+    Click(before.SideToMove(), 1);
+    EXPECT_TRUE(matchSession.Match() == before);
+    EXPECT_NE(Selected(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PickingRefused,
                          testing::Values(Refusal{"after the first step",
-                                                 [] { players[RedSide].moving = true; }},
-                                         Refusal{"board turning", [] { game.boardTurning = true; }},
-                                         Refusal{"main menu", [] { game.mode = MainMenu; }},
-                                         Refusal{"in-game menu", [] { game.mode = InGameMenu; }},
+                                                 []
+                                                 {
+                                                     SelectPiece(3);
+                                                     StepAllRolled({NextRow});
+                                                 }},
+                                         Refusal{"board turning",
+                                                 []
+                                                 {
+                                                     CBoardTurn turning;
+                                                     turning.turning = true;
+                                                     matchAnimation.PlaceBoard(turning);
+                                                 }},
+                                         Refusal{"main menu", [] { screen.mode = MainMenu; }},
+                                         Refusal{"in-game menu", [] { screen.mode = InGameMenu; }},
                                          Refusal{"other side's network turn",
                                                  []
                                                  {
                                                      settings.networkGame = true;
                                                      settings.greenIsLocal = false;
-                                                     game.currentPlayer = GreenSide;
-                                                     game.SetCameraForSide(RedSide);
+                                                     matchSession.Begin(CMatch::Starting(GreenSide),
+                                                                        Person, Person, true,
+                                                                        false);
+                                                     PlaceViewForSide(RedSide);
                                                  }}),
                          [](const testing::TestParamInfo<Refusal>& info)
                          {
@@ -112,31 +150,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickingRefused,
 // (red is drawn before green).
 TEST_F(Picking, NearerOfTwoOverlappingPiecesWins)
 {
-    CPiece& red = players[RedSide].pieces[0];
-    CPiece& green = players[GreenSide].pieces[0];
-    red.x = 13.75f; // one row in front of green's home row, same column
+    CMatch match = matchSession.Match();
+    CPieceState red = match.Piece(RedSide, 0);
+    red.square = GreenHomeFirstSquare - BoardColumns; // one row in front of green's die 0
+    match.SetPiece(RedSide, 0, red);
+    const Vec3 green = SquareCentre(GreenHomeFirstSquare);
     const struct
     {
         float eyeX;
         int mover;
-        CPiece* expected;
+        int expected; // the mover's piece 0, or -1 when the other side's is nearer
     } cases[] = {
-        {60.0f, GreenSide, &green}, // from green's end: green in front
-        {-60.0f, RedSide, &red},    // from red's end: red in front
+        {60.0f, GreenSide, 0}, // from green's end: green in front
+        {-60.0f, RedSide, 0},  // from red's end: red in front
+        {60.0f, RedSide, -1},  // from green's end, red to move: green's die hides red's
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(testing::Message() << "eye " << c.eyeX << " mover " << c.mover);
+        match.SetSideToMove(c.mover);
+        ShowMatch(match);
         camera->Set({c.eyeX, green.y, green.z}, {0, green.y, green.z}, {0, 1, 0});
-        game.currentPlayer = c.mover;
-        Click(green);
-        EXPECT_EQ(players[c.mover].selected, c.expected);
+        Click(GreenSide, 0);
+        EXPECT_EQ(Selected(), c.expected);
     }
 }
 
 TEST_F(Picking, ClickBesideThePiecesHitsNothing)
 {
     PickPiece(5, 5);
-    EXPECT_EQ(players[RedSide].selected, nullptr);
+    EXPECT_EQ(Selected(), -1);
 }
 
 TEST(NearestHit, SmallestMinimumDepthWinsFirstOnATie)

@@ -4,8 +4,7 @@
 #include "input/press_queue.h"
 
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
+#include "input/key_dispatch.h"
 #include "input/screens_fixture.h"
 #include "ui/feedback.h"
 
@@ -16,7 +15,7 @@
 
 namespace
 {
-constexpr PickName RedDie3 = RedPickBase + 3; // square 3, shows 6
+constexpr int RedDie3 = 3; // square 3, shows 6
 
 class Presses : public Screens
 {
@@ -25,9 +24,9 @@ class Presses : public Screens
     {
         Screens::SetUp();
         settings.networkGame = false;
-        game.StartGame();
-        ASSERT_EQ(game.mode, Playing);
-        players[RedSide].Select(RedDie3);
+        StartGame();
+        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(SelectPiece(RedDie3), StepAllowed);
     }
 
     void TearDown() override
@@ -38,20 +37,16 @@ class Presses : public Screens
 
     const CSettings saved = settings;
 
-    // What the frame loop does for the moving die: its roll ends, then the
-    // oldest waiting press is played. Bounded by the steps a move can have.
+    static const CMoveState& RedMove() { return matchSession.Match().Move(); }
+
+    // What the frame loop does for the moving die: its roll ends in the
+    // update step, then the oldest waiting press is played in the next
+    // pass. Bounded by the steps a move can have.
     static void FinishRollsAndPlay()
     {
         for (int frame = 0; frame < 20; ++frame)
         {
-            for (CPiece& piece : players[game.currentPlayer].pieces)
-            {
-                if (piece.rollDir != NoStep)
-                {
-                    piece.CommitRoll();
-                    piece.rollDir = NoStep;
-                }
-            }
+            FinishRolls();
             PlayWaitingPresses();
         }
     }
@@ -60,34 +55,39 @@ class Presses : public Screens
 
 TEST_F(Presses, ABurstDuringRollsPlaysEveryPressInOrder)
 {
-    CPlayer& red = players[RedSide];
     for (int key : {Key::Up, Key::Up, Key::Up, Key::Left, Key::Left})
     {
         Press(key); // the first starts a roll; the others come during it
     }
-    EXPECT_EQ(red.stepCount, 1);
+    EXPECT_EQ(RedMove().stepCount, 1);
     EXPECT_EQ(WaitingPresses(), 4u);
     FinishRollsAndPlay();
-    EXPECT_EQ(red.stepCount, 5);
+    EXPECT_EQ(RedMove().stepCount, 5);
     EXPECT_EQ(WaitingPresses(), 0u);
-    EXPECT_EQ(red.pieces[3].square, 3 + 27 + 2); // three rows up, two columns on
+    // Three rows up, two columns on.
+    EXPECT_EQ(matchSession.Match().Piece(RedSide, RedDie3).square, 3 + 27 + 2);
     EXPECT_TRUE(feedback.notice.empty());
 }
 
 TEST_F(Presses, NoMorePressesWaitThanTheMoveHasStepsAndDeleteClearsThem)
 {
-    CPlayer& red = players[RedSide];
-    red.movesLeft = 3;
+    ReplaceMatch(
+        [](CMatch& match)
+        {
+            CMoveState move = match.Move();
+            move.movesLeft = 3;
+            match.SetMove(move);
+        });
     for (int i = 0; i < 6; ++i)
     {
         Press(Key::Up);
     }
-    EXPECT_EQ(red.stepCount, 1);
+    EXPECT_EQ(RedMove().stepCount, 1);
     EXPECT_EQ(WaitingPresses(), 2u); // the steps the move has left
     Press(Key::Delete);
     EXPECT_EQ(WaitingPresses(), 0u);
     FinishRollsAndPlay();
-    EXPECT_EQ(red.stepCount, 1);
+    EXPECT_EQ(RedMove().stepCount, 1);
 }
 
 TEST_F(Presses, AWaitingPressThatIsRefusedSaysWhyAndDropsTheRest)
@@ -96,13 +96,13 @@ TEST_F(Presses, AWaitingPressThatIsRefusedSaysWhyAndDropsTheRest)
     Press(Key::Down); // straight back: refused when its turn comes
     Press(Key::Up);
     FinishRollsAndPlay();
-    EXPECT_EQ(players[RedSide].stepCount, 1);
+    EXPECT_EQ(RedMove().stepCount, 1);
     EXPECT_EQ(WaitingPresses(), 0u);
     EXPECT_EQ(feedback.notice, StepRefusalText(RefusedReversal));
 }
 
 // Each refused step gives its reason, flashes the selector and changes
-// nothing on the board.
+// nothing in the match.
 TEST_F(Presses, EachRefusedStepGivesItsReason)
 {
     struct Case
@@ -125,48 +125,110 @@ TEST_F(Presses, EachRefusedStepGivesItsReason)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        game.StartGame();
-        players[RedSide].Select(RedDie3);
+        StartGame();
         // A green die two rows in front of red's die 3.
-        CPiece& green = players[GreenSide].pieces[0];
-        game.board[green.square] = EmptySquare;
-        green.square = 21;
-        game.board[21] = green.pickName;
+        ReplaceMatch(
+            [](CMatch& match)
+            {
+                CPieceState green = match.Piece(GreenSide, 0);
+                green.square = 21;
+                match.SetPiece(GreenSide, 0, green);
+            });
+        ASSERT_EQ(SelectPiece(RedDie3), StepAllowed);
         for (int key : c.before)
         {
             Press(key);
             FinishRollsAndPlay();
         }
         feedback.Clear();
-        PickName board[BoardSquares];
-        std::copy(game.board, game.board + BoardSquares, board);
-        const int steps = players[RedSide].stepCount;
+        const CMatch before = matchSession.Match();
 
         Press(c.key);
         EXPECT_EQ(feedback.notice, c.reason);
         EXPECT_GT(feedback.FlashStrength(), 0.0f);
-        EXPECT_EQ(players[RedSide].stepCount, steps);
-        EXPECT_TRUE(std::equal(board, board + BoardSquares, game.board));
+        EXPECT_EQ(matchSession.Match(), before);
     }
 }
 
 TEST_F(Presses, PressesWithoutASelectionAfterAWinOrOnTheOtherMachineSayWhy)
 {
-    players[RedSide].ResetMoveState();
+    ReplaceMatch([](CMatch& match) { match.SetMove(CMoveState{}); });
     Press(Key::Up);
     EXPECT_EQ(feedback.notice, "Click one of your dice first");
 
-    players[RedSide].Select(RedDie3);
-    game.winner = GreenSide;
+    ASSERT_EQ(SelectPiece(RedDie3), StepAllowed);
+    ReplaceMatch([](CMatch& match) { match.SetWinner(GreenSide); });
     Press(Key::Up);
     EXPECT_EQ(feedback.notice, "The match is over");
-    game.winner = NoWinner;
 
+    // Green played at the other machine, and to move.
     settings.greenIsLocal = false;
     settings.playerNames[GreenSide] = "Brunhilde";
-    game.currentPlayer = GreenSide;
+    matchSession.Begin(CMatch::Starting(GreenSide), Person, Person, true, false);
     feedback.Clear();
     Press(Key::Up);
     EXPECT_EQ(feedback.notice, "Wait for Brunhilde's move");
     EXPECT_EQ(feedback.FlashStrength(), 0.0f);
+}
+
+// The last step of a move passes the turn while its die still rolls: a
+// press for the side now to move, which has selected nothing, is told so.
+TEST_F(Presses, APressDuringTheRollThatEndedTheMoveAsksForASelection)
+{
+    ASSERT_EQ(SelectPiece(KeyIndex), StepAllowed);
+    Press(Key::Up); // the key's one step: green to move
+    ASSERT_EQ(matchSession.Match().SideToMove(), GreenSide);
+    ASSERT_TRUE(matchSession.Rolling());
+    Press(Key::Up);
+    EXPECT_EQ(feedback.notice, "Click one of your dice first");
+    EXPECT_EQ(WaitingPresses(), 0u);
+}
+
+// Every press that cannot move says why: Delete with nothing to take back,
+// Delete or an arrow during the other machine's turn, a key for the side
+// the computer plays (the computer is held back here, so that its side
+// stays to move).
+TEST_F(Presses, EveryPressThatCannotMoveSaysWhy)
+{
+    settings.playerNames[GreenSide] = "Brunhilde";
+    struct Case
+    {
+        const char* what;
+        bool greenHere;
+        SidePlayer green;
+        int key;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"nothing to take back", true, Person, Key::Delete, NothingToUndoText},
+        {"Delete, the other machine's turn", false, Person, Key::Delete,
+         "Wait for Brunhilde's move"},
+        {"an arrow, the other machine's turn", false, Person, Key::Left,
+         "Wait for Brunhilde's move"},
+        {"Delete, the computer's turn", true, ComputerEasy, Key::Delete,
+         "The computer plays Brunhilde: wait for its move"},
+        {"an arrow, the computer's turn", true, ComputerEasy, Key::Up,
+         "The computer plays Brunhilde: wait for its move"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int mover =
+            c.key == Key::Delete && c.greenHere && c.green == Person ? RedSide : GreenSide;
+        matchSession.Begin(CMatch::Starting(mover), Person, c.green, true, c.greenHere);
+        if (mover == RedSide)
+        {
+            ASSERT_EQ(SelectPiece(RedDie3), StepAllowed);
+        }
+        feedback.Clear();
+        const CMatch before = matchSession.Match();
+        Press(c.key);
+        EXPECT_EQ(feedback.notice, c.said);
+        EXPECT_EQ(matchSession.Match(), before);
+    }
+    // A click on the board during the other machine's turn says the same.
+    matchSession.Begin(CMatch::Starting(GreenSide), Person, Person, true, false);
+    feedback.Clear();
+    OnLeftClick(5, 5);
+    EXPECT_EQ(feedback.notice, "Wait for Brunhilde's move");
 }

@@ -7,12 +7,14 @@
 #pragma once
 
 #include "app/console_commands.h"
-#include "common/log.h"
+#include "app/match_start.h"
 #include "app/program_state.h"
-#include "game/game.h"
+#include "common/log.h"
+#include "common/match_state.h"
 #include "input/key_dispatch.h"
 #include "input/press_queue.h"
 #include "render/camera.h"
+#include "support/match_steps.h"
 #include "support/model_files.h"
 #include "ui/console.h"
 #include "ui/feedback.h"

@@ -36,9 +36,10 @@ TEST(ChatRate, ABurstThenOneLinePerIntervalAndOneFloodSignal)
         {1, false, true},  // the flood begins: signalled once
         {2, false, false}, // still the same flood
         {step - 1, false, false},
-        {step + 1, true, false}, // a line's worth of time has passed
-        {step + 2, false, true}, // a new flood after a kept line
+        {step + 1, true, false},  // a line's worth of time has passed
+        {step + 2, false, false}, // the same flood, though a line got through
         {2 * step + 1, true, false},
+        {2 * step + 2, false, false},
         // A long pause fills the burst again, but never beyond it.
         {100 * step, true, false},
     };
@@ -70,4 +71,20 @@ TEST(ChatRate, ResetGivesTheNextConnectionAFullBurst)
     {
         EXPECT_TRUE(rate.Allow(7)) << i;
     }
+}
+
+// A flood that lasts a minute, ten lines a second: the rate lets one line
+// in twice a second, and the log is told of the flood once.
+TEST(ChatRate, AMinuteLongFloodIsSignalledOnce)
+{
+    CChatRate rate;
+    int signals = 0;
+    int kept = 0;
+    for (uint32_t at = 0; at < 60000; at += 100)
+    {
+        kept += rate.Allow(at) ? 1 : 0;
+        signals += rate.FloodStarted() ? 1 : 0;
+    }
+    EXPECT_EQ(signals, 1);
+    EXPECT_LE(kept, static_cast<int>(ChatBurstLines + 60000 / ChatMillisecondsPerLine));
 }

@@ -7,6 +7,7 @@
 
 #include "net_instance.h"
 
+#include "app/match_start.h"
 #include "net/message_stream.h"
 #include "net/protocol.h"
 #include "net/session.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -50,6 +52,29 @@ inline std::vector<uint8_t> Spoken(std::vector<uint8_t> bytes)
     return bytes;
 }
 
+inline MessageBuffer ToBuffer(const std::vector<uint8_t>& bytes)
+{
+    MessageBuffer message = {};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), message.size()), message.begin());
+    return message;
+}
+
+constexpr uint32_t PeerInstance = 0x1234;
+
+// The name message of a peer that sends the session marker and plays `colour`.
+inline MessageBuffer MarkedName(const std::string& name, int colour,
+                                uint32_t instance = PeerInstance)
+{
+    MessageBuffer message = BuildTextMessage(PlayerNameMessage, name);
+    CHandshake handshake;
+    handshake.instance = instance;
+    handshake.version = SessionVersion;
+    handshake.colour = colour;
+    handshake.capabilities = OwnCapabilities;
+    StampHandshake(message, handshake);
+    return message;
+}
+
 class ConnectionFixture : public ::testing::Test
 {
   protected:
@@ -71,17 +96,17 @@ class ConnectionFixture : public ::testing::Test
     {
         SysCloseSocket(peer);
         SysCloseSocket(listener);
-        if (game.netState != Idle)
+        if (netLink.state != Idle)
         {
             CloseConnection();
         }
         // The next test starts from the main menu with an empty chat log.
-        if (game.mode != MainMenu)
+        if (screen.mode != MainMenu)
         {
-            game.CloseGame();
-            game.mode = MainMenu;
+            CloseGame();
+            screen.mode = MainMenu;
         }
-        game.chatLines.RemoveAll();
+        netStatus.chatLines.RemoveAll();
         DestroyPanels();
         delete camera;
         camera = nullptr;
@@ -111,7 +136,7 @@ class ConnectionFixture : public ::testing::Test
     void StartHosting()
     {
         SetNetworkSettings(true, RedSide, "Alice", port);
-        game.netState = Starting;
+        netLink.state = Starting;
         Frame();
         ASSERT_TRUE(LogHas(messageLog, "Waiting for client..."));
     }
@@ -134,11 +159,11 @@ class ConnectionFixture : public ::testing::Test
     void Join()
     {
         peer = ConnectToHost();
-        for (int i = 0; i < MaxFrames && game.netState != Connected; ++i)
+        for (int i = 0; i < MaxFrames && netLink.state != Connected; ++i)
         {
             Frame();
         }
-        ASSERT_EQ(game.netState, Connected);
+        ASSERT_EQ(netLink.state, Connected);
         joinedName = Receive();
         EXPECT_EQ(Spoken(joinedName), Bytes(BuildTextMessage(PlayerNameMessage, "Alice")));
     }
@@ -154,12 +179,12 @@ class ConnectionFixture : public ::testing::Test
     {
         HostAndJoin();
         Send(BuildTextMessage(PlayerNameMessage, "Bob"));
-        for (int i = 0; i < MaxFrames && game.mode != Playing; ++i)
+        for (int i = 0; i < MaxFrames && screen.mode != Playing; ++i)
         {
             Frame();
         }
-        ASSERT_EQ(game.mode, Playing);
-        ASSERT_EQ(game.currentPlayer, RedSide);
+        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(Match().SideToMove(), RedSide);
     }
 
     void SendBytes(const std::vector<uint8_t>& bytes)
@@ -179,6 +204,36 @@ class ConnectionFixture : public ::testing::Test
     static int LogCount(const std::string& text)
     {
         return static_cast<int>(std::count(messageLog->begin(), messageLog->end(), text));
+    }
+
+    // Lines of the message log that begin with `text`: a line written at
+    // most once a second says how many repeats it stands for after it.
+    static int LogCountStartingWith(const std::string& text)
+    {
+        return static_cast<int>(std::count_if(messageLog->begin(), messageLog->end(),
+                                              [&](const std::string& line)
+                                              { return line.rfind(text, 0) == 0; }));
+    }
+
+    // Whether this instance closes the peer's connection without sending a
+    // byte on it, running frames meanwhile.
+    bool ClosedWithoutAWord()
+    {
+        for (int i = 0; i < MaxFrames; ++i)
+        {
+            uint8_t byte = 0;
+            const SysIoStatus status = SysReceive(peer, &byte, 1).status;
+            if (status == SysIoStatus::Done)
+            {
+                return false;
+            }
+            if (status != SysIoStatus::WouldBlock)
+            {
+                return true;
+            }
+            Frame();
+        }
+        return false;
     }
 
     // The next whole message from this instance, running frames meanwhile.
@@ -210,14 +265,60 @@ class ConnectionFixture : public ::testing::Test
         for (int i = 0; i < MaxFrames && quiet < QuietFrames; ++i)
         {
             Frame();
-            quiet = game.moveQueue.empty() && AllAtRest() ? quiet + 1 : 0;
+            quiet = netLink.moveQueue.empty() && AllAtRest() ? quiet + 1 : 0;
         }
     }
 
+    // Once everything has settled, the person here steps the selected piece.
     void StepHere(StepDir dir)
     {
         Settle();
-        ASSERT_TRUE(game.Step(dir));
+        ASSERT_EQ(PersonSteps(dir), StepAllowed);
+    }
+
+    // The next message from this instance that is not a keep-alive.
+    MessageBuffer ReceiveSpoken()
+    {
+        for (int i = 0; i < MaxFrames; ++i)
+        {
+            const std::vector<uint8_t> bytes = Receive();
+            if (bytes.empty())
+            {
+                return {};
+            }
+            const MessageBuffer message = ToBuffer(bytes);
+            if (ReadWord(message, 0) != KeepAliveMessage)
+            {
+                return message;
+            }
+        }
+        return {};
+    }
+
+    // The listening peer accepts this instance's connection, running frames.
+    void AcceptPeer()
+    {
+        FramesWhile(
+            [&]
+            {
+                peer = SysAccept(listener);
+                return peer == SysNoSocket;
+            });
+    }
+
+    // This instance joins `address` as red ("Bob"); the peer listens and
+    // accepts, and reads the name message.
+    void JoinPeerAt(const char* address)
+    {
+        listener = SysListenAnyFamily(port);
+        ASSERT_NE(listener, SysNoSocket);
+        SetNetworkSettings(false, RedSide, "Bob", port, address);
+        netLink.state = Starting;
+        AcceptPeer();
+        ASSERT_NE(peer, SysNoSocket);
+        const MessageBuffer name = ReceiveSpoken();
+        EXPECT_EQ(ReadMessageText(name), "Bob");
+        EXPECT_TRUE(ReadHandshake(name).marked);
     }
 
     const ScratchModelFiles modelFiles;

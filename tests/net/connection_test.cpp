@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -37,49 +38,48 @@ TEST_F(Connection, NameExchangeStartsTheGameOnceAndShowsThePeersName)
     Send(BuildTextMessage(PlayerNameMessage, "Eve"));
     Frames(5);
     EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
-    EXPECT_EQ(game.mode, Playing);
+    EXPECT_EQ(screen.mode, Playing);
 }
 
 TEST_F(Connection, LocalStepsAndUndoGoOutAsExactMessages)
 {
     StartMatch();
-    players[RedSide].Select(RedKeyName);
-    ASSERT_TRUE(game.Step(NextRow));
+    ASSERT_EQ(PersonSelects(KeyIndex), StepAllowed);
+    ASSERT_EQ(PersonSteps(NextRow), StepAllowed);
     EXPECT_EQ(Spoken(Receive()), Bytes(BuildPieceStepMessage(RedKeyName, NextRow)));
-    EXPECT_EQ(game.currentPlayer, GreenSide); // a key has one step
+    EXPECT_EQ(Match().SideToMove(), GreenSide); // a key has one step
 
     // Green (the peer) moves its key; then red takes a die step back.
     Send(BuildPieceStepMessage(GreenKeyName, NextRow));
     Settle();
-    EXPECT_EQ(game.board[58], GreenKeyName);
-    EXPECT_EQ(game.currentPlayer, RedSide);
+    EXPECT_EQ(Match().NameAt(58), GreenKeyName);
+    EXPECT_EQ(Match().SideToMove(), RedSide);
 
-    CPiece& die = players[RedSide].pieces[0];
-    players[RedSide].Select(die.pickName);
-    ASSERT_GE(players[RedSide].movesLeft, 2);
+    const PickName die = PickNameOf(RedSide, 0);
+    ASSERT_EQ(PersonSelects(0), StepAllowed);
+    ASSERT_GE(Match().Move().movesLeft, 2);
     StepHere(NextRow);
-    EXPECT_EQ(Spoken(Receive()), Bytes(BuildPieceStepMessage(die.pickName, NextRow)));
+    EXPECT_EQ(Spoken(Receive()), Bytes(BuildPieceStepMessage(die, NextRow)));
     Settle();
-    game.UndoStep(false);
+    ASSERT_EQ(PersonUndoes(), StepAllowed);
     EXPECT_EQ(Spoken(Receive()), Bytes(BuildUndoMessage()));
     Settle();
-    EXPECT_EQ(game.board[0], die.pickName);
-    EXPECT_FALSE(players[RedSide].moving);
+    EXPECT_EQ(Match().NameAt(0), die);
+    EXPECT_FALSE(Match().Move().moving);
 }
 
 TEST_F(Connection, PeerStepsApplyMirroredAndOnlyOncePiecesRest)
 {
     StartMatch();
-    players[RedSide].Select(RedKeyName);
-    ASSERT_TRUE(game.Step(NextRow));
+    ASSERT_EQ(PersonSelects(KeyIndex), StepAllowed);
+    ASSERT_EQ(PersonSteps(NextRow), StepAllowed);
     Settle();
-    ASSERT_EQ(game.currentPlayer, GreenSide);
+    ASSERT_EQ(Match().SideToMove(), GreenSide);
 
     // The peer plays green but thinks of itself as red: its die 16 is our
     // green die 264 (seen from the other end), its Up our PrevRow. Three steps
     // in one segment are read one per frame and applied over three rolls.
-    CPiece& die = players[GreenSide].pieces[8];
-    const int steps = die.TopFace();
+    const int steps = Match().Piece(GreenSide, 8).faces.top;
     ASSERT_GE(steps, 3);
     std::vector<uint8_t> burst;
     for (int k = 0; k < 3; ++k)
@@ -88,17 +88,19 @@ TEST_F(Connection, PeerStepsApplyMirroredAndOnlyOncePiecesRest)
         burst.insert(burst.end(), one.begin(), one.end());
     }
     SendBytes(burst);
-    for (int i = 0; i < MaxFrames && game.moveQueue.empty(); ++i)
+    for (int i = 0; i < MaxFrames && netLink.moveQueue.empty(); ++i)
     {
         Frame(false);
     }
     Frames(4, false); // rolls held: the first step is made, the rest wait
-    EXPECT_EQ(die.rollDir, PrevRow);
-    EXPECT_EQ(players[GreenSide].stepCount, 1);
-    EXPECT_EQ(game.moveQueue.size(), 2u);
+    EXPECT_TRUE(matchSession.Rolling());
+    EXPECT_EQ(Match().Move().selected, 8);
+    EXPECT_EQ(Match().Move().LastDirection(), PrevRow);
+    EXPECT_EQ(Match().Move().stepCount, 1);
+    EXPECT_EQ(netLink.moveQueue.size(), 2u);
     Settle();
-    EXPECT_EQ(players[GreenSide].stepCount, 3);
-    EXPECT_EQ(game.board[71 - 27], 264);
+    EXPECT_EQ(Match().Move().stepCount, 3);
+    EXPECT_EQ(Match().NameAt(71 - 27), 264);
 
     // An undo sent right behind a step waits for that step's roll to end.
     SendBytes(
@@ -110,9 +112,9 @@ TEST_F(Connection, PeerStepsApplyMirroredAndOnlyOncePiecesRest)
             return both;
         }());
     Settle();
-    EXPECT_EQ(players[GreenSide].stepCount, 3);
-    EXPECT_EQ(game.board[71 - 27], 264);
-    EXPECT_EQ(game.board[71 - 36], EmptySquare);
+    EXPECT_EQ(Match().Move().stepCount, 3);
+    EXPECT_EQ(Match().NameAt(71 - 27), 264);
+    EXPECT_EQ(Match().NameAt(71 - 36), EmptySquare);
 }
 
 TEST_F(Connection, MessagesSplitIntoPiecesAreHandledWhenWhole)
@@ -123,13 +125,17 @@ TEST_F(Connection, MessagesSplitIntoPiecesAreHandledWhenWhole)
     {
         SendBytes({chat.begin() + from, chat.begin() + to});
         Frames(5);
-        EXPECT_EQ(game.chatLines.Count(), 0) << to << " bytes sent";
+        EXPECT_EQ(netStatus.chatLines.Count(), 0) << to << " bytes sent";
     }
     SendBytes({chat.begin() + 71, chat.end()});
     Frames(5);
-    ASSERT_EQ(game.chatLines.Count(), 1);
-    EXPECT_EQ(*game.chatLines.begin(), "[Bob] hello");
-    EXPECT_EQ(chatBox->state, Open);
+    ASSERT_EQ(netStatus.chatLines.Count(), 1);
+    EXPECT_EQ(*netStatus.chatLines.begin(), "[Bob] hello");
+    // The line shows in the closed chat panel, marked unread; only Insert
+    // opens the input line.
+    EXPECT_EQ(chatBox->state, Closed);
+    EXPECT_EQ(chatBox->unread, 1);
+    EXPECT_TRUE(chatBox->ShowsWhileClosed());
 }
 
 // The frame loop sleeps between passes only briefly while connected, and the
@@ -148,8 +154,8 @@ TEST_F(Connection, AWaitingMatchDrawsWhatTheNetworkBrings)
     EXPECT_EQ(NextFrame(0.0, 0.0), NoFrame);
 
     Send(BuildTextMessage(ChatTextMessage, "hello"));
-    FramesWhile([] { return game.chatLines.Count() == 0; });
-    ASSERT_EQ(game.chatLines.Count(), 1);
+    FramesWhile([] { return netStatus.chatLines.Count() == 0; });
+    ASSERT_EQ(netStatus.chatLines.Count(), 1);
     EXPECT_EQ(NextFrame(0.0, 0.0), ChangedFrame);
 }
 
@@ -157,7 +163,7 @@ TEST_F(Connection, ChatGoesOutAndUntrustedTextIsCutAndCleaned)
 {
     StartMatch();
     SendChatLine("hi");
-    EXPECT_EQ(*game.chatLines.begin(), "[Alice] hi");
+    EXPECT_EQ(*netStatus.chatLines.begin(), "[Alice] hi");
     EXPECT_EQ(Spoken(Receive()), Bytes(BuildTextMessage(ChatTextMessage, "hi")));
     SendChatLine("");
     EXPECT_EQ(OutgoingCount(), 0u);
@@ -174,11 +180,11 @@ TEST_F(Connection, ChatGoesOutAndUntrustedTextIsCutAndCleaned)
     both.insert(both.end(), tail.begin(), tail.end());
     SendBytes(both);
     Frames(10);
-    ASSERT_EQ(game.chatLines.Count(), 2);
-    const std::string line = *game.chatLines.begin();
+    ASSERT_EQ(netStatus.chatLines.Count(), 2);
+    const std::string line = *netStatus.chatLines.begin();
     EXPECT_EQ(line, "[Bob] " + std::string(3, 'x') + "?" + std::string(MaxTextLength - 4, 'x'));
-    EXPECT_TRUE(game.moveQueue.empty());
-    EXPECT_EQ(game.board[67], GreenKeyName);
+    EXPECT_TRUE(netLink.moveQueue.empty());
+    EXPECT_EQ(Match().NameAt(67), GreenKeyName);
 }
 
 TEST_F(Connection, StepsAndUndosOutOfTurnAreDropped)
@@ -189,27 +195,27 @@ TEST_F(Connection, StepsAndUndosOutOfTurnAreDropped)
     Send(BuildUndoMessage());
     Send(BuildPieceStepMessage(999, NextRow));
     Frames(10);
-    EXPECT_TRUE(game.moveQueue.empty());
-    EXPECT_EQ(game.board[67], GreenKeyName);
+    EXPECT_TRUE(netLink.moveQueue.empty());
+    EXPECT_EQ(Match().NameAt(67), GreenKeyName);
     EXPECT_TRUE(LogHas(messageLog, "Dropped a step received out of turn"));
     EXPECT_TRUE(LogHas(messageLog, "Dropped an undo received out of turn"));
     EXPECT_TRUE(LogHas(messageLog, "Dropped a step for an unknown piece"));
 
     // During green's move, the keys here neither step nor take back green.
-    players[RedSide].Select(RedKeyName);
-    ASSERT_TRUE(game.Step(NextRow));
+    ASSERT_EQ(PersonSelects(KeyIndex), StepAllowed);
+    ASSERT_EQ(PersonSteps(NextRow), StepAllowed);
     Settle();
     Send(BuildPieceStepMessage(16, NextRow)); // green die 264 steps
     Settle();
-    ASSERT_EQ(players[GreenSide].stepCount, 1);
-    const SquareIndex at = players[GreenSide].pieces[8].square;
+    ASSERT_EQ(Match().Move().stepCount, 1);
+    const SquareIndex at = Match().Piece(GreenSide, 8).square;
     for (const int key : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Delete})
     {
         OnKeyDown(key, {});
         Settle();
     }
-    EXPECT_EQ(players[GreenSide].stepCount, 1);
-    EXPECT_EQ(players[GreenSide].pieces[8].square, at);
+    EXPECT_EQ(Match().Move().stepCount, 1);
+    EXPECT_EQ(Match().Piece(GreenSide, 8).square, at);
     EXPECT_EQ(OutgoingCount(), 0u);
 
     // A step the rules refuse (straight back) is dropped, not retried for ever.
@@ -217,14 +223,14 @@ TEST_F(Connection, StepsAndUndosOutOfTurnAreDropped)
     Send(BuildPieceStepMessage(16, NextRow));
     Settle();
     EXPECT_TRUE(LogHas(messageLog, "Dropped a step that the rules refuse"));
-    EXPECT_EQ(players[GreenSide].stepCount, 2);
+    EXPECT_EQ(Match().Move().stepCount, 2);
 }
 
 TEST_F(Connection, PeerClosingFallsBackToALocalGame)
 {
     StartMatch();
-    players[RedSide].Select(RedKeyName);
-    ASSERT_TRUE(game.Step(NextRow));
+    ASSERT_EQ(PersonSelects(KeyIndex), StepAllowed);
+    ASSERT_EQ(PersonSteps(NextRow), StepAllowed);
     Settle();
     SysCloseSocket(peer);
     peer = SysNoSocket;
@@ -238,14 +244,15 @@ TEST_F(Connection, PeerClosingFallsBackToALocalGame)
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->eye.x, 52.0f); // behind green, the side to move
     EXPECT_EQ(lightPosition[0], -40.0f);
-    EXPECT_EQ(game.netState, Idle);
+    EXPECT_EQ(netLink.state, Idle);
     // A HUD line says what happened; the console is not forced open.
     EXPECT_EQ(console->state, Closed);
-    EXPECT_EQ(game.netNotice, "Connection lost: both sides are played here now");
+    EXPECT_EQ(netStatus.notice, "Connection lost: both sides are played here now");
 
     // The local player now moves green here, and nothing is sent.
-    players[GreenSide].Select(GreenKeyName);
-    EXPECT_TRUE(game.Step(NextRow));
+    ASSERT_EQ(PersonSelects(KeyIndex), StepAllowed);
+    EXPECT_EQ(PersonSteps(NextRow), StepAllowed);
+    SendMovesMadeHere();
     EXPECT_EQ(OutgoingCount(), 0u);
 }
 
@@ -259,8 +266,8 @@ TEST_F(Connection, NetworkGameChosenAgainAfterAFallbackStartsCleanly)
         Frame();
     }
     ASSERT_FALSE(settings.networkGame);
-    game.CloseGame();
-    game.mode = MainMenu;
+    CloseGame();
+    screen.mode = MainMenu;
     const int logged = messageLog->Count();
 
     // The settings dialog makes it a network game again; the dead connection
@@ -279,12 +286,12 @@ TEST_F(Connection, ClosingTheGameClosesTheConnectionAndEmptiesTheQueues)
 {
     StartMatch();
     SendChatLine("queued");
-    game.moveQueue.emplace_back(16, NextRow);
-    game.CloseGame();
+    netLink.moveQueue.push_back({16, NextRow});
+    CloseGame();
     EXPECT_TRUE(LogHas(messageLog, "Connection closed"));
-    EXPECT_EQ(game.netState, Idle);
+    EXPECT_EQ(netLink.state, Idle);
     EXPECT_EQ(OutgoingCount(), 0u);
-    EXPECT_TRUE(game.moveQueue.empty());
+    EXPECT_TRUE(netLink.moveQueue.empty());
 }
 
 TEST_F(Connection, NowhereToConnectToClosesOneFrameLater)
@@ -307,15 +314,15 @@ TEST_F(Connection, NowhereToConnectToClosesOneFrameLater)
     for (const Case& c : cases)
     {
         SetNetworkSettings(c.host, RedSide, "Alice", port, c.address);
-        game.netState = Starting;
+        netLink.state = Starting;
         Frame();
         // A host name is looked up off the frame; the frames go on meanwhile.
-        FramesWhile([] { return game.netState == Connecting; });
+        FramesWhile([] { return netLink.state == Connecting; });
         EXPECT_EQ(*messageLog->begin(), c.logged) << c.address;
-        EXPECT_EQ(game.netState, ResolveFailed);
+        EXPECT_EQ(netLink.state, ResolveFailed);
         Frame();
         EXPECT_EQ(*messageLog->begin(), "Connection closed");
-        EXPECT_EQ(game.netState, Idle);
+        EXPECT_EQ(netLink.state, Idle);
     }
 }
 
@@ -323,12 +330,12 @@ TEST_F(Connection, JoinerStartedBeforeTheHostConnectsOnceItListens)
 {
     // A name with letters in it is resolved; this one is the loopback host.
     SetNetworkSettings(false, GreenSide, "Bob", port, "localhost");
-    game.netState = Starting;
+    netLink.state = Starting;
     // The name is looked up off the frame, which goes on meanwhile.
     FramesWhile([] { return !LogHas(messageLog, "Waiting for host..."); });
     Frames(20);
     EXPECT_TRUE(LogHas(messageLog, "Waiting for host..."));
-    EXPECT_EQ(game.netState, Connecting);
+    EXPECT_EQ(netLink.state, Connecting);
 
     listener = SysTcpSocket();
     ASSERT_TRUE(SysListen(listener, port));
@@ -340,30 +347,38 @@ TEST_F(Connection, JoinerStartedBeforeTheHostConnectsOnceItListens)
         });
     ASSERT_NE(peer, SysNoSocket);
     EXPECT_EQ(Spoken(Receive()), Bytes(BuildTextMessage(PlayerNameMessage, "Bob")));
-    EXPECT_EQ(game.netState, Connected);
+    EXPECT_EQ(netLink.state, Connected);
 }
 
 TEST_F(Connection, StartingAgainFromTheMenuClosesTheFirstAttemptAndListensAgain)
 {
     menu = new CMenu(800, 600);
     SetNetworkSettings(true, RedSide, "Alice", port);
-    game.mode = MainMenu;
+    screen.mode = MainMenu;
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         OnKeyDown(Key::Enter, {});
-        EXPECT_EQ(game.netState, Starting);
+        EXPECT_EQ(netLink.state, Starting);
         Frame();
         EXPECT_EQ(*messageLog->begin(), "Waiting for client...") << "attempt " << attempt;
-        EXPECT_EQ(game.netState, Connecting);
-        ASSERT_EQ(console->state, Open); // the log shows; the player closes it again
-        console->ToggleInstant();
+        EXPECT_EQ(netLink.state, Connecting);
+        // The waiting screen shows, not the console.
+        EXPECT_EQ(console->state, Closed);
+        ASSERT_FALSE(netStatus.waitLines.empty());
+        EXPECT_EQ(netStatus.waitLines[0],
+                  "Hosting on port " + std::to_string(port) + " - waiting for a player");
+        // Esc on the waiting screen stops hosting; the menu shows again.
+        OnKeyDown(Key::Escape, {});
+        EXPECT_EQ(netLink.state, Idle);
+        EXPECT_TRUE(netStatus.waitLines.empty());
+        EXPECT_TRUE(LogHas(messageLog, "Stopped hosting"));
     }
     EXPECT_TRUE(LogHas(messageLog, "Connection closed"));
 
-    // Quitting from the menu closes the open attempt.
+    // Quitting from the menu closes nothing more.
     menu->selected = 2;
     OnKeyDown(Key::Enter, {});
-    EXPECT_EQ(game.netState, Idle);
+    EXPECT_EQ(netLink.state, Idle);
     delete menu;
     menu = nullptr;
 }
@@ -371,8 +386,8 @@ TEST_F(Connection, StartingAgainFromTheMenuClosesTheFirstAttemptAndListensAgain)
 TEST_F(Connection, HostileStreamLeavesTheBoardConsistent)
 {
     StartMatch();
-    players[RedSide].Select(RedKeyName);
-    ASSERT_TRUE(game.Step(NextRow));
+    ASSERT_EQ(PersonSelects(KeyIndex), StepAllowed);
+    ASSERT_EQ(PersonSteps(NextRow), StepAllowed);
     Settle();
 
     // Seeded, so a failure repeats: messages of every type with words that
@@ -407,11 +422,11 @@ TEST_F(Connection, HostileStreamLeavesTheBoardConsistent)
         Frames(3);
         // Whenever red is to move here, its key takes a step, so that the
         // turn goes back to the peer's side and more of the stream applies.
-        if (game.currentPlayer == RedSide && AllAtRest())
+        if (Match().SideToMove() == RedSide && AllAtRest())
         {
-            turnsPassed += game.winner == NoWinner ? 1 : 0;
-            players[RedSide].Select(RedKeyName);
-            for (StepDir d = NextRow; d <= PrevColumn && !game.Step(d); ++d)
+            turnsPassed += Match().IsOver() ? 0 : 1;
+            PersonSelects(KeyIndex);
+            for (StepDir d = NextRow; d <= PrevColumn && PersonSteps(d) != StepAllowed; ++d)
             {
             }
         }
@@ -419,26 +434,28 @@ TEST_F(Connection, HostileStreamLeavesTheBoardConsistent)
     Settle();
 
     int onBoard = 0;
-    for (const PickName name : game.board)
+    for (SquareIndex s = 0; s < BoardSquares; ++s)
     {
-        onBoard += name != EmptySquare ? 1 : 0;
+        onBoard += Match().NameAt(s) != EmptySquare ? 1 : 0;
     }
     int standing = 0;
-    for (const CPlayer& player : players)
+    for (int side = RedSide; side <= GreenSide; ++side)
     {
-        for (const CPiece& piece : player.pieces)
+        for (int index = 0; index < PiecesPerSide; ++index)
         {
+            const CPieceState& piece = Match().Piece(side, index);
             if (!piece.captured)
             {
                 ++standing;
-                EXPECT_EQ(game.board[piece.square], piece.pickName);
+                EXPECT_EQ(Match().NameAt(piece.square), PickNameOf(side, index));
             }
         }
     }
     EXPECT_EQ(onBoard, standing);
+    EXPECT_EQ(Match().Soundness(), "");
     EXPECT_GT(turnsPassed, 2);
     EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
-    for (const std::string& line : game.chatLines)
+    for (const std::string& line : netStatus.chatLines)
     {
         for (const char c : line)
         {
@@ -461,38 +478,73 @@ TEST_F(Connection, ConnectionsThatCloseBeforeTheirNameLeaveTheHostWaiting)
     };
     const std::string dropped =
         "The connection from 127.0.0.1 closed before its player name arrived";
-    int probe = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (const std::vector<uint8_t>& sent : probes)
     {
-        ++probe;
+        // Each probe is taken (the host's name comes) before it goes away.
         peer = ConnectToHost();
         if (!sent.empty())
         {
             SendBytes(sent);
         }
+        EXPECT_EQ(ReadMessageText(ToBuffer(Receive())), "Alice") << sent.size() << " bytes sent";
         SysCloseSocket(peer);
         peer = SysNoSocket;
-        for (int i = 0; i < MaxFrames && LogCount(dropped) < probe; ++i)
+        for (int i = 0; i < MaxFrames && !LogHas(messageLog, dropped); ++i)
         {
             Frame();
         }
-        EXPECT_EQ(LogCount(dropped), probe) << sent.size() << " bytes sent";
-        EXPECT_EQ(*messageLog->begin(), "Waiting for client...");
+        EXPECT_TRUE(LogHas(messageLog, "Waiting for client..."));
         EXPECT_FALSE(LogHas(messageLog, "connection closed... falling back to local game"));
-        EXPECT_EQ(game.netState, Connecting);
         EXPECT_TRUE(settings.networkGame);
-        EXPECT_EQ(game.mode, MainMenu);
+        EXPECT_EQ(screen.mode, MainMenu);
     }
+    // The line is written at most once a second, however many probes come.
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_GE(LogCount(dropped), 1);
+    EXPECT_LE(LogCountStartingWith(dropped), seconds + 1);
 
     // The player who comes next gets the whole name exchange.
     Join();
     Send(BuildTextMessage(PlayerNameMessage, "Bob"));
-    for (int i = 0; i < MaxFrames && game.mode != Playing; ++i)
+    for (int i = 0; i < MaxFrames && screen.mode != Playing; ++i)
     {
         Frame();
     }
-    EXPECT_EQ(game.mode, Playing);
+    EXPECT_EQ(screen.mode, Playing);
     EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
+}
+
+// A stream of connect-and-close probes (a port scanner, a load balancer's
+// health check) before the player: the listen backlog holds them, each is
+// let go, and the player who comes after them gets the whole name exchange.
+// The log says so at most once a second.
+TEST_F(Connection, TwoHundredProbesInARowThenThePlayerGetsIn)
+{
+    StartHosting();
+    const auto start = std::chrono::steady_clock::now();
+    for (int probe = 0; probe < 200; ++probe)
+    {
+        peer = ConnectToHost();
+        SysCloseSocket(peer);
+        peer = SysNoSocket;
+    }
+    Join();
+    Send(BuildTextMessage(PlayerNameMessage, "Bob"));
+    for (int i = 0; i < MaxFrames && screen.mode != Playing; ++i)
+    {
+        Frame();
+    }
+    EXPECT_EQ(screen.mode, Playing);
+    EXPECT_EQ(settings.GetPlayerName(GreenSide), "Bob");
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_LE(LogCountStartingWith("The connection from 127.0.0.1 closed before"), seconds + 1);
+    EXPECT_LE(LogCountStartingWith("connection established"), seconds + 1);
+    EXPECT_FALSE(LogHas(messageLog, "connection closed... falling back to local game"));
 }
 
 TEST_F(Connection, ASecondConnectionDuringAGameIsClosedAtOnce)
@@ -513,21 +565,21 @@ TEST_F(Connection, ASecondConnectionDuringAGameIsClosedAtOnce)
     // The first player's connection goes on as before.
     EXPECT_TRUE(settings.networkGame);
     Send(BuildTextMessage(ChatTextMessage, "still here"));
-    for (int i = 0; i < MaxFrames && game.chatLines.Count() == 0; ++i)
+    for (int i = 0; i < MaxFrames && netStatus.chatLines.Count() == 0; ++i)
     {
         Frame();
     }
-    ASSERT_EQ(game.chatLines.Count(), 1);
-    EXPECT_EQ(*game.chatLines.begin(), "[Bob] still here");
+    ASSERT_EQ(netStatus.chatLines.Count(), 1);
+    EXPECT_EQ(*netStatus.chatLines.begin(), "[Bob] still here");
 }
 
 TEST_F(Connection, AFloodIsReadWithinAFewFramesAndOnlyChatIsDropped)
 {
     StartMatch();
-    players[RedSide].Select(RedKeyName);
-    ASSERT_TRUE(game.Step(NextRow));
+    ASSERT_EQ(PersonSelects(KeyIndex), StepAllowed);
+    ASSERT_EQ(PersonSteps(NextRow), StepAllowed);
     Settle();
-    ASSERT_EQ(game.currentPlayer, GreenSide);
+    ASSERT_EQ(Match().SideToMove(), GreenSide);
 
     // Far more chat than anyone types, with the peer's three steps of one
     // die spread through it.
@@ -552,13 +604,13 @@ TEST_F(Connection, AFloodIsReadWithinAFewFramesAndOnlyChatIsDropped)
     {
         Frame(false);
     }
-    EXPECT_EQ(players[GreenSide].stepCount + static_cast<int>(game.moveQueue.size()), 3);
+    EXPECT_EQ(Match().Move().stepCount + static_cast<int>(netLink.moveQueue.size()), 3);
     Settle();
-    EXPECT_EQ(players[GreenSide].stepCount, 3);
-    EXPECT_EQ(game.board[71 - 27], 264);
+    EXPECT_EQ(Match().Move().stepCount, 3);
+    EXPECT_EQ(Match().NameAt(71 - 27), 264);
 
     // Unlimited, the chat log would be full (it keeps MaxLogLines lines).
-    EXPECT_GE(game.chatLines.Count(), static_cast<int>(ChatBurstLines));
-    EXPECT_LT(game.chatLines.Count(), MaxLogLines);
+    EXPECT_GE(netStatus.chatLines.Count(), static_cast<int>(ChatBurstLines));
+    EXPECT_LT(netStatus.chatLines.Count(), MaxLogLines);
     EXPECT_EQ(LogCount("Dropped chat arriving faster than a person can type"), 1);
 }

@@ -14,7 +14,9 @@
 // boards disagree until the heal. The driver reports how many disagreements
 // its log showed.
 // The first line it prints, "playing", says that the match is under way on
-// its side (connected, the game started), for a test that waits for it.
+// its side (connected, the game started), for a test that waits for it;
+// every log line is printed too as it is written ("log TEXT"). A joiner
+// whose connection is closed before a game starts stops at once.
 // The colour is the one chosen in the settings; a handshake may change it,
 // and the driver then plays the side it was given.
 // The script: each side's first move takes a die forward, with one step
@@ -22,18 +24,20 @@
 // there"); from then on each side's key walks up the middle column until red
 // takes green's key. The winner says "gg", the loser answers "gg", and both
 // stop once their messages are out. A game starts from empty model files in
-// a scratch folder, which needs no GL context.
+// a scratch folder, which needs no GL context. The driver has no window and
+// no animation: each roll ends after a few frames of its own (net_instance.h).
 #include "app/layers.h"
+#include "app/match_start.h"
 #include "net_instance.h"
 
-#include "game/die_orientation.h"
+#include "game/match.h"
 #include "net/session.h"
 #include "support/model_files.h"
 
 #include <chrono>
 #include <cstdio>
-#include <set>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,7 +67,7 @@ enum class Action
 struct Entry
 {
     Action action;
-    int value; // the pick name, the direction in the mover's own view
+    int value; // the piece's index, the direction in the mover's own view
     std::string text;
 };
 
@@ -82,34 +86,6 @@ int turnsPlayed = 0;
 std::vector<Entry> plan;
 size_t planAt = 0;
 
-StepDir Opposite(StepDir d)
-{
-    return d == NextRow      ? PrevRow
-           : d == PrevRow    ? NextRow
-           : d == NextColumn ? PrevColumn
-                             : NextColumn;
-}
-
-// The square one step from `s` in `d` (red's view), or -1 off the board.
-SquareIndex Next(SquareIndex s, StepDir d)
-{
-    const int row = s / BoardColumns;
-    const int column = s % BoardColumns;
-    switch (d)
-    {
-    case NextRow:
-        return row + 1 < BoardRows ? s + BoardColumns : -1;
-    case PrevRow:
-        return row > 0 ? s - BoardColumns : -1;
-    case NextColumn:
-        return column + 1 < BoardColumns ? s + 1 : -1;
-    case PrevColumn:
-        return column > 0 ? s - 1 : -1;
-    default:
-        return -1;
-    }
-}
-
 // A path of exactly `steps` steps in red's view over empty squares outside
 // the keys' column, straight forward if it can be, else with one turn.
 std::vector<StepDir> FindDiePath(SquareIndex from, int steps, StepDir forward)
@@ -124,8 +100,8 @@ std::vector<StepDir> FindDiePath(SquareIndex from, int steps, StepDir forward)
             for (int k = 0; k < steps; ++k)
             {
                 const StepDir d = k < turnAt ? forward : second;
-                s = Next(s, d);
-                if (s < 0 || game.board[s] != EmptySquare || s % BoardColumns == KeyColumn)
+                s = StepTarget(s, d);
+                if (s < 0 || Match().NameAt(s) != EmptySquare || s % BoardColumns == KeyColumn)
                 {
                     break;
                 }
@@ -142,23 +118,26 @@ std::vector<StepDir> FindDiePath(SquareIndex from, int steps, StepDir forward)
 
 StepDir OwnView(StepDir redView)
 {
-    return localSide == GreenSide ? Opposite(redView) : redView;
+    return ToRedView(localSide, redView); // the same turn both ways
 }
 
 void PlanDieMove()
 {
-    CPlayer& me = players[localSide];
     const StepDir forward = localSide == RedSide ? NextRow : PrevRow;
     for (const int index : DiceOrder)
     {
-        CPiece& die = me.pieces[index];
-        const std::vector<StepDir> path = FindDiePath(die.square, die.TopFace(), forward);
+        const CPieceState& die = Match().Piece(localSide, index);
+        if (die.captured)
+        {
+            continue;
+        }
+        const std::vector<StepDir> path = FindDiePath(die.square, die.faces.top, forward);
         if (path.empty())
         {
             continue;
         }
         plan.push_back({Action::Chat, 0, isHost ? "hello" : "hi there"});
-        plan.push_back({Action::Select, die.pickName, ""});
+        plan.push_back({Action::Select, index, ""});
         if (path.size() > 1)
         {
             plan.push_back({Action::Step, OwnView(path[0]), ""});
@@ -174,20 +153,21 @@ void PlanDieMove()
     failed = true;
 }
 
-// The other side's die 2, still on its home row, one square forward here only.
+// The other side's die 2, still on its home row, one square forward here
+// only: the match is replaced without a word to the other instance.
 void SpoilOwnBoard()
 {
     const int other = 1 - localSide;
-    CPiece& die = players[other].pieces[2];
-    const SquareIndex to = die.square + (other == RedSide ? BoardColumns : -BoardColumns);
-    if (to < 0 || to >= BoardSquares || game.board[to] != EmptySquare)
+    CMatch spoilt = Match();
+    CPieceState die = spoilt.Piece(other, 2);
+    const SquareIndex to = StepTarget(die.square, other == RedSide ? NextRow : PrevRow);
+    if (to < 0 || spoilt.NameAt(to) != EmptySquare)
     {
         return;
     }
-    game.board[die.square] = EmptySquare;
-    game.board[to] = die.pickName;
     die.square = to;
-    die.x += other == RedSide ? SquareSize : -SquareSize;
+    spoilt.SetPiece(other, 2, die);
+    matchSession.Replace(spoilt);
 }
 
 void NoteDisagreements()
@@ -216,7 +196,7 @@ void PlanTurn()
     }
     else
     {
-        plan.push_back({Action::Select, players[localSide].pieces[KeyIndex].pickName, ""});
+        plan.push_back({Action::Select, KeyIndex, ""});
         plan.push_back({Action::Step, NextRow, ""}); // Up: away from the player
     }
     ++turnsPlayed;
@@ -230,10 +210,10 @@ void Perform(const Entry& entry)
         SendChatLine(entry.text);
         break;
     case Action::Select:
-        players[localSide].Select(entry.value);
+        PersonSelects(entry.value);
         break;
     case Action::Step:
-        if (game.Step(entry.value))
+        if (PersonSteps(entry.value) == StepAllowed)
         {
             refusals = 0;
             break;
@@ -244,7 +224,7 @@ void Perform(const Entry& entry)
         failed = ++refusals > MaxRefusals;
         break;
     case Action::Undo:
-        game.UndoStep(false);
+        PersonUndoes();
         break;
     }
 }
@@ -254,8 +234,8 @@ void Perform(const Entry& entry)
 void PlayLocalTurn()
 {
     localSide = settings.redIsLocal ? RedSide : GreenSide;
-    if (game.mode != Playing || game.winner != NoWinner || game.currentPlayer != localSide ||
-        !AllAtRest() || !game.moveQueue.empty() || !NetInStep())
+    if (screen.mode != Playing || Match().IsOver() || Match().SideToMove() != localSide ||
+        !AllAtRest() || !netLink.moveQueue.empty() || !NetInStep())
     {
         return;
     }
@@ -275,42 +255,57 @@ void PlayLocalTurn()
 
 std::string ChatLine(int side, const char* text)
 {
-    return "[" + settings.GetPlayerName(side) + "] " + text;
+    // Appended in turn: "[" + name makes GCC 12 warn of an overlapping copy
+    // that cannot happen (-Wrestrict).
+    std::string line = "[";
+    line += settings.GetPlayerName(side);
+    line += "] ";
+    line += text;
+    return line;
 }
 
 // The winner says "gg" at once, the loser once it has heard it; each stops
 // when both lines are in and nothing is left to send.
 bool MatchOver()
 {
-    if (game.winner == NoWinner || !AllAtRest() || !game.moveQueue.empty())
+    if (!Match().IsOver() || !AllAtRest() || !netLink.moveQueue.empty())
     {
         return false;
     }
+    const CLog& chat = netStatus.chatLines;
     const std::string mine = ChatLine(localSide, "gg");
     const std::string theirs = ChatLine(1 - localSide, "gg");
-    const bool won = game.winner == localSide;
-    if (!LogHas(&game.chatLines, mine) && (won || LogHas(&game.chatLines, theirs)))
+    const bool won = Match().Winner() == localSide;
+    if (!LogHas(&chat, mine) && (won || LogHas(&chat, theirs)))
     {
         SendChatLine("gg");
     }
-    return LogHas(&game.chatLines, mine) && LogHas(&game.chatLines, theirs) && OutgoingCount() == 0;
+    return LogHas(&chat, mine) && LogHas(&chat, theirs) && OutgoingCount() == 0;
 }
 
 void PrintState()
 {
-    std::printf("winner %d\nfirst %d\ndisagreements %zu\nnames %s|%s\nboard", game.winner,
+    std::printf("winner %d\nfirst %d\ndisagreements %zu\nnames %s|%s\nboard", Match().Winner(),
                 settings.firstPlayer, disagreements.size(), settings.GetPlayerName(0).c_str(),
                 settings.GetPlayerName(1).c_str());
-    for (const PickName name : game.board)
+    for (SquareIndex s = 0; s < BoardSquares; ++s)
     {
-        std::printf(" %d", name);
+        std::printf(" %d", Match().NameAt(s));
     }
     std::printf("\n");
-    std::vector<std::string> oldestFirst(game.chatLines.begin(), game.chatLines.end());
+    std::vector<std::string> oldestFirst(netStatus.chatLines.begin(), netStatus.chatLines.end());
     for (auto line = oldestFirst.rbegin(); line != oldestFirst.rend(); ++line)
     {
         std::printf("chat %s\n", line->c_str());
     }
+}
+
+// Every log line also goes to standard output as it is written ("log
+// TEXT"), for a test that counts them over the whole run.
+void MirrorLogLine(const std::string& text)
+{
+    std::printf("log %s\n", text.c_str());
+    std::fflush(stdout);
 }
 
 void PrintLog()
@@ -341,8 +336,9 @@ int main(int argc, char** argv)
     ConnectLayers();
     const ScratchModelFiles modelFiles;
     CreatePanels();
+    messageLog->mirror = MirrorLogLine;
     SetNetworkSettings(isHost, localSide, argv[4], static_cast<uint16_t>(std::atoi(argv[2])));
-    game.netState = Starting; // what the main menu's start entry does
+    netLink.state = Starting; // what the main menu's start entry does
 
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + (slow ? SlowDeadline : Deadline);
@@ -351,7 +347,7 @@ int main(int argc, char** argv)
     while (!over)
     {
         Frame();
-        if (!playing && game.mode == Playing)
+        if (!playing && screen.mode == Playing)
         {
             playing = true;
             std::printf("playing\n");
@@ -360,7 +356,11 @@ int main(int argc, char** argv)
         NoteDisagreements();
         PlayLocalTurn();
         over = MatchOver();
-        if (failed || !settings.networkGame || std::chrono::steady_clock::now() > deadline)
+        // A connection closed before any game (a host that refused this
+        // joiner) leaves nothing to play.
+        const bool closed = netLink.state == Idle && !playing;
+        if (failed || closed || !settings.networkGame ||
+            std::chrono::steady_clock::now() > deadline)
         {
             break;
         }
@@ -376,7 +376,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "match did not end\n");
     }
     CloseConnection();
-    game.CloseGame();
+    CloseGame();
     DestroyPanels();
     return over ? 0 : 1;
 }

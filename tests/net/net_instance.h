@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One instance of the program without a window, for the network tests: the
 // message log and the two panels exist as the start-up makes them, and one
-// frame is the network service followed by the end of every roll that has
-// run for RollFrames frames (what the piece drawing does over time).
+// frame is the network service followed by the end of a roll that has run
+// for RollFrames frames (what the animation does over time). A person here
+// moves by submitting commands to the match session, as the keys do.
 #pragma once
 
 #include "app/console_commands.h"
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "net/connection.h"
 #include "ui/console.h"
 
 #include <chrono>
-#include <map>
 #include <string>
 #include <thread>
 
@@ -22,10 +22,11 @@ namespace net_instance
 {
 constexpr int RollFrames = 3;
 
-inline std::map<CPiece*, int>& RollAges()
+// Frames the roll under way has run.
+inline int& RollAge()
 {
-    static std::map<CPiece*, int> ages;
-    return ages;
+    static int age = 0;
+    return age;
 }
 
 inline void CreatePanels()
@@ -35,7 +36,7 @@ inline void CreatePanels()
     chatBox = new CConsole(440, 10, 500, 150, 30, 230, 30, 255, 255, 255);
     console->lines = messageLog;
     console->onEnter = ExecuteCommand;
-    chatBox->lines = &game.chatLines;
+    chatBox->lines = &netStatus.chatLines;
     chatBox->onEnter = SendChatLine;
     console->ResetInput();
     chatBox->ResetInput();
@@ -66,25 +67,18 @@ inline void SetNetworkSettings(bool host, int localSide, const std::string& name
     settings.ipAddress = address;
 }
 
-// Ends each roll once it has run for RollFrames frames.
+// Ends the roll under way once it has run for RollFrames frames.
 inline void AdvanceRolls()
 {
-    for (CPlayer& player : players)
+    if (!matchSession.Rolling())
     {
-        for (CPiece& piece : player.pieces)
-        {
-            if (piece.rollDir == NoStep)
-            {
-                RollAges().erase(&piece);
-                continue;
-            }
-            if (++RollAges()[&piece] >= RollFrames)
-            {
-                piece.CommitRoll();
-                piece.rollDir = NoStep;
-                RollAges().erase(&piece);
-            }
-        }
+        RollAge() = 0;
+        return;
+    }
+    if (++RollAge() >= RollFrames)
+    {
+        matchSession.RollFinished();
+        RollAge() = 0;
     }
 }
 
@@ -105,17 +99,36 @@ inline void Frame(bool rolls = true)
 
 inline bool AllAtRest()
 {
-    for (const CPlayer& player : players)
-    {
-        for (const CPiece& piece : player.pieces)
-        {
-            if (piece.rollDir != NoStep)
-            {
-                return false;
-            }
-        }
-    }
-    return true;
+    return !matchSession.Rolling();
+}
+
+inline const CMatch& Match()
+{
+    return matchSession.Match();
+}
+
+// What a person here does to the side to move: selects its piece `index`,
+// steps the selected piece in `dir` (the mover's own view, as the arrow keys
+// give it), takes the latest step back. Each says why it was refused, or
+// StepAllowed.
+inline StepRefusal PersonSelects(int index)
+{
+    const int side = Match().SideToMove();
+    return matchSession.Submit({CommandKind::Select, CommandOrigin::Person, side, index, NoStep});
+}
+
+inline StepRefusal PersonSteps(StepDir dir)
+{
+    const int side = Match().SideToMove();
+    return matchSession.Submit({CommandKind::Step, CommandOrigin::Person, side,
+                                Match().Move().selected, ToRedView(side, dir)});
+}
+
+inline StepRefusal PersonUndoes()
+{
+    const int side = Match().SideToMove();
+    return matchSession.Submit(
+        {CommandKind::Undo, CommandOrigin::Person, side, Match().Move().selected, NoStep});
 }
 
 inline bool LogHas(const CLog* log, const std::string& line)

@@ -1,27 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The whole position two instances compare and exchange: what it captures
-// of a match in the middle of a roll, how it travels in one message, what a
-// receiver refuses, and what taking one over does to the board.
-#include "game/match_fixture.h"
+// The match as two instances compare and exchange it: its checksum (the same
+// an older build computes), how it travels in one message, what a receiver
+// refuses, and, over real loopback sockets, what taking the host's over does
+// and which unsound positions from a marked host never reach the board.
+#include "connection_fixture.h"
+
+#include "game/match.h"
+#include "game/match_session.h"
 #include "net/position.h"
+#include "net/session.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
-class Position : public ::testing::Test
-{
-  protected:
-    void SetUp() override { NewMatch(); }
-    void TearDown() override { NewMatch(); }
-};
+using namespace connection_fixture;
 
-// The red die that SomePosition moves: the first showing at least four.
-int MovedIndex()
+// The red die that SomeMatch moves: the first showing at least four.
+int MovedIndex(const CMatch& match)
 {
     for (int index = 0; index < PiecesPerSide; ++index)
     {
-        if (index != KeyIndex && players[RedSide].pieces[index].TopFace() >= 4)
+        if (index != KeyIndex && match.Piece(RedSide, index).faces.top >= 4)
         {
             return index;
         }
@@ -29,73 +31,137 @@ int MovedIndex()
     return 0;
 }
 
-// A position with something in every field: a red die two squares up and
-// one across, green's die 8 captured, red in the middle of the move.
-CPosition SomePosition()
+void Take(CMatch& match, int side, int index)
 {
-    players[RedSide].Select(RedPickBase + MovedIndex());
-    EXPECT_EQ(StepAll({NextRow, NextRow, NextColumn}), 3);
-    players[GreenSide].pieces[8].captured = true;
-    game.board[71] = EmptySquare;
-    return CapturePosition();
+    CPieceState piece = match.Piece(side, index);
+    piece.captured = true;
+    match.SetPiece(side, index, piece);
 }
+
+void PlaceAt(CMatch& match, int side, int index, SquareIndex square)
+{
+    CPieceState piece = match.Piece(side, index);
+    piece.square = square;
+    match.SetPiece(side, index, piece);
+}
+
+// A match with something in every field: a red die two squares up and one
+// across, green's die 8 taken, red in the middle of the move.
+CMatch SomeMatch()
+{
+    CMatch match = CMatch::Starting(RedSide);
+    EXPECT_TRUE(match.Select(MovedIndex(match)));
+    for (const StepDir d : {NextRow, NextRow, NextColumn})
+    {
+        EXPECT_EQ(match.Step(d), StepAllowed);
+    }
+    Take(match, GreenSide, 8);
+    EXPECT_EQ(match.Soundness(), "");
+    return match;
+}
+
+class Position : public ::testing::Test
+{
+};
+
+// This instance joins a marked host that plays green and moves first.
+class PositionFromTheHost : public ConnectionFixture
+{
+  protected:
+    void JoinTheHost()
+    {
+        JoinPeerAt("127.0.0.1");
+        Send(MarkedName("Alice", GreenSide));
+        FramesWhile([] { return screen.mode != Playing; });
+        ASSERT_EQ(screen.mode, Playing);
+        ASSERT_EQ(Match().SideToMove(), GreenSide);
+        ASSERT_TRUE(NetInStep());
+    }
+};
 } // namespace
 
-TEST_F(Position, ARollUnderWayIsCapturedAsItWillEnd)
+TEST_F(Position, AStepIsInTheMatchAtOnceAndTheRollChangesNoChecksum)
 {
-    CPiece& die = players[RedSide].pieces[2];
-    players[RedSide].Select(die.pickName);
-    ASSERT_TRUE(game.Step(NextRow)); // the roll has begun, nothing committed yet
-    const CPosition during = CapturePosition();
-    FinishRoll(die);
-    const CPosition after = CapturePosition();
-    EXPECT_EQ(during.pieces[RedSide][2].square, 11);
-    EXPECT_EQ(during.pieces[RedSide][2].top, die.TopFace());
-    EXPECT_EQ(during.pieces[RedSide][2].posZ, die.PosZFace());
-    EXPECT_EQ(PositionChecksum(during), PositionChecksum(after));
+    CMatchSession session;
+    session.Begin(CMatch::Starting(RedSide), Person, Person, true, false);
+    const CDieOrientation before = session.Match().Piece(RedSide, 2).faces;
+    ASSERT_EQ(session.Submit({CommandKind::Select, CommandOrigin::Person, RedSide, 2, NoStep}),
+              StepAllowed);
+    ASSERT_EQ(session.Submit({CommandKind::Step, CommandOrigin::Person, RedSide, 2, NextRow}),
+              StepAllowed);
+    ASSERT_TRUE(session.Rolling()); // the roll has begun on screen
+    const uint32_t during = PositionChecksum(session.Match());
+    EXPECT_EQ(session.Match().Piece(RedSide, 2).square, 11);
+    EXPECT_EQ(session.Match().Piece(RedSide, 2).faces, before.Rolled(NextRow));
+    session.RollFinished();
+    EXPECT_EQ(PositionChecksum(session.Match()), during);
+}
+
+// The other instance may be an older build: the checksum of a match is the
+// one it computes, word for word.
+TEST_F(Position, TheChecksumIsTheOneEveryBuildComputes)
+{
+    EXPECT_EQ(PositionChecksum(CMatch::Starting(RedSide)), 0x1ea844b1u);
+    EXPECT_EQ(PositionChecksum(CMatch::Starting(GreenSide)), 0xb29a5c80u);
+    EXPECT_EQ(PositionChecksum(SomeMatch()), 0xb863be83u);
 }
 
 TEST_F(Position, TheChecksumSeesEveryFieldItCovers)
 {
-    const CPosition base = SomePosition();
+    const CMatch base = SomeMatch();
     const auto differs = [&](auto change)
     {
-        CPosition other = base;
+        CMatch other = base;
         change(other);
         return PositionChecksum(other) != PositionChecksum(base);
     };
-    EXPECT_TRUE(differs([](CPosition& p) { p.pieces[GreenSide][3].square = 40; }));
-    EXPECT_TRUE(differs([](CPosition& p) { p.pieces[RedSide][1].captured = true; }));
-    EXPECT_TRUE(differs([](CPosition& p) { p.pieces[RedSide][0].top = 7 - p.pieces[RedSide][0].top; }));
-    EXPECT_TRUE(differs([](CPosition& p) { p.currentPlayer = GreenSide; }));
-    EXPECT_TRUE(differs([](CPosition& p) { p.movesLeft += 1; }));
-    EXPECT_TRUE(differs([](CPosition& p) { p.winner = RedSide; }));
+    EXPECT_TRUE(differs([](CMatch& m) { PlaceAt(m, GreenSide, 3, 40); }));
+    EXPECT_TRUE(differs([](CMatch& m) { Take(m, RedSide, 1); }));
+    EXPECT_TRUE(differs(
+        [](CMatch& m)
+        {
+            CPieceState piece = m.Piece(RedSide, 0);
+            piece.faces.top = static_cast<int8_t>(7 - piece.faces.top);
+            m.SetPiece(RedSide, 0, piece);
+        }));
+    EXPECT_TRUE(differs([](CMatch& m) { m.SetSideToMove(GreenSide); }));
+    EXPECT_TRUE(differs(
+        [](CMatch& m)
+        {
+            CMoveState move = m.Move();
+            move.movesLeft += 1;
+            m.SetMove(move);
+        }));
+    EXPECT_TRUE(differs([](CMatch& m) { m.SetWinner(RedSide); }));
 }
 
 TEST_F(Position, TravelsWholeInOneMessage)
 {
-    const CPosition sent = SomePosition();
+    const CMatch sent = SomeMatch();
     const MessageBuffer message = BuildPositionMessage(sent, ReportedPosition, 17, 5);
     CPositionMessage read;
-    ASSERT_TRUE(ReadPositionMessage(message, &read));
+    std::string fault;
+    ASSERT_TRUE(ReadPositionMessage(message, &read, &fault)) << fault;
     EXPECT_EQ(read.kind, ReportedPosition);
     EXPECT_EQ(read.sent, 17u);
     EXPECT_EQ(read.received, 5u);
-    EXPECT_TRUE(SamePosition(read.position, sent));
-    EXPECT_EQ(read.position.selectedIndex, sent.selectedIndex);
-    EXPECT_EQ(read.position.stepCount, 3);
-    EXPECT_EQ(read.position.segmentCount, 2);
-    EXPECT_TRUE(read.position.moving);
+    EXPECT_TRUE(SamePosition(read.match, sent));
+    // Faces, the move under way and its history: the whole match.
+    EXPECT_EQ(read.match, sent);
+    EXPECT_EQ(read.match.Move().selected, sent.Move().selected);
+    EXPECT_EQ(read.match.Move().stepCount, 3);
+    EXPECT_EQ(read.match.Move().segmentCount, 2);
+    EXPECT_TRUE(read.match.Move().moving);
     for (int k = 0; k < MaxMoveSteps; ++k)
     {
-        EXPECT_EQ(read.position.history[k], sent.history[k]) << k;
+        EXPECT_EQ(read.match.Move().history[k], sent.Move().history[k]) << k;
     }
-    EXPECT_TRUE(read.position.pieces[GreenSide][8].captured);
+    EXPECT_TRUE(read.match.Piece(GreenSide, 8).captured);
 }
 
 TEST_F(Position, AnUnsoundMessageIsRefused)
 {
-    const CPosition sound = SomePosition();
+    const CMatch sound = SomeMatch();
     const MessageBuffer message = BuildPositionMessage(sound, AuthoritativePosition, 1, 1);
     CPositionMessage read;
     ASSERT_TRUE(ReadPositionMessage(message, &read));
@@ -111,76 +177,214 @@ TEST_F(Position, AnUnsoundMessageIsRefused)
         {"no marker", SessionMarkerWord, 0},
         {"a kind of its own", 1, 7},
         {"a checksum of another position", 15, ReadWord(message, 15) ^ 1},
+        {"a winner that is no side", 11, ReadWord(message, 11) | 6u},
     };
     for (const WordCase& c : words)
     {
         MessageBuffer broken = message;
         WriteWord(broken, c.word, c.value);
-        EXPECT_FALSE(ReadPositionMessage(broken, &read)) << c.what;
+        std::string fault;
+        EXPECT_FALSE(ReadPositionMessage(broken, &read, &fault)) << c.what;
+        EXPECT_NE(fault, "") << c.what;
     }
 
-    // Positions that cannot be, sent with their own checksum.
-    struct PositionCase
+    // Matches that cannot be, sent with their own checksum.
+    struct MatchCase
     {
         const char* what;
-        void (*spoil)(CPosition&);
+        void (*spoil)(CMatch&);
     };
-    const PositionCase positions[] = {
+    const MatchCase matches[] = {
         {"two pieces on one square",
-         [](CPosition& p) { p.pieces[GreenSide][0].square = p.pieces[RedSide][KeyIndex].square; }},
+         [](CMatch& m) { PlaceAt(m, GreenSide, 0, m.Piece(RedSide, KeyIndex).square); }},
         {"a die with 1 on top and toward +z",
-         [](CPosition& p) { p.pieces[RedSide][1].top = p.pieces[RedSide][1].posZ = 1; }},
+         [](CMatch& m)
+         {
+             CPieceState piece = m.Piece(RedSide, 1);
+             piece.faces.top = piece.faces.posZ = 1;
+             m.SetPiece(RedSide, 1, piece);
+         }},
         {"opposite faces on top and toward +z",
-         [](CPosition& p) { p.pieces[RedSide][1].posZ = 7 - p.pieces[RedSide][1].top; }},
-        {"a selected piece beyond the nine", [](CPosition& p) { p.selectedIndex = 12; }},
+         [](CMatch& m)
+         {
+             CPieceState piece = m.Piece(RedSide, 1);
+             piece.faces.posZ = static_cast<int8_t>(7 - piece.faces.top);
+             m.SetPiece(RedSide, 1, piece);
+         }},
+        {"a selected piece beyond the nine",
+         [](CMatch& m)
+         {
+             CMoveState move = m.Move();
+             move.selected = 12;
+             m.SetMove(move);
+         }},
         {"a step in the history beyond the steps made",
-         [](CPosition& p) { p.history[p.stepCount] = NextRow; }},
-        {"a made step that goes nowhere", [](CPosition& p) { p.history[0] = NoStep; }},
+         [](CMatch& m)
+         {
+             CMoveState move = m.Move();
+             move.history[move.stepCount] = NextRow;
+             m.SetMove(move);
+         }},
+        {"a made step that goes nowhere",
+         [](CMatch& m)
+         {
+             CMoveState move = m.Move();
+             move.history[0] = NoStep;
+             m.SetMove(move);
+         }},
     };
-    for (const PositionCase& c : positions)
+    for (const MatchCase& c : matches)
     {
-        CPosition spoilt = sound;
+        CMatch spoilt = sound;
         c.spoil(spoilt);
-        EXPECT_FALSE(
-            ReadPositionMessage(BuildPositionMessage(spoilt, AuthoritativePosition, 1, 1), &read))
+        std::string fault;
+        EXPECT_FALSE(ReadPositionMessage(BuildPositionMessage(spoilt, AuthoritativePosition, 1, 1),
+                                         &read, &fault))
             << c.what;
+        EXPECT_EQ(fault, spoilt.Soundness()) << c.what;
     }
 }
 
-TEST_F(Position, TakingOneOverPutsEveryPieceWhereItSays)
+TEST_F(PositionFromTheHost, TakingItOverWaitsForTheRollAndPutsEveryPieceWhereItSays)
 {
-    const CPosition wanted = SomePosition();
-    NewMatch();
-    players[GreenSide].Select(GreenPickBase + 2);
-    game.currentPlayer = GreenSide;
-    ASSERT_TRUE(game.Step(NextRow)); // a roll under way here, to be replaced
-    ApplyPosition(wanted);
-    EXPECT_TRUE(SamePosition(CapturePosition(), wanted));
-    int onBoard = 0;
-    for (const PickName name : game.board)
+    JoinTheHost();
+    // The host's die 2 steps forward: a roll under way here, held.
+    Send(BuildPieceStepMessage(GreenPickBase + 2, NextRow));
+    for (int i = 0; i < MaxFrames && !matchSession.Rolling(); ++i)
     {
-        onBoard += name != EmptySquare ? 1 : 0;
+        Frame(false);
+    }
+    ASSERT_TRUE(matchSession.Rolling());
+
+    const CMatch wanted = SomeMatch();
+    const std::string took = "Took the host's position: " + DescribePosition(wanted);
+    Send(BuildPositionMessage(wanted, AuthoritativePosition, 1, 0, 1));
+    for (int i = 0; i < MaxFrames && NetInStep(); ++i)
+    {
+        Frame(false);
+    }
+    ASSERT_FALSE(NetInStep()); // it has come, and waits while the roll runs
+    Frames(5, false);
+    EXPECT_FALSE(LogHas(messageLog, took));
+    EXPECT_FALSE(Match() == wanted);
+    EXPECT_TRUE(matchSession.Rolling());
+
+    Settle();
+    EXPECT_TRUE(LogHas(messageLog, took));
+    EXPECT_EQ(Match(), wanted);
+    EXPECT_FALSE(matchSession.Rolling());
+    EXPECT_TRUE(NetInStep());
+    int onBoard = 0;
+    for (SquareIndex s = 0; s < BoardSquares; ++s)
+    {
+        onBoard += Match().NameAt(s) != EmptySquare ? 1 : 0;
     }
     EXPECT_EQ(onBoard, 17);
-    for (const CPlayer& player : players)
-    {
-        for (const CPiece& piece : player.pieces)
-        {
-            EXPECT_EQ(piece.rollDir, NoStep);
-            if (!piece.captured)
-            {
-                EXPECT_EQ(game.board[piece.square], piece.pickName);
-                EXPECT_FLOAT_EQ(piece.x, -19.25f + 5.5f * static_cast<float>(piece.square / 9));
-                EXPECT_FLOAT_EQ(piece.z, 22.0f - 5.5f * static_cast<float>(piece.square % 9));
-            }
-        }
-    }
-    EXPECT_EQ(game.currentPlayer, RedSide);
-    EXPECT_EQ(players[RedSide].selected, &players[RedSide].pieces[0]);
-    EXPECT_TRUE(players[RedSide].pieces[0].selected);
-    EXPECT_EQ(players[GreenSide].selected, nullptr);
+    EXPECT_EQ(Match().SideToMove(), RedSide);
+    EXPECT_EQ(Match().Move().selected, MovedIndex(CMatch::Starting(RedSide)));
     // The move goes on from there under the rules.
-    EXPECT_EQ(players[RedSide].movesLeft, wanted.movesLeft);
-    ASSERT_GT(wanted.movesLeft, 0);
-    EXPECT_TRUE(game.Step(NextColumn));
+    EXPECT_EQ(Match().Move().movesLeft, wanted.Move().movesLeft);
+    ASSERT_GT(wanted.Move().movesLeft, 0);
+    EXPECT_EQ(PersonSteps(NextColumn), StepAllowed);
+}
+
+// The host sends its position and plays on at once: its next step comes
+// here close behind the position, while a roll still holds the position
+// back. The moves received before the position are in it; the step received
+// after it is made on it, and is applied on top of it once it is taken.
+TEST_F(PositionFromTheHost, AStepSentAfterThePositionIsAppliedOnTopOfIt)
+{
+    JoinTheHost();
+    Send(BuildPieceStepMessage(GreenPickBase + 2, NextRow));
+    for (int i = 0; i < MaxFrames && !matchSession.Rolling(); ++i)
+    {
+        Frame(false);
+    }
+    ASSERT_TRUE(matchSession.Rolling());
+
+    // The host's board: its step made, and one of this side's dice a square
+    // further than here.
+    CMatch wanted = Match();
+    PlaceAt(wanted, RedSide, 1, 10);
+    ASSERT_EQ(wanted.Soundness(), "");
+    CMatch after = wanted;
+    ASSERT_EQ(after.Step(ToRedView(GreenSide, NextRow)), StepAllowed);
+    Send(BuildPositionMessage(wanted, AuthoritativePosition, 1, 0, 1));
+    MessageBuffer next = BuildPieceStepMessage(GreenPickBase + 2, NextRow);
+    StampMoveCheck(next, 2, PositionChecksum(after), 1);
+    Send(next);
+    for (int i = 0; i < MaxFrames && (NetInStep() || netLink.moveQueue.empty()); ++i)
+    {
+        Frame(false);
+    }
+    ASSERT_TRUE(matchSession.Rolling()); // both have come while the roll runs
+
+    Settle();
+    EXPECT_EQ(Match(), after);
+    EXPECT_TRUE(NetInStep());
+    for (const std::string& line : *messageLog)
+    {
+        EXPECT_NE(line.rfind("Boards disagree", 0), 0u) << line;
+        EXPECT_NE(line.rfind("Dropped", 0), 0u) << line;
+    }
+}
+
+// A host that sends the marker is trusted no further than the rules: each
+// of these positions is refused whole with a line that names the rule it
+// breaks, and the board stays as it was.
+TEST_F(PositionFromTheHost, AnUnsoundPositionNeverReachesTheBoard)
+{
+    JoinTheHost();
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(CMatch&);
+        const char* rule;
+    };
+    const Case cases[] = {
+        {"this side's key taken and play going on", [](CMatch& m) { Take(m, RedSide, KeyIndex); },
+         "the red key is taken but nobody has won"},
+        {"the host's key on its winning square and play going on",
+         [](CMatch& m)
+         {
+             PlaceAt(m, RedSide, KeyIndex, 13);
+             PlaceAt(m, GreenSide, KeyIndex, WinningSquare(GreenSide));
+         },
+         "the green key is home but nobody has won"},
+        {"the host's key selected with 5 steps left",
+         [](CMatch& m)
+         {
+             CMoveState move;
+             move.selected = KeyIndex;
+             move.movesLeft = 5;
+             m.SetMove(move);
+         },
+         "the green key moves more than one step"},
+        {"every piece of this side taken and play going on",
+         [](CMatch& m)
+         {
+             for (int index = 0; index < PiecesPerSide; ++index)
+             {
+                 Take(m, RedSide, index);
+             }
+         },
+         "the red key is taken but nobody has won"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CMatch spoilt = Match();
+        c.spoil(spoilt);
+        ASSERT_EQ(spoilt.Soundness(), c.rule);
+        const CMatch before = Match();
+        const std::string refused = std::string("Refused the other player's position: ") + c.rule;
+        const int seen = LogCount(refused);
+        Send(BuildPositionMessage(spoilt, AuthoritativePosition, 0, 0, 1));
+        FramesWhile([&] { return LogCount(refused) == seen; });
+        EXPECT_EQ(LogCount(refused), seen + 1);
+        Settle();
+        EXPECT_EQ(Match(), before);
+        EXPECT_TRUE(NetInStep());
+        EXPECT_FALSE(LogHas(messageLog, "Took the host's position: " + DescribePosition(spoilt)));
+    }
 }

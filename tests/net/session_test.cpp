@@ -5,8 +5,14 @@
 // silence timeout, the wait for a lost peer, joining that gives up, IPv6.
 #include "connection_fixture.h"
 
+#include "game/match.h"
+#include "input/key_dispatch.h"
 #include "net/connection.h"
 #include "net/position.h"
+#include "platform/keys.h"
+#include "ui/feedback.h"
+#include "ui/hud.h"
+#include "ui/hud_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -18,29 +24,9 @@ namespace
 {
 using namespace connection_fixture;
 
-constexpr uint32_t PeerInstance = 0x1234;
 constexpr uint32_t StrangerInstance = 0x5678;
 constexpr int TenSeconds = 10;
 constexpr int TimeoutSlackSeconds = 4;
-
-MessageBuffer MarkedName(const std::string& name, int colour, uint32_t instance = PeerInstance)
-{
-    MessageBuffer message = BuildTextMessage(PlayerNameMessage, name);
-    CHandshake handshake;
-    handshake.instance = instance;
-    handshake.version = SessionVersion;
-    handshake.colour = colour;
-    handshake.capabilities = OwnCapabilities;
-    StampHandshake(message, handshake);
-    return message;
-}
-
-MessageBuffer ToBuffer(const std::vector<uint8_t>& bytes)
-{
-    MessageBuffer message = {};
-    std::copy_n(bytes.begin(), std::min(bytes.size(), message.size()), message.begin());
-    return message;
-}
 
 class Session : public ConnectionFixture
 {
@@ -50,27 +36,8 @@ class Session : public ConnectionFixture
     {
         HostAndJoin();
         Send(MarkedName("Bob", GreenSide, instance));
-        FramesWhile([] { return game.mode != Playing; });
-        ASSERT_EQ(game.mode, Playing);
-    }
-
-    // The next message from this instance that is not a keep-alive.
-    MessageBuffer ReceiveSpoken()
-    {
-        for (int i = 0; i < MaxFrames; ++i)
-        {
-            const std::vector<uint8_t> bytes = Receive();
-            if (bytes.empty())
-            {
-                return {};
-            }
-            const MessageBuffer message = ToBuffer(bytes);
-            if (ReadWord(message, 0) != KeepAliveMessage)
-            {
-                return message;
-            }
-        }
-        return {};
+        FramesWhile([] { return screen.mode != Playing; });
+        ASSERT_EQ(screen.mode, Playing);
     }
 
     // The peer's green key steps forward (Up in green's own view) with the
@@ -85,15 +52,15 @@ class Session : public ConnectionFixture
     // Red's key steps here and the peer reads the step.
     void RedKeyStepsHere()
     {
-        players[RedSide].Select(RedKeyName);
-        ASSERT_TRUE(game.Step(NextRow));
+        ASSERT_EQ(PersonSelects(KeyIndex), StepAllowed);
+        ASSERT_EQ(PersonSteps(NextRow), StepAllowed);
         const MessageBuffer sent = ReceiveSpoken();
         EXPECT_EQ(ReadWord(sent, 0), PieceStepMessage);
         const CMoveCheck check = ReadMoveCheck(sent);
         EXPECT_TRUE(check.marked);
         EXPECT_EQ(check.sequence, 1u);
         Settle();
-        EXPECT_EQ(check.checksum, PositionChecksum(CapturePosition()));
+        EXPECT_EQ(check.checksum, PositionChecksum(Match()));
     }
 
     // The peer closes its end; this instance starts waiting for it.
@@ -101,7 +68,7 @@ class Session : public ConnectionFixture
     {
         SysCloseSocket(peer);
         peer = SysNoSocket;
-        FramesWhile([] { return game.netState == Connected; });
+        FramesWhile([] { return netLink.state == Connected; });
         Frame(); // the countdown's first line
     }
 
@@ -122,32 +89,6 @@ class Session : public ConnectionFixture
         EXPECT_EQ(status, SysConnectStatus::Connected);
         return s;
     }
-
-    // The listening peer accepts this instance's connection, running frames.
-    void AcceptPeer()
-    {
-        FramesWhile(
-            [&]
-            {
-                peer = SysAccept(listener);
-                return peer == SysNoSocket;
-            });
-    }
-
-    // This instance joins `address` as red ("Bob"); the peer listens and
-    // accepts, and reads the name message.
-    void JoinPeerAt(const char* address)
-    {
-        listener = SysListenAnyFamily(port);
-        ASSERT_NE(listener, SysNoSocket);
-        SetNetworkSettings(false, RedSide, "Bob", port, address);
-        game.netState = Starting;
-        AcceptPeer();
-        ASSERT_NE(peer, SysNoSocket);
-        const MessageBuffer name = ReceiveSpoken();
-        EXPECT_EQ(ReadMessageText(name), "Bob");
-        EXPECT_TRUE(ReadHandshake(name).marked);
-    }
 };
 } // namespace
 
@@ -164,7 +105,7 @@ TEST_F(Session, TheHandshakeRidesInTheNameMessagesUnusedWords)
 
     // The peer's handshake is heard; one without the marker is not.
     Send(MarkedName("Bob", GreenSide));
-    FramesWhile([] { return game.mode != Playing; });
+    FramesWhile([] { return screen.mode != Playing; });
     EXPECT_TRUE(PeerCan(CapabilityReconnect));
     EXPECT_EQ(PeerHandshake().instance, PeerInstance);
 }
@@ -212,27 +153,27 @@ TEST_F(Session, AJoinerOnTheHostsColourTakesTheOtherBeforeItsGameStarts)
         messageLog->RemoveAll();
         listener = SysListenAnyFamily(port);
         SetNetworkSettings(false, c.joinerColour, "Bob", port);
-        game.netState = Starting;
+        netLink.state = Starting;
         AcceptPeer();
         ASSERT_NE(peer, SysNoSocket);
         Send(MarkedName("Brunhilde", c.hostColour));
-        FramesWhile([] { return game.mode != Playing; });
-        ASSERT_EQ(game.mode, Playing);
+        FramesWhile([] { return screen.mode != Playing; });
+        ASSERT_EQ(screen.mode, Playing);
         EXPECT_EQ(settings.redIsLocal, c.played == RedSide);
         EXPECT_EQ(settings.greenIsLocal, c.played == GreenSide);
         EXPECT_EQ(settings.GetPlayerName(c.played), "Bob");
         EXPECT_EQ(settings.GetPlayerName(1 - c.played), "Brunhilde");
         EXPECT_EQ(settings.firstPlayer, c.hostColour); // the host's colour moves first
-        EXPECT_EQ(game.currentPlayer, c.hostColour);
+        EXPECT_EQ(Match().SideToMove(), c.hostColour);
         const std::string said = std::string("Brunhilde hosts as ") +
                                  (c.hostColour == RedSide ? "red" : "green") + ": you play " +
                                  (c.played == RedSide ? "red" : "green");
         EXPECT_EQ(LogHas(messageLog, said), c.settled);
-        EXPECT_EQ(game.netNotice == said, c.settled);
+        EXPECT_EQ(netStatus.notice == said, c.settled);
 
         // Closing the match gives the player's own choice back.
-        game.CloseGame();
-        game.mode = MainMenu;
+        CloseGame();
+        screen.mode = MainMenu;
         EXPECT_EQ(settings.redIsLocal, c.joinerColour == RedSide);
         EXPECT_EQ(settings.GetPlayerName(c.joinerColour), "Bob");
         EXPECT_TRUE(settings.networkGame);
@@ -248,8 +189,8 @@ TEST_F(Session, APlainPeerOnOurColourIsLoggedOnceAndStillPlaysMirrored)
 {
     StartMatch(); // the peer sends no marker
     EXPECT_FALSE(PeerHandshake().marked);
-    players[RedSide].Select(RedKeyName);
-    ASSERT_TRUE(game.Step(NextRow));
+    ASSERT_EQ(PersonSelects(KeyIndex), StepAllowed);
+    ASSERT_EQ(PersonSteps(NextRow), StepAllowed);
     Settle();
     // The peer thinks of itself as red: its die 16 is our green die 264.
     Send(BuildPieceStepMessage(RedPickBase, NextRow));
@@ -258,8 +199,9 @@ TEST_F(Session, APlainPeerOnOurColourIsLoggedOnceAndStillPlaysMirrored)
     const std::string clash =
         "The other player also plays red: its moves are shown from the other end of the board";
     EXPECT_EQ(LogCount(clash), 1);
-    EXPECT_EQ(players[GreenSide].stepCount, 2);
-    EXPECT_EQ(game.board[71 - 18], GreenPickBase + 8);
+    EXPECT_EQ(Match().SideToMove(), GreenSide);
+    EXPECT_EQ(Match().Move().stepCount, 2);
+    EXPECT_EQ(Match().NameAt(71 - 18), GreenPickBase + 8);
 }
 
 TEST_F(Session, ACorruptedStepIsFoundAndTheHostSendsItsPosition)
@@ -272,30 +214,31 @@ TEST_F(Session, ACorruptedStepIsFoundAndTheHostSendsItsPosition)
     CPositionMessage read;
     ASSERT_TRUE(ReadPositionMessage(heal, &read));
     EXPECT_EQ(read.kind, AuthoritativePosition);
-    EXPECT_TRUE(SamePosition(read.position, CapturePosition()));
-    EXPECT_EQ(game.board[58], GreenKeyName); // the host's board keeps the step
+    EXPECT_TRUE(SamePosition(read.match, Match()));
+    EXPECT_EQ(Match().NameAt(58), GreenKeyName); // the host's board keeps the step
     bool logged = false;
     for (const std::string& line : *messageLog)
     {
-        logged = logged || line.rfind("Boards disagree after move 1 (checksums differ): here", 0) == 0;
+        logged =
+            logged || line.rfind("Boards disagree after move 1 (checksums differ): here", 0) == 0;
     }
     EXPECT_TRUE(logged);
 
     // A step with the right check raises nothing.
-    const int positions = LogCount("Sent the host's position: " + DescribePosition(read.position));
-    players[RedSide].Select(RedKeyName);
-    ASSERT_TRUE(game.Step(NextRow));
+    const int positions = LogCount("Sent the host's position: " + DescribePosition(read.match));
+    ASSERT_EQ(PersonSelects(KeyIndex), StepAllowed);
+    ASSERT_EQ(PersonSteps(NextRow), StepAllowed);
     EXPECT_EQ(ReadWord(ReceiveSpoken(), 0), PieceStepMessage);
     Settle();
-    EXPECT_EQ(LogCount("Sent the host's position: " + DescribePosition(read.position)), positions);
+    EXPECT_EQ(LogCount("Sent the host's position: " + DescribePosition(read.match)), positions);
 }
 
 TEST_F(Session, AJoinerThatDisagreesReportsAndTakesTheHostsPosition)
 {
     JoinPeerAt("127.0.0.1");
     Send(MarkedName("Alice", GreenSide)); // the host moves first as green
-    FramesWhile([] { return game.mode != Playing; });
-    ASSERT_EQ(game.currentPlayer, GreenSide);
+    FramesWhile([] { return screen.mode != Playing; });
+    ASSERT_EQ(Match().SideToMove(), GreenSide);
     MessageBuffer step = BuildPieceStepMessage(GreenKeyName, NextRow);
     StampMoveCheck(step, 1, 0xBAD);
     Send(step);
@@ -307,15 +250,16 @@ TEST_F(Session, AJoinerThatDisagreesReportsAndTakesTheHostsPosition)
 
     // The host's position has red's die 1 on square 22 (the joiner's board
     // has it at home): the joiner takes it whole.
-    CPosition host = reported.position;
-    host.pieces[RedSide][1].square = 22;
+    CMatch host = reported.match;
+    CPieceState die = host.Piece(RedSide, 1);
+    die.square = 22;
+    host.SetPiece(RedSide, 1, die);
     Send(BuildPositionMessage(host, AuthoritativePosition, 1, 0));
     Settle();
-    EXPECT_TRUE(SamePosition(CapturePosition(), host));
-    EXPECT_EQ(game.board[22], RedPickBase + 1);
-    EXPECT_EQ(game.board[1], EmptySquare);
-    EXPECT_EQ(players[RedSide].pieces[1].square, 22);
-    EXPECT_FLOAT_EQ(players[RedSide].pieces[1].z, 22.0f - 5.5f * 4);
+    EXPECT_EQ(Match(), host);
+    EXPECT_EQ(Match().NameAt(22), RedPickBase + 1);
+    EXPECT_EQ(Match().NameAt(1), EmptySquare);
+    EXPECT_EQ(Match().Piece(RedSide, 1).square, 22);
     EXPECT_TRUE(NetInStep());
 }
 
@@ -325,7 +269,7 @@ TEST_F(Session, ASilentPeerIsTimedOutAfterTenSecondsAndKeepAlivesGoOut)
     const auto start = std::chrono::steady_clock::now();
     int keepAlives = 0;
     // The peer reads what comes and says nothing.
-    while (game.netState == Connected &&
+    while (netLink.state == Connected &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(TenSeconds * 2))
     {
         CMessageReader reader;
@@ -345,9 +289,9 @@ TEST_F(Session, ASilentPeerIsTimedOutAfterTenSecondsAndKeepAlivesGoOut)
     EXPECT_TRUE(LogHas(messageLog, "No word from Bob for 10 s"));
     EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Bob to come back"));
     Frame();
-    EXPECT_EQ(game.netNotice, "Connection lost, waiting 60 s for Bob to come back");
+    EXPECT_EQ(netStatus.waiting, "Waiting for Bob to come back: 60 s");
     EXPECT_TRUE(settings.networkGame);
-    EXPECT_EQ(game.mode, Playing);
+    EXPECT_EQ(screen.mode, Playing);
 }
 
 TEST_F(Session, APlainPeerIsNeverTimedOut)
@@ -361,7 +305,7 @@ TEST_F(Session, APlainPeerIsNeverTimedOut)
         Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(game.netState, Connected);
+    EXPECT_EQ(netLink.state, Connected);
     EXPECT_TRUE(settings.networkGame);
     // Nothing of ours went to it: no keep-alive is waiting on its socket.
     uint8_t byte = 0;
@@ -374,24 +318,43 @@ TEST_F(Session, ACutConnectionResumesWithTheSamePeerAndRefusesOthers)
     RedKeyStepsHere();
     PeerGoesAway();
     EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Bob to come back"));
-    EXPECT_EQ(game.netNotice, "Connection lost, waiting 60 s for Bob to come back");
+    // The HUD says what is happening instead of whose move it is, and a
+    // press is answered with the same line.
+    EXPECT_EQ(netStatus.waiting, "Waiting for Bob to come back: 60 s");
+    EXPECT_EQ(CHud::TurnText(), netStatus.waiting);
+    EXPECT_EQ(HudStatusLines().size(), 0u);
+    for (const int key : {Key::Up, Key::Delete})
+    {
+        feedback.Clear();
+        OnKeyDown(key, {});
+        EXPECT_EQ(feedback.notice, netStatus.waiting) << key;
+    }
     EXPECT_EQ(console->state, Closed);
 
     // Meanwhile the match is played on here: nothing is lost.
-    EXPECT_EQ(game.mode, Playing);
+    EXPECT_EQ(screen.mode, Playing);
 
-    // Another player, and a plain peer, are turned away; the wait goes on.
-    const std::string refused = "Refused a connection from another player during the match";
-    int refusals = 0;
-    for (const MessageBuffer& name :
-         {MarkedName("Eve", GreenSide, StrangerInstance), BuildTextMessage(PlayerNameMessage, "Bob")})
+    // Another player, and a plain peer with Bob's name, are turned away
+    // with a line each and never see the host's name; the wait goes on.
+    struct Stranger
+    {
+        MessageBuffer name;
+        const char* refused;
+    };
+    const Stranger strangers[] = {
+        {MarkedName("Eve", GreenSide, StrangerInstance),
+         "Refused a connection from Eve during the match with Bob"},
+        {BuildTextMessage(PlayerNameMessage, "Bob"),
+         "Refused a connection from Bob: its program cannot take the match over"},
+    };
+    for (const Stranger& stranger : strangers)
     {
         peer = ConnectToHost();
-        Send(name);
-        ++refusals;
-        FramesWhile([&] { return LogCount(refused) < refusals; });
-        EXPECT_EQ(LogCount(refused), refusals);
-        EXPECT_EQ(game.netState, Connecting);
+        Send(stranger.name);
+        FramesWhile([&] { return !LogHas(messageLog, stranger.refused); });
+        EXPECT_EQ(LogCount(stranger.refused), 1);
+        EXPECT_EQ(netLink.state, Connecting);
+        EXPECT_TRUE(ClosedWithoutAWord());
         SysCloseSocket(peer);
         peer = SysNoSocket;
     }
@@ -399,25 +362,106 @@ TEST_F(Session, ACutConnectionResumesWithTheSamePeerAndRefusesOthers)
 
     // Bob comes back: the host sends its name and its position, and play goes on.
     peer = ConnectToHost();
-    FramesWhile([] { return game.netState != Connected; });
+    FramesWhile([] { return netLink.state != Connected; });
     Send(MarkedName("Bob", GreenSide));
     EXPECT_EQ(ReadMessageText(ReceiveSpoken()), "Alice");
     CPositionMessage resumed;
     ASSERT_TRUE(ReadPositionMessage(ReceiveSpoken(), &resumed));
-    EXPECT_TRUE(SamePosition(resumed.position, CapturePosition()));
+    EXPECT_TRUE(SamePosition(resumed.match, Match()));
     EXPECT_TRUE(LogHas(messageLog, "Bob is back: the match goes on"));
     EXPECT_TRUE(NetInStep());
     Send(BuildPieceStepMessage(GreenKeyName, NextRow));
     Settle();
-    EXPECT_EQ(game.board[58], GreenKeyName);
-    EXPECT_EQ(game.currentPlayer, RedSide);
+    EXPECT_EQ(Match().NameAt(58), GreenKeyName);
+    EXPECT_EQ(Match().SideToMove(), RedSide);
+}
+
+// Bob's program was restarted: a new run, another instance number, the
+// same name. The host takes it back, says in its name message that the
+// match goes on and sends its position; a stranger that keeps knocking is
+// logged at most once a second.
+TEST_F(Session, AJoinerRestartedDuringTheCountdownIsTakenBackByItsName)
+{
+    StartMarkedMatch();
+    RedKeyStepsHere();
+    PeerGoesAway();
+
+    const std::string refused = "Refused a connection from Eve during the match with Bob";
+    const auto firstRefusal = std::chrono::steady_clock::now();
+    for (int knock = 0; knock < 5; ++knock)
+    {
+        peer = ConnectToHost();
+        Send(MarkedName("Eve", GreenSide, StrangerInstance));
+        EXPECT_TRUE(ClosedWithoutAWord());
+        SysCloseSocket(peer);
+        peer = SysNoSocket;
+    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::steady_clock::now() - firstRefusal)
+                             .count();
+    EXPECT_GE(LogCount(refused), 1);
+    EXPECT_LE(LogCountStartingWith(refused), seconds + 1);
+
+    peer = ConnectToHost();
+    FramesWhile([] { return netLink.state != Connected; });
+    Send(MarkedName("Bob", GreenSide, StrangerInstance + 1));
+    const MessageBuffer name = ReceiveSpoken();
+    EXPECT_EQ(ReadMessageText(name), "Alice");
+    EXPECT_NE(ReadHandshake(name).capabilities & HandshakeResumesMatch, 0u);
+    CPositionMessage resumed;
+    ASSERT_TRUE(ReadPositionMessage(ReceiveSpoken(), &resumed));
+    EXPECT_TRUE(SamePosition(resumed.match, Match()));
+    EXPECT_EQ(LogCount("Bob is back: the match goes on"), 1);
+    EXPECT_TRUE(NetInStep());
+    EXPECT_EQ(PeerHandshake().instance, StrangerInstance + 1);
+}
+
+// A stranger refused in the frame in which Bob already waits behind it in
+// the listen backlog: Bob is not turned away with it.
+TEST_F(Session, APlayerWaitingBehindARefusedStrangerGetsBackIn)
+{
+    StartMarkedMatch();
+    PeerGoesAway();
+    peer = ConnectToHost();
+    const SysSocket stranger = peer;
+    SysSocket bob = SysTcpSocket();
+    SysConnectStatus status = SysConnectStatus::Pending;
+    for (int i = 0; i < MaxFrames && status != SysConnectStatus::Connected; ++i)
+    {
+        status = SysConnectStep(bob, {Loopback, port}, 1000);
+    }
+    ASSERT_EQ(status, SysConnectStatus::Connected);
+    Send(MarkedName("Eve", GreenSide, StrangerInstance));
+    peer = bob;
+    Send(MarkedName("Bob", GreenSide));
+    EXPECT_EQ(ReadMessageText(ReceiveSpoken()), "Alice");
+    EXPECT_TRUE(LogHas(messageLog, "Refused a connection from Eve during the match with Bob"));
+    EXPECT_TRUE(LogHas(messageLog, "Bob is back: the match goes on"));
+    SysCloseSocket(stranger);
+}
+
+// A handshake of a session version this program does not know is a plain
+// peer's: no keep-alive goes to it, and the log says why.
+TEST_F(Session, AnUnknownSessionVersionIsPlayedAsAPlainPeer)
+{
+    HostAndJoin();
+    MessageBuffer name = MarkedName("Bob", GreenSide);
+    WriteWord(name, 15, 0xFFFFFFFFu); // the version's word
+    Send(name);
+    FramesWhile([] { return screen.mode != Playing; });
+    ASSERT_EQ(screen.mode, Playing);
+    EXPECT_FALSE(PeerHandshake().marked);
+    EXPECT_FALSE(PeerCan(CapabilityKeepAlive));
+    EXPECT_EQ(LogCount("Bob's program speaks session version 4294967295, unknown here: it is "
+                       "played as a plain peer"),
+              1);
 }
 
 TEST_F(Session, AJoinerWhoseHostWentAwayConnectsAgainAndTakesItsPosition)
 {
     JoinPeerAt("127.0.0.1");
     Send(MarkedName("Alice", GreenSide));
-    FramesWhile([] { return game.mode != Playing; });
+    FramesWhile([] { return screen.mode != Playing; });
     const uint32_t instance = OwnHandshake().instance;
     PeerGoesAway(); // the joiner tries again at once, and the listener takes it
     EXPECT_TRUE(LogHas(messageLog, "Connection lost, waiting 60 s for Alice to come back"));
@@ -430,15 +474,17 @@ TEST_F(Session, AJoinerWhoseHostWentAwayConnectsAgainAndTakesItsPosition)
     FramesWhile([] { return !LogHas(messageLog, "Alice is back: the match goes on"); });
     EXPECT_FALSE(NetInStep()); // it waits for the host's position
 
-    CPosition host = CapturePosition();
-    host.pieces[GreenSide][KeyIndex].square = 58;
-    host.currentPlayer = RedSide;
+    CMatch host = Match();
+    CPieceState key = host.Piece(GreenSide, KeyIndex);
+    key.square = 58;
+    host.SetPiece(GreenSide, KeyIndex, key);
+    host.SetSideToMove(RedSide);
     Send(BuildPositionMessage(host, AuthoritativePosition, 1, 0));
     FramesWhile([] { return !NetInStep(); });
     EXPECT_TRUE(NetInStep());
-    EXPECT_EQ(game.board[58], GreenKeyName);
-    EXPECT_EQ(game.board[67], EmptySquare);
-    EXPECT_EQ(game.currentPlayer, RedSide);
+    EXPECT_EQ(Match().NameAt(58), GreenKeyName);
+    EXPECT_EQ(Match().NameAt(67), EmptySquare);
+    EXPECT_EQ(Match().SideToMove(), RedSide);
 }
 
 TEST_F(Session, TheCountdownEndsInAGameAtThisComputer)
@@ -447,22 +493,21 @@ TEST_F(Session, TheCountdownEndsInAGameAtThisComputer)
     StartMarkedMatch();
     PeerGoesAway();
     // While the match waits, the side played here does not move.
-    players[RedSide].Select(RedKeyName);
-    EXPECT_FALSE(game.Step(NextRow));
-    EXPECT_EQ(game.lastRefusal, RefusedPeerAway);
+    ASSERT_EQ(PersonSelects(KeyIndex), StepAllowed);
+    EXPECT_EQ(PersonSteps(NextRow), RefusedPeerAway);
     FramesWhile([] { return settings.networkGame; });
-    EXPECT_TRUE(game.Step(NextRow)); // at this computer it does again
+    EXPECT_EQ(PersonSteps(NextRow), StepAllowed); // at this computer it does again
     EXPECT_TRUE(LogHas(messageLog, "Bob did not come back"));
     EXPECT_TRUE(LogHas(messageLog, "connection closed... falling back to local game"));
-    EXPECT_EQ(game.netNotice, "Connection lost: both sides are played here now");
+    EXPECT_EQ(netStatus.notice, "Connection lost: both sides are played here now");
     EXPECT_TRUE(settings.redIsLocal && settings.greenIsLocal);
-    EXPECT_EQ(game.netState, Idle);
+    EXPECT_EQ(netLink.state, Idle);
     EXPECT_EQ(console->state, Closed);
 
     // When the match closes, the settings hold the player's own choice again:
     // not Bob's name nor the remote picture, and a network game as red.
-    game.CloseGame();
-    game.mode = MainMenu;
+    CloseGame();
+    screen.mode = MainMenu;
     EXPECT_TRUE(settings.networkGame);
     EXPECT_TRUE(settings.redIsLocal);
     EXPECT_FALSE(settings.greenIsLocal);
@@ -474,9 +519,10 @@ TEST_F(Session, JoiningWhereNobodyHostsCountsItsAttemptsAndGivesUpAfterThirtySec
 {
     netTimings = CNetTimings(); // the program's own pace: an attempt a second for 30 s
     SetNetworkSettings(false, RedSide, "Bob", port);
-    game.netState = Starting;
+    netLink.state = Starting;
     const auto start = std::chrono::steady_clock::now();
-    while (game.netState != Idle && std::chrono::steady_clock::now() - start < std::chrono::seconds(40))
+    while (netLink.state != Idle &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(40))
     {
         Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -487,7 +533,7 @@ TEST_F(Session, JoiningWhereNobodyHostsCountsItsAttemptsAndGivesUpAfterThirtySec
     EXPECT_EQ(*messageLog->begin(), "No game hosted at " + where);
     EXPECT_TRUE(LogHas(messageLog, "Waiting for host " + where + " (attempt 1)"));
     EXPECT_TRUE(LogHas(messageLog, "Waiting for host " + where + " (attempt 29)"));
-    EXPECT_EQ(game.netState, Idle);
+    EXPECT_EQ(netLink.state, Idle);
 }
 
 TEST_F(Session, IPv6OnLoopbackHostsAndJoins)
@@ -495,20 +541,20 @@ TEST_F(Session, IPv6OnLoopbackHostsAndJoins)
     // A joiner over ::1 reaches a host that listens on both families.
     StartHosting();
     peer = ConnectToHostOverIPv6();
-    FramesWhile([] { return game.netState != Connected; });
+    FramesWhile([] { return netLink.state != Connected; });
     EXPECT_EQ(ReadMessageText(ReceiveSpoken()), "Alice");
     Send(MarkedName("Bob", GreenSide));
-    FramesWhile([] { return game.mode != Playing; });
+    FramesWhile([] { return screen.mode != Playing; });
     RedKeyStepsHere();
     CloseConnection();
-    game.CloseGame();
-    game.mode = MainMenu;
+    CloseGame();
+    screen.mode = MainMenu;
     SysCloseSocket(peer);
     peer = SysNoSocket;
 
     // This instance joins "::1", looked up like a host name.
     port = FreePort();
     JoinPeerAt("::1");
-    EXPECT_EQ(game.netState, Connected);
+    EXPECT_EQ(netLink.state, Connected);
     EXPECT_TRUE(LogHas(messageLog, "Waiting for host..."));
 }

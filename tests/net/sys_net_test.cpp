@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <vector>
@@ -171,4 +172,29 @@ TEST(SysNet, AddressesByNameAndDotted)
     EXPECT_TRUE(SysResolveHost("::1", &resolved));
     EXPECT_TRUE(resolved.ipv6);
     EXPECT_EQ(resolved.address6[15], 1);
+}
+
+// The addresses a joiner could use: each numeric and of its family, each
+// once, IPv4 before IPv6, none of the loopback interface nor link-local.
+// (Only read: the test sends nothing to them.)
+TEST(SysNet, LocalAddressesAreNumericDistinctAndNotLoopback)
+{
+    const std::vector<std::string> addresses = SysLocalAddresses();
+    bool seenSix = false;
+    for (const std::string& text : addresses)
+    {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(std::count(addresses.begin(), addresses.end(), text), 1);
+        const bool six = text.find(':') != std::string::npos;
+        EXPECT_FALSE(seenSix && !six) << "IPv4 first";
+        seenSix = seenSix || six;
+        uint32_t dotted = 0;
+        EXPECT_EQ(SysParseDottedAddress(text, &dotted), !six);
+        SysInetAddress address;
+        ASSERT_TRUE(SysResolveHost(text, &address)) << "numeric, no name lookup";
+        EXPECT_EQ(address.ipv6, six);
+        EXPECT_NE(text.rfind("127.", 0), 0u);
+        EXPECT_NE(text, "::1");
+        EXPECT_NE(text.rfind("fe80:", 0), 0u);
+    }
 }

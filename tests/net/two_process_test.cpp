@@ -31,6 +31,17 @@ struct Outcome
     std::string names;
     std::vector<int> board;
     std::vector<std::string> chat;
+    std::vector<std::string> log;
+
+    int LogCount(const std::string& start) const
+    {
+        int count = 0;
+        for (const std::string& line : log)
+        {
+            count += line.rfind(start, 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
 };
 
 // A driver process with its standard output on a pipe.
@@ -135,6 +146,10 @@ Outcome Collect(const Driver& driver)
         else if (key == "chat")
         {
             outcome.chat.push_back(line.substr(5));
+        }
+        else if (key == "log")
+        {
+            outcome.log.push_back(line.substr(4));
         }
     }
     return outcome;
@@ -301,4 +316,47 @@ TEST(TwoProcesses, PeerStoppedForTwentySecondsComesBackAndTheMatchEnds)
         EXPECT_EQ(joiner.winner, host.winner);
         EXPECT_EQ(joiner.board, host.board);
     }
+}
+
+// The joiner's program is killed in the middle of the match and Bob starts
+// it again: the new run joins with the same name during the host's
+// countdown, takes the host's position and plays the match to its end.
+// Before it, a stranger who tries to join is refused once, with one line on
+// each side, and stops trying.
+TEST(TwoProcesses, AJoinerRestartedDuringTheCountdownResumesAndAStrangerIsRefusedOnce)
+{
+    const uint16_t port = FreePort();
+    const std::vector<std::string> slow = {"slow"};
+    const Driver firstJoiner = Launch("join", port, "green", "Bob", slow);
+    const Driver hostDriver = Launch("host", port, "red", "Alice", slow);
+    ASSERT_NE(firstJoiner.output, nullptr);
+    ASSERT_NE(hostDriver.output, nullptr);
+    WaitUntilPlaying(hostDriver);
+    WaitUntilPlaying(firstJoiner);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    kill(firstJoiner.pid, SIGKILL);
+    const Outcome killed = Collect(firstJoiner);
+    EXPECT_TRUE(WIFSIGNALED(killed.status));
+
+    const Outcome stranger = Collect(Launch("join", port, "green", "Carol"));
+    EXPECT_NE(stranger.status, 0); // it played nothing
+    EXPECT_EQ(stranger.LogCount("The game at 127.0.0.1:" + std::to_string(port) +
+                                " closed the connection before the game started"),
+              1);
+    EXPECT_EQ(stranger.LogCount("Waiting for host 127.0.0.1"), 0); // nor tried again
+
+    const Driver secondJoiner = Launch("join", port, "green", "Bob", slow);
+    const Outcome host = Collect(hostDriver);
+    const Outcome joiner = Collect(secondJoiner);
+    ASSERT_EQ(host.status, 0);
+    ASSERT_EQ(joiner.status, 0);
+    EXPECT_EQ(host.LogCount("Refused a connection from Carol"), 1);
+    EXPECT_EQ(host.LogCount("Bob is back: the match goes on"), 1);
+    EXPECT_EQ(joiner.LogCount("Alice's match goes on: taking the host's position"), 1);
+    EXPECT_EQ(joiner.LogCount("Took the host's position"), 1);
+    EXPECT_GE(host.winner, 0);
+    EXPECT_EQ(joiner.winner, host.winner);
+    EXPECT_EQ(joiner.board, host.board);
+    EXPECT_EQ(host.names, "Alice|Bob");
+    EXPECT_EQ(joiner.names, host.names);
 }

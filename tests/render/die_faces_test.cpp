@@ -2,8 +2,8 @@
 // The program's own die model, drawn in orientations reached by rolling,
 // shows on each side the face the orientation names: the pips are counted
 // on screen, seen from above, from -x and from +z.
-#include "game/piece.h"
-#include "game/player.h"
+#include "render/piece_draw.h"
+#include "render/placed_model.h"
 #include "support/gl_context.h"
 #include "support/picture.h"
 
@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr const char* RedDieFile = "Assets/reddie.3ds";
+constexpr const char* RedDieFile = DieModelFiles[RedSide];
 
 bool PipPixel(const uint8_t* p)
 {
@@ -65,12 +65,12 @@ int CountPips(const Picture& picture)
 }
 
 // The face seen from `eye` (looking at the die's centre), lighting off.
-int PipsSeenFrom(CPiece& piece, Vec3 eye, Vec3 up)
+int PipsSeenFrom(const CPiecePose& pose, CModel& model, Vec3 eye, Vec3 up)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     gluLookAt(eye.x, eye.y, eye.z, 0, 0, 0, up.x, up.y, up.z);
-    piece.Draw();
+    DrawPieceModel(pose, model, RedPickBase, true, 0.0f);
     return CountPips(ReadBackBuffer(800, 600));
 }
 
@@ -83,9 +83,10 @@ TEST_F(DieFaces, RolledDieShowsTheNamedFacesOnScreen)
     {
         GTEST_SKIP() << "the generated art is not beside the program";
     }
-    CPiece piece;
-    piece.model.Load(RedDieFile);
-    piece.SetInitialOrientation(RedSide, 0);
+    CModel model;
+    model.Load(RedDieFile);
+    CPiecePose pose;
+    pose.faces = StartingOrientation(RedSide, 0);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-4.0, 4.0, -3.0, 3.0, 1.0, 50.0);
@@ -96,15 +97,13 @@ TEST_F(DieFaces, RolledDieShowsTheNamedFacesOnScreen)
                             PrevColumn, PrevRow, NextColumn, NextColumn};
     for (const StepDir dir : path)
     {
-        piece.rollDir = dir;
-        piece.CommitRoll();
-        piece.rollDir = NoStep;
-        piece.x = piece.y = piece.z = 0.0f;
-        SCOPED_TRACE(testing::Message() << "after " << dir << ": top " << piece.TopFace() << " -x "
-                                        << piece.NegXFace() << " +z " << piece.PosZFace());
-        EXPECT_EQ(PipsSeenFrom(piece, {0, 20, 0}, {1, 0, 0}), piece.TopFace());
-        EXPECT_EQ(PipsSeenFrom(piece, {-20, 0, 0}, {0, 1, 0}), piece.NegXFace());
-        EXPECT_EQ(PipsSeenFrom(piece, {0, 0, 20}, {0, 1, 0}), piece.PosZFace());
+        pose.faces = pose.faces.Rolled(dir);
+        const CDieOrientation& f = pose.faces;
+        SCOPED_TRACE(testing::Message() << "after " << dir << ": top " << f.TopFace() << " -x "
+                                        << f.NegXFace() << " +z " << f.PosZFace());
+        EXPECT_EQ(PipsSeenFrom(pose, model, {0, 20, 0}, {1, 0, 0}), f.TopFace());
+        EXPECT_EQ(PipsSeenFrom(pose, model, {-20, 0, 0}, {0, 1, 0}), f.NegXFace());
+        EXPECT_EQ(PipsSeenFrom(pose, model, {0, 0, 20}, {0, 1, 0}), f.PosZFace());
     }
-    piece.model.Clear();
+    model.Clear();
 }

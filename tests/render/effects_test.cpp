@@ -2,21 +2,26 @@
 // The GPU effects with the program's own art on the real GL: the shading
 // modes, shadows from the depth map, reflections in the board top.
 #include "app/entry.h"
+#include "app/match_start.h"
+#include "common/board_geometry.h"
 #include "common/frame_timer.h"
 #include "common/log.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
 #include "platform/sys_window.h"
 #include "render/camera.h"
 #include "render/environment_box.h"
 #include "render/frame.h"
+#include "render/match_animation.h"
+#include "render/piece_draw.h"
 #include "render/placed_model.h"
 #include "render/scene_cache.h"
 #include "render/shadow_map.h"
+#include "render/view_placement.h"
 #include "support/art_fixture.h"
+#include "support/match_steps.h"
 #include "support/picture.h"
 #include "support/scene_fixture.h"
 #include "ui/hud.h"
@@ -47,7 +52,7 @@ class Effects : public ArtMatchTest
 
     void Use(int mode, bool shadows, bool reflections)
     {
-        ASSERT_TRUE(SelectShaderMode(mode));
+        ASSERT_TRUE(SelectShaderMode(static_cast<ShaderMode>(mode)));
         settings.shadows = shadows;
         settings.reflections = reflections;
     }
@@ -62,8 +67,18 @@ class Effects : public ArtMatchTest
         const uint8_t* p = picture.At(wx, wy);
         return p[0] + p[1] + p[2];
     }
-
 };
+
+// The match with one piece taken from sight (or back), as a position put in
+// place.
+void ShowTaken(int side, int index, bool taken)
+{
+    CMatch match = matchSession.Match();
+    CPieceState piece = match.Piece(side, index);
+    piece.captured = taken;
+    match.SetPiece(side, index, piece);
+    ShowMatch(match);
+}
 
 // The stencil the scene was drawn with: the kept scene image's when there is
 // one, else the back buffer's.
@@ -108,15 +123,14 @@ double Contrast(double a, double b)
 
 // Board coordinates of a point of square (row, column): fu and fv from -0.5
 // to 0.5 across the square along x and z.
-constexpr float SquareSize = 5.5f;
 constexpr float BoardTopY = 2.5f;
 float RowX(int row, float fu)
 {
-    return -19.25f + SquareSize * (static_cast<float>(row) + fu);
+    return RowZeroX + SquareSize * (static_cast<float>(row) + fu);
 }
 float ColumnZ(int column, float fv)
 {
-    return 22.0f - SquareSize * (static_cast<float>(column) + fv);
+    return ColumnZeroZ - SquareSize * (static_cast<float>(column) + fv);
 }
 
 // The board top's outline on the screen, its corners projected in order.
@@ -168,7 +182,7 @@ constexpr Shading Shadings[] = {
 
 TEST_F(Effects, EveryModeDrawsWithoutGLErrorAndLeavesNoStencilMark)
 {
-    for (int mode : {0, 1, 2})
+    for (ShaderMode mode : {FixedFunctionMode, PhongMode, NormalMapMode})
     {
         for (bool shadows : {false, true})
         {
@@ -205,7 +219,7 @@ TEST_F(Effects, ShadowsDarkenTheBoardBehindAPieceFromTheLight)
     const float x = 14.5f;
     const float y = 2.5f;
     const float z = 9.0f;
-    for (int mode : {1, 2})
+    for (ShaderMode mode : {PhongMode, NormalMapMode})
     {
         SCOPED_TRACE(mode);
         Use(mode, false, false);
@@ -285,10 +299,10 @@ TEST_F(Effects, DepthPassRepeatsOnlyWhenTheLightOrAPieceMoved)
     RenderPicture("");
     WrittenShadowTexels(true);
 
-    players[GreenSide].pieces[2].captured = true;
+    ShowTaken(GreenSide, 2, true);
     RenderPicture("");
     EXPECT_GT(WrittenShadowTexels(true), 0u);
-    players[GreenSide].pieces[2].captured = false;
+    ShowTaken(GreenSide, 2, false);
 }
 
 TEST_F(Effects, ProgramVariantFollowsTheShadowSetting)
@@ -373,9 +387,7 @@ TEST_F(Effects, ReflectionsShowOnTheBoardTopAndNotForACapturedPiece)
     const int mirrored = BrightnessAt(x, y, z);
     EXPECT_GT(std::abs(mirrored - plain), 20) << plain << " " << mirrored;
 
-    CPiece& die = players[GreenSide].pieces[2];
-    die.captured = true;
-    game.board[die.square] = EmptySquare;
+    ShowTaken(GreenSide, 2, true);
     EXPECT_NEAR(BrightnessAt(x, y, z), plain, 6);
 }
 
@@ -431,7 +443,7 @@ bool Differ(const Picture& a, const Picture& b, int x, int y)
 TEST_F(Effects, ReflectionsShowOnlyOnTheVisibleBoardTop)
 {
     const BoardTopOutline boardTop;
-    for (int mode : {0, 1, 2})
+    for (ShaderMode mode : {FixedFunctionMode, PhongMode, NormalMapMode})
     {
         SCOPED_TRACE(mode);
         Use(mode, mode != 0, false);
@@ -458,7 +470,7 @@ TEST_F(Effects, ReflectionsShowOnlyOnTheVisibleBoardTop)
     const Vec3 target = camera->target;
     const Vec3 up = camera->up;
     camera->Set({-30, -20, 10}, {0, 0, 0}, {0, 1, 0});
-    for (int mode : {0, 1, 2})
+    for (ShaderMode mode : {FixedFunctionMode, PhongMode, NormalMapMode})
     {
         SCOPED_TRACE(testing::Message() << "from below, mode " << mode);
         Use(mode, mode != 0, false);
@@ -567,31 +579,33 @@ TEST_F(Effects, PipsReadOnBothDiceColoursFromTheFarSide)
     hud = nullptr;
     for (int side : {RedSide, GreenSide})
     {
-        game.SetCameraForSide(1 - side);
-        for (int mode : {0, 1, 2})
+        PlaceViewForSide(1 - side);
+        for (ShaderMode mode : {FixedFunctionMode, PhongMode, NormalMapMode})
         {
             Use(mode, mode != 0, mode != 0);
             const Picture picture = RenderPicture("");
             int measured = 0;
-            for (const CPiece& die : players[side].pieces)
+            for (int index = 0; index < PiecesPerSide; ++index)
             {
-                if (die.pickName == (side == RedSide ? RedKeyName : GreenKeyName) ||
-                    die.TopFace() % 2 == 0)
+                const CPieceState& die = matchSession.Match().Piece(side, index);
+                if (index == KeyIndex || die.faces.TopFace() % 2 == 0)
                 {
                     continue;
                 }
-                SCOPED_TRACE(testing::Message() << "side " << side << " mode " << mode << " die "
-                                                << die.pickName << " top " << die.TopFace());
-                const float top = die.y + 2.75f;
+                SCOPED_TRACE(testing::Message()
+                             << "side " << side << " mode " << mode << " die "
+                             << PickNameOf(side, index) << " top " << die.faces.TopFace());
+                const Vec3 centre = SquareCentre(die.square);
+                const float top = centre.y + 2.75f;
                 int x = 0;
                 int y = 0;
-                Project(die.x, top, die.z, &x, &y);
+                Project(centre.x, top, centre.z, &x, &y);
                 const double pip = Luminance(picture.At(x, y));
                 double face = 0.0;
                 const float between[4][2] = {{1.45f, 0}, {-1.45f, 0}, {0, 1.45f}, {0, -1.45f}};
                 for (const auto& offset : between)
                 {
-                    Project(die.x + offset[0], top, die.z + offset[1], &x, &y);
+                    Project(centre.x + offset[0], top, centre.z + offset[1], &x, &y);
                     face += Luminance(picture.At(x, y)) / 4.0;
                 }
                 EXPECT_GE(Contrast(pip, face), 3.0) << "pip " << pip << " face " << face;
@@ -610,19 +624,22 @@ TEST_F(Effects, SelectorGlowsRoundTheDieAndCoversNothing)
 {
     CHud* const shown = hud;
     hud = nullptr;
-    CPiece& die = players[RedSide].pieces[3];
+    const CMatch unselected = matchSession.Match();
+    CMatch selected = unselected;
+    ASSERT_TRUE(selected.Select(3));
+    const Vec3 die = SquareCentre(3);
     const float top = die.y + 2.75f;
-    for (int mode : {0, 1, 2})
+    for (ShaderMode mode : {FixedFunctionMode, PhongMode, NormalMapMode})
     {
         SCOPED_TRACE(mode);
         Use(mode, mode != 0, mode != 0);
-        die.selected = false;
+        ShowMatch(unselected);
         const int beyondPlain = BrightnessAt(die.x + 3.3f, top - 0.05f, die.z);
         const int facePlain = BrightnessAt(die.x, top, die.z + 1.45f);
-        die.selected = true;
+        ShowMatch(selected);
         const int beyondLit = BrightnessAt(die.x + 3.3f, top - 0.05f, die.z);
         const int faceLit = BrightnessAt(die.x, top, die.z + 1.45f);
-        die.selected = false;
+        ShowMatch(unselected);
         EXPECT_GT(beyondLit, beyondPlain + 60) << beyondPlain << " " << beyondLit;
         EXPECT_NEAR(faceLit, facePlain, 6);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -638,7 +655,7 @@ TEST_F(Effects, TheTableTakesTheBoardsShadow)
     const float x = -28.0f;
     const float y = -0.05f;
     const float z = -6.0f;
-    for (int mode : {1, 2})
+    for (ShaderMode mode : {PhongMode, NormalMapMode})
     {
         SCOPED_TRACE(mode);
         Use(mode, false, false);
@@ -668,23 +685,23 @@ TEST_F(Effects, ARollTakesTheSameFramesWithEveryPassOn)
                                         << " reflections " << c.reflections);
         Use(c.mode, c.shadows, c.reflections);
         InvalidateShadowMap();
-        CPiece& die = players[RedSide].pieces[3];
-        players[RedSide].Select(die.pickName);
-        const int square = die.square;
-        ASSERT_TRUE(game.Step(NextRow));
-        // Ten tenths of the roll's time: the roll commits in the tenth frame.
-        frameTimer.frameSeconds = die.rollSeconds / 10.0f;
+        ASSERT_EQ(SelectPiece(3), StepAllowed);
+        ASSERT_EQ(StepPiece(NextRow), StepAllowed);
+        // Ten tenths of the roll's time: the roll ends in the tenth frame.
+        frameTimer.frameSeconds = RollSeconds / 10.0f;
         int frames = 0;
-        while (die.rollDir != NoStep && frames < 100)
+        while (matchSession.Rolling() && frames < 100)
         {
-            RenderFrame();
+            PlayFrame();
             ++frames;
         }
         EXPECT_EQ(frames, 10);
-        EXPECT_NE(die.square, square);
+        EXPECT_TRUE(matchAnimation.AtRest());
+        EXPECT_FLOAT_EQ(PoseOf({matchSession, matchAnimation}, RedSide, 3).centre.x,
+                        SquareCentre(12).x);
         frameTimer.frameSeconds = 0.0f;
-        game.CloseGame();
-        game.StartGame();
-        ASSERT_EQ(game.mode, Playing);
+        CloseGame();
+        StartGame();
+        ASSERT_EQ(screen.mode, Playing);
     }
 }

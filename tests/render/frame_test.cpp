@@ -1,81 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The frame: what it leaves of the GL state, what it draws by mode and
+// board angle, and that drawing only reads the match and the animation.
+#include "common/board_geometry.h"
 #include "common/frame_timer.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
+#include "gpu/shader_program.h"
 #include "input/picking.h"
 #include "render/frame.h"
+#include "render/match_animation.h"
 #include "render/piece_draw.h"
-#include "support/face_cube.h"
+#include "render/scene_cache.h"
+#include "support/art_fixture.h"
+#include "support/match_steps.h"
 #include "support/picture.h"
 #include "support/scene_fixture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-namespace
-{
-// Turns until the board comes to rest, one frame of `seconds` at a time.
-int FramesToRest(float seconds)
-{
-    int frames = 0;
-    while (game.boardTurning && frames < 10000)
-    {
-        AdvanceBoardTurn(seconds);
-        ++frames;
-    }
-    return frames;
-}
-} // namespace
-
-TEST(BoardTurn, HalfTurnTakesTwoSecondsAndAlternates)
-{
-    // 0.25 s frames meet 180 exactly after eight frames: exactly 180 keeps
-    // turning, the ninth frame passes it and ends the turn.
-    game.boardTurning = true;
-    EXPECT_EQ(FramesToRest(0.25f), 9);
-    EXPECT_EQ(turnAngle, 180.0);
-    EXPECT_EQ(restAngle, 180.0);
-    EXPECT_EQ(turnSign, -1.0);
-
-    game.boardTurning = true;
-    AdvanceBoardTurn(0.5f);
-    EXPECT_EQ(turnAngle, 135.0); // back the other way
-    EXPECT_EQ(restAngle, 180.0);
-    EXPECT_EQ(FramesToRest(0.5f), 4);
-    EXPECT_EQ(turnAngle, 0.0);
-    EXPECT_EQ(restAngle, 0.0);
-    EXPECT_EQ(turnSign, 1.0);
-}
-
-TEST(BoardTurn, LongFrameClampsAtOnce)
-{
-    game.boardTurning = true;
-    AdvanceBoardTurn(3.0f);
-    EXPECT_FALSE(game.boardTurning);
-    EXPECT_EQ(turnAngle, 180.0);
-    game.boardTurning = true;
-    AdvanceBoardTurn(100.0f);
-    EXPECT_FALSE(game.boardTurning);
-    EXPECT_EQ(turnAngle, 0.0);
-}
-
 using Frame = SceneTest;
-
-// The board turns only in frames that draw the scene, by each frame's time.
-TEST_F(Frame, TurnAdvancesOncePerSceneFrame)
-{
-    game.boardTurning = true;
-    frameTimer.frameSeconds = 0.5f;
-    RenderFrame();
-    EXPECT_EQ(turnAngle, 45.0);
-    game.mode = InGameMenu; // the scene keeps being drawn and animated
-    RenderFrame();
-    EXPECT_EQ(turnAngle, 90.0);
-    game.mode = MainMenu;
-    RenderFrame();
-    EXPECT_EQ(turnAngle, 90.0);
-}
 
 // A frame leaves the state that the next one and the caller rely on.
 TEST_F(Frame, LeavesDepthAndLightingOffAndTheMatricesAsFound)
@@ -85,7 +29,7 @@ TEST_F(Frame, LeavesDepthAndLightingOffAndTheMatricesAsFound)
     settings.shadows = true; // without a program the light is still switched off
     for (const GameMode mode : {Playing, MainMenu, InGameMenu})
     {
-        game.mode = mode;
+        screen.mode = mode;
         RenderFrame();
         EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << mode;
         EXPECT_FALSE(glIsEnabled(GL_LIGHTING)) << mode;
@@ -119,47 +63,110 @@ bool ClearColour(const uint8_t* pixel)
 // pieces are drawn, turned by the board's angle; captured pieces are not.
 TEST_F(Frame, SceneDrawnInPlayOnlyAndTurnedWithTheBoard)
 {
-    CPiece& redKey = players[RedSide].pieces[KeyIndex];
-    CPiece& greenKey = players[GreenSide].pieces[KeyIndex];
+    CMatch match = matchSession.Match();
+    CPieceState greenKey = match.Piece(GreenSide, KeyIndex);
     greenKey.captured = true;
+    match.SetPiece(GreenSide, KeyIndex, greenKey);
+    ShowMatch(match);
     int redX = 0;
     int redY = 0;
     int greenX = 0;
     int greenY = 0;
-    Project(redKey.x, redKey.y + 2.75f, redKey.z, &redX, &redY); // the top faces
-    Project(greenKey.x, greenKey.y + 2.75f, greenKey.z, &greenX, &greenY);
+    ProjectSquare(RedKeyStart, PieceHalfEdge, &redX, &redY); // the top faces
+    ProjectSquare(GreenKeyStart, PieceHalfEdge, &greenX, &greenY);
 
-    game.mode = MainMenu;
+    screen.mode = MainMenu;
     const Picture menu = RenderPicture("");
     EXPECT_TRUE(ClearColour(menu.At(redX, redY)));
 
-    game.mode = Playing;
+    screen.mode = Playing;
     const Picture play = RenderPicture("");
     EXPECT_FALSE(ClearColour(play.At(redX, redY)));
     EXPECT_TRUE(ClearColour(play.At(greenX, greenY)));
 
-    restAngle = 180.0; // red's key now stands where green's started
-    const Picture turned = RenderPicture("");
-    EXPECT_TRUE(ClearColour(turned.At(redX, redY)));
-    EXPECT_FALSE(ClearColour(turned.At(greenX, greenY)));
+    CBoardTurn turned;
+    turned.turnAngle = turned.restAngle = 180.0; // red's key now stands where green's started
+    matchAnimation.PlaceBoard(turned);
+    const Picture turnedPicture = RenderPicture("");
+    EXPECT_TRUE(ClearColour(turnedPicture.At(redX, redY)));
+    EXPECT_FALSE(ClearColour(turnedPicture.At(greenX, greenY)));
 }
 
-// A rolling die advances once a frame, the selection frame of picking
-// included (the passes within one frame: Effects.ARollTakesTheSameFrames...).
-TEST_F(Frame, RollAdvancesOnceInEveryFrameThatDrawsThePiece)
+// A rolling die moves on in the update, once a frame; no frame moves it,
+// neither one that draws the scene, nor the selection pass of picking, nor
+// a menu's.
+TEST_F(Frame, ARollMovesInTheUpdateAloneNeverInADrawing)
 {
-    CPiece& piece = players[RedSide].pieces[0];
-    piece.rollDir = NextRow;
-    frameTimer.frameSeconds = 0.1f; // 15 degrees a pass
+    ASSERT_EQ(SelectPiece(0), StepAllowed);
+    ASSERT_EQ(StepPiece(NextRow), StepAllowed);
+    frameTimer.frameSeconds = 0.1f; // 15 degrees a frame
+    PlayFrame();
+    EXPECT_FLOAT_EQ(matchAnimation.Roll().degrees, 15.0f);
     RenderFrame();
-    EXPECT_FLOAT_EQ(rollAngle, 15.0f);
     GLuint buffer[SelectionBufferSize];
     glSelectBuffer(SelectionBufferSize, buffer);
     glRenderMode(GL_SELECT);
     RenderFrame();
     glRenderMode(GL_RENDER);
-    EXPECT_FLOAT_EQ(rollAngle, 30.0f);
-    game.mode = MainMenu; // no scene, no roll
+    screen.mode = MainMenu;
     RenderFrame();
-    EXPECT_FLOAT_EQ(rollAngle, 30.0f);
+    EXPECT_FLOAT_EQ(matchAnimation.Roll().degrees, 15.0f);
+    EXPECT_TRUE(matchSession.Rolling());
+}
+
+namespace
+{
+class ReadOnlyFrame : public ArtMatchTest
+{
+};
+} // namespace
+
+// The same moment drawn three times, with every pass on (the shadow map,
+// the mirrored pieces, the glows, the move marks) and a selection pass
+// between: the match and the animation are what they were, and the pictures
+// are the same, the last one the kept scene image's. The moment has a die on
+// its edge, a taken piece sinking and a selected piece.
+TEST_F(ReadOnlyFrame, DrawingTheSameMatchTwiceChangesNeitherTheMatchNorTheAnimation)
+{
+    ASSERT_TRUE(SelectShaderMode(NormalMapMode));
+    settings.shadows = true;
+    settings.reflections = true;
+    settings.showMoves = true;
+    // Green is the other instance's: its step may follow red's capture at
+    // once, while the taken piece still sinks.
+    CMatch start = CMatch::Starting(RedSide);
+    CPieceState taken = start.Piece(GreenSide, 0);
+    taken.square = RedKeyStart + BoardColumns; // in front of red's key
+    start.SetPiece(GreenSide, 0, taken);
+    matchSession.Begin(start, Person, Person, true, false);
+    matchAnimation.Reset();
+    ASSERT_EQ(SelectPiece(KeyIndex), StepAllowed);
+    ASSERT_EQ(StepPiece(NextRow), StepAllowed); // the key takes green's die 0
+    ASSERT_TRUE(UpdateWhile([] { return matchSession.Rolling(); }, 0.1f));
+    matchAnimation.Update(0.1f, matchSession); // the sink begins
+    ASSERT_EQ(matchSession.Submit({CommandKind::Step, CommandOrigin::Network, GreenSide, 3,
+                                   ToRedView(GreenSide, NextRow)}),
+              StepAllowed);
+    matchAnimation.Update(0.1f, matchSession);
+    ASSERT_TRUE(matchAnimation.TakenPieceShows(GreenSide, 0));
+    ASSERT_GT(matchAnimation.Sink(GreenSide, 0), 0.0f);
+    ASSERT_GT(matchAnimation.Roll().degrees, 0.0f);
+    ASSERT_GE(matchSession.Match().Move().selected, 0);
+
+    const CMatch matchBefore = matchSession.Match();
+    const CMatchAnimation animationBefore = matchAnimation;
+    const Picture first = RenderPicture("");
+    GLuint buffer[SelectionBufferSize];
+    glSelectBuffer(SelectionBufferSize, buffer);
+    glRenderMode(GL_SELECT);
+    RenderFrame();
+    glRenderMode(GL_RENDER);
+    const Picture second = RenderPicture("");
+    const Picture third = RenderPicture("");
+    EXPECT_EQ(LastSceneRedraw(), SceneRedraw::Nothing);
+    EXPECT_TRUE(matchSession.Match() == matchBefore);
+    EXPECT_TRUE(matchAnimation == animationBefore);
+    EXPECT_EQ(CountDifferentPixels(first, second), 0);
+    EXPECT_EQ(CountDifferentPixels(first, third), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

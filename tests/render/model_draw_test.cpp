@@ -97,7 +97,7 @@ class ModelDraw : public GLTest, public testing::WithParamInterface<int>
 TEST_P(ModelDraw, LeavesTheStateItPromises)
 {
     const int mode = GetParam();
-    ASSERT_TRUE(SelectShaderMode(mode));
+    ASSERT_TRUE(SelectShaderMode(static_cast<ShaderMode>(mode)));
     shaderProgram->Use();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     model.Draw();

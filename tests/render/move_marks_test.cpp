@@ -2,16 +2,22 @@
 // The hint marks as drawn by the real GL: a translucent square of the plain
 // colour where a move ends on an empty square, of the capture colour on top
 // of a piece a move would take, nothing elsewhere or with "Show moves" off.
+#include "ai/computer_player.h"
+#include "common/board_geometry.h"
+#include "common/frame_timer.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "render/move_marks.h"
+#include "support/ai_positions.h"
+#include "support/match_steps.h"
 #include "support/picture.h"
 #include "support/scene_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -27,11 +33,10 @@ class MoveMarks : public SceneTest
     // The pixel where the centre of a square shows at height y.
     static const uint8_t* PixelAt(const Picture& picture, SquareIndex square, float y)
     {
-        const float x = RowZeroX + SquareSize * static_cast<float>(square / BoardColumns);
-        const float z = ColumnZeroZ - SquareSize * static_cast<float>(square % BoardColumns);
+        const Vec3 centre = SquareCentre(square);
         int wx = 0;
         int wy = 0;
-        Project(x, y, z, &wx, &wy);
+        Project(centre.x, y, centre.z, &wx, &wy);
         return picture.At(wx, wy);
     }
 
@@ -64,8 +69,7 @@ constexpr float PieceTop = 8.04f;
 
 TEST_F(MoveMarks, PlainEndsAreMarkedOnTheBoardAndOnlyThere)
 {
-    CPlayer& red = players[RedSide];
-    red.Select(red.pieces[3].pickName); // six steps from square 3
+    ASSERT_EQ(SelectPiece(3), StepAllowed); // six steps from square 3
     Picture on;
     Picture off;
     RenderBoth(&on, &off);
@@ -79,14 +83,14 @@ TEST_F(MoveMarks, PlainEndsAreMarkedOnTheBoardAndOnlyThere)
 
 TEST_F(MoveMarks, ACaptureIsMarkedOnTopOfThePieceInItsOwnColour)
 {
-    CPiece& green = players[GreenSide].pieces[0];
-    game.board[green.square] = EmptySquare;
-    green.square = 57;
-    green.x = RowZeroX + SquareSize * 6;
-    green.z = ColumnZeroZ - SquareSize * 3;
-    game.board[57] = green.pickName;
-    CPlayer& red = players[RedSide];
-    red.Select(red.pieces[3].pickName);
+    ReplaceMatch(
+        [](CMatch& match)
+        {
+            CPieceState green = match.Piece(GreenSide, 0);
+            green.square = 57;
+            match.SetPiece(GreenSide, 0, green);
+        });
+    ASSERT_EQ(SelectPiece(3), StepAllowed);
     Picture on;
     Picture off;
     RenderBoth(&on, &off);
@@ -95,4 +99,128 @@ TEST_F(MoveMarks, ACaptureIsMarkedOnTopOfThePieceInItsOwnColour)
     EXPECT_LT(DistanceToColour(marked, MoveEnd::Capture),
               DistanceToColour(PixelAt(off, 57, PieceTop), MoveEnd::Capture) - 40.0);
     EXPECT_LT(DistanceToColour(marked, MoveEnd::Capture), DistanceToColour(marked, MoveEnd::Plain));
+}
+
+namespace
+{
+// Red to move against the computer: green's die showing 1 stands before
+// red's key, green's die showing 2 two squares from red's die showing 1;
+// red's die showing 3 is out of reach.
+CMatch ThreatenedPosition()
+{
+    return ParsePosition({"....G....", ".........", ".........", "....a....", "....R....",
+                          ".........", "..3.1.b..", "........."},
+                         RedSide);
+}
+
+double DistanceToThreat(const uint8_t* pixel, bool key, bool lit)
+{
+    const MarkColour colour = ThreatMarkColour(key, lit);
+    const GLfloat* rgba = colour.rgba;
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const double d = pixel[i] - 255.0 * rgba[i];
+        sum += d * d;
+    }
+    return std::sqrt(sum);
+}
+} // namespace
+
+TEST_F(MoveMarks, APersonsPiecesTheOtherSideCouldTakeNextAreFound)
+{
+    const CMatch match = ThreatenedPosition();
+    const SquareIndex key = match.Piece(RedSide, KeyIndex).square;
+    const SquareIndex threeDie = match.Piece(RedSide, 0).square;
+    const SquareIndex oneDie = match.Piece(RedSide, 1).square;
+    matchSession.Begin(match, Person, ComputerMedium, true, true);
+    const CThreats threats = ShownThreats(matchSession);
+    EXPECT_TRUE(threats.any);
+    EXPECT_TRUE(threats.keyOpen);
+    int marked = 0;
+    for (SquareIndex square = 0; square < BoardSquares; ++square)
+    {
+        marked += threats.squares[square] ? 1 : 0;
+    }
+    EXPECT_EQ(marked, 2);
+    EXPECT_TRUE(threats.squares[key]);
+    EXPECT_TRUE(threats.squares[oneDie]);
+    EXPECT_FALSE(threats.squares[threeDie]);
+
+    // None with the setting off, on the computer's turn, or after a win.
+    settings.showThreats = false;
+    EXPECT_FALSE(ShownThreats(matchSession).any);
+    settings.showThreats = true;
+    CMatch greenToMove = match;
+    greenToMove.SetSideToMove(GreenSide);
+    matchSession.Begin(greenToMove, Person, ComputerMedium, true, true);
+    EXPECT_FALSE(ShownThreats(matchSession).any);
+    CMatch won = match;
+    won.SetWinner(GreenSide);
+    matchSession.Begin(won, Person, ComputerMedium, true, true);
+    EXPECT_FALSE(ShownThreats(matchSession).any);
+    // From the start nothing is open.
+    matchSession.Begin(CMatch::Starting(RedSide), Person, ComputerMedium, true, true);
+    EXPECT_FALSE(ShownThreats(matchSession).any);
+}
+
+TEST_F(MoveMarks, ThreatenedPiecesAreMarkedOnTopAndTheOpenKeyFlashes)
+{
+    const CMatch match = ThreatenedPosition();
+    const SquareIndex key = match.Piece(RedSide, KeyIndex).square;
+    const SquareIndex oneDie = match.Piece(RedSide, 1).square;
+    const SquareIndex threeDie = match.Piece(RedSide, 0).square;
+    matchSession.Begin(match, Person, ComputerMedium, true, true);
+    frameTimer.now = 0; // the key's mark lit
+    const Picture lit = RenderPicture("picture-threats.png");
+    frameTimer.now = ThreatFlashMilliseconds; // dim
+    const Picture dim = RenderPicture("");
+    settings.showThreats = false;
+    const Picture off = RenderPicture("");
+    EXPECT_LT(DistanceToThreat(PixelAt(lit, oneDie, PieceTop), false, true),
+              DistanceToThreat(PixelAt(off, oneDie, PieceTop), false, true) - 40.0);
+    EXPECT_LT(DistanceToThreat(PixelAt(lit, key, PieceTop), true, true),
+              DistanceToThreat(PixelAt(dim, key, PieceTop), true, true) - 20.0);
+    // The die out of reach is left as it is.
+    const uint8_t* unmarkedOn = PixelAt(lit, threeDie, PieceTop);
+    const uint8_t* unmarkedOff = PixelAt(off, threeDie, PieceTop);
+    EXPECT_TRUE(std::equal(unmarkedOn, unmarkedOn + 3, unmarkedOff));
+}
+
+TEST_F(MoveMarks, ASuggestionMarksItsPieceAndWhereItWouldEnd)
+{
+    const CMatch match = CMatch::Starting(RedSide);
+    matchSession.Begin(match, Person, ComputerMedium, true, true);
+    screen.mode = Playing;
+    SetComputerLimits(Strength::Medium, {2, 3000, 0.0, 1});
+    ASSERT_EQ(RequestSuggestion(), SuggestionAnswer::Started);
+    for (int i = 0; i < 5000 && SuggestionPending(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ServiceComputerPlayers(0.0f);
+    }
+    CMove move;
+    ASSERT_TRUE(SuggestionShown(&move));
+    const Picture shown = RenderPicture("picture-suggestion.png");
+    StopComputerPlayers(); // drops the suggestion
+    SetComputerLimits(Strength::Medium, PlayLimits(Strength::Medium));
+    ASSERT_FALSE(SuggestionShown(nullptr));
+    const Picture plain = RenderPicture("");
+    const auto distance = [](const uint8_t* pixel)
+    {
+        const MarkColour colour = SuggestionMarkColour();
+        double sum = 0.0;
+        for (int i = 0; i < 3; ++i)
+        {
+            const double d = pixel[i] - 255.0 * colour.rgba[i];
+            sum += d * d;
+        }
+        return std::sqrt(sum);
+    };
+    EXPECT_LT(distance(PixelAt(shown, move.from, PieceTop)),
+              distance(PixelAt(plain, move.from, PieceTop)) - 40.0);
+    const float endY = match.NameAt(move.to) != EmptySquare ? PieceTop : BoardTop;
+    EXPECT_LT(distance(PixelAt(shown, move.to, endY)),
+              distance(PixelAt(plain, move.to, endY)) - 40.0);
+    EXPECT_EQ(matchSession.Match(), match);
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common/frame_timer.h"
-#include "game/piece.h"
-#include "game/player.h"
+// A piece drawn in a pose: its faces turned as named, its tip over the
+// bottom edge ending where the rolled die stands, the face on top seen from
+// above, and the selector's drift leaving the texture matrix as it was.
+#include "assets/model_cache.h"
+#include "common/board_geometry.h"
 #include "render/piece_draw.h"
 #include "render/placed_model.h"
 #include "support/face_cube.h"
@@ -12,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -63,43 +64,21 @@ void ExpectVec(Vec3 a, Vec3 b, const char* what)
     EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
 }
 
-void CopyOrientation(const CPiece& from, CPiece* to)
-{
-    to->topRing = from.topRing;
-    to->posZRing = from.posZRing;
-    to->negXRing = from.negXRing;
-    to->topIndex = from.topIndex;
-    to->posZIndex = from.posZIndex;
-    to->negXIndex = from.negXIndex;
-    to->x = from.x;
-    to->y = from.y;
-    to->z = from.z;
-    to->square = from.square;
-}
-
 // Every orientation a die can reach by rolling from red index 0's start,
 // found breadth first: 24 of them.
-std::vector<CPiece*> AllOrientations(std::deque<CPiece>* storage)
+std::vector<CDieOrientation> AllOrientations()
 {
-    std::vector<CPiece*> found;
-    std::set<std::tuple<int, int, int>> seen;
-    CPiece& first = storage->emplace_back();
-    first.SetInitialOrientation(RedSide, 0);
-    found.push_back(&first);
-    seen.insert({first.TopFace(), first.PosZFace(), first.NegXFace()});
+    std::vector<CDieOrientation> found = {StartingOrientation(RedSide, 0)};
+    std::set<std::tuple<int, int, int>> seen = {
+        {found[0].TopFace(), found[0].PosZFace(), found[0].NegXFace()}};
     for (size_t i = 0; i < found.size(); ++i)
     {
         for (StepDir dir = NextRow; dir <= PrevColumn; ++dir)
         {
-            CPiece& next = storage->emplace_back();
-            CopyOrientation(*found[i], &next);
-            next.rollDir = dir;
-            next.CommitRoll();
-            next.rollDir = NoStep;
-            next.x = next.y = next.z = 0.0f;
+            const CDieOrientation next = found[i].Rolled(dir);
             if (seen.insert({next.TopFace(), next.PosZFace(), next.NegXFace()}).second)
             {
-                found.push_back(&next);
+                found.push_back(next);
             }
         }
     }
@@ -120,66 +99,59 @@ class PieceDraw : public GLTest
 
 TEST_F(PieceDraw, OrientationTurnsTheNamedFacesUpWestAndSouth)
 {
-    std::deque<CPiece> storage;
-    const std::vector<CPiece*> orientations = AllOrientations(&storage);
+    const std::vector<CDieOrientation> orientations = AllOrientations();
     ASSERT_EQ(orientations.size(), 24u);
-    for (CPiece* piece : orientations)
+    for (const CDieOrientation& faces : orientations)
     {
         glLoadIdentity();
-        piece->ApplyOrientation();
+        const CDieAxes axes = ApplyOrientation(faces, {});
         const Matrix m = ModelView();
-        SCOPED_TRACE(testing::Message() << "top " << piece->TopFace() << " +z " << piece->PosZFace()
-                                        << " -x " << piece->NegXFace());
-        ExpectVec(m.Rotate(RestNormal(piece->TopFace())), {0, 1, 0}, "top");
-        ExpectVec(m.Rotate(RestNormal(piece->NegXFace())), {-1, 0, 0}, "-x");
-        ExpectVec(m.Rotate(RestNormal(piece->PosZFace())), {0, 0, 1}, "+z");
+        SCOPED_TRACE(testing::Message() << "top " << faces.TopFace() << " +z " << faces.PosZFace()
+                                        << " -x " << faces.NegXFace());
+        ExpectVec(m.Rotate(RestNormal(faces.TopFace())), {0, 1, 0}, "top");
+        ExpectVec(m.Rotate(RestNormal(faces.NegXFace())), {-1, 0, 0}, "-x");
+        ExpectVec(m.Rotate(RestNormal(faces.PosZFace())), {0, 0, 1}, "+z");
         // The axis vectors are the board axes seen from the die.
-        ExpectVec(m.Rotate(piece->axisX), {1, 0, 0}, "axisX");
-        ExpectVec(m.Rotate(piece->axisY), {0, 1, 0}, "axisY");
-        ExpectVec(m.Rotate(piece->axisZ), {0, 0, 1}, "axisZ");
+        ExpectVec(m.Rotate(axes.x), {1, 0, 0}, "axisX");
+        ExpectVec(m.Rotate(axes.y), {0, 1, 0}, "axisY");
+        ExpectVec(m.Rotate(axes.z), {0, 0, 1}, "axisZ");
     }
 }
 
-// A full tip over the edge lands the die exactly as the committed roll puts
-// it: same place, same faces, for every orientation and direction.
-TEST_F(PieceDraw, QuarterTipEndsWhereTheCommittedRollStands)
+// A full tip over the edge lands the die exactly as the rolled die stands
+// on the next square: same place, same faces, for every orientation and
+// direction.
+TEST_F(PieceDraw, QuarterTipEndsWhereTheRolledDieStands)
 {
-    std::deque<CPiece> storage;
-    CPiece rolled;
-    for (CPiece* piece : AllOrientations(&storage))
+    constexpr SquareIndex From = 31; // row 3, column 4: every step stays on the board
+    for (const CDieOrientation& faces : AllOrientations())
     {
         for (StepDir dir = NextRow; dir <= PrevColumn; ++dir)
         {
-            SCOPED_TRACE(testing::Message() << "top " << piece->TopFace() << " dir " << dir);
-            piece->rollDir = dir;
+            SCOPED_TRACE(testing::Message() << "top " << faces.TopFace() << " dir " << dir);
             glLoadIdentity();
-            piece->ApplyOrientation();
-            rollAngle = RollDegrees;
-            ApplyRollTransform(*piece);
+            const CDieAxes axes = ApplyOrientation(faces, SquareCentre(From));
+            ApplyRollTransform(axes, dir, RollDegrees);
             const Matrix tipped = ModelView();
 
-            CopyOrientation(*piece, &rolled);
-            rolled.rollDir = dir;
-            rolled.CommitRoll();
             glLoadIdentity();
-            rolled.ApplyOrientation();
-            const Matrix committed = ModelView();
+            ApplyOrientation(faces.Rolled(dir), SquareCentre(StepTarget(From, dir)));
+            const Matrix rolled = ModelView();
             for (int i = 0; i < 16; ++i)
             {
-                EXPECT_NEAR(tipped.m[i], committed.m[i], 1e-4f) << i;
+                EXPECT_NEAR(tipped.m[i], rolled.m[i], 1e-4f) << i;
             }
-            piece->rollDir = NoStep;
         }
     }
-    rollAngle = 0.0f;
 }
 
-// A die drawn from straight above shows the face TopFace names.
+// A die drawn from straight above shows the face on top of its pose.
 TEST_F(PieceDraw, DieSeenFromAboveShowsItsTopFace)
 {
-    CPiece piece;
-    BuildFaceCube(&piece.model);
-    piece.SetInitialOrientation(RedSide, 3);
+    CModel model;
+    BuildFaceCube(&model);
+    CPiecePose pose;
+    pose.faces = StartingOrientation(RedSide, 3);
     const StepDir path[] = {NextRow, NextColumn, NextColumn, PrevRow, PrevColumn, NextRow};
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -189,82 +161,28 @@ TEST_F(PieceDraw, DieSeenFromAboveShowsItsTopFace)
     glEnable(GL_DEPTH_TEST);
     for (const StepDir dir : path)
     {
-        piece.rollDir = dir;
-        piece.CommitRoll();
-        piece.rollDir = NoStep;
-        piece.x = piece.z = 0.0f;
+        pose.faces = pose.faces.Rolled(dir);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
         gluLookAt(0, 20, 0, 0, 0, 0, 1, 0, 0);
-        piece.Draw();
-        EXPECT_EQ(FaceOfColour(ReadPixel(400, 300)), piece.TopFace());
+        DrawPieceModel(pose, model, RedPickBase + 3, true, 0.0f);
+        EXPECT_EQ(FaceOfColour(ReadPixel(400, 300)), pose.faces.TopFace());
     }
 }
 
-struct RollTiming
+// The selector drawn on a selected piece shifts its texture by the drift
+// it is given and leaves the texture matrix as it was.
+TEST_F(PieceDraw, TheSelectorLeavesTheTextureMatrixAsItWas)
 {
-    float frameSeconds;
-    int drawsToCommit;
-};
-
-class RollAnimation : public PieceDraw, public testing::WithParamInterface<RollTiming>
-{
-};
-
-// The roll takes 0.6 s of drawing whatever the frame time, commits once,
-// and the tilt drawn before the commit stays at most 89 degrees.
-TEST_P(RollAnimation, CommitsAfterSixTenthsOfASecondOfDrawing)
-{
-    const RollTiming timing = GetParam();
-    CPiece piece;
-    piece.SetInitialOrientation(RedSide, 0);
-    piece.x = -19.25f;
-    piece.rollDir = NextRow;
-    frameTimer.frameSeconds = timing.frameSeconds;
-    rollAngle = 0.0f;
-    int draws = 0;
-    while (piece.rollDir != NoStep && draws < 1000)
-    {
-        piece.Draw();
-        ++draws;
-        if (piece.rollDir != NoStep)
-        {
-            EXPECT_LE(rollAngle, RollCommitDegrees);
-        }
-    }
-    EXPECT_EQ(draws, timing.drawsToCommit);
-    EXPECT_EQ(rollAngle, 0.0f);
-    EXPECT_EQ(piece.square, 9);
-    EXPECT_FLOAT_EQ(piece.x, -13.75f);
-    EXPECT_EQ(piece.TopFace(), 3);
-    piece.Draw(); // at rest: nothing more happens
-    EXPECT_EQ(piece.square, 9);
-}
-
-INSTANTIATE_TEST_SUITE_P(FrameTimes, RollAnimation,
-                         testing::Values(RollTiming{0.1f, 6}, RollTiming{0.01f, 60},
-                                         RollTiming{1.0f / 60.0f, 36}, RollTiming{0.7f, 1}),
-                         [](const testing::TestParamInfo<RollTiming>& info)
-                         { return std::to_string(info.param.drawsToCommit) + "_draws"; });
-
-TEST_F(PieceDraw, SelectorScrollsOnlyOnDrawnSelectedPiecesAndWraps)
-{
-    CPiece piece;
-    frameTimer.frameSeconds = 50.0f; // 5 units a draw
-    piece.Draw();
-    EXPECT_EQ(selectorScroll, 0.0f);
-    piece.selected = true;
-    piece.captured = true;
-    piece.Draw();
-    EXPECT_EQ(selectorScroll, 0.0f);
-    piece.captured = false;
-    piece.Draw();
-    piece.Draw();
-    EXPECT_EQ(selectorScroll, 10.0f); // exactly 10 stays
-    piece.Draw();                     // passes 10: wraps
-    EXPECT_EQ(selectorScroll, 0.0f);
-    // The texture matrix is left as it was.
+    CModel model;
+    BuildFaceCube(&model);
+    selectorModel.model.ShareFrom(model);
+    CPiecePose pose;
+    pose.selected = true;
+    DrawPieceModel(pose, model, RedPickBase, true, 5.0f);
     float texture[16];
     glGetFloatv(GL_TEXTURE_MATRIX, texture);
     EXPECT_EQ(texture[12], 0.0f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ForgetModel(selectorModel.model);
 }

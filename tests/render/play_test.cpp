@@ -3,17 +3,20 @@
 // main menu starts a game, a click selects a die, an arrow key rolls it to
 // the next square. Writes pictures of the way for a person to look at
 // (picture-*.png in the working directory).
+#include "app/match_start.h"
+#include "common/board_geometry.h"
 #include "common/frame_timer.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "input/key_dispatch.h"
 #include "input/picking.h"
 #include "platform/keys.h"
 #include "render/camera.h"
 #include "render/frame.h"
-#include "render/piece_feedback.h"
+#include "render/match_animation.h"
+#include "render/piece_draw.h"
 #include "render/placed_model.h"
+#include "support/match_steps.h"
 #include "support/picture.h"
 #include "support/scene_fixture.h"
 #include "ui/feedback.h"
@@ -44,7 +47,7 @@ class Play : public GLTest
     {
         if (camera != nullptr)
         {
-            game.CloseGame();
+            CloseGame();
         }
         menu = nullptr;
         delete camera;
@@ -54,48 +57,53 @@ class Play : public GLTest
 
     CMenu menuState{800, 600};
 };
+
+CPiecePose Pose(int side, int index)
+{
+    return PoseOf({matchSession, matchAnimation}, side, index);
+}
 } // namespace
 
 TEST_F(Play, EnterClickAndArrowRollTheDieToTheNextSquare)
 {
     OnKeyDown(Key::Enter, {});
-    ASSERT_EQ(game.mode, Playing);
-    RenderPicture("picture-start.png");
+    ASSERT_EQ(screen.mode, Playing);
+    PlayPicture("picture-start.png");
 
-    CPiece& die = players[RedSide].pieces[3];
     int x = 0;
     int y = 0;
-    Project(die.x, die.y, die.z, &x, &y);
+    ProjectSquare(3, 0.0f, &x, &y); // red's die 3
     PickPiece(x, y);
-    ASSERT_EQ(players[RedSide].selected, &die);
-    EXPECT_EQ(players[RedSide].movesLeft, 6);
+    ASSERT_EQ(matchSession.Match().Move().selected, 3);
+    EXPECT_EQ(matchSession.Match().Move().movesLeft, 6);
 
     OnKeyDown(Key::Up, {});
-    EXPECT_EQ(die.rollDir, NextRow);
-    EXPECT_EQ(game.board[12], die.pickName);
+    EXPECT_TRUE(matchSession.Rolling());
+    EXPECT_EQ(matchSession.Match().NameAt(12), RedPickBase + 3);
     int frames = 0;
-    while (die.rollDir != NoStep && frames < 100)
+    while (matchSession.Rolling() && frames < 100)
     {
-        RenderPicture(frames == 3 ? "picture-rolling.png" : "");
+        PlayPicture(frames == 3 ? "picture-rolling.png" : "");
         ++frames;
     }
     EXPECT_EQ(frames, 6); // 0.6 s at 0.1 s a frame
-    EXPECT_EQ(die.square, 12);
-    EXPECT_FLOAT_EQ(die.x, -13.75f);
-    EXPECT_EQ(die.TopFace(), 3); // the face that looked toward -x comes up
-    RenderPicture("picture-rolled.png");
+    EXPECT_EQ(matchSession.Match().Piece(RedSide, 3).square, 12);
+    EXPECT_FLOAT_EQ(Pose(RedSide, 3).centre.x, -13.75f);
+    // The face that looked toward -x comes up.
+    EXPECT_EQ(matchSession.Match().Piece(RedSide, 3).faces.TopFace(), 3);
+    PlayPicture("picture-rolled.png");
 }
 
 // A selected die with the squares its moves can end on marked.
 TEST_F(Play, ASelectedDieShowsWhereItsMovesCanEnd)
 {
     OnKeyDown(Key::Enter, {});
-    ASSERT_EQ(game.mode, Playing);
+    ASSERT_EQ(screen.mode, Playing);
+    ASSERT_EQ(SelectPiece(3), StepAllowed);
+    settings.showMoves = false;
+    const Picture plain = PlayPicture("");
     settings.showMoves = true;
-    players[RedSide].Select(RedPickBase + 3);
-    const Picture plain = RenderPicture("");
-    players[RedSide].selected->selected = true;
-    const Picture marked = RenderPicture("picture-marks.png");
+    const Picture marked = PlayPicture("picture-marks.png");
     EXPECT_NE(plain.rgb, marked.rgb);
 }
 
@@ -104,58 +112,61 @@ TEST_F(Play, ASelectedDieShowsWhereItsMovesCanEnd)
 TEST_F(Play, ATakenPieceSinksAfterTheAttackerArrivesAndTheBoardTurnsAfter)
 {
     OnKeyDown(Key::Enter, {});
-    ASSERT_EQ(game.mode, Playing);
-    CPlayer& red = players[RedSide];
-    CPiece& taken = players[GreenSide].pieces[0];
-    game.board[taken.square] = EmptySquare;
-    taken.square = 12; // in front of red's die 3
-    taken.x = -19.25f + 5.5f;
-    taken.z = 22.0f - 5.5f * 3;
-    game.board[12] = taken.pickName;
-    red.Select(RedPickBase + 3);
-    red.movesLeft = 1; // the one step that may take
+    ASSERT_EQ(screen.mode, Playing);
+    ReplaceMatch(
+        [](CMatch& match)
+        {
+            CPieceState taken = match.Piece(GreenSide, 0);
+            taken.square = 12; // in front of red's die 3
+            match.SetPiece(GreenSide, 0, taken);
+            match.Select(3);
+            CMoveState move = match.Move();
+            move.movesLeft = 1; // the one step that may take
+            match.SetMove(move);
+        });
 
     OnKeyDown(Key::Up, {});
-    ASSERT_TRUE(taken.captured);
-    ASSERT_EQ(game.currentPlayer, GreenSide);
+    ASSERT_TRUE(matchSession.Match().Piece(GreenSide, 0).captured);
+    ASSERT_EQ(matchSession.Match().SideToMove(), GreenSide);
     EXPECT_EQ(TakenCount(RedSide), 1);
     frameTimer.frameSeconds = 0.05f;
-    RenderPicture("");
-    EXPECT_EQ(taken.sinkProgress, 0.0f); // the attacker still rolls: it stands
-    EXPECT_TRUE(TakenPieceShows(taken));
+    PlayPicture("");
+    EXPECT_EQ(matchAnimation.Sink(GreenSide, 0), 0.0f); // the attacker still rolls: it stands
+    EXPECT_TRUE(matchAnimation.TakenPieceShows(GreenSide, 0));
+    // The first frame that shows it sunk by 0.4 or more.
     int frames = 0;
-    while (taken.sinkProgress < 0.4f && frames < 100)
+    Picture sinking;
+    while (matchAnimation.Sink(GreenSide, 0) < 0.4f && frames < 100)
     {
-        RenderPicture("");
+        sinking = PlayPicture("");
         ++frames;
     }
-    EXPECT_EQ(turnAngle, 0.0); // the board waits for the sink
-    RenderPicture("picture-capture.png");
-    while (taken.sinkProgress < 1.0f && frames < 200)
+    EXPECT_EQ(matchAnimation.Board().turnAngle, 0.0); // the board waits for the sink
+    WritePng("picture-capture.png", sinking);
+    while (matchAnimation.Sink(GreenSide, 0) < 1.0f && frames < 200)
     {
-        RenderPicture("");
+        PlayPicture("");
         ++frames;
     }
-    EXPECT_EQ(taken.sinkProgress, 1.0f);
-    EXPECT_FALSE(TakenPieceShows(taken));
-    RenderPicture("");
-    EXPECT_GT(turnAngle, 0.0);
+    EXPECT_EQ(matchAnimation.Sink(GreenSide, 0), 1.0f);
+    EXPECT_FALSE(matchAnimation.TakenPieceShows(GreenSide, 0));
+    PlayPicture("");
+    EXPECT_GT(matchAnimation.Board().turnAngle, 0.0);
 }
 
 // A refused step flashes the selected die red.
 TEST_F(Play, ARefusedStepFlashesTheSelectedDieRed)
 {
     OnKeyDown(Key::Enter, {});
-    ASSERT_EQ(game.mode, Playing);
-    CPiece& die = players[RedSide].pieces[3];
-    players[RedSide].Select(die.pickName);
+    ASSERT_EQ(screen.mode, Playing);
+    ASSERT_EQ(SelectPiece(3), StepAllowed);
     int x = 0;
     int y = 0;
-    Project(die.x, die.y + 2.75f, die.z, &x, &y); // its top face
-    const Picture calm = RenderPicture("");
+    ProjectSquare(3, PieceHalfEdge, &x, &y); // its top face
+    const Picture calm = PlayPicture("");
     OnKeyDown(Key::Down, {}); // off the board
     ASSERT_GT(feedback.FlashStrength(), 0.0f);
-    const Picture flashing = RenderPicture("picture-refused.png");
+    const Picture flashing = PlayPicture("picture-refused.png");
     const uint8_t* before = calm.At(x, y);
     const uint8_t* during = flashing.At(x, y);
     EXPECT_GT(during[0] - (during[1] + during[2]) / 2, before[0] - (before[1] + before[2]) / 2 + 40)

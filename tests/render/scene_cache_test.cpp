@@ -2,19 +2,22 @@
 // The kept scene image on the real GL with the program's own art: a frame
 // redraws only what changed, and what it shows is, pixel for pixel, what a
 // frame drawing the whole scene shows.
+#include "app/match_start.h"
+#include "common/board_geometry.h"
 #include "common/frame_timer.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
 #include "render/camera.h"
 #include "render/frame.h"
-#include "render/piece_draw.h"
+#include "render/match_animation.h"
 #include "render/scene_cache.h"
 #include "render/shadow_map.h"
 #include "support/art_fixture.h"
+#include "support/match_steps.h"
 #include "support/picture.h"
+#include "support/scene_fixture.h"
 #include "ui/feedback.h"
 
 #include <GL/gl.h>
@@ -45,73 +48,23 @@ class KeptImage : public ArtMatchTest
 
     void Use(int mode, bool shadows, bool reflections)
     {
-        ASSERT_TRUE(SelectShaderMode(mode));
+        ASSERT_TRUE(SelectShaderMode(static_cast<ShaderMode>(mode)));
         settings.shadows = shadows;
         settings.reflections = reflections;
     }
 
-    // What a frame moves on after drawing (the rolls and the selector's
-    // scroll move before): put back, it lets a second frame draw the first
-    // one's moment.
-    struct AfterDrawing
-    {
-        float sinks[2][PiecesPerSide] = {};
-        double turn = 0.0;
-        double rest = 0.0;
-        double sign = 1.0;
-        bool turning = false;
-
-        static AfterDrawing Now()
-        {
-            AfterDrawing state;
-            for (int side = 0; side < 2; ++side)
-            {
-                for (int i = 0; i < PiecesPerSide; ++i)
-                {
-                    state.sinks[side][i] = players[side].pieces[i].sinkProgress;
-                }
-            }
-            state.turn = turnAngle;
-            state.rest = restAngle;
-            state.sign = turnSign;
-            state.turning = game.boardTurning;
-            return state;
-        }
-        void Restore() const
-        {
-            for (int side = 0; side < 2; ++side)
-            {
-                for (int i = 0; i < PiecesPerSide; ++i)
-                {
-                    players[side].pieces[i].sinkProgress = sinks[side][i];
-                }
-            }
-            turnAngle = turn;
-            restAngle = rest;
-            turnSign = sign;
-            game.boardTurning = turning;
-        }
-    };
-
-    // The frame as the kept image draws it now, then the same moment drawn
-    // whole (into the back buffer): what the first frame moved on after drawing put back, the roll
-    // and the scroll held where the first frame's step left them. Expects the two pictures equal and returns
-    // how the first was drawn.
+    // One frame of the loop through the kept image (the animation's step,
+    // then the frame), then the same moment drawn whole (into the back
+    // buffer): drawing changes nothing, so the second frame shows what the
+    // first one did. Expects the two pictures equal and returns how the
+    // first was drawn.
     SceneRedraw ExpectSameAsWholeRedraw()
     {
-        const AfterDrawing before = AfterDrawing::Now();
-        const Picture kept = RenderPicture("");
+        const Picture kept = PlayPicture("");
         const SceneRedraw redraw = LastSceneRedraw();
-        const AfterDrawing after = AfterDrawing::Now();
-        before.Restore();
         InvalidateSceneCache();
-        Picture whole;
-        {
-            const CPieceMotionHold hold;
-            whole = RenderPicture("");
-        }
+        const Picture whole = RenderPicture("");
         EXPECT_EQ(LastSceneRedraw(), SceneRedraw::Whole);
-        after.Restore();
         EXPECT_EQ(CountDifferentPixels(kept, whole), 0);
         return redraw;
     }
@@ -120,11 +73,22 @@ class KeptImage : public ArtMatchTest
     // change cannot tell a view at rest from one that moves on.
     static void SettleView()
     {
-        RenderPicture("");
-        RenderPicture("");
+        PlayPicture("");
+        PlayPicture("");
     }
-
 };
+
+// The match with one piece taken from sight, as a position put in place.
+void TakeFromSight(int side, int index)
+{
+    ReplaceMatch(
+        [=](CMatch& match)
+        {
+            CPieceState piece = match.Piece(side, index);
+            piece.captured = true;
+            match.SetPiece(side, index, piece);
+        });
+}
 
 struct Shading
 {
@@ -145,14 +109,13 @@ TEST_F(KeptImage, ARollRedrawsARectangleRoundTheDieAndMatchesAWholeRedraw)
         SCOPED_TRACE(testing::Message() << "mode " << s.mode << " shadows " << s.shadows
                                         << " reflections " << s.reflections);
         Use(s.mode, s.shadows, s.reflections);
-        CPiece& die = players[RedSide].pieces[3];
-        players[RedSide].Select(die.pickName);
-        RenderPicture("");
-        ASSERT_TRUE(game.Step(NextRow));
-        frameTimer.frameSeconds = die.rollSeconds / 7.0f;
+        ASSERT_EQ(SelectPiece(3), StepAllowed);
+        PlayPicture("");
+        ASSERT_EQ(StepPiece(NextRow), StepAllowed);
+        frameTimer.frameSeconds = RollSeconds / 7.0f;
         int regions = 0;
         int frames = 0;
-        while (die.rollDir != NoStep && frames < 20)
+        while (matchSession.Rolling() && frames < 20)
         {
             if (ExpectSameAsWholeRedraw() == SceneRedraw::Region)
             {
@@ -165,9 +128,9 @@ TEST_F(KeptImage, ARollRedrawsARectangleRoundTheDieAndMatchesAWholeRedraw)
         }
         EXPECT_GE(regions, frames - 2) << "frames " << frames;
         frameTimer.frameSeconds = 0.0f;
-        game.CloseGame();
-        game.StartGame();
-        ASSERT_EQ(game.mode, Playing);
+        CloseGame();
+        StartGame();
+        ASSERT_EQ(screen.mode, Playing);
     }
 }
 
@@ -183,12 +146,12 @@ TEST_F(KeptImage, PieceChangesRedrawARegionAndAQuietFrameNothing)
     frameTimer.frameSeconds = 0.0f;
     EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Nothing);
 
-    players[GreenSide].pieces[2].captured = true;
+    TakeFromSight(GreenSide, 2);
     EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Region);
 
-    players[RedSide].Select(players[RedSide].pieces[1].pickName);
+    SelectPiece(1);
     EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Region);
-    players[RedSide].Select(players[RedSide].pieces[5].pickName);
+    SelectPiece(5);
     EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Region);
 
     feedback.Refuse(RefusedRolling);
@@ -205,12 +168,12 @@ TEST_F(KeptImage, PieceChangesRedrawARegionAndAQuietFrameNothing)
 TEST_F(KeptImage, WithoutFramebufferObjectsTheWholeSceneIsDrawnAlike)
 {
     Use(2, true, true);
-    players[RedSide].Select(players[RedSide].pieces[3].pickName);
+    SelectPiece(3);
     SettleView();
-    const Picture kept = RenderPicture("");
+    const Picture kept = PlayPicture("");
     ASSERT_EQ(LastSceneRedraw(), SceneRedraw::Nothing);
     glext::framebufferObjects = false;
-    const Picture direct = RenderPicture("");
+    const Picture direct = PlayPicture("");
     const SceneRedraw redraw = LastSceneRedraw();
     glext::framebufferObjects = true;
     EXPECT_EQ(redraw, SceneRedraw::Whole);
@@ -228,12 +191,20 @@ TEST_F(KeptImage, ViewChangesRedrawTheWholeScene)
         void (*apply)();
     };
     const Change changes[] = {
-        {"camera", [] { camera->Set(camera->eye + Vec3{0.5f, 0.0f, 0.0f}, camera->target,
-                                    camera->up); }},
+        {"camera",
+         [] {
+             camera->Set(camera->eye + Vec3{0.5f, 0.0f, 0.0f}, camera->target, camera->up);
+         }},
         {"light", [] { lightPosition[0] += 1.0f; }},
-        {"board turn", [] { turnAngle = restAngle = 180.0; }},
+        {"board turn",
+         []
+         {
+             CBoardTurn turned;
+             turned.turnAngle = turned.restAngle = 180.0;
+             matchAnimation.PlaceBoard(turned);
+         }},
         {"reflections", [] { settings.reflections = !settings.reflections; }},
-        {"marks", [] { players[RedSide].Select(players[RedSide].pieces[4].pickName); }},
+        {"marks", [] { SelectPiece(4); }},
     };
     for (const Change& change : changes)
     {
@@ -255,12 +226,12 @@ TEST_F(KeptImage, AMovingViewIsKeptOnlyOnceItRests)
     for (int i = 0; i < 3; ++i)
     {
         camera->Set(camera->eye + Vec3{0.3f, 0.0f, 0.0f}, camera->target, camera->up);
-        RenderPicture("");
+        PlayPicture("");
         EXPECT_EQ(LastSceneRedraw(), SceneRedraw::Whole);
     }
     EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Whole);
     EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Nothing);
-    players[GreenSide].pieces[2].captured = true;
+    TakeFromSight(GreenSide, 2);
     EXPECT_EQ(ExpectSameAsWholeRedraw(), SceneRedraw::Region);
 }
 } // namespace

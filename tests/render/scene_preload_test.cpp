@@ -3,11 +3,10 @@
 // in bounded slices, found kept by the first start, finished (not repeated)
 // by a start made halfway, a missing file still reported by the start, and
 // nothing of it left after a program reset.
+#include "app/match_start.h"
 #include "assets/model_cache.h"
 #include "common/log.h"
-#include "game/game.h"
-#include "game/game_events.h"
-#include "game/player.h"
+#include "common/match_state.h"
 #include "input/screens_fixture.h"
 #include "render/environment_box.h"
 #include "render/placed_model.h"
@@ -27,15 +26,18 @@ const char* const SkyFace = "Assets/neg_z.tga";
 const char* const DieTexture = "Assets/die.tga";
 const char* const DieNormalMap = "Assets/die_n.tga";
 
-int loadFailures = 0;
-void CountLoadFailure()
-{
-    ++loadFailures;
-}
-
 int Count(const std::string& line)
 {
     return static_cast<int>(std::count(messageLog->begin(), messageLog->end(), line));
+}
+
+// Starts a game; whether the start failed, the loader having logged why,
+// and closed the game again.
+bool StartFailed()
+{
+    const int closed = Count("Closing game");
+    StartGame();
+    return Count("Closing game") > closed;
 }
 
 int ImagesLoaded()
@@ -57,10 +59,8 @@ class Preload : public Screens
         const Bytes grey = BuildTGA(2, 4, 4, 24, Bytes(48, 90));
         WriteFile(DieTexture, grey);
         WriteFile(DieNormalMap, grey);
-        WriteFile(DieFiles[RedSide],
+        WriteFile(DieModelFiles[RedSide],
                   Build3DS({{"die", {}, "die.tga", "die_n.tga"}}, {OneTriangle("d", "die")}));
-        loadFailures = 0;
-        gameEvents.loadFailed = CountLoadFailure;
     }
 
     // Slices until none is left; the number of slices. Each loads one
@@ -91,12 +91,11 @@ TEST_F(Preload, TheFirstStartFindsEverythingKept)
     EXPECT_GE(PreloadAll(), 7 + 2 + EnvironmentFaces);
     EXPECT_FALSE(PreloadPending());
     ASSERT_NE(environmentBox, nullptr);
-    const GLuint dieTexture = CachedModel(DieFiles[RedSide]).textures[0];
+    const GLuint dieTexture = CachedModel(DieModelFiles[RedSide]).textures[0];
     messageLog->AddLine("-- start --");
 
-    game.StartGame();
-    ASSERT_EQ(game.mode, Playing);
-    EXPECT_EQ(loadFailures, 0);
+    EXPECT_FALSE(StartFailed());
+    ASSERT_EQ(screen.mode, Playing);
     const auto start = std::find(messageLog->begin(), messageLog->end(), "-- start --");
     EXPECT_EQ(std::count_if(messageLog->begin(), start,
                             [](const std::string& line)
@@ -109,7 +108,7 @@ TEST_F(Preload, TheFirstStartFindsEverythingKept)
     {
         EXPECT_EQ(Count("Loading image: " + file), 1) << file;
     }
-    EXPECT_EQ(players[RedSide].pieces[0].model.textures[0], dieTexture);
+    EXPECT_EQ(PieceModel(RedSide, 0).textures[0], dieTexture);
     EXPECT_TRUE(glIsTexture(dieTexture));
 }
 
@@ -124,46 +123,43 @@ TEST_F(Preload, AStartMadeHalfwayFinishesWhatIsLeftAndLoadsNothingTwice)
     {
         ResetProgramState();
         messageLog = new CLog();
-        gameEvents.loadFailed = CountLoadFailure;
         while (Count(std::string("Loading image: ") + c.stopAfter) == 0 && AdvancePreload())
         {
         }
         ASSERT_TRUE(PreloadPending()) << c.stopAfter;
-        game.StartGame();
-        ASSERT_EQ(game.mode, Playing) << c.stopAfter;
+        EXPECT_FALSE(StartFailed()) << c.stopAfter;
+        ASSERT_EQ(screen.mode, Playing) << c.stopAfter;
         for (const char* file :
              {DieTexture, DieNormalMap, "Assets/pos_x.tga", "Assets/pos_z.tga", SkyFace})
         {
             EXPECT_EQ(Count(std::string("Loading image: ") + file), 1)
                 << c.stopAfter << ": " << file;
         }
-        EXPECT_EQ(Count(std::string("Loading model: ") + DieFiles[RedSide]), 1) << c.stopAfter;
-        EXPECT_EQ(Count(std::string("Loading model: ") + KeyFiles[GreenSide]), 1) << c.stopAfter;
+        EXPECT_EQ(Count(std::string("Loading model: ") + DieModelFiles[RedSide]), 1) << c.stopAfter;
+        EXPECT_EQ(Count(std::string("Loading model: ") + KeyModelFiles[GreenSide]), 1)
+            << c.stopAfter;
         EXPECT_FALSE(PreloadPending()) << c.stopAfter << ": nothing to preload while playing";
-        game.CloseGame();
-        EXPECT_EQ(loadFailures, 0) << c.stopAfter;
+        CloseGame();
     }
 }
 
 TEST_F(Preload, AFileMissingWhilePreloadingIsReportedByTheStart)
 {
-    const char* const missing[] = {KeyFiles[GreenSide], DieNormalMap, SkyFace};
+    const char* const missing[] = {KeyModelFiles[GreenSide], DieNormalMap, SkyFace};
     for (const char* file : missing)
     {
         ResetProgramState();
         messageLog = new CLog();
-        gameEvents.loadFailed = CountLoadFailure;
-        loadFailures = 0;
         const std::string kept = std::string(file) + ".kept";
         std::filesystem::rename(file, kept);
         PreloadAll();
         EXPECT_FALSE(PreloadPending()) << file << ": preloading goes past the failure";
-        EXPECT_EQ(loadFailures, 0) << file << ": preloading reports nothing itself";
+        // A start that fails logs its close; preloading only the loader's lines.
+        EXPECT_EQ(Count("Closing game"), 0) << file << ": preloading reports nothing itself";
         messageLog->RemoveAll();
 
-        game.StartGame();
-        EXPECT_EQ(loadFailures, 1) << file;
-        EXPECT_EQ(game.mode, MainMenu) << file;
+        EXPECT_TRUE(StartFailed()) << file;
+        EXPECT_EQ(screen.mode, MainMenu) << file;
         // The start tried the file again and logged why it failed.
         EXPECT_EQ(Count(std::string("Loading model: ") + file) +
                       Count(std::string("Loading image: ") + file),
@@ -171,9 +167,9 @@ TEST_F(Preload, AFileMissingWhilePreloadingIsReportedByTheStart)
             << file;
         EXPECT_EQ(Count("Could not open the file"), 1) << file;
         std::filesystem::rename(kept, file);
-        game.StartGame(); // the file is back: the start reads it and plays
-        EXPECT_EQ(game.mode, Playing) << file;
-        game.CloseGame();
+        StartGame(); // the file is back: the start reads it and plays
+        EXPECT_EQ(screen.mode, Playing) << file;
+        CloseGame();
     }
 }
 
@@ -181,7 +177,7 @@ TEST_F(Preload, AResetDropsWhatWasPreloaded)
 {
     PreloadAll();
     ASSERT_NE(environmentBox, nullptr);
-    const GLuint dieTexture = CachedModel(DieFiles[RedSide]).textures[0];
+    const GLuint dieTexture = CachedModel(DieModelFiles[RedSide]).textures[0];
     const GLuint face = environmentBox->faceTextures[0];
     ASSERT_TRUE(glIsTexture(dieTexture));
 
@@ -212,10 +208,10 @@ TEST_F(Preload, FacesLoadedBeforeAResetAreDeleted)
 
 TEST_F(Preload, WaitsForTheMainMenuAndAWindow)
 {
-    game.mode = Playing;
+    screen.mode = Playing;
     EXPECT_FALSE(PreloadPending());
     EXPECT_FALSE(AdvancePreload());
-    game.mode = MainMenu;
+    screen.mode = MainMenu;
     mainWindow = nullptr;
     EXPECT_FALSE(AdvancePreload());
     mainWindow = window.get();

@@ -2,20 +2,21 @@
 // The shadow depth map with the program's own art on the real GL: a frame in
 // which only pieces moved redraws the texels they cover, and the map it
 // leaves is the one a whole redraw makes.
+#include "common/board_geometry.h"
 #include "common/frame_timer.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
 #include "render/camera.h"
 #include "render/frame.h"
-#include "render/piece_draw.h"
-#include "render/piece_feedback.h"
+#include "render/match_animation.h"
 #include "render/scene_cache.h"
 #include "render/shadow_map.h"
 #include "support/art_fixture.h"
+#include "support/match_steps.h"
 #include "support/picture.h"
+#include "support/scene_fixture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ class ShadowMap : public ArtMatchTest
         {
             return;
         }
-        ASSERT_TRUE(SelectShaderMode(1));
+        ASSERT_TRUE(SelectShaderMode(PhongMode));
         settings.shadows = true;
     }
 };
@@ -63,61 +64,14 @@ void MarkTexels(int width, int height)
                     zeros.data());
 }
 
-// What a frame moves on after its shadow pass: the sinking of taken pieces
-// and the board's turn. Taken before a frame, it gives back the scene its
-// shadow pass saw.
-struct AfterPassState
+// The whole map drawn anew from the scene as it stands: what the last
+// frame's pass saw, since drawing changes nothing.
+std::vector<GLuint> WholeMapOfTheScene()
 {
-    float sinks[2][PiecesPerSide] = {};
-    double turn = 0.0;
-    double rest = 0.0;
-    bool turning = false;
-
-    static AfterPassState Now()
-    {
-        AfterPassState state;
-        for (int side = 0; side < 2; ++side)
-        {
-            for (int i = 0; i < PiecesPerSide; ++i)
-            {
-                state.sinks[side][i] = players[side].pieces[i].sinkProgress;
-            }
-        }
-        state.turn = turnAngle;
-        state.rest = restAngle;
-        state.turning = game.boardTurning;
-        return state;
-    }
-    void Apply() const
-    {
-        for (int side = 0; side < 2; ++side)
-        {
-            for (int i = 0; i < PiecesPerSide; ++i)
-            {
-                players[side].pieces[i].sinkProgress = sinks[side][i];
-            }
-        }
-        turnAngle = turn;
-        restAngle = rest;
-        game.boardTurning = turning;
-    }
-};
-
-// The whole map drawn anew from the scene the last frame's pass saw (`seen`,
-// taken before that frame), the roll under way left where it is; the scene
-// as it stands afterwards.
-std::vector<GLuint> WholeMapOfTheSceneSeen(const AfterPassState& seen)
-{
-    const AfterPassState now = AfterPassState::Now();
-    seen.Apply();
-    {
-        const CPieceMotionHold hold;
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        camera->Apply();
-        RenderShadowMap();
-    }
-    now.Apply();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    camera->Apply();
+    RenderShadowMap({matchSession, matchAnimation});
     return MapDepths();
 }
 
@@ -131,18 +85,17 @@ size_t Differing(const std::vector<GLuint>& a, const std::vector<GLuint>& b)
     return count;
 }
 
-// One frame, then the map against a whole redraw of the scene its pass saw,
+// One frame of the loop, then the map against a whole redraw of the scene,
 // texel for texel. True when the frame redrew part of the map only: the mark
 // in the map's corner, far from every piece that moves here, outlived it.
 bool FrameLeavesTheWholeMap(float seconds)
 {
     frameTimer.frameSeconds = seconds;
-    const AfterPassState seen = AfterPassState::Now();
     MarkTexels(1, 1);
-    RenderFrame();
+    PlayFrame();
     std::vector<GLuint> drawn = MapDepths();
     const bool partial = drawn[0] == 0u;
-    const std::vector<GLuint> whole = WholeMapOfTheSceneSeen(seen);
+    const std::vector<GLuint> whole = WholeMapOfTheScene();
     drawn[0] = whole[0];
     EXPECT_EQ(Differing(drawn, whole), 0u);
     return partial;
@@ -156,29 +109,32 @@ bool FrameLeavesTheWholeMap(float seconds)
 // redraw makes; the frames of the rolls and the sink redraw part of it.
 TEST_F(ShadowMap, EveryFrameOfRollsAndASinkLeavesTheWholeMapsDepths)
 {
-    CPlayer& red = players[RedSide];
-    CPiece& attacker = red.pieces[3];
-    CPiece& taken = players[GreenSide].pieces[0];
     constexpr StepDir Steps[3] = {NextRow, NextColumn, NextColumn};
     constexpr SquareIndex Target = 3 + 9 + 2;
-    game.board[taken.square] = EmptySquare;
-    taken.square = Target;
-    taken.x = attacker.x + 5.5f;
-    taken.z = attacker.z - 2.0f * 5.5f;
-    game.board[Target] = taken.pickName;
-    red.Select(attacker.pickName);
-    red.movesLeft = 3;
-    RenderFrame();
+    ReplaceMatch(
+        [](CMatch& match)
+        {
+            CPieceState taken = match.Piece(GreenSide, 0);
+            taken.square = Target;
+            match.SetPiece(GreenSide, 0, taken);
+            match.Select(3);
+            CMoveState move = match.Move();
+            move.movesLeft = 3;
+            match.SetMove(move);
+        });
+    PlayFrame();
 
     int frames = 0;
     int partial = 0;
     for (int step = 0; step < 3; ++step)
     {
-        ASSERT_TRUE(game.Step(Steps[step]));
-        for (int frame = 0; frame < 60 && (frame == 0 || PiecesAnimating()); ++frame, ++frames)
+        ASSERT_EQ(StepPiece(Steps[step]), StepAllowed);
+        for (int frame = 0; frame < 60 && (frame == 0 || matchAnimation.PiecesMoving());
+             ++frame, ++frames)
         {
             SCOPED_TRACE(testing::Message() << "step " << step << " frame " << frame << " roll "
-                                            << rollAngle << " sink " << taken.sinkProgress);
+                                            << matchAnimation.Roll().degrees << " sink "
+                                            << matchAnimation.Sink(GreenSide, 0));
             partial += FrameLeavesTheWholeMap(frame == 0 ? 0.45f : 0.05f) ? 1 : 0;
             if (HasFailure())
             {
@@ -186,12 +142,13 @@ TEST_F(ShadowMap, EveryFrameOfRollsAndASinkLeavesTheWholeMapsDepths)
             }
         }
     }
-    EXPECT_EQ(attacker.square, Target);
-    EXPECT_TRUE(taken.captured);
-    EXPECT_FALSE(TakenPieceShows(taken));
-    // Each roll 4 frames, the sink 12; the board starts turning in the last.
+    EXPECT_EQ(matchSession.Match().Piece(RedSide, 3).square, Target);
+    EXPECT_TRUE(matchSession.Match().Piece(GreenSide, 0).captured);
+    EXPECT_FALSE(matchAnimation.TakenPieceShows(GreenSide, 0));
+    // Each roll 4 frames, the sink 12; the board starts turning in the frame
+    // that ends the sink.
     EXPECT_GE(partial, 23) << "of " << frames;
-    EXPECT_TRUE(game.boardTurning);
+    EXPECT_TRUE(matchAnimation.BoardTurning());
     EXPECT_FALSE(FrameLeavesTheWholeMap(0.05f)) << "the board turns: the whole map";
 }
 
@@ -199,7 +156,16 @@ TEST_F(ShadowMap, EveryFrameOfRollsAndASinkLeavesTheWholeMapsDepths)
 // piece that moved, only texels near it; anything else, every texel.
 TEST_F(ShadowMap, OnlyAChangeOfPiecesRedrawsPartOfTheMap)
 {
-    CPiece& die = players[RedSide].pieces[3];
+    const auto changeDie = [](const std::function<void(CPieceState&)>& change)
+    {
+        ReplaceMatch(
+            [&](CMatch& match)
+            {
+                CPieceState die = match.Piece(RedSide, 3);
+                change(die);
+                match.SetPiece(RedSide, 3, die);
+            });
+    };
     struct Case
     {
         const char* change;
@@ -207,16 +173,19 @@ TEST_F(ShadowMap, OnlyAChangeOfPiecesRedrawsPartOfTheMap)
         std::function<void()> apply;
     };
     const Case cases[] = {
-        {"a die moved", false, [&] { die.x += 5.5f; }},
-        {"a die turned", false, [&] { die.topIndex = (die.topIndex + 1) % 4; }},
+        {"a die moved", false, [&] { changeDie([](CPieceState& die) { die.square += 9; }); }},
+        {"a die turned", false,
+         [&] { changeDie([](CPieceState& die) { die.faces = die.faces.Rolled(NextRow); }); }},
         {"a die taken from sight", false,
-         [&]
-         {
-             die.captured = true;
-             game.board[die.square] = EmptySquare;
-         }},
+         [&] { changeDie([](CPieceState& die) { die.captured = true; }); }},
         {"the light moved", true, [] { lightPosition[0] += 1.0f; }},
-        {"the board turned", true, [] { turnAngle = restAngle = 10.0; }},
+        {"the board turned", true,
+         []
+         {
+             CBoardTurn turned;
+             turned.turnAngle = turned.restAngle = 10.0;
+             matchAnimation.PlaceBoard(turned);
+         }},
         {"the texture made anew", true,
          []
          {
@@ -227,10 +196,10 @@ TEST_F(ShadowMap, OnlyAChangeOfPiecesRedrawsPartOfTheMap)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.change);
-        RenderFrame();
+        PlayFrame();
         MarkTexels(ShadowMapSize, ShadowMapSize);
         c.apply();
-        RenderFrame();
+        PlayFrame();
         const std::vector<GLuint> depths = MapDepths();
         const size_t redrawn = MapTexels - std::count(depths.begin(), depths.end(), 0u);
         if (c.whole)
@@ -256,7 +225,6 @@ TEST_F(ShadowMap, OnlyAChangeOfPiecesRedrawsPartOfTheMap)
 TEST_F(ShadowMap, TheMapDrawnIntoTheTextureIsTheCopiedOneButForRounding)
 {
     ASSERT_TRUE(glext::framebufferObjects) << "Mesa offers framebuffer objects";
-    CPlayer& red = players[RedSide];
     const auto frameWithTheMap = [](bool intoTexture, std::vector<GLuint>* depths)
     {
         shadowMapFramebuffer = intoTexture;
@@ -275,20 +243,25 @@ TEST_F(ShadowMap, TheMapDrawnIntoTheTextureIsTheCopiedOneButForRounding)
     const Case cases[] = {
         {"the start", [] {}},
         {"a die half over its edge",
-         [&]
+         []
          {
-             red.Select(red.pieces[3].pickName);
-             ASSERT_TRUE(game.Step(NextRow));
-             rollAngle = 45.0f;
+             ASSERT_EQ(SelectPiece(3), StepAllowed);
+             ASSERT_EQ(StepPiece(NextRow), StepAllowed);
+             matchAnimation.Update(RollSeconds / 2.0f, matchSession);
          }},
-        {"the board turned", [] { turnAngle = restAngle = 100.0; }},
+        {"the board turned",
+         []
+         {
+             CBoardTurn turned;
+             turned.turnAngle = turned.restAngle = 100.0;
+             matchAnimation.PlaceBoard(turned);
+         }},
         {"the light moved", [] { lightPosition[0] += 25.0f; }},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.scene);
         c.apply();
-        const CPieceMotionHold hold;
         std::vector<GLuint> copied;
         std::vector<GLuint> drawn;
         const Picture throughCopy = frameWithTheMap(false, &copied);
@@ -306,7 +279,7 @@ TEST_F(ShadowMap, TheMapDrawnIntoTheTextureIsTheCopiedOneButForRounding)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     camera->Apply();
-    RenderShadowMap();
+    RenderShadowMap({matchSession, matchAnimation});
     glReadPixels(0, 0, ShadowMapSize, ShadowMapSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  corner.data());
     EXPECT_EQ(std::count(corner.begin(), corner.end(), 0xffffffffu),

@@ -2,17 +2,18 @@
 // The table and the board top where no shadow reaches, drawn without the
 // shadow filter, on the real GL with the program's own art: the picture is
 // the one with the filter everywhere, pixel for pixel.
+#include "common/board_geometry.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "gpu/shader_program.h"
 #include "render/camera.h"
 #include "render/frame.h"
-#include "render/piece_draw.h"
+#include "render/match_animation.h"
 #include "render/placed_model.h"
 #include "render/scene_cache.h"
 #include "render/shadow_reach.h"
 #include "support/art_fixture.h"
+#include "support/match_steps.h"
 #include "support/picture.h"
 
 #include <GL/gl.h>
@@ -30,7 +31,6 @@ class ShadowReach : public ArtMatchTest
     {
         boardShadowSplit = true;
         std::copy(std::begin(StartLightPosition), std::end(StartLightPosition), lightPosition);
-        turnAngle = restAngle = 0.0;
         ArtMatchTest::TearDown();
     }
 
@@ -42,7 +42,8 @@ class ShadowReach : public ArtMatchTest
         EXPECT_FALSE(placed.model.meshes.empty());
         if (!placed.model.meshes.empty())
         {
-            EXPECT_TRUE(SplitByShadowReach(placed, placed.model.meshes.back(), split));
+            EXPECT_TRUE(SplitByShadowReach({matchSession, matchAnimation}, placed,
+                                           placed.model.meshes.back(), split));
         }
         return split;
     }
@@ -93,7 +94,7 @@ TEST_F(ShadowReach, TheTableAndTheBoardTopLookAsWithTheFilterEverywhere)
     } shadings[] = {{1, false}, {2, true}};
     for (const auto& shading : shadings)
     {
-        ASSERT_TRUE(SelectShaderMode(shading.mode));
+        ASSERT_TRUE(SelectShaderMode(static_cast<ShaderMode>(shading.mode)));
         settings.shadows = true;
         settings.reflections = shading.reflections;
         for (const View& view : views)
@@ -101,7 +102,9 @@ TEST_F(ShadowReach, TheTableAndTheBoardTopLookAsWithTheFilterEverywhere)
             SCOPED_TRACE(testing::Message() << view.name << ", mode " << shading.mode);
             camera->Set(view.eye, target, up);
             std::copy(std::begin(view.light), std::end(view.light), lightPosition);
-            turnAngle = restAngle = view.turn;
+            CBoardTurn board;
+            board.turnAngle = board.restAngle = view.turn;
+            matchAnimation.PlaceBoard(board);
             EXPECT_EQ(DifferencesFromTheFilterEverywhere(), 0);
             const CShadowSplit table = SplitOf(boardModel);
             const CShadowSplit top = SplitOf(boardTopModel);
@@ -119,15 +122,11 @@ TEST_F(ShadowReach, TheTableAndTheBoardTopLookAsWithTheFilterEverywhere)
     // A die half way over its edge, at the board's near side.
     camera->Set(startEye, target, up);
     std::copy(std::begin(StartLightPosition), std::end(StartLightPosition), lightPosition);
-    turnAngle = restAngle = 0.0;
-    CPiece& die = players[RedSide].pieces[0];
-    players[RedSide].Select(die.pickName);
+    matchAnimation.PlaceBoard(CBoardTurn());
+    ASSERT_EQ(SelectPiece(0), StepAllowed);
     RenderPicture("");
-    ASSERT_TRUE(game.Step(NextRow));
-    rollAngle = 45.0f;
-    {
-        const CPieceMotionHold hold;
-        EXPECT_EQ(DifferencesFromTheFilterEverywhere(), 0);
-    }
+    ASSERT_EQ(StepPiece(NextRow), StepAllowed);
+    matchAnimation.Update(RollSeconds / 2.0f, matchSession);
+    EXPECT_EQ(DifferencesFromTheFilterEverywhere(), 0);
 }
 } // namespace

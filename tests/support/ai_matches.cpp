@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/ai_matches.h"
 
-#include "support/ai_positions.h"
-
 #include <atomic>
 #include <random>
 #include <thread>
 #include <vector>
 
-SearchResult UniformRandomMove(const AiPosition& position, uint32_t seed)
+SearchResult UniformRandomMove(const CMatch& match, uint32_t seed)
 {
     SearchResult result;
-    AiMoveList list;
-    GenerateMoves(position, &list);
+    CMoveList list;
+    GenerateMoves(match, &list);
     if (list.count == 0)
     {
         return result;
@@ -23,46 +21,21 @@ SearchResult UniformRandomMove(const AiPosition& position, uint32_t seed)
     return result;
 }
 
-namespace
-{
-// The starting position without touching the match: every piece on its home
-// row in its starting orientation.
-AiPosition InitialPosition(int first)
-{
-    AiPosition position;
-    for (int side = RedSide; side <= GreenSide; ++side)
-    {
-        for (int index = 0; index < PiecesPerSide; ++index)
-        {
-            CPiece piece;
-            piece.SetInitialOrientation(side, index);
-            AiPiece& target = position.pieces[side][index];
-            target = {static_cast<int8_t>(piece.square), static_cast<int8_t>(piece.TopFace()),
-                      static_cast<int8_t>(piece.PosZFace()), static_cast<int8_t>(piece.NegXFace())};
-            position.board[piece.square] = CellOf(side, index);
-        }
-    }
-    position.sideToMove = static_cast<int8_t>(first);
-    position.hash = ComputeHash(position);
-    return position;
-}
-} // namespace
-
 int PlayMatch(const MovePicker& red, const MovePicker& green, int first, uint32_t seed,
               int maxPlies)
 {
-    AiPosition position = InitialPosition(first);
-    for (int ply = 0; ply < maxPlies && position.winner == NobodyWon; ++ply)
+    CMatch match = CMatch::Starting(first);
+    for (int ply = 0; ply < maxPlies && !match.IsOver(); ++ply)
     {
-        const MovePicker& mover = position.sideToMove == RedSide ? red : green;
-        const SearchResult result = mover(position, seed * 7919u + static_cast<uint32_t>(ply));
+        const MovePicker& mover = match.SideToMove() == RedSide ? red : green;
+        const SearchResult result = mover(match, seed * 7919u + static_cast<uint32_t>(ply));
         if (!result.found)
         {
-            return NobodyWon;
+            return NoWinner;
         }
-        position = ApplyMove(position, result.move);
+        match.Play(result.move);
     }
-    return position.winner;
+    return match.Winner();
 }
 
 int MatchesWon(const MovePicker& player, const MovePicker& opponent, int matches, int maxPlies,

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Whole matches between computer players on the compact position, without a
+// Whole matches between computer players on the match value, without a
 // window: each side a function that picks a move, played until a side wins
 // or a ply limit, for the strength tests and the benchmark.
 #pragma once
@@ -10,13 +10,13 @@
 #include <functional>
 
 // Picks the move of the side to move; `seed` differs from ply to ply.
-using MovePicker = std::function<SearchResult(const AiPosition& position, uint32_t seed)>;
+using MovePicker = std::function<SearchResult(const CMatch& match, uint32_t seed)>;
 
 // A player that picks uniformly among the legal moves.
-SearchResult UniformRandomMove(const AiPosition& position, uint32_t seed);
+SearchResult UniformRandomMove(const CMatch& match, uint32_t seed);
 
 // Plays from the starting position with `first` to move; returns the winner,
-// or NobodyWon when `maxPlies` pass first or the side to move cannot move.
+// or NoWinner when `maxPlies` pass first or the side to move cannot move.
 int PlayMatch(const MovePicker& red, const MovePicker& green, int first, uint32_t seed,
               int maxPlies);
 

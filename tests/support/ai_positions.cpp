@@ -7,103 +7,84 @@
 
 namespace
 {
-// The ring that holds neither `face` nor its opposite.
-const int32_t* RingWithout(int face)
-{
-    for (const int32_t* ring : {FaceRingA, FaceRingB, FaceRingC})
-    {
-        if (std::find(ring, ring + FaceRingSize, face) == ring + FaceRingSize)
-        {
-            return ring;
-        }
-    }
-    return FaceRingA;
-}
-
-int32_t IndexIn(const int32_t* ring, int face)
-{
-    return static_cast<int32_t>(std::find(ring, ring + FaceRingSize, face) - ring);
-}
-
 // A die turned by random rolls from the starting orientation.
-AiPiece RandomFaces(std::mt19937& random)
+CDieOrientation RandomFaces(std::mt19937& random)
 {
-    AiPiece piece;
+    CDieOrientation faces;
     std::uniform_int_distribution<int> dir(NextRow, PrevColumn);
     for (int i = 0; i < 12; ++i)
     {
-        RollFaces(&piece, dir(random));
+        faces = faces.Rolled(dir(random));
     }
-    return piece;
+    return faces;
 }
 
 // A die showing `top`, found by rolling the starting orientation.
-AiPiece FacesWithTop(int top)
+CDieOrientation FacesWithTop(int top)
 {
-    AiPiece piece;
+    CDieOrientation faces;
     for (StepDir d : {NextRow, NextRow, NextRow, NextColumn, NextColumn, NextColumn})
     {
-        if (piece.top == top)
+        if (faces.top == top)
         {
             break;
         }
-        RollFaces(&piece, d);
+        faces = faces.Rolled(d);
     }
-    return piece;
+    return faces;
 }
 
-void Place(AiPosition& position, int side, int index, int square, AiPiece faces)
+// The starting match with `sideToMove` to move and every piece taken, for
+// the pieces of a case to be placed on.
+CMatch EmptyBoard(int sideToMove)
 {
-    faces.square = static_cast<int8_t>(square);
-    position.pieces[side][index] = faces;
-    position.board[square] = CellOf(side, index);
-}
-} // namespace
-
-void SetFaces(CPiece& piece, int top, int posZ, int negX)
-{
-    piece.topRing = RingWithout(posZ);
-    piece.posZRing = RingWithout(negX);
-    piece.negXRing = RingWithout(top);
-    piece.topIndex = IndexIn(piece.topRing, top);
-    piece.posZIndex = IndexIn(piece.posZRing, posZ);
-    piece.negXIndex = IndexIn(piece.negXRing, negX);
-}
-
-void LoadIntoMatch(const AiPosition& position)
-{
-    NewMatch(position.sideToMove);
-    for (PickName& square : game.board)
-    {
-        square = EmptySquare;
-    }
+    CMatch match = CMatch::Starting(sideToMove);
     for (int side = RedSide; side <= GreenSide; ++side)
     {
         for (int index = 0; index < PiecesPerSide; ++index)
         {
-            const AiPiece& source = position.pieces[side][index];
-            CPiece& piece = players[side].pieces[index];
-            SetFaces(piece, source.top, source.posZ, source.negX);
-            piece.captured = source.square == OffBoard;
-            if (!piece.captured)
-            {
-                piece.square = source.square;
-                game.board[source.square] = piece.pickName;
-            }
+            CPieceState piece = match.Piece(side, index);
+            piece.captured = true;
+            match.SetPiece(side, index, piece);
         }
     }
-    game.winner = position.winner;
+    return match;
 }
 
-AiPosition StartPosition(int sideToMove)
+void Place(CMatch& match, int side, int index, SquareIndex square, const CDieOrientation& faces)
 {
-    NewMatch(sideToMove);
-    return PositionFromMatch();
+    match.SetPiece(side, index, {square, faces, false});
 }
 
-AiPosition ParsePosition(const std::vector<std::string>& rows, int sideToMove)
+// Selects the piece in a copy of `match` and makes the steps so far, then
+// tries each further step; a step that ends the move is a complete one.
+void Explore(const CMatch& match, int index, std::vector<StepDir>& path,
+             std::vector<SteppedMove>& found)
 {
-    AiPosition position;
+    for (StepDir d = NextRow; d <= PrevColumn; ++d)
+    {
+        CMatch next = match;
+        if (next.Step(d) != StepAllowed)
+        {
+            continue;
+        }
+        path.push_back(d);
+        if (next.Move().selected < 0)
+        {
+            found.push_back({index, path, next});
+        }
+        else
+        {
+            Explore(next, index, path, found);
+        }
+        path.pop_back();
+    }
+}
+} // namespace
+
+CMatch ParsePosition(const std::vector<std::string>& rows, int sideToMove)
+{
+    CMatch match = EmptyBoard(sideToMove);
     int nextDie[2] = {0, 0};
     for (int line = 0; line < BoardRows && line < static_cast<int>(rows.size()); ++line)
     {
@@ -112,10 +93,10 @@ AiPosition ParsePosition(const std::vector<std::string>& rows, int sideToMove)
              ++column)
         {
             const char c = rows[line][column];
-            const int square = row * BoardColumns + column;
+            const SquareIndex square = row * BoardColumns + column;
             if (c == 'R' || c == 'G')
             {
-                Place(position, c == 'R' ? RedSide : GreenSide, KeyIndex, square, AiPiece{});
+                Place(match, c == 'R' ? RedSide : GreenSide, KeyIndex, square, CDieOrientation{});
                 continue;
             }
             const bool red = c >= '1' && c <= '6';
@@ -135,19 +116,17 @@ AiPosition ParsePosition(const std::vector<std::string>& rows, int sideToMove)
                 ADD_FAILURE() << "more than eight dice of one side";
                 continue;
             }
-            Place(position, side, index++, square, FacesWithTop(red ? c - '0' : c - 'a' + 1));
+            Place(match, side, index++, square, FacesWithTop(red ? c - '0' : c - 'a' + 1));
         }
     }
-    position.sideToMove = static_cast<int8_t>(sideToMove);
-    position.hash = ComputeHash(position);
-    return position;
+    return match;
 }
 
-AiPosition RandomPosition(std::mt19937& random)
+CMatch RandomPosition(std::mt19937& random)
 {
-    AiPosition position;
-    std::vector<int> squares(BoardSquares);
-    for (int s = 0; s < BoardSquares; ++s)
+    CMatch match = EmptyBoard(RedSide);
+    std::vector<SquareIndex> squares(BoardSquares);
+    for (SquareIndex s = 0; s < BoardSquares; ++s)
     {
         squares[s] = s;
     }
@@ -156,8 +135,8 @@ AiPosition RandomPosition(std::mt19937& random)
     std::erase(squares, GreenKeyStart);
     std::erase(squares, RedKeyStart);
     size_t next = 0;
-    Place(position, RedSide, KeyIndex, squares[next++], RandomFaces(random));
-    Place(position, GreenSide, KeyIndex, squares[next++], RandomFaces(random));
+    Place(match, RedSide, KeyIndex, squares[next++], RandomFaces(random));
+    Place(match, GreenSide, KeyIndex, squares[next++], RandomFaces(random));
     // The two key squares may hold dice.
     squares.insert(squares.begin() + static_cast<long>(next), {GreenKeyStart, RedKeyStart});
     std::shuffle(squares.begin() + static_cast<long>(next), squares.end(), random);
@@ -169,80 +148,39 @@ AiPosition RandomPosition(std::mt19937& random)
         {
             if (index != KeyIndex)
             {
-                Place(position, side, index, squares[next++], RandomFaces(random));
+                Place(match, side, index, squares[next++], RandomFaces(random));
                 ++placed;
             }
         }
     }
-    position.sideToMove = static_cast<int8_t>(std::uniform_int_distribution<int>(0, 1)(random));
-    position.hash = ComputeHash(position);
-    return position;
+    match.SetSideToMove(std::uniform_int_distribution<int>(0, 1)(random));
+    return match;
 }
 
-namespace
+CMatch AfterMove(const CMatch& match, const CMove& move)
 {
-// Loads the position, selects the piece and makes the steps (mover's view),
-// each roll finished; false if one is refused.
-bool Replay(const AiPosition& position, int index, const std::vector<StepDir>& steps)
-{
-    LoadIntoMatch(position);
-    CPlayer& mover = players[position.sideToMove];
-    mover.Select(mover.pieces[index].pickName);
-    CPiece* const piece = mover.selected;
-    for (const StepDir d : steps)
-    {
-        if (!game.Step(d))
-        {
-            return false;
-        }
-        FinishRoll(*piece);
-    }
-    return piece != nullptr;
+    CMatch after = match;
+    after.Play(move);
+    return after;
 }
 
-void Explore(const AiPosition& position, int index, std::vector<StepDir>& ownView,
-             std::vector<StepDir>& redView, std::vector<GameMove>& found)
+std::vector<SteppedMove> MovesThroughTheRules(const CMatch& match)
 {
-    const int side = position.sideToMove;
-    for (StepDir d = NextRow; d <= PrevColumn; ++d)
-    {
-        ownView.push_back(d);
-        if (Replay(position, index, ownView))
-        {
-            redView.push_back(side == GreenSide ? OppositeDir(d) : d);
-            if (players[side].selected == nullptr)
-            {
-                found.push_back({index, redView, PositionFromMatch()});
-            }
-            else
-            {
-                Explore(position, index, ownView, redView, found);
-            }
-            redView.pop_back();
-        }
-        ownView.pop_back();
-    }
-}
-} // namespace
-
-std::vector<GameMove> MovesThroughTheGame(const AiPosition& position)
-{
-    std::vector<GameMove> found;
+    std::vector<SteppedMove> found;
     for (int index = 0; index < PiecesPerSide; ++index)
     {
-        if (position.pieces[position.sideToMove][index].square == OffBoard ||
-            position.winner != NobodyWon)
+        CMatch selected = match;
+        if (!selected.Select(index))
         {
-            continue;
+            continue; // a taken piece, or the match is over
         }
-        std::vector<StepDir> ownView;
-        std::vector<StepDir> redView;
-        Explore(position, index, ownView, redView, found);
+        std::vector<StepDir> path;
+        Explore(selected, index, path, found);
     }
     return found;
 }
 
-std::vector<StepDir> PathOf(const AiMove& move)
+std::vector<StepDir> PathOf(const CMove& move)
 {
     std::vector<StepDir> path;
     for (int k = 0; k < move.Steps(); ++k)
@@ -252,39 +190,50 @@ std::vector<StepDir> PathOf(const AiMove& move)
     return path;
 }
 
-void PrintTo(const AiPosition& position, std::ostream* out)
+void PrintTo(const CMove& move, std::ostream* out)
+{
+    *out << "piece " << int{move.index} << " from " << int{move.from} << " to " << int{move.to}
+         << ", steps";
+    for (const StepDir d : PathOf(move))
+    {
+        *out << ' ' << d;
+    }
+    *out << (move.captures ? ", takes" : "") << (move.wins ? ", wins" : "");
+}
+
+void PrintTo(const CMatch& match, std::ostream* out)
 {
     for (int row = BoardRows - 1; row >= 0; --row)
     {
         *out << '\n';
         for (int column = 0; column < BoardColumns; ++column)
         {
-            const AiCell cell = position.board[row * BoardColumns + column];
-            if (cell == 0)
+            int side = 0;
+            int index = 0;
+            if (!match.PieceAt(row * BoardColumns + column, &side, &index))
             {
                 *out << '.';
-                continue;
             }
-            const int side = CellSide(cell);
-            const AiPiece& piece = position.pieces[side][CellIndex(cell)];
-            if (CellIndex(cell) == KeyIndex)
+            else if (index == KeyIndex)
             {
                 *out << (side == RedSide ? 'R' : 'G');
             }
             else
             {
-                *out << static_cast<char>((side == RedSide ? '0' : 'a' - 1) + piece.top);
+                *out << static_cast<char>((side == RedSide ? '0' : 'a' - 1) +
+                                          match.Piece(side, index).faces.top);
             }
         }
     }
-    *out << "\nto move " << int{position.sideToMove} << ", winner " << int{position.winner}
-         << ", hash " << position.hash << '\n';
+    *out << "\nto move " << match.SideToMove() << ", winner " << match.Winner() << ", hash "
+         << match.Hash() << '\n';
     for (int side = RedSide; side <= GreenSide; ++side)
     {
-        for (const AiPiece& piece : position.pieces[side])
+        for (int index = 0; index < PiecesPerSide; ++index)
         {
-            *out << int{piece.square} << ':' << int{piece.top} << int{piece.posZ} << int{piece.negX}
-                 << ' ';
+            const CPieceState& piece = match.Piece(side, index);
+            *out << piece.square << ':' << int{piece.faces.top} << int{piece.faces.posZ}
+                 << int{piece.faces.negX} << (piece.captured ? "x " : " ");
         }
         *out << '\n';
     }

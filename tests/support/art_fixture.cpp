@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/art_fixture.h"
 
+#include "app/match_start.h"
 #include "common/frame_timer.h"
+#include "common/match_state.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
 #include "render/camera.h"
 #include "render/placed_model.h"
 #include "render/shadow_map.h"
@@ -34,7 +34,7 @@ void ArtGLTest::TearDown()
     camera = nullptr;
     holder.DeleteProgram();
     shaderProgram = nullptr;
-    settings.shaderMode = 0;
+    settings.shaderMode = FixedFunctionMode;
     settings.shadows = false;
     settings.reflections = false;
     menu = nullptr;
@@ -51,8 +51,8 @@ void ArtMatchTest::SetUp()
         return;
     }
     settings.firstPlayer = RedSide;
-    game.StartGame();
-    ASSERT_EQ(game.mode, Playing);
+    StartGame();
+    ASSERT_EQ(screen.mode, Playing);
     frameTimer.frameSeconds = 0.0f;
 }
 
@@ -61,7 +61,7 @@ void ArtMatchTest::TearDown()
     frameTimer.frameSeconds = 0.0f;
     if (camera != nullptr)
     {
-        game.CloseGame();
+        CloseGame();
     }
     ArtGLTest::TearDown();
 }

@@ -36,9 +36,10 @@ struct ProgramOptions
     std::string program;
     bool withDisplay = true;
     std::string configHome;       // XDG_CONFIG_HOME of the run
+    std::string dataHome;         // XDG_DATA_HOME of the run; empty: the test process's
     std::string workingDirectory; // empty: the test's own
     std::vector<std::string> arguments;
-    std::vector<std::string> environment; // NAME=value, in place of the test's own
+    std::vector<std::string> environment; // "NAME=value" in place of the test's own
 };
 
 class Program
@@ -181,26 +182,18 @@ class Program
     bool PressKeyUntil(const std::string& title, const std::string& key,
                        const std::function<bool()>& done) const
     {
-        std::string id = FindWindow(title);
-        if (id.empty())
-        {
-            return false;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + Patience;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            Run("xdotool windowfocus --sync " + id + " key " + key + " 2>/dev/null");
-            if (WaitFor(done, RepeatAfter))
-            {
-                return true;
-            }
-            id = FindWindow(title, Once);
-            if (id.empty())
-            {
-                return WaitFor(done);
-            }
-        }
-        return false;
+        return PressKeyIn([&](std::chrono::milliseconds patience)
+                          { return FindWindow(title, patience); },
+                          key, done);
+    }
+
+    // The same for the main window (FindMainWindow), which a search by
+    // title cannot find.
+    bool PressKeyInMainWindowUntil(const std::string& key, const std::function<bool()>& done) const
+    {
+        return PressKeyIn([&](std::chrono::milliseconds patience)
+                          { return FindMainWindow(patience); },
+                          key, done);
     }
 
     // Presses Enter in the display dialog until the dialog has gone and the
@@ -259,7 +252,8 @@ class Program
     // the window could not be reached.
     static bool CloseWindow(const std::string& id); // program_driver.cpp
 
-    // Ends the program at once (SIGKILL), for a run that has failed.
+    // Ends the program at once with SIGKILL, as a crash or a power cut
+    // would: it cleans nothing up. Never to a pid of -1 or 0.
     void Kill() const
     {
         if (child > 0)
@@ -310,6 +304,33 @@ class Program
     }
 
   private:
+    // PressKeyUntil in the window that `find` finds within the patience it
+    // is given.
+    bool PressKeyIn(const std::function<std::string(std::chrono::milliseconds)>& find,
+                    const std::string& key, const std::function<bool()>& done) const
+    {
+        std::string id = find(Patience);
+        if (id.empty())
+        {
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            Run("xdotool windowfocus --sync " + id + " key " + key + " 2>/dev/null");
+            if (WaitFor(done, RepeatAfter))
+            {
+                return true;
+            }
+            id = find(Once);
+            if (id.empty())
+            {
+                return WaitFor(done);
+            }
+        }
+        return false;
+    }
+
     static constexpr useconds_t PollPause = 50000; // microseconds
     // A press that has changed nothing after this long is repeated.
     static constexpr std::chrono::milliseconds RepeatAfter{3000};
@@ -336,22 +357,24 @@ class Program
 
   private:
     // The test process's environment with the run's own display, settings
-    // folder and accessibility switch in place of its.
+    // folder, accessibility switch and the options' variables in place of
+    // its.
     static std::vector<std::string> ChildEnvironment(const ProgramOptions& options)
     {
-        const auto named = [](const std::string& variable)
+        const auto nameOf = [](const std::string& variable)
         { return variable.substr(0, variable.find('=')); };
         const auto replaced = [&](const std::string& variable)
         {
-            const std::string name = named(variable);
-            for (const std::string& own : options.environment)
+            const std::string name = nameOf(variable);
+            for (const std::string& given : options.environment)
             {
-                if (named(own) == name)
+                if (nameOf(given) == name)
                 {
                     return true;
                 }
             }
             return name == "XDG_CONFIG_HOME" || name == "NO_AT_BRIDGE" ||
+                   (!options.dataHome.empty() && name == "XDG_DATA_HOME") ||
                    (!options.withDisplay && (name == "DISPLAY" || name == "WAYLAND_DISPLAY"));
         };
         std::vector<std::string> environment;
@@ -366,6 +389,10 @@ class Program
         environment.push_back("NO_AT_BRIDGE=1");
         environment.insert(environment.end(), options.environment.begin(),
                            options.environment.end());
+        if (!options.dataHome.empty())
+        {
+            environment.push_back("XDG_DATA_HOME=" + options.dataHome);
+        }
         return environment;
     }
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/scene_fixture.h"
 
+#include "common/board_geometry.h"
 #include "common/frame_timer.h"
-#include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
+#include "common/match_state.h"
 #include "render/camera.h"
 #include "render/frame.h"
+#include "render/match_animation.h"
+#include "render/placed_model.h"
+#include "render/scene.h"
+#include "render/view_placement.h"
 #include "support/face_cube.h"
 
 #include <GL/glu.h>
@@ -17,36 +20,44 @@ void SceneTest::SetUp()
 {
     GLTest::SetUp();
     BuildFaceCube(&cube);
-    restAngle = turnAngle = 0.0;
-    turnSign = 1.0;
-    game.boardTurning = false;
-    game.currentPlayer = RedSide;
     for (int side = RedSide; side <= GreenSide; ++side)
     {
-        players[side].ResetMoveState();
-        players[side].PlacePieces(side);
-        for (CPiece& piece : players[side].pieces)
-        {
-            piece.captured = false;
-            piece.model.ShareFrom(cube);
-        }
+        dieModels[side].ShareFrom(cube);
+        keyModels[side].ShareFrom(cube);
     }
-    for (int i = 0; i < PiecesPerSide; ++i)
-    {
-        game.board[i] = RedPickBase + i;
-        game.board[63 + i] = GreenPickBase + i;
-    }
+    screen.mode = Playing;
+    matchSession.Begin(CMatch::Starting(RedSide), Person, Person, true, true);
+    matchAnimation.Reset();
+    matchAnimation.Update(0.0f, matchSession);
     camera = new CCamera({0, 0, 20}, {0, 0, 0}, {0, 1, 0});
-    game.SetCameraForSide(RedSide);
-    game.mode = Playing;
+    PlaceViewForSide(RedSide);
     frameTimer.frameSeconds = 0.0f;
 }
 
 void SceneTest::TearDown()
 {
+    ReleasePieceModels(); // they show the cube, which goes with the fixture
     delete camera;
     camera = nullptr;
     GLTest::TearDown();
+}
+
+void ShowMatch(const CMatch& match)
+{
+    matchSession.Replace(match);
+    matchAnimation.Update(0.0f, matchSession);
+}
+
+void PlayFrame()
+{
+    matchAnimation.Update(frameTimer.frameSeconds, matchSession);
+    RenderFrame();
+}
+
+Picture PlayPicture(const std::string& path)
+{
+    matchAnimation.Update(frameTimer.frameSeconds, matchSession);
+    return RenderPicture(path);
 }
 
 void Project(float x, float y, float z, int* windowX, int* windowY)
@@ -62,7 +73,7 @@ void Project(float x, float y, float z, int* windowX, int* windowY)
     glPushMatrix();
     glLoadIdentity();
     camera->Apply();
-    glRotated(restAngle, 0, 1, 0);
+    glRotated(matchAnimation.Board().restAngle, 0, 1, 0);
     GLdouble modelView[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
     glPopMatrix();
@@ -74,4 +85,10 @@ void Project(float x, float y, float z, int* windowX, int* windowY)
     gluProject(x, y, z, modelView, projection, viewport, &wx, &wy, &wz);
     *windowX = static_cast<int>(std::lround(wx));
     *windowY = viewport[3] - static_cast<int>(std::lround(wy));
+}
+
+void ProjectSquare(int s, float height, int* windowX, int* windowY)
+{
+    const Vec3 centre = SquareCentre(s);
+    Project(centre.x, centre.y + height, centre.z, windowX, windowY);
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every test of this binary runs with the temporary folder (TMPDIR) pointing
-// at a fresh folder of this process's own, and XDG_CONFIG_HOME at a scratch
-// folder inside it, so that nothing a test does (a dialog's OK, the
-// program's start and exit) reads or writes the settings file of the user
-// running the tests, and so that whatever a test, or a program it started,
-// leaves in the temporary folder can be seen. Tests that look at the
-// settings file set their own folder and put this one back.
+// at a fresh folder of this process's own, and XDG_CONFIG_HOME (with
+// XDG_DATA_HOME inside it) and XDG_RUNTIME_DIR, inherited by the programs
+// the tests start, at scratch folders inside that, so that nothing a test does (a dialog's OK, the
+// program's start and exit, a move that saves the match) reads or writes the
+// files of the user running the tests, and so that whatever a test, or a
+// program it started, leaves in the temporary folder can be seen. Tests that
+// look at the settings file set their own folder and put this one back.
 //
 // When the last test has run, the temporary folder must hold nothing but the
 // scratch configuration: anything else left there fails the run, by name.
@@ -19,6 +20,8 @@
 
 namespace
 {
+std::filesystem::path scratchData; // the data folder inside the scratch folder
+
 class ScratchFoldersEnvironment : public ::testing::Environment
 {
   public:
@@ -42,6 +45,16 @@ class ScratchFoldersEnvironment : public ::testing::Environment
         config = root / "config";
         std::filesystem::create_directories(config);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        // The saved match too: a test that plays a move saves it here.
+        scratchData = config / "data";
+        setenv("XDG_DATA_HOME", scratchData.c_str(), 1);
+        // A login session's runtime folder, which the sound library of the
+        // programs the tests start looks for: without one it makes a folder
+        // of its own in the temporary folder and leaves it there.
+        runtime = root / "runtime";
+        std::filesystem::create_directory(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
 
     void TearDown() override
@@ -52,6 +65,7 @@ class ScratchFoldersEnvironment : public ::testing::Environment
         }
         std::error_code ignored;
         std::filesystem::remove_all(config, ignored);
+        std::filesystem::remove_all(runtime, ignored);
         std::string left;
         for (const auto& entry : std::filesystem::directory_iterator(root, ignored))
         {
@@ -64,7 +78,31 @@ class ScratchFoldersEnvironment : public ::testing::Environment
   private:
     std::filesystem::path root;
     std::filesystem::path config;
+    std::filesystem::path runtime;
 };
+
+// Each test starts with an empty data folder: no match saved by an earlier
+// test is offered for resume.
+class FreshDataFolder : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        if (!scratchData.empty())
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratchData, ignored);
+        }
+    }
+};
+
+struct ListenerInstaller
+{
+    ListenerInstaller()
+    {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new FreshDataFolder);
+    }
+};
+[[maybe_unused]] const ListenerInstaller freshDataFolder;
 
 [[maybe_unused]] ::testing::Environment* const scratchFolders =
     ::testing::AddGlobalTestEnvironment(new ScratchFoldersEnvironment);

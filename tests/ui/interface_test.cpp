@@ -6,30 +6,40 @@
 // in the working directory).
 #include "app/console_commands.h"
 #include "app/entry.h"
+#include "app/match_start.h"
 #include "app/window_proc.h"
 #include "assets/image.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/log.h"
+#include "common/match_state.h"
+#include "common/net_status.h"
 #include "common/settings.h"
-#include "game/game.h"
-#include "game/player.h"
+#include "input/key_dispatch.h"
+#include "net/connection.h"
+#include "net/link_state.h"
+#include "platform/keys.h"
 #include "platform/sys_events.h"
 #include "render/camera.h"
+#include "render/view_placement.h"
+#include "support/free_port.h"
+#include "support/match_steps.h"
 #include "support/picture.h"
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
 #include "ui/frame_rate.h"
 #include "ui/hud.h"
-#include "ui/hud_lines.h"
 #include "ui/hud_layout.h"
+#include "ui/hud_lines.h"
 #include "ui/menu.h"
+#include "ui/waiting_screen.h"
 
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -124,14 +134,14 @@ class Interface : public ::testing::Test
         }
         CreateFpsFont();
         frameTimer.frameSeconds = 0.0f;
-        game.mode = MainMenu;
+        screen.mode = MainMenu;
     }
 
     void TearDown() override
     {
         if (hud != nullptr)
         {
-            game.CloseGame();
+            CloseGame();
         }
         Shutdown();
         std::filesystem::remove_all(folder);
@@ -141,8 +151,8 @@ class Interface : public ::testing::Test
     static void StartLocalGame()
     {
         settings.networkGame = false;
-        game.StartGame();
-        ASSERT_EQ(game.mode, Playing);
+        StartGame();
+        ASSERT_EQ(screen.mode, Playing);
         ASSERT_NE(hud, nullptr);
     }
 
@@ -168,11 +178,89 @@ TEST_F(Interface, MainMenuShowsItsBackgroundUnderTheCentredPanel)
     background.ReleasePixels();
 }
 
+// Hosting from the main menu shows the waiting screen over it: the port,
+// the addresses a joiner could use, the time waited, and a Cancel button
+// that a click stops hosting with; the menu shows alone again.
+TEST_F(Interface, HostingShowsTheWaitingScreenUntilCancelled)
+{
+    ASSERT_NE(waitingScreen, nullptr);
+    const Picture menuAlone = RenderPicture("");
+    const uint16_t port = FreePort();
+    settings.networkGame = true;
+    settings.hostGame = true;
+    settings.port = port;
+    OnKeyDown(Key::Enter, {}); // the main menu's first entry
+    ServiceConnection();
+    ASSERT_EQ(netLink.state, Connecting);
+    ASSERT_TRUE(NetWaiting());
+    const std::vector<std::string>& lines = netStatus.waitLines;
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Hosting on port " + std::to_string(port) + " - waiting for a player");
+    EXPECT_EQ(lines[lines.size() - 2], "Waited 0 s");
+    for (const std::string& address : LocalAddresses())
+    {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), address), lines.end()) << address;
+    }
+    EXPECT_EQ(console->state, Closed) << "the waiting screen, not the console";
+
+    const Picture waiting = RenderPicture("picture-waiting.png");
+    const HudRect cancel = waitingScreen->CancelButton();
+    EXPECT_GT(Count(waiting, 0, 0, 800, 600, HudText), 300) << "the lines in the HUD's colour";
+    EXPECT_GT(Count(waiting, cancel.left, cancel.top, cancel.right, cancel.bottom, HudText), 20)
+        << "the Cancel label on its button";
+    EXPECT_EQ(Count(menuAlone, 0, 0, 800, 600, HudText), 0);
+
+    // A click beside the button does nothing; on it, hosting stops.
+    OnLeftClick(cancel.left - 5, cancel.top - 5);
+    EXPECT_EQ(netLink.state, Connecting);
+    OnLeftClick((cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2);
+    EXPECT_EQ(netLink.state, Idle);
+    EXPECT_TRUE(netStatus.waitLines.empty());
+    EXPECT_EQ(screen.mode, MainMenu);
+    EXPECT_EQ(CountDifferentPixels(RenderPicture(""), menuAlone), 0);
+}
+
+// The joiner's waiting screen counts its attempts out of those it makes
+// before it gives up, and Esc stops it.
+TEST_F(Interface, JoiningShowsItsAttemptsUntilEscape)
+{
+    const uint16_t port = FreePort(); // nobody listens there
+    settings.networkGame = true;
+    settings.hostGame = false;
+    settings.SetIPAddress("127.0.0.1");
+    settings.port = port;
+    OnKeyDown(Key::Enter, {});
+    const std::string target = "127.0.0.1:" + std::to_string(port);
+    const auto attemptLine = [&](int n)
+    { return "Joining " + target + ", attempt " + std::to_string(n) + " of 30 - Esc cancels"; };
+    // Each refused attempt moves the count on; the frames wait on what the
+    // screen says, bounded in number.
+    bool second = false;
+    for (int frame = 0; frame < 100000 && !second; ++frame)
+    {
+        ServiceConnection();
+        ASSERT_TRUE(NetWaiting());
+        ASSERT_FALSE(netStatus.waitLines.empty());
+        second = netStatus.waitLines[0] == attemptLine(2);
+        if (!second)
+        {
+            ASSERT_EQ(netStatus.waitLines[0], attemptLine(1));
+            usleep(1000);
+        }
+    }
+    ASSERT_TRUE(second);
+    RenderPicture("picture-joining.png");
+    OnKeyDown(Key::Escape, {});
+    EXPECT_EQ(netLink.state, Idle);
+    EXPECT_TRUE(netStatus.waitLines.empty());
+    EXPECT_EQ(*messageLog->begin(), "Connection closed");
+}
+
 TEST_F(Interface, InGameMenuShowsTheSceneUnderItsPanel)
 {
     StartLocalGame();
     const Picture playing = RenderPicture("");
-    game.mode = InGameMenu;
+    screen.mode = InGameMenu;
     const Picture inMenu = RenderPicture("");
     // Outside the panel the scene and the HUD show as in play; inside it the
     // panel picture covers them.
@@ -271,10 +359,16 @@ TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        game.currentPlayer = c.side;
-        game.winner = c.winner;
-        players[c.side].selected = c.selected ? &players[c.side].pieces[3] : nullptr;
-        players[c.side].movesLeft = 4;
+        CMatch match = CMatch::Starting(c.side);
+        if (c.selected)
+        {
+            CMoveState move;
+            move.selected = 3;
+            move.movesLeft = 4;
+            match.SetMove(move);
+        }
+        match.SetWinner(c.winner);
+        matchSession.Replace(match);
         const bool redMoving = c.selected && c.winner == NoWinner && c.side == RedSide;
         const Picture picture = RenderPicture(redMoving ? "picture-hud.png" : "");
         EXPECT_EQ(Count(picture, turn.left, turn.top, turn.right, turn.bottom, HudText) > 0,
@@ -282,9 +376,24 @@ TEST_F(Interface, HudShowsTheLinesOfTheMatchState)
         EXPECT_EQ(Count(picture, status.left, status.top, status.right, status.bottom, HudText) > 0,
                   c.statusLine);
         EXPECT_EQ(Count(picture, 0, band.top, 800, band.bottom, HudText) > 200, c.winnerBand);
-        players[c.side].selected = nullptr;
     }
-    game.winner = NoWinner;
+    matchSession.Replace(CMatch::Starting(RedSide));
+}
+
+TEST_F(Interface, ThePanelOfASideTheComputerPlaysShowsItsStrength)
+{
+    StartLocalGame();
+    const HudRect red = hud->redPanel;
+    const HudRect green = hud->greenPanel;
+    const auto textIn = [](const Picture& picture, const HudRect& r)
+    { return Count(picture, r.left, r.top, r.right, r.bottom, HudText); };
+    const Picture people = RenderPicture("");
+    matchSession.Begin(CMatch::Starting(RedSide), Person, ComputerHard, true, true);
+    const Picture computer = RenderPicture("picture-hud-computer.png");
+    // Green's panel gains the line "Hard" under the name; red's is as it was.
+    EXPECT_GT(textIn(computer, green), textIn(people, green) + 40);
+    EXPECT_EQ(textIn(computer, red), textIn(people, red));
+    matchSession.Begin(CMatch::Starting(RedSide), Person, Person, true, true);
 }
 
 TEST_F(Interface, HudShowsTheConnectionsLineFirstAmongTheStatusLines)
@@ -296,12 +405,12 @@ TEST_F(Interface, HudShowsTheConnectionsLineFirstAmongTheStatusLines)
         const Picture picture = RenderPicture(file);
         return Count(picture, area.left, area.top, area.right, area.bottom, HudText);
     };
-    game.netNotice.clear();
+    netStatus.notice.clear();
     const int without = textIn("");
-    game.netNotice = "Connection lost, waiting 60 s for Bob to come back";
-    EXPECT_EQ(HudStatusLines().front(), game.netNotice);
+    netStatus.notice = "Connection lost, waiting 60 s for Bob to come back";
+    EXPECT_EQ(HudStatusLines().front(), netStatus.notice);
     EXPECT_GT(textIn("picture-notice.png"), without + 50);
-    game.netNotice.clear();
+    netStatus.notice.clear();
 }
 
 // The winner line is centred by its measured width on its band, with the
@@ -310,9 +419,9 @@ TEST_F(Interface, WinnerLineIsCentredOnItsBandWithTheTwoChoices)
 {
     settings.playerNames[RedSide] = "Brunhilde";
     StartLocalGame();
-    game.winner = RedSide;
+    ReplaceMatch([](CMatch& match) { match.SetWinner(RedSide); });
     const Picture picture = RenderPicture("picture-winner.png");
-    game.winner = NoWinner;
+    ReplaceMatch([](CMatch& match) { match.SetWinner(NoWinner); });
     const HudRect& band = hud->winnerBand;
     const HudRect& play = hud->playAgainButton;
     const HudRect& menuButton = hud->mainMenuButton;
@@ -351,8 +460,9 @@ TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
 {
     settings.playerNames[RedSide] = "Brunhilde with a long name";
     StartLocalGame();
-    players[RedSide].Select(RedPickBase + 3);
-    for (const auto& [w, h] : {std::pair{640, 480}, {800, 600}, {1024, 768}, {1920, 1080}})
+    ASSERT_EQ(SelectPiece(3), StepAllowed);
+    for (const auto& [w, h] :
+         {std::pair{640, 480}, {800, 600}, {1024, 768}, {800, 1000}, {1280, 600}, {1920, 1080}})
     {
         Resize(w, h);
         // The names and counts lie inside the panels, the status lines in
@@ -361,10 +471,8 @@ TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
                                               hud->layout.statusArea};
         for (int side : {RedSide, GreenSide})
         {
-            game.SetCameraForSide(side);
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            gluPerspective(45.0, static_cast<double>(w) / h, 0.1, 600.0);
+            // The window's own projection, as Resize made it.
+            PlaceViewForSide(side);
             glMatrixMode(GL_MODELVIEW);
             glLoadIdentity();
             camera->Apply();
@@ -406,9 +514,9 @@ TEST_F(Interface, HudNeverCoversASquareOfTheBoard)
 TEST_F(Interface, AHudPictureThatFailsToLoadClosesTheGameWithTheLogInView)
 {
     settings.avatarFiles[GreenSide] = folder + "/missing.tga";
-    game.StartGame();
+    StartGame();
     EXPECT_EQ(hud, nullptr);
-    EXPECT_EQ(game.mode, MainMenu);
+    EXPECT_EQ(screen.mode, MainMenu);
     EXPECT_FALSE(menu->inGame);
     EXPECT_EQ(console->state, Open);
     EXPECT_NE(std::find(messageLog->begin(), messageLog->end(), "Closing game"), messageLog->end());
@@ -432,4 +540,65 @@ TEST_F(Interface, LoggedLinesAndTheFrameRateAppearInTheirFontsColours)
 
     showFps = false;
     EXPECT_EQ(Count(RenderPicture(""), 0, 300, 800, 600, FpsRed), 0);
+}
+
+// A chat line arriving during a match shows in the chat panel, in the place
+// the HUD keeps for it beside the board, with its unread mark; it fades
+// away, the mark stays until Insert opens the input line there. At every
+// window size the panel keeps to its place. Writes picture-chat.png.
+TEST_F(Interface, ChatLinesShowInTheirPanelBesideTheBoard)
+{
+    settings.networkGame = false;
+    StartLocalGame();
+    settings.networkGame = true; // Insert opens the chat box only in a network game
+    netStatus.chatLines.AddLine("[Bob] good luck, and mind your key");
+    chatBox->NoteArrival();
+    for (const auto& [w, h] :
+         {std::pair{800, 600}, {1024, 768}, {800, 1000}, {1280, 600}, {1920, 1080}, {800, 600}})
+    {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Resize(w, h);
+        const HudRect& area = hud->layout.chatArea;
+        EXPECT_EQ((std::vector<int>{chatBox->left, chatBox->top, chatBox->left + chatBox->width,
+                                    chatBox->top + chatBox->height}),
+                  (std::vector<int>{area.left, area.top, area.right, area.bottom}));
+    }
+    EXPECT_EQ(chatBox->state, Closed);
+    const HudRect area = hud->layout.chatArea;
+    const Picture picture = RenderPicture("picture-chat.png");
+    const Colour chatText = {30, 230, 30};
+    const int inside = Count(picture, area.left, area.top, area.right, area.bottom, chatText);
+    EXPECT_GT(inside, 20);
+    // The panel's text lies in its area only; the HUD panels' names and
+    // counts are drawn in the same green.
+    const auto inPanel = [&](const HudRect& r)
+    { return Count(picture, r.left, r.top, r.right, r.bottom, chatText); };
+    EXPECT_EQ(Count(picture, 0, 0, 800, 600, chatText),
+              inside + inPanel(hud->redPanel) + inPanel(hud->greenPanel));
+    EXPECT_EQ(CConsole::UnreadText(2), "2 new: Insert");
+    EXPECT_EQ(chatBox->unread, 1);
+
+    // Past its time the line has faded; the mark stays.
+    frameTimer.frameSeconds = CConsole::ArrivalShowSeconds;
+    RenderPicture("");
+    frameTimer.frameSeconds = 0.0f;
+    EXPECT_FALSE(chatBox->arrivalSecondsLeft > 0.0f);
+    EXPECT_TRUE(chatBox->ShowsWhileClosed());
+    const Picture faded = RenderPicture("picture-chat-unread.png");
+    const int mark = Count(faded, area.left, area.top, area.right, area.bottom, chatText);
+    EXPECT_GT(mark, 20);
+    EXPECT_NE(mark, inside);
+
+    // Insert opens the input line in the same place and clears the mark.
+    SysMessage insert;
+    insert.type = SysMessageType::KeyDown;
+    insert.a = Key::Insert;
+    MainWndProc(insert);
+    EXPECT_EQ(chatBox->state, Open);
+    EXPECT_EQ(chatBox->unread, 0);
+    EXPECT_EQ(chatBox->left, area.left);
+    EXPECT_EQ(chatBox->top, area.top);
+    MainWndProc(insert);
+    EXPECT_EQ(chatBox->state, Closed);
+    netStatus.chatLines = CLog{};
 }

@@ -31,3 +31,27 @@ TEST(Menu, UpAndDownWrapAroundTheThreeEntriesWithTheArrow)
         EXPECT_EQ(m.arrowY, 60 + 75 * want);
     }
 }
+
+TEST(Menu, TheInGameMenuWrapsAroundItsFourEntriesRoundThePanelsMiddle)
+{
+    CMenu m(800, 600);
+    m.inGame = true;
+    m.Select(0);
+    const int tops[] = {51, 107, 163, 219};
+    EXPECT_EQ(m.arrowY, tops[0]);
+    for (const int want : {3, 2, 1, 0, 3})
+    {
+        m.MoveUp();
+        EXPECT_EQ(m.selected, want);
+        EXPECT_EQ(m.arrowY, tops[want]);
+    }
+    for (int entry = 0; entry < CMenu::InGameEntryCount; ++entry)
+    {
+        EXPECT_EQ(m.EntryAt(400, 150 + tops[entry] + 15), entry);
+    }
+    // The main menu's three keep their places.
+    for (int entry = 0; entry < CMenu::MainEntryCount; ++entry)
+    {
+        EXPECT_EQ(CMenu::ArrowTop(CMenu::MainEntryCount, entry), 60 + 75 * entry);
+    }
+}

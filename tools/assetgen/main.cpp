@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the game's data files: models, their textures, the sky, the HUD and
-// menu pictures, the default avatars and the program icon. Usage:
+// menu pictures, the default avatars, the program icon and the sound
+// effects. Usage:
 //   valdoran_assetgen <output directory>
-// The files go to <output directory>/Assets, <output directory>/Avatars and
-// (the desktop's icons) <output directory>/icons, made when missing. The output depends on nothing
+// The files go to <output directory>/Assets, <output directory>/Avatars,
+// <output directory>/Sounds and (the desktop's icons) <output directory>/icons,
+// made when missing. The output depends on nothing
 // but this program and the installed font, so every build writes the same files.
 #include "models.h"
 #include "sky.h"
+#include "sounds.h"
 #include "text.h"
 #include "textures.h"
 #include "ui_art.h"
@@ -126,12 +129,19 @@ void AddOverlayJobs(std::vector<Job>& jobs, const std::string& font)
     jobs.push_back({"Assets/remote.tga", Picture(RemotePicture, false, false)});
     jobs.push_back(
         {"Assets/menubgr.tga", Picture([font] { return MenuBackground(font); }, false, false)});
-    jobs.push_back({"Assets/mainmenu.tga",
-                    Picture([font] { return MenuPanel(font, "Start Game", "Settings", "Quit"); },
-                            true, true)});
-    jobs.push_back({"Assets/ingamemenu.tga",
-                    Picture([font] { return MenuPanel(font, "Resume", "Settings", "End Game"); },
-                            true, true)});
+    jobs.push_back(
+        {"Assets/mainmenu.tga", Picture(
+                                    [font] {
+                                        return MenuPanel(font, {"Start Game", "Settings", "Quit"});
+                                    },
+                                    true, true)});
+    jobs.push_back(
+        {"Assets/ingamemenu.tga",
+         Picture(
+             [font] {
+                 return MenuPanel(font, {"Resume", "Settings", "End Game", "Suggest a Move"});
+             },
+             true, true)});
     jobs.push_back({"Assets/arrow.tga", Picture(MenuArrow, true, true)});
     jobs.push_back({"Assets/icon.tga",
                     Picture([] { return ProgramIcon(32, IconBackground::Square); }, false, false)});
@@ -148,6 +158,17 @@ void AddIconJobs(std::vector<Job>& jobs)
         jobs.push_back(
             {"icons/" + std::to_string(size) + ".png",
              [size] { return EncodePng(ProgramIcon(size, IconBackground::Transparent).ToPng()); }});
+}
+
+// The sound bank, Sounds/<file> for every effect the game plays.
+void AddSoundJobs(std::vector<Job>& jobs)
+{
+    for (int32_t i = 0; i < SoundEffectCount; ++i)
+    {
+        const auto effect = static_cast<SoundEffect>(i);
+        jobs.push_back({std::string(SoundFolder) + "/" + SoundEffectFiles[i],
+                        [effect] { return EncodeWav(SynthesiseEffect(effect)); }});
+    }
 }
 
 bool RunJobs(const std::vector<Job>& jobs, const std::string& outDir)
@@ -197,5 +218,6 @@ int main(int argc, char** argv)
     AddSkyJobs(jobs);
     AddOverlayJobs(jobs, font);
     AddIconJobs(jobs);
+    AddSoundJobs(jobs);
     return RunJobs(jobs, argv[1]) ? 0 : 1;
 }

@@ -154,8 +154,12 @@ void AddSelectorFins(CMeshBuilder& mesh, const CubeFace& face)
                                {face.ev, face.eu * -1},
                                {face.eu * -1, face.ev * -1},
                                {face.ev * -1, face.eu}};
-    for (const auto& [out, along] : sides)
+    for (const auto& side : sides)
     {
+        // Named references rather than a structured binding: clang 14 cannot
+        // capture a binding in a lambda.
+        const Vec3f& out = side[0];
+        const Vec3f& along = side[1];
         const auto vertex = [&](float distance, float at, float r)
         {
             const float a = at / kAlongTile;

@@ -134,8 +134,7 @@ CCanvas HudFrame(Side side)
     return side == Side::Red ? c : Mirrored(c);
 }
 
-CCanvas MenuPanel(const std::string& fontFile, const std::string& first, const std::string& second,
-                  const std::string& third)
+CCanvas MenuPanel(const std::string& fontFile, const std::vector<std::string>& labels)
 {
     const int size = 512;
     CCanvas c(size, size, {0, 0, 0, 0});
@@ -157,20 +156,23 @@ CCanvas MenuPanel(const std::string& fontFile, const std::string& first, const s
             [=](float, float y) { return Gold(y, oy - 2, oy + 2); });
         PaintGem(c, 256, oy, 11, FromBytes(60, 20, 90), FromBytes(200, 150, 255));
     }
-    const std::string labels[3] = {first, second, third};
-    for (int i = 0; i < 3; ++i)
+    const int count = static_cast<int>(labels.size());
+    // As the menu places its arrow (ui/menu.cpp, CMenu::ArrowTop).
+    const int step = count > 3 ? 56 : 75;
+    for (int i = 0; i < count; ++i)
     {
-        const float centre = (75.0f + 75.0f * i) * kPanelScale;
+        const float centre =
+            static_cast<float>(150 + ((2 * i - (count - 1)) * step) / 2) * kPanelScale;
         if (i > 0)
         {
-            const float sy = centre - 37.5f * kPanelScale;
+            const float sy = centre - 0.5f * static_cast<float>(step) * kPanelScale;
             PaintField(
                 c, [=](float x, float y) { return SegmentDistance(x, y, 120, sy, 440, sy) - 0.6f; },
                 [](float, float) {
                     return Rgba{0.9f, 0.75f, 0.4f, 0.35f};
                 });
         }
-        const TextMask mask = RenderText(fontFile, 50, labels[i], 6);
+        const TextMask mask = RenderText(fontFile, count > 3 ? 42 : 50, labels[i], 6);
         const int baseline = static_cast<int>(centre + 16);
         PaintLabel(c, mask, static_cast<int>(100 * kPanelScale) + 4, baseline, kGoldLight,
                    FromBytes(214, 150, 52), kInk);

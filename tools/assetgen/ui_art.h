@@ -4,6 +4,7 @@
 #include "canvas.h"
 
 #include <string>
+#include <vector>
 
 // Overlay pictures. All are drawn by the game stretched over fixed window
 // rectangles; sizes here are powers of two with the same aspect as those
@@ -18,10 +19,10 @@ enum class Side
 // rectangle (left part for red, right part for green).
 CCanvas HudFrame(Side side);
 
-// The 300 x 300 menu panel at 512 x 512 with three labels centred on the
-// heights of the menu arrow (60, 135, 210 of 300 from the top, 30 high).
-CCanvas MenuPanel(const std::string& fontFile, const std::string& first, const std::string& second,
-                  const std::string& third);
+// The 300 x 300 menu panel at 512 x 512 with its labels centred on the
+// heights of the menu arrow (30 high): three 75 apart, its tops at 60, 135
+// and 210 of 300 from the top, or four 56 apart round the same middle.
+CCanvas MenuPanel(const std::string& fontFile, const std::vector<std::string>& labels);
 CCanvas MenuBackground(const std::string& fontFile);
 CCanvas MenuArrow();     // drawn 40 x 30, pointing right at the labels
 // The program's icon, a die showing five, size x size: on a square of
