@@ -10,6 +10,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -44,11 +46,14 @@ struct Outcome
     }
 };
 
-// A driver process with its standard output on a pipe.
+// A driver process with its standard output on a pipe, and a temporary
+// folder of its own (TMPDIR), which Collect removes when the driver has
+// ended: a driver killed on purpose cannot remove what it made there.
 struct Driver
 {
     pid_t pid = -1;
     FILE* output = nullptr;
+    std::string temporary;
 };
 
 Driver Launch(const char* role, uint16_t port, const char* colour, const char* name,
@@ -59,23 +64,43 @@ Driver Launch(const char* role, uint16_t port, const char* colour, const char* n
     words.insert(words.end(), options.begin(), options.end());
     int fds[2] = {-1, -1};
     Driver driver;
-    if (pipe(fds) != 0)
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "valdoran-driver-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr || pipe(fds) != 0)
     {
         return driver;
     }
+    driver.temporary = folder;
+    // The environment is made before the fork: the child only runs the
+    // driver.
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+    {
+        if (std::string(*variable).rfind("TMPDIR=", 0) != 0)
+        {
+            variables.emplace_back(*variable);
+        }
+    }
+    variables.push_back("TMPDIR=" + folder);
+    std::vector<char*> argv;
+    for (std::string& word : words)
+    {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+    {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
     driver.pid = fork();
     if (driver.pid == 0)
     {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
-        std::vector<char*> argv;
-        for (std::string& word : words)
-        {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(fds[1]);
@@ -112,6 +137,8 @@ Outcome Collect(const Driver& driver)
     int status = -1;
     waitpid(driver.pid, &status, 0);
     outcome.status = status;
+    std::error_code ignored;
+    std::filesystem::remove_all(driver.temporary, ignored);
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line))
