@@ -64,7 +64,9 @@ one_start() {
   if [[ "$1" != dialog ]]; then
     echo "ask_display_settings = false" > "$scratch/config/valdoran3d/settings.ini"
   fi
-  XDG_CONFIG_HOME=$scratch/config NO_AT_BRIDGE=1 "$program" > /dev/null 2>&1 &
+  # Its temporary folder too, which the sound library writes to when no
+  # runtime folder is set, goes with the scratch folder.
+  XDG_CONFIG_HOME=$scratch/config TMPDIR=$scratch NO_AT_BRIDGE=1 "$program" > /dev/null 2>&1 &
   pid=$!
   if [[ "$1" == dialog ]]; then
     wait_for_window Valdoran || true
