@@ -9,7 +9,7 @@
 # first two builds, each under its own Xvfb display with Mesa's GL, first by
 # CTest (one process per test), then the whole test binary as one process in
 # shuffled order for three seeds (SHUFFLE_SEEDS), then the fuzz targets for a
-# bounded time.
+# bounded time; then checks that nothing was left in the temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Tests and benchmarks on, whatever an earlier scripts/play.sh left in the cache.
@@ -32,32 +32,40 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX")
 
-# A test that fails is run once more, and fails the run only when it fails
-# again: LeakSanitizer's tracer now and then crashes at the exit of a GL test
-# process that passed (it stops the driver's threads mid-flight), which says
-# nothing of the program. A real fault fails both times.
+# Every test removes what it makes: the tests run with a temporary folder of
+# their own, which must be as empty afterwards as before (each test process
+# also checks the folder it makes inside it).
+system_tmp=${TMPDIR:-/tmp}
+TMPDIR=$(mktemp -d "$system_tmp/valdoran-test-run-XXXXXX")
+export TMPDIR
+
+# A test that fails fails the run; none is run again. (LeakSanitizer's tracer
+# no longer dies at the exit of a process that passed: the sanitizer build
+# turns off the runtime's misreading of dynamic TLS, see
+# src/platform/sanitizer_options.cpp.)
 status=0
 for dir in build build-asan; do
   echo "== tests in $dir"
-  "${xvfb[@]}" ctest --test-dir "$dir" -j "$jobs" --output-on-failure --repeat until-pass:2 || status=1
+  "${xvfb[@]}" ctest --test-dir "$dir" -j "$jobs" --output-on-failure || status=1
 done
 
-# Every test must hold whatever ran before it in the same process. A run
-# that fails is run once more with the same seed, so in the same order, and
-# fails the run only when it fails again, for the reason given above: a
-# fault of the order fails both times.
+# Every test must hold whatever ran before it in the same process.
 for dir in build build-asan; do
   for seed in ${SHUFFLE_SEEDS:-1 2 3}; do
     echo "== one process, shuffled with seed $seed, in $dir"
-    shuffled=(tests/valdoran_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1)
-    if ! (cd "$dir" && "${xvfb[@]}" "${shuffled[@]}"); then
-      echo "== seed $seed in $dir failed; once more in the same order"
-      (cd "$dir" && "${xvfb[@]}" "${shuffled[@]}") || status=1
-    fi
+    (cd "$dir" && "${xvfb[@]}" tests/valdoran_tests --gtest_shuffle --gtest_random_seed="$seed" \
+      --gtest_brief=1) || status=1
   done
 done
 
 if [[ -x scripts/fuzz.sh ]]; then
   scripts/fuzz.sh || status=1
 fi
+
+if [[ -n "$(ls -A "$TMPDIR")" ]]; then
+  echo "== the tests left behind in the temporary folder:"
+  ls -A "$TMPDIR"
+  status=1
+fi
+rm -rf "$TMPDIR"
 exit $status

@@ -64,8 +64,11 @@ void EnterDataDirectory(std::vector<std::string>& report)
     const std::string data = FindDataDirectory(SysProgramDirectory());
     if (!SysChangeDirectory(data))
     {
-        report.push_back("The data folders Assets/, Shaders/, Avatars/ and Sounds/ were not "
-                         "found beside the program nor in its share/valdoran3d/.");
+        const std::string problem = "The data folders Assets/, Shaders/, Avatars/ and Sounds/ "
+                                    "were not found beside the program nor in its "
+                                    "share/valdoran3d/.";
+        report.push_back(problem);
+        SysTellTerminal(problem);
     }
 }
 
@@ -250,7 +253,16 @@ int RunProgram(int argc, const char* const* argv)
     case CommandAction::Run:
         break;
     }
-    std::vector<std::string> startReport = LoadSettingsFile(settings);
+    // From here on a SIGTERM (or an interrupt) is a close request like the
+    // window's close box, in the dialog as in the game.
+    SysCatchCloseSignals();
+    std::vector<std::string> settingsProblems;
+    std::vector<std::string> startReport = LoadSettingsFile(settings, &settingsProblems);
+    for (const std::string& problem : settingsProblems)
+    {
+        SysTellTerminal(problem);
+    }
+    RemoveLeftoverSettingsFiles();
     ApplyCommandLine(line, settings);
     SetRememberedSettings(settings);
     // A relative log file is meant from where the program was started.

@@ -51,11 +51,23 @@ std::string SettingsFilePath();
 
 // Fills `record` from the settings file, if there is a usable one. Returns
 // the sentences for the message log, which does not exist yet when the
-// settings are read at start-up.
-std::vector<std::string> LoadSettingsFile(CSettings& record);
+// settings are read at start-up; those that tell of a problem (a damaged,
+// unreadable or oversized file, no configuration folder) are also added to
+// `problems` when given.
+std::vector<std::string> LoadSettingsFile(CSettings& record,
+                                          std::vector<std::string>* problems = nullptr);
+
+// A save cut short by the program's end (killed between writing the new
+// file and renaming it over the old) leaves its temporary file,
+// settings.ini.XXXXXX, beside the settings file. One untouched for this
+// long is no save still under way in another instance.
+constexpr int UnfinishedSaveSeconds = 60;
+
+// Removes those leftovers; called at start-up. Returns how many it removed.
+int RemoveLeftoverSettingsFiles();
 
 // Writes `record` to the settings file, creating its folder; a failure is
-// reported in the message log and returns false.
+// reported in the message log and on standard error, and returns false.
 bool SaveSettingsFile(const CSettings& record);
 
 // What the player chose last. A network game changes the live record on its

@@ -4,6 +4,7 @@
 
 #include "common/log.h"
 #include "platform/sys_files.h"
+#include "platform/sys_message_box.h"
 #include "platform/sys_paths.h"
 
 namespace
@@ -20,24 +21,27 @@ std::string SettingsFilePath()
     return config.empty() ? std::string() : config + SettingsFolder + "/" + SettingsFileName;
 }
 
-std::vector<std::string> LoadSettingsFile(CSettings& record)
+std::vector<std::string> LoadSettingsFile(CSettings& record, std::vector<std::string>* problems)
 {
-    std::vector<std::string> report;
+    std::vector<std::string> report; // the problems first, then how it went
+    std::string outcome;
     const std::string path = SettingsFilePath();
-    if (path.empty())
-    {
-        report.push_back("No configuration folder is known; the settings are not remembered.");
-        return report;
-    }
     std::string text;
-    switch (SysReadFile(path, MaxSettingsFileBytes, &text))
+    switch (path.empty() ? SysReadResult::Missing : SysReadFile(path, MaxSettingsFileBytes, &text))
     {
     case SysReadResult::Read:
         ParseSettingsFile(text, record, report);
-        report.push_back("Settings read from " + path + ".");
+        outcome = "Settings read from " + path + ".";
         break;
     case SysReadResult::Missing:
-        report.push_back("No settings file yet; the defaults are used.");
+        if (path.empty())
+        {
+            report.push_back("No configuration folder is known; the settings are not remembered.");
+        }
+        else
+        {
+            outcome = "No settings file yet; the defaults are used.";
+        }
         break;
     case SysReadResult::Unreadable:
         report.push_back("The settings file " + path + " cannot be read; the defaults are used.");
@@ -46,7 +50,21 @@ std::vector<std::string> LoadSettingsFile(CSettings& record)
         report.push_back("The settings file " + path + " is too large; the defaults are used.");
         break;
     }
+    if (problems != nullptr)
+    {
+        problems->insert(problems->end(), report.begin(), report.end());
+    }
+    if (!outcome.empty())
+    {
+        report.push_back(outcome);
+    }
     return report;
+}
+
+int RemoveLeftoverSettingsFiles()
+{
+    const std::string path = SettingsFilePath();
+    return path.empty() ? 0 : SysRemoveStaleTemporaryFiles(path, UnfinishedSaveSeconds);
 }
 
 bool SaveSettingsFile(const CSettings& record)
@@ -59,7 +77,9 @@ bool SaveSettingsFile(const CSettings& record)
     const std::string folder = path.substr(0, path.rfind('/'));
     if (!SysMakeDirectories(folder) || !SysReplaceFile(path, FormatSettingsFile(record)))
     {
-        LogLine("The settings could not be saved to " + path + ".");
+        const std::string problem = "The settings could not be saved to " + path + ".";
+        LogLine(problem);
+        SysTellTerminal(problem);
         return false;
     }
     return true;

@@ -203,6 +203,9 @@ void CSettings::LoadExtensions()
     if (graphics.glExtensions && !allFetched)
     {
         graphics.glExtensions = false;
-        LogLine("An extension entry point is missing; some features will be disabled.");
+        const char* const problem =
+            "An extension entry point is missing; some features will be disabled.";
+        LogLine(problem);
+        SysTellTerminal(problem);
     }
 }

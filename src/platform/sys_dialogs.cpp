@@ -542,6 +542,21 @@ int32_t SysRunModalDialog(SysDialogHandle handle)
     }
     while (!dialog->closed)
     {
+        if (SysCloseRequested())
+        {
+            // A close request is the dialog's close box.
+            SendCommand(dialog, dialog->cancelId);
+            dialog = Find(handle);
+            if (dialog == nullptr)
+            {
+                return 0;
+            }
+            if (!dialog->closed)
+            {
+                CloseDialog(dialog, 0);
+            }
+            break;
+        }
         gtk_main_iteration_do(TRUE);
     }
     const int32_t result = dialog->result;
@@ -681,7 +696,7 @@ std::string SysOpenFileDialog(const std::string& title, const std::string& filte
         g_free(current);
     }
     std::string path;
-    if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT)
+    if (SysRunDialogBox(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT)
     {
         gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
         if (chosen != nullptr)

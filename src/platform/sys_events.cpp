@@ -5,9 +5,15 @@
 #include "platform/sys_local.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -118,11 +124,123 @@ bool TranslateEvent(const SDL_Event& event, SysMessage* message)
 namespace
 {
 uint32_t eventCount = 0;
+
+// A close request by signal. The handler only sets the flag and writes to
+// the wake pipe, which nothing ever drains: once the request has come, the
+// pipe stays readable and wakes every wait that watches it, however many
+// there are and whenever they start.
+volatile sig_atomic_t closeSignalled = 0;
+int wakePipe[2] = {-1, -1};
+bool closeHandedOut = false;
+
+void OnCloseSignal(int)
+{
+    const int saved = errno;
+    closeSignalled = 1;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(wakePipe[1], &byte, 1);
+    errno = saved;
+}
+
+// Waits on the wake pipe and on `stop`; pushes SDL_QUIT once when the wake
+// pipe becomes readable, and returns when `stop` does.
+void WatchForClose(int stop)
+{
+    pollfd watched[2] = {{stop, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    nfds_t count = 2;
+    for (;;)
+    {
+        if (poll(watched, count, -1) < 0)
+        {
+            if (errno == EINTR)
+            {
+                continue;
+            }
+            return;
+        }
+        if (watched[0].revents != 0)
+        {
+            return;
+        }
+        if (count == 2 && watched[1].revents != 0)
+        {
+            SDL_Event quit = {};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            count = 1; // the pipe stays readable: from now on only `stop`
+        }
+    }
+}
+
+// Held by pointer: a process that ends without stopping it (its video still
+// up) leaves it waiting rather than ending in std::thread's destructor.
+std::thread* closeWatcher = nullptr;
+int stopPipe[2] = {-1, -1};
 } // namespace
+
+void SysCatchCloseSignals()
+{
+    if (wakePipe[0] >= 0 || pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    {
+        return;
+    }
+    // SDL would otherwise put its own handler in where ours is missing.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action = {};
+    action.sa_handler = OnCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    // An interrupt or a hang-up that the starting shell ignored (a program
+    // started in the background, or with nohup) stays ignored.
+    for (const int signal : {SIGINT, SIGHUP})
+    {
+        struct sigaction previous = {};
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+        {
+            sigaction(signal, &action, nullptr);
+        }
+    }
+}
+
+bool SysCloseRequested()
+{
+    return closeSignalled != 0;
+}
+
+int SysCloseWakeDescriptor()
+{
+    return wakePipe[0];
+}
+
+void SysWatchCloseRequests(bool watch)
+{
+    if (watch && wakePipe[0] >= 0 && closeWatcher == nullptr && pipe2(stopPipe, O_CLOEXEC) == 0)
+    {
+        closeWatcher = new std::thread(WatchForClose, stopPipe[0]);
+    }
+    else if (!watch && closeWatcher != nullptr)
+    {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(stopPipe[1], &byte, 1);
+        closeWatcher->join();
+        delete closeWatcher;
+        closeWatcher = nullptr;
+        close(stopPipe[0]);
+        close(stopPipe[1]);
+        stopPipe[0] = stopPipe[1] = -1;
+    }
+}
 
 bool SysPollMessage(SysMessage* message)
 {
     *message = SysMessage();
+    if (closeSignalled != 0 && !closeHandedOut)
+    {
+        closeHandedOut = true;
+        message->type = SysMessageType::Close;
+        return true;
+    }
     if (!postedMessages.empty())
     {
         *message = postedMessages.front();
@@ -151,7 +269,8 @@ bool SysPollMessage(SysMessage* message)
 
 void SysWaitForMessage(int milliseconds)
 {
-    if (!postedMessages.empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    if (!postedMessages.empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0 ||
+        (closeSignalled != 0 && !closeHandedOut))
     {
         return;
     }

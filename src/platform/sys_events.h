@@ -50,6 +50,18 @@ void SysPostQuit(int exitCode);
 // Queues an Enable message (the end of a modal dialog).
 void SysPostEnable();
 
+// Close requests by signal: from this call on, SIGTERM, and SIGINT and
+// SIGHUP unless they were ignored when the program started, no longer end
+// the process but ask it to close, as the window's close box does. The
+// request wakes any wait for events (the frame loop's, a dialog's) at once;
+// SysPollMessage hands it out as one Close message, and a modal dialog or
+// message box running then ends as its Cancel or close box would. Call it
+// once, at start-up, before any thread or dialog exists.
+void SysCatchCloseSignals();
+
+// Whether a close request by signal has come.
+bool SysCloseRequested();
+
 // Drops the messages the program posted itself (Quit, Enable) that nobody
 // has taken yet; part of resetting the program's state.
 void SysDiscardPostedMessages();

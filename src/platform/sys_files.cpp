@@ -3,15 +3,22 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
 constexpr mode_t PrivateFolder = 0700;
 constexpr mode_t PrivateFile = 0600;
+// What mkstemp puts in place of the template's six X.
+constexpr const char* TemporarySuffix = ".XXXXXX";
+constexpr size_t TemporaryCharacters = 6;
 
 bool WriteAll(int descriptor, const std::string& text)
 {
@@ -94,8 +101,8 @@ bool SysMakeDirectories(const std::string& directory)
 
 std::string SysWriteTemporaryFile(const std::string& path, const std::string& text)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
+    std::string temporary = path + TemporarySuffix;
+    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0)
     {
         return std::string();
@@ -129,6 +136,41 @@ bool SysReplaceFile(const std::string& path, const std::string& text)
 bool SysRemoveFile(const std::string& path)
 {
     return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+int SysRemoveStaleTemporaryFiles(const std::string& path, int minimumAgeSeconds)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+    DIR* const directory = opendir(folder.c_str());
+    if (directory == nullptr)
+    {
+        return 0;
+    }
+    // The names are gathered first: a folder changed while it is read may
+    // hand out some of its entries twice or not at all.
+    const time_t now = time(nullptr);
+    std::vector<std::string> stale;
+    for (const dirent* entry = readdir(directory); entry != nullptr; entry = readdir(directory))
+    {
+        const std::string name = entry->d_name;
+        struct stat status;
+        if (name.size() == prefix.size() + TemporaryCharacters &&
+            name.compare(0, prefix.size(), prefix) == 0 &&
+            fstatat(dirfd(directory), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && now - status.st_mtime > minimumAgeSeconds)
+        {
+            stale.push_back(name);
+        }
+    }
+    int removed = 0;
+    for (const std::string& name : stale)
+    {
+        removed += unlinkat(dirfd(directory), name.c_str(), 0) == 0 ? 1 : 0;
+    }
+    closedir(directory);
+    return removed;
 }
 
 SysLineFile SysOpenLineFile(const std::string& path)

@@ -36,6 +36,13 @@ bool SysReplaceFile(const std::string& path, const std::string& text);
 // Removes the file at `path`; true when none is there afterwards.
 bool SysRemoveFile(const std::string& path);
 
+// Removes the temporary files of replacements of `path` that never got to
+// SysCommitFile (the program was killed in between): the files beside it
+// named as SysWriteTemporaryFile names them and last changed more than
+// `minimumAgeSeconds` ago, so that a replacement still under way in another
+// process keeps its own. Returns how many it removed.
+int SysRemoveStaleTemporaryFiles(const std::string& path, int minimumAgeSeconds);
+
 // A file that lines are appended to, flushed after each line.
 using SysLineFile = void*;
 

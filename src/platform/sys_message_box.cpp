@@ -4,8 +4,12 @@
 #include "platform/sys_events.h"
 #include "platform/sys_local.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <set>
+#include <vector>
 
 namespace
 {
@@ -16,6 +20,20 @@ enum class GtkState
     Unavailable,
 };
 GtkState gtkState = GtkState::Untried;
+
+// The boxes in gtk_dialog_run now, innermost last.
+std::vector<GtkDialog*> runningBoxes;
+
+// A close request by signal came: every box running ends as its close box
+// would; a modal dialog's own loop sees the request itself.
+gboolean OnCloseRequest(gint, GIOCondition, gpointer)
+{
+    for (GtkDialog* box : runningBoxes)
+    {
+        gtk_dialog_response(box, GTK_RESPONSE_DELETE_EVENT);
+    }
+    return G_SOURCE_REMOVE; // the descriptor stays readable; once is enough
+}
 
 GtkMessageType MessageTypeFor(SysIcon icon)
 {
@@ -36,9 +54,43 @@ bool SysDialogsAvailable()
 {
     if (gtkState == GtkState::Untried)
     {
-        gtkState = gtk_init_check(nullptr, nullptr) ? GtkState::Up : GtkState::Unavailable;
+        // A later call opens the display again when an earlier one failed.
+        gtkState = GtkState::Unavailable;
+        for (int attempt = 1; attempt <= DisplayOpenTries; ++attempt)
+        {
+            if (gtk_init_check(nullptr, nullptr))
+            {
+                gtkState = GtkState::Up;
+                break;
+            }
+            if (attempt < DisplayOpenTries)
+            {
+                g_usleep(DisplayOpenRetryMilliseconds * 1000);
+            }
+        }
+        if (gtkState == GtkState::Up && SysCloseWakeDescriptor() >= 0)
+        {
+            g_unix_fd_add(SysCloseWakeDescriptor(), G_IO_IN, OnCloseRequest, nullptr);
+        }
+        if (gtkState == GtkState::Unavailable)
+        {
+            const char* const display = g_getenv("DISPLAY");
+            SysTellTerminal(std::string("The dialogs cannot be shown: the display ") +
+                            (display != nullptr ? display : "(DISPLAY is not set)") +
+                            " cannot be opened.");
+        }
     }
     return gtkState == GtkState::Up;
+}
+
+void SysTellTerminal(const std::string& text)
+{
+    static std::set<std::string> told;
+    if (told.insert(text).second)
+    {
+        std::fprintf(stderr, "valdoran3d: %s\n", text.c_str());
+        std::fflush(stderr);
+    }
 }
 
 void SysFlushDialogEvents()
@@ -77,17 +129,33 @@ bool SysDialogShowing()
 
 void SysMessageBox(const std::string& text, const std::string& title, SysIcon icon)
 {
-    if (!SysDialogsAvailable())
+    const bool shown = SysDialogsAvailable();
+    if (!shown || icon != SysIcon::Information)
     {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+        SysTellTerminal(title + ": " + text);
+    }
+    if (!shown)
+    {
         return;
     }
     GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageTypeFor(icon),
                                             GTK_BUTTONS_OK, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(box), title.c_str());
     gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
-    gtk_dialog_run(GTK_DIALOG(box));
+    SysRunDialogBox(GTK_DIALOG(box));
     gtk_widget_destroy(box);
     SysFlushDialogEvents();
     SysPostEnable();
+}
+
+int SysRunDialogBox(GtkDialog* box)
+{
+    if (SysCloseRequested())
+    {
+        return GTK_RESPONSE_DELETE_EVENT;
+    }
+    runningBoxes.push_back(box);
+    const int response = gtk_dialog_run(box);
+    runningBoxes.erase(std::find(runningBoxes.begin(), runningBoxes.end(), box));
+    return response;
 }

@@ -8,8 +8,10 @@
 #include <dlfcn.h>
 #include <initializer_list>
 #include <link.h>
+#include <string>
 
 #include "platform/sys_local.h"
+#include "platform/sys_message_box.h"
 
 namespace
 {
@@ -44,20 +46,14 @@ bool DescribePixelFormat(int bits, bool withAlpha)
 
 namespace
 {
-// Opening the display's connection can fail for a moment when an earlier
-// connection of this process has just closed (an X server refuses some
-// back-to-back connections); a few tries a few milliseconds apart ride over
-// that, and a display that is really missing still fails within a tenth of
-// a second.
-constexpr int VideoInitTries = 8;
-constexpr Uint32 VideoInitRetryMilliseconds = 10;
-
 // Starts SDL's video on a driver that shows something; false when only the
 // invisible ones are left (unless the user asked for one of them by name).
-bool StartVisibleVideo()
+// `why` says what failed.
+bool StartVisibleVideo(std::string* why)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
+        *why = SDL_GetError();
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -65,6 +61,7 @@ bool StartVisibleVideo()
                                                  SDL_strcmp(driver, "dummy") == 0);
     if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
     {
+        *why = std::string("only the invisible video driver \"") + driver + "\" started";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -82,17 +79,23 @@ bool SysRegisterWindowClass()
     // drops it by default): with the settings dialog open beside the game,
     // the first click back on a piece would otherwise be lost.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    for (int attempt = 1; attempt <= VideoInitTries; ++attempt)
+    std::string why;
+    for (int attempt = 1; attempt <= DisplayOpenTries; ++attempt)
     {
-        if (StartVisibleVideo())
+        if (StartVisibleVideo(&why))
         {
+            SysWatchCloseRequests(true);
             return true;
         }
-        if (attempt < VideoInitTries)
+        if (attempt < DisplayOpenTries)
         {
-            SDL_Delay(VideoInitRetryMilliseconds);
+            SDL_Delay(DisplayOpenRetryMilliseconds);
         }
     }
+    const char* const display = SDL_getenv("DISPLAY");
+    SysTellTerminal(std::string("The display ") +
+                    (display != nullptr ? display : "(DISPLAY is not set)") + " cannot be opened" +
+                    (why.empty() ? "" : ": " + why) + ".");
     return false;
 }
 
@@ -100,6 +103,7 @@ void SysUnregisterWindowClass()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
     {
+        SysWatchCloseRequests(false);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }

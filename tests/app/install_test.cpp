@@ -4,6 +4,7 @@
 #include "support/program_driver.h"
 #include "support/temp_dir.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -95,10 +96,10 @@ TEST(Install, TheInstalledProgramMovedAndStartedFromElsewhereReachesItsMenuAndEn
     // The desktop matches the window to its entry by the window's class,
     // which the entry names as StartupWMClass. (Searched more than once: other
     // tests' windows vanishing during a search make it come back empty.)
-    constexpr int ClassSearches = 25;
+    constexpr std::chrono::milliseconds ClassSearch{5000};
     const std::string byClass =
         windowShown
-            ? program.FindMainWindow(ClassSearches, ReadDesktopKey(desktopFile, "StartupWMClass"))
+            ? program.FindMainWindow(ClassSearch, ReadDesktopKey(desktopFile, "StartupWMClass"))
             : std::string();
     program.Terminate();
     const ProgramRun run = program.Finish();

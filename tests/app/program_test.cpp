@@ -5,10 +5,16 @@
 #include "support/temp_dir.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
 #include <sstream>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -112,7 +118,7 @@ TEST(Program, DontAskAgainSkipsTheDisplayDialogAndSettingsBringsItBack)
     {
         Program program(BuiltProgram(scratch, true));
         const std::string window = program.FindMainWindow();
-        const bool dialogShown = !program.FindWindow("Valdoran", 1).empty();
+        const bool dialogShown = !program.FindWindow("Valdoran", Program::Once).empty();
         program.Terminate();
         const ProgramRun run = program.Finish();
         ASSERT_FALSE(window.empty()) << "the main window did not open; " << run.Describe();
@@ -288,12 +294,13 @@ TEST(Program, FullScreenAtASizeTheDisplayLacksScalesThePictureAndTheClicks)
     bool gameStarted = false;
     // Another test's window may lie over this one for a moment: the click is
     // repeated until the game starts.
-    for (int click = 0; click < 10 && !window.empty() && !gameStarted; ++click)
+    const auto deadline = std::chrono::steady_clock::now() + Program::Patience;
+    while (!window.empty() && !gameStarted && std::chrono::steady_clock::now() < deadline)
     {
         Program::Run("xdotool windowraise " + window + " mousemove --window " + window + " " +
                      std::to_string(clickX) + " " + std::to_string(clickY) +
                      " click 1 2>/dev/null");
-        gameStarted = Program::WaitFor(started, 10);
+        gameStarted = Program::WaitFor(started, std::chrono::seconds(2));
     }
     program.Terminate();
     const ProgramRun run = program.Finish();
@@ -341,4 +348,256 @@ TEST(Program, HostOnTheCommandLineWaitsOnItsScreenAndEscapeStopsHosting)
     EXPECT_TRUE(stopped) << "Esc did not stop hosting; " << run.Describe();
     EXPECT_TRUE(stillRunning) << "Esc on the waiting screen ends hosting, not the program";
     EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+}
+
+namespace
+{
+// How many times `text` occurs in `within`.
+size_t Occurrences(const std::string& within, const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = within.find(text); at != std::string::npos; at = within.find(text, at + 1))
+    {
+        ++count;
+    }
+    return count;
+}
+} // namespace
+
+// What goes wrong at start-up is told on standard error too, once, for
+// whoever started the program from a terminal. Without a display the
+// program ends at once, which each case shows as well.
+TEST(Program, StartUpProblemsAreToldOnStandardErrorOnceEach)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const CTempDir&, ProgramOptions&)> prepare;
+        std::string told;
+    };
+    const auto settingsFile = [](const CTempDir& scratch, const std::string& text)
+    {
+        std::filesystem::create_directories(scratch.Path("config/valdoran3d"));
+        std::ofstream(scratch.Path("config/valdoran3d/settings.ini")) << text;
+    };
+    const Case cases[] = {
+        {"a damaged settings line",
+         [&](const CTempDir& scratch, ProgramOptions&)
+         { settingsFile(scratch, "screen_width = 1024\nfrobnicate = 1\n"); },
+         "valdoran3d: Settings file line 2: unknown key \"frobnicate\" was ignored.\n"},
+        {"an unreadable settings file",
+         [](const CTempDir& scratch, ProgramOptions&)
+         { std::filesystem::create_directories(scratch.Path("config/valdoran3d/settings.ini")); },
+         " cannot be read; the defaults are used.\n"},
+        {"settings that cannot be saved",
+         [](const CTempDir& scratch, ProgramOptions&)
+         {
+             std::filesystem::create_directories(scratch.Path("config"));
+             std::ofstream(scratch.Path("config/valdoran3d")) << "a file, not a folder";
+         },
+         "valdoran3d: The settings could not be saved to "},
+        {"no data folders beside the program",
+         [](const CTempDir& scratch, ProgramOptions& options)
+         {
+             options.program = scratch.Path("alone/valdoran3d");
+             std::filesystem::create_directories(scratch.Path("alone"));
+             std::filesystem::copy_file(VALDORAN_PROGRAM, options.program);
+         },
+         "valdoran3d: The data folders Assets/, Shaders/, Avatars/ and Sounds/ were not found"},
+        {"no display", [](const CTempDir&, ProgramOptions&) {},
+         "valdoran3d: The display (DISPLAY is not set) cannot be opened"},
+    };
+    for (const Case& c : cases)
+    {
+        CTempDir scratch;
+        ProgramOptions options = BuiltProgram(scratch, false);
+        c.prepare(scratch, options);
+        Program program(options);
+        const ProgramRun run = program.Finish();
+        EXPECT_EQ(run.exitCode, 1) << c.what << "; " << run.Describe();
+        EXPECT_EQ(Occurrences(run.errorOutput, c.told), 1u) << c.what << "; " << run.Describe();
+        EXPECT_EQ(Occurrences(run.errorOutput, "cannot be opened"),
+                  2u) // the dialogs', the window's
+            << c.what << "; " << run.Describe();
+    }
+}
+
+// A GL feature the driver lacks is told in a message box and on standard
+// error; closing the box lets the game go on.
+TEST(Program, AMissingGLFeatureIsToldOnStandardErrorAndTheGameGoesOn)
+{
+    if (!CanDriveDialogs())
+    {
+        GTEST_SKIP() << "needs a display and xdotool";
+    }
+    CTempDir scratch;
+    std::filesystem::create_directories(scratch.Path("config/valdoran3d"));
+    std::ofstream(scratch.Path("config/valdoran3d/settings.ini"))
+        << "ask_display_settings = false\n";
+    ProgramOptions options = BuiltProgram(scratch, true);
+    options.environment = {"MESA_EXTENSION_OVERRIDE=-GL_ARB_shader_objects"};
+    Program program(options);
+    const bool boxClosed = Program::CloseWindow(program.FindWindow("Warning"));
+    const std::string window = boxClosed ? program.FindMainWindow() : std::string();
+    program.Terminate();
+    const ProgramRun run = program.Finish();
+    ASSERT_TRUE(boxClosed) << "no warning box; " << run.Describe();
+    EXPECT_FALSE(window.empty()) << "the game did not go on after the box; " << run.Describe();
+    EXPECT_EQ(run.exitCode, 0) << run.Describe();
+    // (With the extension taken away Mesa also leaves out others; the first
+    // missing one is named.)
+    EXPECT_EQ(Occurrences(run.errorOutput, "valdoran3d: Warning: "), 1u) << run.Describe();
+    EXPECT_EQ(Occurrences(run.errorOutput, " extension is not supported. Some features will be "
+                                           "disabled.\nConsider upgrading"),
+              1u)
+        << run.Describe();
+}
+
+// A close request, by the window's close box or by SIGTERM, ends the program
+// with exit code 0 at whatever moment of its start it comes: while the
+// settings are read and the dialog's toolkit starts, in the display dialog,
+// as the main window appears, while the game loads, while the loop sleeps.
+// A hundred starts, a few at a time, each closed at a random moment; the
+// moments are printed for a run that fails.
+TEST(Program, ACloseAtAnyMomentOfTheStartEndsTheProgramWithZero)
+{
+    if (!CanDriveDialogs())
+    {
+        GTEST_SKIP() << "needs a display and xdotool";
+    }
+    enum class Way
+    {
+        SignalWithDialog,    // SIGTERM, the display dialog asked for
+        SignalWithoutDialog, // SIGTERM, straight to the game
+        DialogCloseBox,      // the display dialog's close box
+        WindowCloseBox,      // the main window's close box
+    };
+    struct Start
+    {
+        Way way;
+        int afterMilliseconds; // after the program catches SIGTERM, or after its window shows
+        std::unique_ptr<CTempDir> scratch;
+        std::unique_ptr<Program> program;
+        std::chrono::steady_clock::time_point begunAt;
+        std::chrono::steady_clock::time_point from;
+        bool timing = false; // `from` is set
+        bool closed = false;
+        std::string what() const
+        {
+            static const char* const names[] = {"SIGTERM with the dialog", "SIGTERM without it",
+                                                "the dialog's close box", "the window's close box"};
+            return std::string(names[static_cast<int>(way)]) + " " +
+                   std::to_string(afterMilliseconds) + " ms after " +
+                   (way == Way::SignalWithDialog || way == Way::SignalWithoutDialog
+                        ? "the signal was caught"
+                        : "the window showed");
+        }
+    };
+    constexpr int Starts = 100;
+    constexpr size_t AtOnce = 6;
+    const unsigned seed = ::testing::UnitTest::GetInstance()->random_seed();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> wayOf(0, 3);
+
+    const auto begin = [&](Start& start)
+    {
+        start.way = static_cast<Way>(wayOf(random));
+        const int longest = start.way == Way::DialogCloseBox ? 300 : 1500;
+        start.afterMilliseconds = std::uniform_int_distribution<int>(0, longest)(random);
+        start.scratch = std::make_unique<CTempDir>();
+        const bool dialog = start.way == Way::SignalWithDialog || start.way == Way::DialogCloseBox;
+        std::filesystem::create_directories(start.scratch->Path("config/valdoran3d"));
+        std::ofstream(start.scratch->Path("config/valdoran3d/settings.ini"))
+            << "ask_display_settings = " << (dialog ? "true" : "false") << "\n";
+        start.program = std::make_unique<Program>(BuiltProgram(*start.scratch, true));
+        start.begunAt = std::chrono::steady_clock::now();
+    };
+    // One look at a start not yet closed: closes it when its moment came.
+    const auto look = [&](Start& start)
+    {
+        Program& program = *start.program;
+        if (!start.timing)
+        {
+            switch (start.way)
+            {
+            case Way::SignalWithDialog:
+            case Way::SignalWithoutDialog:
+                start.timing = program.CatchesSigterm();
+                break;
+            case Way::DialogCloseBox:
+                start.timing = !program.FindWindow("Valdoran", Program::Once).empty();
+                break;
+            case Way::WindowCloseBox:
+                start.timing = !program.FindMainWindow(Program::Once).empty();
+                break;
+            }
+            start.from = std::chrono::steady_clock::now();
+            return;
+        }
+        if (std::chrono::steady_clock::now() - start.from <
+            std::chrono::milliseconds(start.afterMilliseconds))
+        {
+            return;
+        }
+        start.closed = true;
+        switch (start.way)
+        {
+        case Way::SignalWithDialog:
+        case Way::SignalWithoutDialog:
+            program.Terminate();
+            break;
+        case Way::DialogCloseBox:
+            start.closed = Program::CloseWindow(program.FindWindow("Valdoran", Program::Once));
+            break;
+        case Way::WindowCloseBox:
+            start.closed = Program::CloseWindow(program.FindMainWindow(Program::Once));
+            break;
+        }
+    };
+
+    std::vector<Start> running;
+    std::string failures;
+    int failed = 0;
+    int begun = 0;
+    while (begun < Starts || !running.empty())
+    {
+        while (begun < Starts && running.size() < AtOnce)
+        {
+            begin(running.emplace_back());
+            ++begun;
+        }
+        for (auto start = running.begin(); start != running.end();)
+        {
+            const bool ended = start->program->Exited();
+            const bool overdue =
+                std::chrono::steady_clock::now() - start->begunAt > Program::Patience;
+            if (!ended && !overdue)
+            {
+                if (!start->closed)
+                {
+                    look(*start);
+                }
+                ++start;
+                continue;
+            }
+            if (!ended)
+            {
+                start->program->Kill();
+            }
+            const ProgramRun run = start->program->Finish();
+            if (!ended || !start->closed || run.exitCode != 0)
+            {
+                ++failed;
+                failures += "\n  " + start->what() + ": " +
+                            (!ended ? (start->closed ? "the close was not honoured; "
+                                                     : "the moment never came; ")
+                                    : (start->closed ? "" : "ended before it; ")) +
+                            run.Describe();
+            }
+            start = running.erase(start);
+        }
+        usleep(20000);
+    }
+    EXPECT_EQ(failed, 0) << failed << " of " << Starts << " starts (seed " << seed
+                         << ") failed:" << failures;
 }

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,13 @@ CSettings EveryFieldChanged()
     record.graphics.colourBlindPalette = true;
     record.graphics.textSize = 125;
     return record;
+}
+
+// Sets the file's last change `seconds` into the past.
+void AgeFile(const std::string& path, int seconds)
+{
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                               std::chrono::seconds(seconds));
 }
 
 CSettings Parsed(const std::string& text, std::vector<std::string>* report = nullptr)
@@ -316,11 +324,63 @@ TEST_F(SettingsFileTest, ACrashBetweenWritingAndRenamingLeavesTheOldFileWhole)
     LoadSettingsFile(read);
     EXPECT_EQ(read.network.port, 40001);
 
-    // The next run saves over the leftover.
+    // The next run saves over the leftover, and its start removes the
+    // leftover once it is older than any save still under way.
     ASSERT_TRUE(SaveSettingsFile(newer));
     LoadSettingsFile(read);
     EXPECT_EQ(read.network.port, 9999);
-    std::filesystem::remove(temporary);
+    EXPECT_EQ(RemoveLeftoverSettingsFiles(), 0); // it may still be another instance's
+    AgeFile(temporary, UnfinishedSaveSeconds + 1);
+    EXPECT_EQ(RemoveLeftoverSettingsFiles(), 1);
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(ReadText(), FormatSettingsFile(newer));
+}
+
+TEST_F(SettingsFileTest, OnlyTheUnfinishedSavesLeftoversAreRemoved)
+{
+    ASSERT_TRUE(SaveSettingsFile(EveryFieldChanged()));
+    struct Case
+    {
+        const char* name; // beside settings.ini
+        bool removed;
+    };
+    const Case cases[] = {
+        {"settings.ini.a1B2c3", true},
+        {"settings.ini.bak", false},     // not six characters
+        {"settings.ini.a1B2c3d", false}, // seven
+        {"other.ini.a1B2c3", false},     // another file's
+    };
+    const std::string folder = scratch.Path("config/valdoran3d/");
+    for (const Case& c : cases)
+    {
+        std::ofstream(folder + c.name) << "x";
+        AgeFile(folder + c.name, UnfinishedSaveSeconds + 1);
+    }
+    // A folder of that name is no leftover of a save.
+    std::filesystem::create_directory(folder + "settings.ini.zzzzzz");
+    AgeFile(folder + "settings.ini.zzzzzz", UnfinishedSaveSeconds + 1);
+
+    EXPECT_EQ(RemoveLeftoverSettingsFiles(), 1);
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(std::filesystem::exists(folder + c.name), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "settings.ini.zzzzzz"));
+    EXPECT_EQ(ReadText(), FormatSettingsFile(EveryFieldChanged()));
+}
+
+TEST_F(SettingsFileTest, ASaveWhoseRenameFailsLeavesNoTemporaryFile)
+{
+    // The settings file's place is taken by a folder that is not empty, so
+    // the rename over it fails.
+    std::filesystem::create_directories(FilePath() + "/inside");
+    EXPECT_FALSE(SaveSettingsFile(EveryFieldChanged()));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Path("config/valdoran3d")))
+    {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"settings.ini"});
 }
 
 TEST_F(SettingsFileTest, DuringAMatchOnlyTheGraphicsAndSoundChoicesAreRemembered)

@@ -138,7 +138,9 @@ TEST(AssetLimits, AnImageLargerThanTheCapIsRefusedBeforeItsPixelsAreAllocated)
 // Each loader runs in a child process whose address space is limited to a
 // little more than it already uses, so the block for the file cannot be
 // had; the child ends normally only when the load failed with the loader's
-// own error and log line.
+// own error and log line. The child runs this test anew up to the
+// statement, with a scratch folder of its own, which it removes (under the
+// limit lifted again) before it ends.
 TEST(AssetLimits, AllocationFailureIsTheLoadersErrorWithItsLogLine)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -153,14 +155,19 @@ TEST(AssetLimits, AllocationFailureIsTheLoadersErrorWithItsLogLine)
         const std::string path = dir.Write(loader.file, LargeFile(loader.file, FileBytes));
         const auto loadUnderLimit = [&]
         {
-            const rlim_t limit = AddressSpaceInUse() + Headroom;
-            const rlimit space = {limit, limit};
+            rlimit space = {};
+            getrlimit(RLIMIT_AS, &space);
+            const rlim_t unlimited = space.rlim_cur;
+            space.rlim_cur = AddressSpaceInUse() + Headroom;
             setrlimit(RLIMIT_AS, &space);
             const auto [error, logged] = LoadError(loader, path);
             const bool expected =
                 error.code == loader.code &&
                 error.message == std::string(AssetText::OutOfMemory) + ": " + path &&
                 logged == AssetText::OutOfMemory;
+            space.rlim_cur = unlimited;
+            setrlimit(RLIMIT_AS, &space);
+            dir.Remove();
             _exit(expected ? 0 : 1);
         };
         EXPECT_EXIT(loadUnderLimit(), ::testing::ExitedWithCode(0), "") << loader.file;

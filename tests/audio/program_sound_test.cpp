@@ -46,25 +46,14 @@ int Occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
-// Enter in the main menu, the way a user presses it, until the match has
-// started; false when it never did.
+// Enter in the main menu, the way a user presses it, until the program's
+// log says the match has started (pressed again while it has not: another
+// test's window on the same display may take a press); false when it never
+// did.
 bool StartAMatch(const Program& program, const std::string& log)
 {
-    const std::string window = program.FindMainWindow();
-    if (window.empty())
-    {
-        return false;
-    }
-    for (int press = 0; press < 5; ++press)
-    {
-        Program::Run("xdotool windowfocus --sync " + window + " key Return 2>/dev/null");
-        if (Program::WaitFor(
-                [&] { return ReadText(log).find("Starting game") != std::string::npos; }, 25))
-        {
-            return true;
-        }
-    }
-    return false;
+    return program.PressKeyInMainWindowUntil(
+        "Return", [&] { return ReadText(log).find("Starting game") != std::string::npos; });
 }
 } // namespace
 

@@ -56,7 +56,10 @@ namespace
 const CRunScope run;
 using namespace net_instance;
 
-constexpr auto Deadline = std::chrono::seconds(15);
+// Only a bound for a match that can no longer end: on an idle machine a
+// match is over in a few seconds, but one of a busy machine's many processes
+// may take many times as long.
+constexpr auto Deadline = std::chrono::seconds(120);
 constexpr auto SlowDeadline = std::chrono::seconds(120);
 constexpr auto SlowPause = std::chrono::milliseconds(150);
 constexpr auto FrameTime = std::chrono::milliseconds(1);

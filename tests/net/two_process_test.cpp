@@ -4,7 +4,6 @@
 // end with chat lines both ways and must agree on the outcome, also when one
 // of them is stopped for a while in the middle of the match.
 #include "support/free_port.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -48,45 +48,61 @@ struct Outcome
     }
 };
 
-// A driver process with its standard output on a pipe.
+// A driver process with its standard output on a pipe, and a temporary
+// folder of its own (TMPDIR), which Collect removes when the driver has
+// ended: a driver killed on purpose cannot remove what it made there.
 struct Driver
 {
     pid_t pid = -1;
     FILE* output = nullptr;
+    std::string temporary;
 };
 
-// `scratch`, when given, is the driver's temporary folder (TMPDIR): one that
-// is killed cannot remove its own scratch files, so the test removes that
-// folder instead.
 Driver Launch(const char* role, uint16_t port, const char* colour, const char* name,
-              const std::vector<std::string>& options = {}, const std::string& scratch = "")
+              const std::vector<std::string>& options = {})
 {
     std::vector<std::string> words = {VALDORAN_MATCH_DRIVER, role, std::to_string(port), colour,
                                       name};
     words.insert(words.end(), options.begin(), options.end());
     int fds[2] = {-1, -1};
     Driver driver;
-    if (pipe(fds) != 0)
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "valdoran-driver-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr || pipe(fds) != 0)
     {
         return driver;
     }
+    driver.temporary = folder;
+    // The environment is made before the fork: the child only runs the
+    // driver.
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+    {
+        if (std::string(*variable).rfind("TMPDIR=", 0) != 0)
+        {
+            variables.emplace_back(*variable);
+        }
+    }
+    variables.push_back("TMPDIR=" + folder);
+    std::vector<char*> argv;
+    for (std::string& word : words)
+    {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+    {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
     driver.pid = fork();
     if (driver.pid == 0)
     {
-        if (!scratch.empty())
-        {
-            setenv("TMPDIR", scratch.c_str(), 1);
-        }
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
-        std::vector<char*> argv;
-        for (std::string& word : words)
-        {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(fds[1]);
@@ -123,6 +139,8 @@ Outcome Collect(const Driver& driver)
     int status = -1;
     waitpid(driver.pid, &status, 0);
     outcome.status = status;
+    std::error_code ignored;
+    std::filesystem::remove_all(driver.temporary, ignored);
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line))
@@ -342,8 +360,7 @@ TEST(TwoProcesses, AJoinerRestartedDuringTheCountdownResumesAndAStrangerIsRefuse
 {
     const uint16_t port = FreePort();
     const std::vector<std::string> slow = {"slow"};
-    const CTempDir killedScratch; // the killed joiner's model files
-    const Driver firstJoiner = Launch("join", port, "green", "Bob", slow, killedScratch.Path(""));
+    const Driver firstJoiner = Launch("join", port, "green", "Bob", slow);
     const Driver hostDriver = Launch("host", port, "red", "Alice", slow);
     ASSERT_NE(firstJoiner.output, nullptr);
     ASSERT_NE(hostDriver.output, nullptr);

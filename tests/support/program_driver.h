@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -51,6 +53,13 @@ class Program
     // before the first dialog shows. The environment and arguments are made
     // before fork, since the test process has driver threads by then and the
     // child may only make async-signal-safe calls until exec.
+    //
+    // The program starts as from a fresh shell, whatever earlier tests of
+    // this process did: with no signal blocked and every signal at its
+    // default action (a network test ignores SIGPIPE, and an ignored signal
+    // stays ignored across exec), and with no descriptor beyond the three
+    // standard ones (a socket or file that an earlier test left open without
+    // close-on-exec would otherwise be inherited).
     explicit Program(const ProgramOptions& options)
     {
         int errPipe[2];
@@ -74,6 +83,16 @@ class Program
         if (child == 0)
         {
             dup2(errPipe[1], 2); // the duplicate is kept across exec
+            close_range(3, ~0U, 0);
+            struct sigaction plain = {};
+            plain.sa_handler = SIG_DFL;
+            for (int signal = 1; signal < NSIG; ++signal)
+            {
+                sigaction(signal, &plain, nullptr); // refused for SIGKILL and SIGSTOP
+            }
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
             if (directory != nullptr && chdir(directory) != 0)
             {
                 _exit(126);
@@ -87,13 +106,22 @@ class Program
         errorPipe = errPipe[0];
     }
 
+    // How long a wait for the program may last before it counts as failed.
+    // It only bounds a program that never answers: every wait ends as soon
+    // as what it waits for holds, and a sanitizer build on a busy machine
+    // can take many seconds to show a window.
+    static constexpr std::chrono::milliseconds Patience{120000};
+    // A single look, no waiting.
+    static constexpr std::chrono::milliseconds Once{0};
+
     // A shown window of this process whose title is exactly `title` (any
     // shown window of it when `title` is empty): its X window id, or empty
-    // when none appeared within `attempts` searches. The search is repeated,
-    // since windows of other tests on the same display may vanish while it
-    // walks the window tree. (xdotool cannot match the UTF-8 title that SDL
-    // gives the main window: FindMainWindow finds that one.)
-    std::string FindWindow(const std::string& title, int attempts = SearchAttempts) const
+    // when none appeared within `patience`. The search is repeated, since
+    // windows of other tests on the same display may vanish while it walks
+    // the window tree. (xdotool cannot match the UTF-8 title that SDL gives
+    // the main window: FindMainWindow finds that one.)
+    std::string FindWindow(const std::string& title,
+                           std::chrono::milliseconds patience = Patience) const
     {
         std::string search = "xdotool search --all --onlyvisible --pid " + std::to_string(child);
         if (!title.empty())
@@ -101,24 +129,23 @@ class Program
             search += " --name '^" + title + "$'";
         }
         search += " 2>/dev/null";
-        for (int attempt = 0; attempt < attempts; ++attempt)
-        {
-            const std::string found = Run(search);
-            if (!found.empty())
+        std::string found;
+        WaitFor(
+            [&]
             {
-                return found.substr(0, found.find('\n'));
-            }
-            usleep(SearchPause);
-        }
-        return std::string();
+                found = Run(search);
+                return !found.empty();
+            },
+            patience);
+        return found.substr(0, found.find('\n'));
     }
 
     // The program's main window, told from its dialogs by the title
     // "Valdoran3D" (read with getwindowname, which takes the UTF-8 title that
     // a search by name cannot match): its X window id, or empty when it was
-    // not shown within `attempts` searches. With `windowClass` given, the
-    // window must also be of that class.
-    std::string FindMainWindow(int attempts = SearchAttempts,
+    // not shown within `patience`. With `windowClass` given, the window must
+    // also be of that class.
+    std::string FindMainWindow(std::chrono::milliseconds patience = Patience,
                                const std::string& windowClass = std::string()) const
     {
         std::string search = "xdotool search --all --onlyvisible --pid " + std::to_string(child);
@@ -127,83 +154,72 @@ class Program
             search += " --class '^" + windowClass + "$'";
         }
         search += " 2>/dev/null";
-        for (int attempt = 0; attempt < attempts; ++attempt)
-        {
-            std::istringstream ids(Run(search));
-            for (std::string id; std::getline(ids, id);)
+        std::string main;
+        WaitFor(
+            [&]
             {
-                if (Run("xdotool getwindowname " + id + " 2>/dev/null") == "Valdoran3D\n")
+                std::istringstream ids(Run(search));
+                for (std::string id; std::getline(ids, id);)
                 {
-                    return id;
+                    if (Run("xdotool getwindowname " + id + " 2>/dev/null") == "Valdoran3D\n")
+                    {
+                        main = id;
+                        return true;
+                    }
                 }
-            }
-            usleep(SearchPause);
-        }
-        return std::string();
+                return false;
+            },
+            patience);
+        return main;
     }
 
     // Gives the keyboard to the window titled `title` and presses `key` there,
     // the way a user would, until `done` holds. Other tests' windows on the
     // same display may take the keyboard in between, so a press that changed
-    // nothing is repeated. False when the window never appeared or `done`
-    // never held.
+    // nothing while the window stays is repeated; once the window has gone,
+    // the wait is for `done` alone. False when the window never appeared or
+    // `done` never held.
     bool PressKeyUntil(const std::string& title, const std::string& key,
                        const std::function<bool()>& done) const
     {
-        for (int press = 0; press < KeyPresses; ++press)
-        {
-            const std::string id = FindWindow(title, press == 0 ? SearchAttempts : 1);
-            if (id.empty())
-            {
-                return press > 0 && WaitFor(done);
-            }
-            Run("xdotool windowfocus --sync " + id + " key " + key + " 2>/dev/null");
-            if (WaitFor(done, ChecksPerPress))
-            {
-                return true;
-            }
-        }
-        return false;
+        return PressKeyIn([&](std::chrono::milliseconds patience)
+                          { return FindWindow(title, patience); },
+                          key, done);
     }
 
     // The same for the main window (FindMainWindow), which a search by
     // title cannot find.
     bool PressKeyInMainWindowUntil(const std::string& key, const std::function<bool()>& done) const
     {
-        for (int press = 0; press < KeyPresses; ++press)
-        {
-            const std::string id = FindMainWindow(press == 0 ? SearchAttempts : 1);
-            if (id.empty())
-            {
-                return press > 0 && WaitFor(done);
-            }
-            Run("xdotool windowfocus --sync " + id + " key " + key + " 2>/dev/null");
-            if (WaitFor(done, ChecksPerPress))
-            {
-                return true;
-            }
-        }
-        return false;
+        return PressKeyIn([&](std::chrono::milliseconds patience)
+                          { return FindMainWindow(patience); },
+                          key, done);
     }
 
     // Presses Enter in the display dialog until the dialog has gone and the
     // main window is shown; false when that never happened.
     bool ConfirmDisplayDialog() const
     {
-        return PressKeyUntil("Valdoran", "Return", [&] { return !FindMainWindow(1).empty(); });
+        return PressKeyUntil("Valdoran", "Return", [&] { return !FindMainWindow(Once).empty(); });
     }
 
-    static bool WaitFor(const std::function<bool()>& done, int checks = SearchAttempts)
+    // Whether `done` held within `patience`, checking every PollPause.
+    static bool WaitFor(const std::function<bool()>& done,
+                        std::chrono::milliseconds patience = Patience)
     {
-        for (int check = 0; check < checks; ++check)
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        for (;;)
         {
             if (done())
             {
                 return true;
             }
-            usleep(SearchPause);
+            if (std::chrono::steady_clock::now() >= deadline)
+            {
+                return false;
+            }
+            usleep(PollPause);
         }
-        return false;
     }
 
     // Whether the program has ended; reaps it if so.
@@ -220,9 +236,9 @@ class Program
         return reaped;
     }
 
-    // Sends SIGTERM (which the window system turns into a close request).
-    // Never to a pid of -1 or 0, which would signal every process of the
-    // user or the test's own group.
+    // Sends SIGTERM, which the program takes as a close request. Never to a
+    // pid of -1 or 0, which would signal every process of the user or the
+    // test's own group.
     void Terminate() const
     {
         if (child > 0)
@@ -230,6 +246,11 @@ class Program
             kill(child, SIGTERM);
         }
     }
+
+    // Asks the window `id` to close as a window manager does when its close
+    // box is clicked (a WM_DELETE_WINDOW message); false when the display or
+    // the window could not be reached.
+    static bool CloseWindow(const std::string& id); // program_driver.cpp
 
     // Ends the program at once with SIGKILL, as a crash or a power cut
     // would: it cleans nothing up. Never to a pid of -1 or 0.
@@ -239,6 +260,29 @@ class Program
         {
             kill(child, SIGKILL);
         }
+    }
+
+    // Whether the program has a handler for SIGTERM in place now, as the
+    // kernel tells (SigCgt in /proc/PID/status): until then the signal would
+    // end it, since nothing of the program runs yet.
+    bool CatchesSigterm() const
+    {
+        std::ifstream status("/proc/" + std::to_string(child) + "/status");
+        for (std::string line; std::getline(status, line);)
+        {
+            if (line.rfind("SigCgt:", 0) == 0)
+            {
+                const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+                return (caught >> (SIGTERM - 1) & 1) != 0;
+            }
+        }
+        return false;
+    }
+
+    // Waits until the program has ended, at most `patience`; whether it did.
+    bool WaitUntilExited(std::chrono::milliseconds patience = Patience)
+    {
+        return WaitFor([&] { return Exited(); }, patience);
     }
 
     ProgramRun Finish()
@@ -260,10 +304,36 @@ class Program
     }
 
   private:
-    static constexpr int SearchAttempts = 150;
-    static constexpr useconds_t SearchPause = 200000; // microseconds
-    static constexpr int KeyPresses = 5;
-    static constexpr int ChecksPerPress = 15;
+    // PressKeyUntil in the window that `find` finds within the patience it
+    // is given.
+    bool PressKeyIn(const std::function<std::string(std::chrono::milliseconds)>& find,
+                    const std::string& key, const std::function<bool()>& done) const
+    {
+        std::string id = find(Patience);
+        if (id.empty())
+        {
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            Run("xdotool windowfocus --sync " + id + " key " + key + " 2>/dev/null");
+            if (WaitFor(done, RepeatAfter))
+            {
+                return true;
+            }
+            id = find(Once);
+            if (id.empty())
+            {
+                return WaitFor(done);
+            }
+        }
+        return false;
+    }
+
+    static constexpr useconds_t PollPause = 50000; // microseconds
+    // A press that has changed nothing after this long is repeated.
+    static constexpr std::chrono::milliseconds RepeatAfter{3000};
 
   public:
     // The standard output of a shell command.

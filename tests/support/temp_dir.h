@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -18,8 +19,10 @@ class CTempDir
     CTempDir()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // Several at once in one test each have their own.
+        static int made = 0;
         std::string leaf = std::string("valdoran_") + (info ? info->name() : "test") + "_" +
-                           std::to_string(getpid());
+                           std::to_string(getpid()) + "_" + std::to_string(++made);
         for (char& c : leaf)
         {
             c = c == '/' ? '_' : c;
@@ -28,9 +31,17 @@ class CTempDir
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
     }
-    ~CTempDir() { std::filesystem::remove_all(root); }
+    ~CTempDir() { Remove(); }
     CTempDir(const CTempDir&) = delete;
     CTempDir& operator=(const CTempDir&) = delete;
+
+    // Removes the directory and everything in it now: for a child process
+    // that ends with _exit, which runs no destructor.
+    void Remove() const
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
 
     // The path of `name` inside the directory, with '/' separators.
     std::string Path(const std::string& name) const { return (root / name).generic_string(); }
