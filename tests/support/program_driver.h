@@ -62,6 +62,10 @@ class Program
     // close-on-exec would otherwise be inherited).
     explicit Program(const ProgramOptions& options)
     {
+        if (options.withDisplay)
+        {
+            UsePrivateDisplay();
+        }
         int errPipe[2];
         EXPECT_EQ(pipe2(errPipe, O_CLOEXEC), 0);
         std::vector<const char*> argv = {options.program.c_str()};
@@ -246,6 +250,13 @@ class Program
             kill(child, SIGTERM);
         }
     }
+
+    // Points DISPLAY at an X server of this test process's own, started at
+    // its first call (program_driver.cpp), so that the programs it starts
+    // and the xdotool commands that work them share their display with no
+    // other test process. Where no server can be started the display stays
+    // the one the tests were given.
+    static void UsePrivateDisplay();
 
     // Asks the window `id` to close as a window manager does when its close
     // box is clicked (a WM_DELETE_WINDOW message); false when the display or
