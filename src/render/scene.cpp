@@ -5,6 +5,7 @@
 
 #include "common/gl_window.h"
 #include "render/environment_box.h"
+#include "render/mirror_detail.h"
 #include "render/placed_model.h"
 #include "render/scene_cache.h"
 #include "render/scene_preload.h"
@@ -51,11 +52,13 @@ void LoadPieceModels()
         dieModels[side].ShareFrom(CachedModel(DieModelFiles[side]));
         keyModels[side].ShareFrom(CachedModel(KeyModelFiles[side]));
     }
+    BuildMirrorDetail();
 }
 
 void ReleasePieceModels()
 {
     InvalidateSceneCache();
+    ForgetMirrorDetail();
     for (int side = RedSide; side <= GreenSide; ++side)
     {
         ForgetModel(dieModels[side]);
