@@ -101,6 +101,7 @@ struct MirrorDetail
 {
     const uint32_t* indices = nullptr; // the model's triangles it was made from
     size_t faceCount = 0;
+    size_t vertexCount = 0;
     std::vector<uint32_t> faces;
 };
 std::array<MirrorDetail, 2> dieDetail;
@@ -213,6 +214,7 @@ void BuildMirrorDetail()
         detail.faces = CoarseGridFaces(mesh);
         detail.indices = mesh.indices;
         detail.faceCount = mesh.faceCount;
+        detail.vertexCount = mesh.positions.size() / 3;
     }
 }
 
@@ -235,7 +237,8 @@ void DrawMirrorDetail(CModel& model)
         }
         const CMesh& mesh = model.meshes.front();
         // A model loaded since the thinning was made draws whole.
-        if (mesh.indices == detail.indices && mesh.faceCount == detail.faceCount)
+        if (mesh.indices == detail.indices && mesh.faceCount == detail.faceCount &&
+            mesh.positions.size() / 3 == detail.vertexCount)
         {
             model.DrawMeshFaces(mesh, detail.faces.data(), detail.faces.size() / 3);
             return;
