@@ -8,6 +8,7 @@
 #include "common/settings.h"
 #include "gpu/extensions.h"
 #include "gpu/shader_program.h"
+#include "render/mirror_detail.h"
 #include "render/placed_model.h"
 #include "render/scene_cache.h"
 
@@ -299,12 +300,19 @@ void PiecePlacement(const CPiecePose& pose, float (&matrix)[16])
 }
 
 void DrawPieceModel(const CPiecePose& pose, CModel& model, PickName name, bool withSelector,
-                    float selectorScroll)
+                    float selectorScroll, bool mirrorDetail)
 {
     glPushName(static_cast<GLuint>(name));
     glPushMatrix();
     ApplyPlacement(pose);
-    model.Draw();
+    if (mirrorDetail)
+    {
+        DrawMirrorDetail(model);
+    }
+    else
+    {
+        model.Draw();
+    }
     if (withSelector && pose.selected)
     {
         DrawSelector(selectorScroll);
@@ -322,6 +330,17 @@ void DrawPiece(const CShownMatch& shown, int side, int index, bool withSelector)
     }
     DrawPieceModel(pose, PieceModel(side, index), PickNameOf(side, index), withSelector,
                    shown.animation.SelectorScroll());
+}
+
+void DrawMirrorImage(const CShownMatch& shown, int side, int index)
+{
+    const CPiecePose pose = PoseOf(shown, side, index);
+    if (PieceHidden(pose) || PieceOutsideRedraw(side, index))
+    {
+        return;
+    }
+    DrawPieceModel(pose, PieceModel(side, index), PickNameOf(side, index), true,
+                   shown.animation.SelectorScroll(), true);
 }
 
 void DrawPieces(const CShownMatch& shown)

@@ -70,14 +70,19 @@ void PiecePlacement(const CPiecePose& pose, float (&matrix)[16]);
 // Draws `model` under `name` in the pose, and the selector on it with its
 // texture offset `selectorScroll` when the pose is selected and
 // `withSelector`. Draws a hidden pose too: the caller decides what shows.
+// With `mirrorDetail` the model is drawn as its mirror image is
+// (render/mirror_detail.h).
 void DrawPieceModel(const CPiecePose& pose, CModel& model, PickName name, bool withSelector,
-                    float selectorScroll);
+                    float selectorScroll, bool mirrorDetail = false);
 
 // One piece of the shown match, unless it is hidden or the frame redraws a
 // rectangle it does not reach (render/scene_cache.h). `withSelector` false:
 // the main pass draws the opaque scene first and the selector's glow over it
 // later (DrawSelectorGlow).
 void DrawPiece(const CShownMatch& shown, int side, int index, bool withSelector = true);
+
+// As DrawPiece with the selector, the model in its mirror image's low detail.
+void DrawMirrorImage(const CShownMatch& shown, int side, int index);
 
 // The eighteen pieces, red's then green's, each in index order.
 void DrawPieces(const CShownMatch& shown);

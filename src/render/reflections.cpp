@@ -52,7 +52,7 @@ void DrawMirroredPieces(const CShownMatch& shown)
         const int side = SideOfName(entry.pickName);
         if (side >= 0)
         {
-            DrawPiece(shown, side, IndexOfName(entry.pickName));
+            DrawMirrorImage(shown, side, IndexOfName(entry.pickName));
         }
     }
     glPopAttrib();

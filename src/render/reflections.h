@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Planar reflections: the board top as a mirror. The pieces are drawn a second
-// time, mirrored in the board top's plane, blended onto it and confined to its
-// visible pixels by the stencil buffer; afterwards the board top's own depth
-// is written under them, so whatever is drawn later is hidden by it or stands
-// on it as without reflections. Leaves the stencil all zero.
+// time, in low detail (render/mirror_detail.h), mirrored in the board top's plane, blended onto it
+// and confined to its visible pixels by the stencil buffer; afterwards the board top's own depth is
+// written under them, so whatever is drawn later is hidden by it or stands on it as without
+// reflections. Leaves the stencil all zero.
 #pragma once
 
 #include "common/types.h"

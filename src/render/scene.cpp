@@ -8,6 +8,7 @@
 #include "common/log.h"
 #include "common/settings.h"
 #include "render/environment_box.h"
+#include "render/mirror_detail.h"
 #include "render/placed_model.h"
 #include "render/scene_cache.h"
 #include "render/scene_preload.h"
@@ -59,6 +60,7 @@ void LoadPieceModels()
         dieModels[side].ShareFrom(CachedModel(DieModelFile(side)));
         keyModels[side].ShareFrom(CachedModel(KeyModelFile(side)));
     }
+    BuildMirrorDetail();
     piecesLoaded = true;
 }
 
@@ -96,6 +98,7 @@ void ReleasePieceModels()
 {
     InvalidateSceneCache();
     piecesLoaded = false;
+    ForgetMirrorDetail();
     for (int side = RedSide; side <= GreenSide; ++side)
     {
         ForgetModel(dieModels[side]);
