@@ -3,6 +3,7 @@
 
 #include "platform/sys_input.h"
 #include "platform/sys_local.h"
+#include "platform/sys_state.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,10 +12,10 @@
 
 namespace
 {
-// Messages the program posts to itself, handed out before window-system
-// events. Kept here rather than in SDL's queue so that they work with no
-// window open (the rules and console run without one in the tests).
-std::deque<SysMessage> postedMessages;
+std::deque<SysMessage>& PostedMessages()
+{
+    return SysState().postedMessages;
+}
 
 // The text that the layout produced for the key press just taken: SDL
 // delivers it as a text event right behind the key event.
@@ -115,18 +116,13 @@ bool TranslateEvent(const SDL_Event& event, SysMessage* message)
 }
 } // namespace
 
-namespace
-{
-uint32_t eventCount = 0;
-} // namespace
-
 bool SysPollMessage(SysMessage* message)
 {
     *message = SysMessage();
-    if (!postedMessages.empty())
+    if (!PostedMessages().empty())
     {
-        *message = postedMessages.front();
-        postedMessages.pop_front();
+        *message = PostedMessages().front();
+        PostedMessages().pop_front();
         return true;
     }
     if (SysPumpDialogEvent())
@@ -140,7 +136,7 @@ bool SysPollMessage(SysMessage* message)
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {
-        ++eventCount;
+        ++SysState().eventCount;
         if (TranslateEvent(event, message))
         {
             return true;
@@ -151,7 +147,7 @@ bool SysPollMessage(SysMessage* message)
 
 void SysWaitForMessage(int milliseconds)
 {
-    if (!postedMessages.empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    if (!PostedMessages().empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0)
     {
         return;
     }
@@ -168,7 +164,7 @@ void SysWaitForMessage(int milliseconds)
 
 uint32_t SysEventCount()
 {
-    return eventCount;
+    return SysState().eventCount;
 }
 
 void SysPostQuit(int exitCode)
@@ -176,17 +172,17 @@ void SysPostQuit(int exitCode)
     SysMessage message;
     message.type = SysMessageType::Quit;
     message.a = exitCode;
-    postedMessages.push_back(message);
+    PostedMessages().push_back(message);
 }
 
 void SysPostEnable()
 {
     SysMessage message;
     message.type = SysMessageType::Enable;
-    postedMessages.push_back(message);
+    PostedMessages().push_back(message);
 }
 
 void SysDiscardPostedMessages()
 {
-    postedMessages.clear();
+    PostedMessages().clear();
 }

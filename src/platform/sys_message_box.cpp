@@ -3,20 +3,13 @@
 
 #include "platform/sys_events.h"
 #include "platform/sys_local.h"
+#include "platform/sys_state.h"
 
 #include <cstdio>
 #include <gtk/gtk.h>
 
 namespace
 {
-enum class GtkState
-{
-    Untried,
-    Up,
-    Unavailable,
-};
-GtkState gtkState = GtkState::Untried;
-
 GtkMessageType MessageTypeFor(SysIcon icon)
 {
     switch (icon)
@@ -34,11 +27,12 @@ GtkMessageType MessageTypeFor(SysIcon icon)
 
 bool SysDialogsAvailable()
 {
-    if (gtkState == GtkState::Untried)
+    SysGtkState& gtkState = SysState().gtkState;
+    if (gtkState == SysGtkState::Untried)
     {
-        gtkState = gtk_init_check(nullptr, nullptr) ? GtkState::Up : GtkState::Unavailable;
+        gtkState = gtk_init_check(nullptr, nullptr) ? SysGtkState::Up : SysGtkState::Unavailable;
     }
-    return gtkState == GtkState::Up;
+    return gtkState == SysGtkState::Up;
 }
 
 void SysFlushDialogEvents()
@@ -51,7 +45,7 @@ void SysFlushDialogEvents()
 
 bool SysPumpDialogEvent()
 {
-    if (gtkState != GtkState::Up || !gtk_events_pending())
+    if (SysState().gtkState != SysGtkState::Up || !gtk_events_pending())
     {
         return false;
     }
@@ -61,7 +55,7 @@ bool SysPumpDialogEvent()
 
 bool SysDialogShowing()
 {
-    if (gtkState != GtkState::Up)
+    if (SysState().gtkState != SysGtkState::Up)
     {
         return false;
     }
