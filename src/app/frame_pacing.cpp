@@ -6,8 +6,8 @@
 #include "common/gl_window.h"
 #include "common/log.h"
 #include "common/match_state.h"
-#include "common/replay_state.h"
 #include "common/net_status.h"
+#include "common/replay_state.h"
 #include "common/settings.h"
 #include "net/link_state.h"
 #include "platform/sys_events.h"
@@ -73,9 +73,15 @@ struct ShownState
     bool operator==(const ShownState&) const = default;
 };
 
-ShownState lastShown;
-// How long the picture has stayed the same, in seconds of passes.
-double quietSeconds = 0.0;
+// What the last changed frame showed, and how long the picture has stayed
+// the same since, in seconds of passes.
+struct PacingState
+{
+    ShownState lastShown;
+    double quietSeconds = 0.0;
+};
+
+PacingState pacing;
 
 const void* Newest(const CLog* log)
 {
@@ -228,7 +234,8 @@ bool AmbientAwake(Ambient motion)
     {
         return false;
     }
-    return quietSeconds < AmbientRestSeconds || (motion == Ambient::MenuArrow && !ArrowHome());
+    return pacing.quietSeconds < AmbientRestSeconds ||
+           (motion == Ambient::MenuArrow && !ArrowHome());
 }
 
 // Work that goes on only in the loop's passes, not on window-system events:
@@ -245,13 +252,13 @@ bool ServiceUnderWay()
 FrameKind NextFrame(double passSeconds, double secondsSinceFrame)
 {
     const ShownState now = Shown();
-    if (Moving() || !(now == lastShown))
+    if (Moving() || !(now == pacing.lastShown))
     {
-        lastShown = now;
-        quietSeconds = 0.0;
+        pacing.lastShown = now;
+        pacing.quietSeconds = 0.0;
         return ChangedFrame;
     }
-    quietSeconds += passSeconds;
+    pacing.quietSeconds += passSeconds;
     const Ambient motion = AmbientMotion();
     if (AmbientAwake(motion) && secondsSinceFrame >= AmbientPeriod(motion))
     {
@@ -278,5 +285,5 @@ int IdleWaitMilliseconds(double secondsSinceFrame)
 
 void InvalidateFrame()
 {
-    lastShown = ShownState();
+    pacing.lastShown = ShownState();
 }

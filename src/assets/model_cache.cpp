@@ -25,8 +25,15 @@ struct CKeptModel
     bool Whole() const { return mapsLoaded == maps.size(); }
 };
 
-std::map<std::string, CKeptModel> keptModels;
-uint32_t keptGeneration = 0;
+// The kept models by absolute path, and the GL context their textures
+// belong to (glContextGeneration when they were loaded).
+struct CKeptModels
+{
+    std::map<std::string, CKeptModel> byPath;
+    uint32_t generation = 0;
+};
+
+CKeptModels cache;
 
 // The file's absolute path, time of last write and size; false when it is
 // not there (the loader then reports it).
@@ -46,11 +53,11 @@ bool Identify(const std::string& path, std::string& key, std::filesystem::file_t
 
 void Drop(const std::string& key)
 {
-    const auto found = keptModels.find(key);
-    if (found != keptModels.end())
+    const auto found = cache.byPath.find(key);
+    if (found != cache.byPath.end())
     {
         found->second.model.Clear();
-        keptModels.erase(found);
+        cache.byPath.erase(found);
     }
 }
 
@@ -66,16 +73,16 @@ void Abandon(CModel& model)
 
 void ForgetOlderContext()
 {
-    if (keptGeneration == glContextGeneration)
+    if (cache.generation == glContextGeneration)
     {
         return;
     }
-    for (auto& [path, kept] : keptModels)
+    for (auto& [path, kept] : cache.byPath)
     {
         Abandon(kept.model);
     }
-    keptModels.clear();
-    keptGeneration = glContextGeneration;
+    cache.byPath.clear();
+    cache.generation = glContextGeneration;
 }
 
 // A file as it is now: its key in the kept models, write time and size.
@@ -93,8 +100,8 @@ CKeptModel* Kept(const std::string& path, FileIdentity& file)
 {
     ForgetOlderContext();
     const bool present = Identify(path, file.key, file.time, file.size);
-    const auto found = keptModels.find(file.key);
-    if (present && found != keptModels.end() && found->second.writeTime == file.time &&
+    const auto found = cache.byPath.find(file.key);
+    if (present && found != cache.byPath.end() && found->second.writeTime == file.time &&
         found->second.size == file.size)
     {
         return &found->second;
@@ -106,7 +113,7 @@ CKeptModel* Kept(const std::string& path, FileIdentity& file)
 // A new, empty entry for the file.
 CKeptModel& Begin(const FileIdentity& file)
 {
-    CKeptModel& kept = keptModels[file.key];
+    CKeptModel& kept = cache.byPath[file.key];
     kept.writeTime = file.time;
     kept.size = file.size;
     return kept;
@@ -192,8 +199,8 @@ void ForgetModel(CModel& model)
 
 void ReleaseModelCache()
 {
-    const bool contextGone = keptGeneration != glContextGeneration || mainWindow == nullptr;
-    for (auto& [path, kept] : keptModels)
+    const bool contextGone = cache.generation != glContextGeneration || mainWindow == nullptr;
+    for (auto& [path, kept] : cache.byPath)
     {
         if (contextGone)
         {
@@ -201,5 +208,5 @@ void ReleaseModelCache()
         }
         kept.model.Clear();
     }
-    keptModels.clear();
+    cache.byPath.clear();
 }

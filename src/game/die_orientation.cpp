@@ -32,7 +32,7 @@ constexpr int ReachIndex(int top, int posZ)
     return (top - 1) * Faces + (posZ - 1);
 }
 
-ReachTable FindReachable()
+constexpr ReachTable FindReachable()
 {
     ReachTable reached = {};
     std::array<CDieOrientation, Faces * Faces> pending = {};
@@ -56,6 +56,8 @@ ReachTable FindReachable()
     }
     return reached;
 }
+// Found while compiling: read-only data.
+constexpr ReachTable Reachable = FindReachable();
 } // namespace
 
 CDieOrientation StartingOrientation(int side, int index)
@@ -71,11 +73,10 @@ CDieOrientation StartingOrientation(int side, int index)
 
 bool IsPossibleOrientation(const CDieOrientation& o)
 {
-    static const ReachTable reachable = FindReachable();
     if (o.top < 1 || o.top > Faces || o.posZ < 1 || o.posZ > Faces || o.negX < 1 ||
         o.negX > Faces)
     {
         return false;
     }
-    return reachable[ReachIndex(o.top, o.posZ)] == o.negX;
+    return Reachable[ReachIndex(o.top, o.posZ)] == o.negX;
 }

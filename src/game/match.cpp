@@ -26,7 +26,7 @@ struct ZobristTable
     uint64_t greenToMove;
 };
 
-uint64_t SplitMix(uint64_t* state)
+constexpr uint64_t SplitMix(uint64_t* state)
 {
     uint64_t z = (*state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -34,25 +34,24 @@ uint64_t SplitMix(uint64_t* state)
     return z ^ (z >> 31);
 }
 
-const ZobristTable& Zobrist()
+constexpr ZobristTable MakeZobrist()
 {
-    static const ZobristTable* const table = []
-    {
-        auto* t = new ZobristTable{};
-        uint64_t state = 0x56616C646F72616Eull;
-        for (auto& side : t->piece)
-            for (auto& index : side)
-                for (auto& square : index)
-                    for (auto& top : square)
-                        for (uint64_t& word : top)
-                        {
-                            word = SplitMix(&state);
-                        }
-        t->greenToMove = SplitMix(&state);
-        return t;
-    }();
-    return *table;
+    ZobristTable t{};
+    uint64_t state = 0x56616C646F72616Eull;
+    for (auto& side : t.piece)
+        for (auto& index : side)
+            for (auto& square : index)
+                for (auto& top : square)
+                    for (uint64_t& word : top)
+                    {
+                        word = SplitMix(&state);
+                    }
+    t.greenToMove = SplitMix(&state);
+    return t;
 }
+
+// Made while compiling: read-only data, the same words every run.
+constexpr ZobristTable Zobrist = MakeZobrist();
 
 uint64_t PieceKey(int side, int index, const CPieceState& piece)
 {
@@ -61,13 +60,13 @@ uint64_t PieceKey(int side, int index, const CPieceState& piece)
     {
         return 0;
     }
-    return Zobrist().piece[side][index][piece.square][piece.faces.top - 1][piece.faces.posZ - 1];
+    return Zobrist.piece[side][index][piece.square][piece.faces.top - 1][piece.faces.posZ - 1];
 }
 } // namespace
 
 uint64_t ComputeMatchHash(const CMatch& match)
 {
-    uint64_t hash = match.SideToMove() == GreenSide ? Zobrist().greenToMove : 0;
+    uint64_t hash = match.SideToMove() == GreenSide ? Zobrist.greenToMove : 0;
     for (int side = RedSide; side <= GreenSide; ++side)
     {
         for (int index = 0; index < PiecesPerSide; ++index)
@@ -309,7 +308,7 @@ void CMatch::EndMove(CStepOutcome* outcome)
         return;
     }
     m_sideToMove = 1 - m_sideToMove;
-    m_hash ^= Zobrist().greenToMove;
+    m_hash ^= Zobrist.greenToMove;
 }
 
 void CMatch::Play(const CMove& move)
@@ -340,7 +339,7 @@ void CMatch::Play(const CMove& move)
         return;
     }
     m_sideToMove = other;
-    m_hash ^= Zobrist().greenToMove;
+    m_hash ^= Zobrist.greenToMove;
 }
 
 void CMatch::Make(const CMove& move, CMatchUndo* undo)
@@ -443,7 +442,7 @@ void CMatch::PassTurn()
 {
     m_move = CMoveState{};
     m_sideToMove = 1 - m_sideToMove;
-    m_hash ^= Zobrist().greenToMove;
+    m_hash ^= Zobrist.greenToMove;
 }
 
 void CMatch::NoMovesDraw()

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/move_gen.h"
 
+#include <array>
 #include <cstring>
-#include <vector>
 
 namespace
 {
@@ -139,7 +139,7 @@ struct SquareSet
     uint64_t low = 0;  // squares 0..63
     uint64_t high = 0; // squares 64..71
 
-    void Add(SquareIndex square)
+    constexpr void Add(SquareIndex square)
     {
         if (square < 64)
         {
@@ -173,28 +173,32 @@ constexpr int MaxPathSteps = 6;
 // Every path from every square for every length, in the order the walk
 // above finds them: on a real board the walk leaves out the blocked ones
 // and keeps the others in that order, so the table gives the same moves in
-// the same order with one test of the squares passed over.
+// the same order with one test of the squares passed over. Made while
+// compiling, once to count the paths (Capacity 0) and once to keep them.
+template <size_t Capacity>
 class PathTable
 {
   public:
-    PathTable()
+    constexpr PathTable()
     {
         for (SquareIndex square = 0; square < BoardSquares; ++square)
         {
             for (int steps = 1; steps <= MaxPathSteps; ++steps)
             {
                 Span& span = spans[square][steps - 1];
-                span.begin = static_cast<int>(paths.size());
+                span.begin = count;
                 CMove path;
                 path.from = static_cast<int8_t>(square);
                 SquareSet over;
                 Walk(path, over, square, steps, NoStep, 0);
-                span.end = static_cast<int>(paths.size());
+                span.end = count;
             }
         }
     }
 
     // The paths of `steps` steps from `square`, as [first, last).
+    constexpr int Count() const { return count; }
+
     const TablePath* Begin(SquareIndex square, int steps) const
     {
         return paths.data() + spans[square][steps - 1].begin;
@@ -210,11 +214,12 @@ class PathTable
         int begin = 0;
         int end = 0;
     };
-    std::vector<TablePath> paths;
-    Span spans[BoardSquares][MaxPathSteps];
+    std::array<TablePath, Capacity> paths{};
+    int count = 0;
+    Span spans[BoardSquares][MaxPathSteps]{};
 
     // As PathWalker::Walk on an empty board.
-    void Walk(CMove& path, SquareSet& over, SquareIndex square, int stepsLeft, StepDir last,
+    constexpr void Walk(CMove& path, SquareSet& over, SquareIndex square, int stepsLeft, StepDir last,
               int segments)
     {
         for (const StepDir d : Directions)
@@ -238,7 +243,11 @@ class PathTable
                 entry.steps = path;
                 entry.steps.to = static_cast<int8_t>(target);
                 entry.over = over;
-                paths.push_back(entry);
+                if constexpr (Capacity > 0)
+                {
+                    paths[static_cast<size_t>(count)] = entry;
+                }
+                ++count;
             }
             else
             {
@@ -251,7 +260,7 @@ class PathTable
         }
     }
 
-    static void Extend(CMove& path, StepDir d, bool turns)
+    static constexpr void Extend(CMove& path, StepDir d, bool turns)
     {
         if (path.firstLength == 0)
         {
@@ -270,11 +279,8 @@ class PathTable
     }
 };
 
-const PathTable& Paths()
-{
-    static const PathTable table;
-    return table;
-}
+constexpr int PathCount = PathTable<0>().Count();
+constexpr PathTable<PathCount> Paths;
 
 void PieceMoves(const CMatch& match, const SquareSet& own, const SquareSet& occupied, int side,
                 int index, CMoveList* list)
@@ -289,7 +295,7 @@ void PieceMoves(const CMatch& match, const SquareSet& own, const SquareSet& occu
     {
         return;
     }
-    const PathTable& table = Paths();
+    const auto& table = Paths;
     const TablePath* const end = table.End(piece.square, steps);
     for (const TablePath* path = table.Begin(piece.square, steps); path != end; ++path)
     {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sys_audio.h"
 
+#include "platform/sys_state.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -18,43 +20,29 @@ constexpr int StereoChannels = 2;
 constexpr SDL_AudioDeviceID FirstDeviceNumber = 1;
 constexpr SDL_AudioDeviceID LastDeviceNumber = 16;
 
-struct AudioState
+CSysAudioDevice& Audio()
 {
-    bool open = false;
-    SDL_AudioDeviceID device = 0; // 0 when it could not be told
-    int32_t groupCount = 0;
-    int32_t firstChannel[SysAudioMaxGroups] = {};
-    int32_t channelCount[SysAudioMaxGroups] = {};
-    int32_t channels = 0;
-    float master = 1.0f;
-    float group[SysAudioMaxGroups] = {};
-    int32_t channelGroup[SysAudioMaxChannels] = {};
-    float channelVolume[SysAudioMaxChannels] = {};
-    Mix_Chunk* sounds[SysAudioMaxSounds] = {};
-    int32_t soundCount = 0;
-};
-
-AudioState audio;
-int32_t bytesPerFrame = 4;
-// Written by the mixing thread, read by anyone.
-std::atomic<uint64_t> framesMixed{0};
+    return SysState().audio.device;
+}
 
 // Called by SDL_mixer on its thread after each mixing pass, with the
 // stream about to go to the device.
 void CountMixedFrames(void*, Uint8*, int length)
 {
-    framesMixed.fetch_add(static_cast<uint64_t>(length / bytesPerFrame), std::memory_order_relaxed);
+    CSysAudio& audio = SysState().audio;
+    audio.framesMixed.fetch_add(static_cast<uint64_t>(length / audio.bytesPerFrame),
+                                std::memory_order_relaxed);
 }
 
 bool ValidGroup(int32_t group)
 {
-    return audio.open && group >= 0 && group < audio.groupCount;
+    return Audio().open && group >= 0 && group < Audio().groupCount;
 }
 
 void ApplyChannelVolume(int32_t channel)
 {
-    const float gain =
-        audio.master * audio.group[audio.channelGroup[channel]] * audio.channelVolume[channel];
+    const float gain = Audio().master * Audio().group[Audio().channelGroup[channel]] *
+                       Audio().channelVolume[channel];
     const int volume = static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     Mix_Volume(channel, volume);
 }
@@ -91,18 +79,18 @@ bool GroupChannels(const SysAudioRequest& request)
         {
             return false;
         }
-        audio.firstChannel[g] = next;
-        audio.channelCount[g] = count;
-        audio.group[g] = 1.0f;
+        Audio().firstChannel[g] = next;
+        Audio().channelCount[g] = count;
+        Audio().group[g] = 1.0f;
         for (int32_t c = next; c < next + count; ++c)
         {
-            audio.channelGroup[c] = g;
-            audio.channelVolume[c] = 1.0f;
+            Audio().channelGroup[c] = g;
+            Audio().channelVolume[c] = 1.0f;
         }
         next += count;
     }
-    audio.groupCount = request.groupCount;
-    audio.channels = next;
+    Audio().groupCount = request.groupCount;
+    Audio().channels = next;
     return true;
 }
 } // namespace
@@ -110,18 +98,18 @@ bool GroupChannels(const SysAudioRequest& request)
 SysAudioDevice SysOpenAudio(const SysAudioRequest& request)
 {
     SysCloseAudio();
-    framesMixed = 0;
+    SysState().audio.framesMixed = 0;
     SysAudioDevice found;
     if (!GroupChannels(request))
     {
-        audio = AudioState();
+        Audio() = CSysAudioDevice();
         found.problem = "the channel groups asked for do not fit";
         return found;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         found.problem = SDL_GetError();
-        audio = AudioState();
+        Audio() = CSysAudioDevice();
         return found;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -131,28 +119,29 @@ SysAudioDevice SysOpenAudio(const SysAudioRequest& request)
     {
         found.problem = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        audio = AudioState();
+        Audio() = CSysAudioDevice();
         return found;
     }
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
     Mix_QuerySpec(&rate, &format, &channels);
-    bytesPerFrame = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));
-    Mix_AllocateChannels(audio.channels);
-    for (int32_t g = 0; g < audio.groupCount; ++g)
+    SysState().audio.bytesPerFrame =
+        std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));
+    Mix_AllocateChannels(Audio().channels);
+    for (int32_t g = 0; g < Audio().groupCount; ++g)
     {
-        Mix_GroupChannels(audio.firstChannel[g], audio.firstChannel[g] + audio.channelCount[g] - 1,
-                          g);
+        Mix_GroupChannels(Audio().firstChannel[g],
+                          Audio().firstChannel[g] + Audio().channelCount[g] - 1, g);
     }
-    audio.open = true;
-    for (int32_t c = 0; c < audio.channels; ++c)
+    Audio().open = true;
+    for (int32_t c = 0; c < Audio().channels; ++c)
     {
         ApplyChannelVolume(c);
     }
-    audio.device = FindOpenDevice();
+    Audio().device = FindOpenDevice();
     // Counted from here on: the passes before were silent.
-    framesMixed = 0;
+    SysState().audio.framesMixed = 0;
     Mix_SetPostMix(CountMixedFrames, nullptr);
     found.open = true;
     found.rate = rate;
@@ -162,12 +151,12 @@ SysAudioDevice SysOpenAudio(const SysAudioRequest& request)
 
 void SysCloseAudio()
 {
-    if (audio.open)
+    if (Audio().open)
     {
         Mix_HaltChannel(-1);
-        for (int32_t i = 0; i < audio.soundCount; ++i)
+        for (int32_t i = 0; i < Audio().soundCount; ++i)
         {
-            Mix_FreeChunk(audio.sounds[i]);
+            Mix_FreeChunk(Audio().sounds[i]);
         }
         // The clock counts every pass up to the last one the device takes.
         Mix_CloseAudio();
@@ -175,28 +164,28 @@ void SysCloseAudio()
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    audio = AudioState();
+    Audio() = CSysAudioDevice();
 }
 
 bool SysAudioOpen()
 {
-    return audio.open;
+    return Audio().open;
 }
 
 bool SysAudioDeviceLost()
 {
-    return audio.open && audio.device != 0 &&
-           SDL_GetAudioDeviceStatus(audio.device) == SDL_AUDIO_STOPPED;
+    return Audio().open && Audio().device != 0 &&
+           SDL_GetAudioDeviceStatus(Audio().device) == SDL_AUDIO_STOPPED;
 }
 
 SysSound SysLoadSound(const std::string& path, std::string* problem)
 {
-    if (!audio.open)
+    if (!Audio().open)
     {
         *problem = "no sound device is open";
         return SysNoSound;
     }
-    if (audio.soundCount >= SysAudioMaxSounds)
+    if (Audio().soundCount >= SysAudioMaxSounds)
     {
         *problem = "too many sounds";
         return SysNoSound;
@@ -207,13 +196,13 @@ SysSound SysLoadSound(const std::string& path, std::string* problem)
         *problem = Mix_GetError();
         return SysNoSound;
     }
-    audio.sounds[audio.soundCount] = chunk;
-    return audio.soundCount++;
+    Audio().sounds[Audio().soundCount] = chunk;
+    return Audio().soundCount++;
 }
 
 int32_t SysPlaySound(SysSound sound, int32_t group, float volume)
 {
-    if (!ValidGroup(group) || sound < 0 || sound >= audio.soundCount)
+    if (!ValidGroup(group) || sound < 0 || sound >= Audio().soundCount)
     {
         return -1;
     }
@@ -226,15 +215,15 @@ int32_t SysPlaySound(SysSound sound, int32_t group, float volume)
     {
         return -1;
     }
-    audio.channelVolume[channel] = Clamp01(volume);
+    Audio().channelVolume[channel] = Clamp01(volume);
     ApplyChannelVolume(channel);
-    return Mix_PlayChannel(channel, audio.sounds[sound], 0);
+    return Mix_PlayChannel(channel, Audio().sounds[sound], 0);
 }
 
 void SysSetMasterVolume(float volume)
 {
-    audio.master = Clamp01(volume);
-    for (int32_t c = 0; c < audio.channels && audio.open; ++c)
+    Audio().master = Clamp01(volume);
+    for (int32_t c = 0; c < Audio().channels && Audio().open; ++c)
     {
         ApplyChannelVolume(c);
     }
@@ -246,9 +235,9 @@ void SysSetGroupVolume(int32_t group, float volume)
     {
         return;
     }
-    audio.group[group] = Clamp01(volume);
-    for (int32_t c = audio.firstChannel[group];
-         c < audio.firstChannel[group] + audio.channelCount[group]; ++c)
+    Audio().group[group] = Clamp01(volume);
+    for (int32_t c = Audio().firstChannel[group];
+         c < Audio().firstChannel[group] + Audio().channelCount[group]; ++c)
     {
         ApplyChannelVolume(c);
     }
@@ -256,7 +245,7 @@ void SysSetGroupVolume(int32_t group, float volume)
 
 void SysStopSounds()
 {
-    if (audio.open)
+    if (Audio().open)
     {
         Mix_HaltChannel(-1);
     }
@@ -269,8 +258,8 @@ int32_t SysSoundsPlaying(int32_t group)
         return 0;
     }
     int32_t playing = 0;
-    for (int32_t c = audio.firstChannel[group];
-         c < audio.firstChannel[group] + audio.channelCount[group]; ++c)
+    for (int32_t c = Audio().firstChannel[group];
+         c < Audio().firstChannel[group] + Audio().channelCount[group]; ++c)
     {
         playing += Mix_Playing(c) != 0 ? 1 : 0;
     }
@@ -279,5 +268,5 @@ int32_t SysSoundsPlaying(int32_t group)
 
 uint64_t SysAudioFramesMixed()
 {
-    return framesMixed.load(std::memory_order_relaxed);
+    return SysState().audio.framesMixed.load(std::memory_order_relaxed);
 }

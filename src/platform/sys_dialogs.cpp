@@ -4,6 +4,7 @@
 #include "platform/sys_events.h"
 #include "platform/sys_local.h"
 #include "platform/sys_message_box.h"
+#include "platform/sys_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +12,35 @@
 #include <gtk/gtk.h>
 #include <map>
 #include <memory>
+
+struct SysDialog;
+
+// What a widget's signal handler needs: its dialog and its control.
+struct SysControlBinding
+{
+    SysDialog* dialog = nullptr;
+    int32_t id = 0;
+    SysControlKind kind = SysControlKind::Label;
+};
+
+struct SysDialog
+{
+    SysDialogHandle handle = 0;
+    GtkWidget* window = nullptr;
+    SysDialogProcedure procedure = nullptr;
+    int32_t defaultId = 0;
+    int32_t cancelId = 0;
+    std::map<int32_t, GtkWidget*> widgets; // by control id
+    std::map<int32_t, guint> mnemonics;    // by control id: its Alt+letter
+    std::vector<std::unique_ptr<SysControlBinding>> bindings;
+    bool updating = false; // the record is being copied to the widgets
+    bool closed = false;
+    bool modeless = false; // handed to the frame loop: freed as soon as it closes
+    int32_t result = 0;
+};
+
+CSysDialogs::CSysDialogs() = default;
+CSysDialogs::~CSysDialogs() = default;
 
 namespace
 {
@@ -22,39 +52,18 @@ constexpr int FrameIndent = 18; // group boxes in the first column sit under the
 constexpr int ButtonWidth = 96; // the dialog's own push buttons
 constexpr int PortCharacters = 6;
 
-struct Dialog;
+using Dialog = SysDialog;
+using ControlBinding = SysControlBinding;
 
-// What a widget's signal handler needs: its dialog and its control.
-struct ControlBinding
+CSysDialogs& Dialogs()
 {
-    Dialog* dialog = nullptr;
-    int32_t id = 0;
-    SysControlKind kind = SysControlKind::Label;
-};
-
-struct Dialog
-{
-    SysDialogHandle handle = 0;
-    GtkWidget* window = nullptr;
-    SysDialogProcedure procedure = nullptr;
-    int32_t defaultId = 0;
-    int32_t cancelId = 0;
-    std::map<int32_t, GtkWidget*> widgets; // by control id
-    std::map<int32_t, guint> mnemonics;    // by control id: its Alt+letter
-    std::vector<std::unique_ptr<ControlBinding>> bindings;
-    bool updating = false; // the record is being copied to the widgets
-    bool closed = false;
-    bool modeless = false; // handed to the frame loop: freed as soon as it closes
-    int32_t result = 0;
-};
-
-std::map<SysDialogHandle, std::unique_ptr<Dialog>> dialogs;
-SysDialogHandle lastHandle = 0;
+    return SysState().dialogs;
+}
 
 Dialog* Find(SysDialogHandle handle)
 {
-    const auto found = dialogs.find(handle);
-    return found == dialogs.end() ? nullptr : found->second.get();
+    const auto found = Dialogs().shown.find(handle);
+    return found == Dialogs().shown.end() ? nullptr : found->second.get();
 }
 
 bool IsToggle(SysControlKind kind)
@@ -178,7 +187,7 @@ void CloseDialog(Dialog* dialog, int32_t result)
     // take the result.
     if (dialog->modeless)
     {
-        dialogs.erase(dialog->handle);
+        Dialogs().shown.erase(dialog->handle);
     }
 }
 
@@ -506,7 +515,7 @@ SysDialogHandle SysCreateDialog(const SysDialogTemplate& dialogTemplate,
     }
     auto owned = std::make_unique<Dialog>();
     Dialog& dialog = *owned;
-    dialog.handle = ++lastHandle;
+    dialog.handle = ++Dialogs().lastHandle;
     dialog.procedure = procedure;
     dialog.defaultId = dialogTemplate.defaultId;
     dialog.cancelId = dialogTemplate.cancelId;
@@ -525,7 +534,7 @@ SysDialogHandle SysCreateDialog(const SysDialogTemplate& dialogTemplate,
     g_signal_connect(dialog.window, "key-press-event", G_CALLBACK(OnKeyPress), &dialog);
     g_signal_connect(dialog.window, "delete-event", G_CALLBACK(OnDelete), &dialog);
     gtk_widget_show_all(dialog.window);
-    dialogs[dialog.handle] = std::move(owned);
+    Dialogs().shown[dialog.handle] = std::move(owned);
     return dialog.handle;
 }
 
@@ -560,7 +569,7 @@ int32_t SysRunModalDialog(SysDialogHandle handle)
         gtk_main_iteration_do(TRUE);
     }
     const int32_t result = dialog->result;
-    dialogs.erase(handle);
+    Dialogs().shown.erase(handle);
     SysFlushDialogEvents();
     SysPostEnable();
     return result;
@@ -576,7 +585,7 @@ void SysRunModelessDialog(SysDialogHandle handle)
     dialog->modeless = true;
     if (dialog->closed)
     {
-        dialogs.erase(handle);
+        Dialogs().shown.erase(handle);
     }
 }
 
@@ -597,7 +606,7 @@ void SysDestroyDialog(SysDialogHandle handle)
     {
         gtk_widget_destroy(dialog->window);
     }
-    dialogs.erase(handle);
+    Dialogs().shown.erase(handle);
 }
 
 void SysDialogTypeText(SysDialogHandle handle, int32_t id, const std::string& text)

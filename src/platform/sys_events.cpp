@@ -3,6 +3,7 @@
 
 #include "platform/sys_input.h"
 #include "platform/sys_local.h"
+#include "platform/sys_state.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,10 +18,10 @@
 
 namespace
 {
-// Messages the program posts to itself, handed out before window-system
-// events. Kept here rather than in SDL's queue so that they work with no
-// window open (the rules and console run without one in the tests).
-std::deque<SysMessage> postedMessages;
+std::deque<SysMessage>& PostedMessages()
+{
+    return SysState().postedMessages;
+}
 
 // The text that the layout produced for the key press just taken: SDL
 // delivers it as a text event right behind the key event.
@@ -123,8 +124,6 @@ bool TranslateEvent(const SDL_Event& event, SysMessage* message)
 
 namespace
 {
-uint32_t eventCount = 0;
-
 // A close request by signal. The handler only sets the flag and writes to
 // the wake pipe, which nothing ever drains: once the request has come, the
 // pipe stays readable and wakes every wait that watches it, however many
@@ -241,10 +240,10 @@ bool SysPollMessage(SysMessage* message)
         message->type = SysMessageType::Close;
         return true;
     }
-    if (!postedMessages.empty())
+    if (!PostedMessages().empty())
     {
-        *message = postedMessages.front();
-        postedMessages.pop_front();
+        *message = PostedMessages().front();
+        PostedMessages().pop_front();
         return true;
     }
     if (SysPumpDialogEvent())
@@ -258,7 +257,7 @@ bool SysPollMessage(SysMessage* message)
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {
-        ++eventCount;
+        ++SysState().eventCount;
         if (TranslateEvent(event, message))
         {
             return true;
@@ -269,7 +268,7 @@ bool SysPollMessage(SysMessage* message)
 
 void SysWaitForMessage(int milliseconds)
 {
-    if (!postedMessages.empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0 ||
+    if (!PostedMessages().empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0 ||
         (closeSignalled != 0 && !closeHandedOut))
     {
         return;
@@ -287,7 +286,7 @@ void SysWaitForMessage(int milliseconds)
 
 uint32_t SysEventCount()
 {
-    return eventCount;
+    return SysState().eventCount;
 }
 
 void SysPostQuit(int exitCode)
@@ -295,17 +294,17 @@ void SysPostQuit(int exitCode)
     SysMessage message;
     message.type = SysMessageType::Quit;
     message.a = exitCode;
-    postedMessages.push_back(message);
+    PostedMessages().push_back(message);
 }
 
 void SysPostEnable()
 {
     SysMessage message;
     message.type = SysMessageType::Enable;
-    postedMessages.push_back(message);
+    PostedMessages().push_back(message);
 }
 
 void SysDiscardPostedMessages()
 {
-    postedMessages.clear();
+    PostedMessages().clear();
 }

@@ -3,13 +3,12 @@
 
 #include "platform/keys.h"
 #include "platform/sys_local.h"
+#include "platform/sys_state.h"
 
 #include <SDL.h>
 
 namespace
 {
-int cursorCounter = 0;
-
 struct KeyPair
 {
     SDL_Scancode scancode;
@@ -159,6 +158,7 @@ void SysSetCursorPos(int x, int y)
 
 int SysShowCursor(bool show)
 {
+    int& cursorCounter = SysState().cursorCounter;
     cursorCounter += show ? 1 : -1;
     SDL_ShowCursor(cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return cursorCounter;

@@ -3,6 +3,7 @@
 
 #include "platform/sys_events.h"
 #include "platform/sys_local.h"
+#include "platform/sys_state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,14 +14,6 @@
 
 namespace
 {
-enum class GtkState
-{
-    Untried,
-    Up,
-    Unavailable,
-};
-GtkState gtkState = GtkState::Untried;
-
 // The boxes in gtk_dialog_run now, innermost last.
 std::vector<GtkDialog*> runningBoxes;
 
@@ -52,15 +45,16 @@ GtkMessageType MessageTypeFor(SysIcon icon)
 
 bool SysDialogsAvailable()
 {
-    if (gtkState == GtkState::Untried)
+    SysGtkState& gtkState = SysState().gtkState;
+    if (gtkState == SysGtkState::Untried)
     {
         // A later call opens the display again when an earlier one failed.
-        gtkState = GtkState::Unavailable;
+        gtkState = SysGtkState::Unavailable;
         for (int attempt = 1; attempt <= DisplayOpenTries; ++attempt)
         {
             if (gtk_init_check(nullptr, nullptr))
             {
-                gtkState = GtkState::Up;
+                gtkState = SysGtkState::Up;
                 break;
             }
             if (attempt < DisplayOpenTries)
@@ -68,11 +62,11 @@ bool SysDialogsAvailable()
                 g_usleep(DisplayOpenRetryMilliseconds * 1000);
             }
         }
-        if (gtkState == GtkState::Up && SysCloseWakeDescriptor() >= 0)
+        if (gtkState == SysGtkState::Up && SysCloseWakeDescriptor() >= 0)
         {
             g_unix_fd_add(SysCloseWakeDescriptor(), G_IO_IN, OnCloseRequest, nullptr);
         }
-        if (gtkState == GtkState::Unavailable)
+        if (gtkState == SysGtkState::Unavailable)
         {
             const char* const display = g_getenv("DISPLAY");
             SysTellTerminal(std::string("The dialogs cannot be shown: the display ") +
@@ -80,7 +74,7 @@ bool SysDialogsAvailable()
                             " cannot be opened.");
         }
     }
-    return gtkState == GtkState::Up;
+    return gtkState == SysGtkState::Up;
 }
 
 void SysTellTerminal(const std::string& text)
@@ -103,7 +97,7 @@ void SysFlushDialogEvents()
 
 bool SysPumpDialogEvent()
 {
-    if (gtkState != GtkState::Up || !gtk_events_pending())
+    if (SysState().gtkState != SysGtkState::Up || !gtk_events_pending())
     {
         return false;
     }
@@ -113,7 +107,7 @@ bool SysPumpDialogEvent()
 
 bool SysDialogShowing()
 {
-    if (gtkState != GtkState::Up)
+    if (SysState().gtkState != SysGtkState::Up)
     {
         return false;
     }

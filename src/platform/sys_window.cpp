@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sys_window.h"
 
+// Before X11's headers, whose macros (None) clash with its names.
+#include "platform/sys_state.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -17,8 +20,6 @@ namespace
 {
 constexpr int MinimumClientWidth = 800;
 constexpr int MinimumClientHeight = 600;
-
-SDL_Window* mainWindow = nullptr;
 
 SDL_Window* AsWindow(SysWindowHandle window)
 {
@@ -145,7 +146,7 @@ SysCreateResult SysCreateWindow(const char* title, int width, int height, int bi
         return SysCreateResult::NoWindow;
     }
     SDL_SetWindowMinimumSize(created, MinimumClientWidth, MinimumClientHeight);
-    mainWindow = created;
+    SysState().mainWindow = created;
     *window = created;
     return SysCreateResult::Created;
 }
@@ -154,9 +155,9 @@ void SysDestroyWindow(SysWindowHandle window)
 {
     if (window != nullptr)
     {
-        if (AsWindow(window) == mainWindow)
+        if (AsWindow(window) == SysState().mainWindow)
         {
-            mainWindow = nullptr;
+            SysState().mainWindow = nullptr;
         }
         SDL_DestroyWindow(AsWindow(window));
     }
@@ -164,7 +165,7 @@ void SysDestroyWindow(SysWindowHandle window)
 
 SDL_Window* SysMainWindow()
 {
-    return mainWindow;
+    return SysState().mainWindow;
 }
 
 bool SysEnterFullscreen(SysWindowHandle window, int width, int height, int bits)
