@@ -8,6 +8,7 @@
 #include "app/data_directory.h"
 #include "app/display_dialog.h"
 #include "app/frame_pacing.h"
+#include "app/lan_browser.h"
 #include "app/layers.h"
 #include "app/match_autosave.h"
 #include "app/program_state.h"
@@ -236,6 +237,7 @@ void RunFrame()
     }
     ServiceComputerPlayers(passSeconds);
     ServiceSound();
+    ServiceLanGames();
     // A won demonstration plays again once its winner has been shown.
     if (TakeDemonstrationRestart())
     {

@@ -55,6 +55,12 @@ constexpr int32_t SpeedTestTable = 1041;    // a label: each configuration's fra
 constexpr int32_t SpeedTestProgress = 1042; // a progress bar while the test runs
 constexpr int32_t ComputerPace = 1043; // "Normal" or "Fast", by ComputerPace
 constexpr int32_t Threats = 1044;
+// The games found on the local network (app/lan_browser.h), the button that
+// puts the chosen one's address and port in their fields, and the line that
+// says why the list is empty when no search runs.
+constexpr int32_t LanGames = 1045;
+constexpr int32_t UseLanGame = 1046;
+constexpr int32_t LanSearch = 1047;
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes

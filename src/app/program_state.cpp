@@ -6,6 +6,7 @@
 #include "app/entry.h"
 #include "app/frame_pacing.h"
 #include "app/game_dialog.h"
+#include "app/lan_browser.h"
 #include "app/layers.h"
 #include "app/match_autosave.h"
 #include "app/settings_file.h"
@@ -111,6 +112,7 @@ void ReleaseProgramObjects()
 void ResetProgramState()
 {
     CloseGameSettingsDialog();
+    ResetLanGames();
     ForgetExitQuestion();
     ResetComputerPlayers();
     StopSound();
