@@ -70,4 +70,3 @@ class CChild
     pid_t pid = -1;
     std::string line;
 };
-
