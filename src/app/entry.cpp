@@ -10,6 +10,7 @@
 #include "app/frame_pacing.h"
 #include "app/lan_browser.h"
 #include "app/layers.h"
+#include "app/lobby_client.h"
 #include "app/match_autosave.h"
 #include "app/program_state.h"
 #include "app/settings_file.h"
@@ -238,6 +239,7 @@ void RunFrame()
     ServiceComputerPlayers(passSeconds);
     ServiceSound();
     ServiceLanGames();
+    ServiceLobby();
     // A won demonstration plays again once its winner has been shown.
     if (TakeDemonstrationRestart())
     {

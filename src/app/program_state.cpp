@@ -8,6 +8,7 @@
 #include "app/game_dialog.h"
 #include "app/lan_browser.h"
 #include "app/layers.h"
+#include "app/lobby_client.h"
 #include "app/match_autosave.h"
 #include "app/settings_file.h"
 #include "assets/model_cache.h"
@@ -113,6 +114,7 @@ void ResetProgramState()
 {
     CloseGameSettingsDialog();
     ResetLanGames();
+    ResetLobby();
     ForgetExitQuestion();
     ResetComputerPlayers();
     StopSound();

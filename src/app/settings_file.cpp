@@ -90,6 +90,17 @@ bool StoreText(const std::string& value, size_t maxLength, std::string* out)
     return true;
 }
 
+// A text that may also be empty (a setting that is off until given).
+bool StoreOptionalText(const std::string& value, std::string* out)
+{
+    if (value.empty())
+    {
+        out->clear();
+        return true;
+    }
+    return StoreText(value, MaxPathLength, out);
+}
+
 bool ParseDimension(const std::string& value, int32_t low, int32_t* out)
 {
     int64_t number = 0;
@@ -251,6 +262,29 @@ const SettingsField Fields[] = {
     {"computer_pace",
      [](const CSettings& r) { return std::string(PaceNames[r.computerPace == FastPace ? 1 : 0]); },
      [](const std::string& v, CSettings& r) { return ParseName(v, PaceNames, &r.computerPace); }},
+    {"lobby_domain", [](const CSettings& r) { return Printable(r.lobbyDomain); },
+     [](const std::string& v, CSettings& r) { return StoreOptionalText(v, &r.lobbyDomain); }},
+    {"lobby_server", [](const CSettings& r) { return Printable(r.lobbyServer); },
+     [](const std::string& v, CSettings& r) { return StoreOptionalText(v, &r.lobbyServer); }},
+    {"lobby_port", [](const CSettings& r) { return std::to_string(r.lobbyPort); },
+     [](const std::string& v, CSettings& r)
+     {
+         int64_t port = 0;
+         if (!ReadSettingNumber(v, 0, 65535, &port))
+         {
+             return false;
+         }
+         r.lobbyPort = static_cast<uint16_t>(port);
+         return true;
+     }},
+    {"lobby_account", [](const CSettings& r) { return Printable(r.lobbyAccount); },
+     [](const std::string& v, CSettings& r) { return StoreOptionalText(v, &r.lobbyAccount); }},
+    {"lobby_trust_certificate", [](const CSettings& r) { return Printable(r.lobbyTrustFile); },
+     [](const std::string& v, CSettings& r) { return StoreOptionalText(v, &r.lobbyTrustFile); }},
+    {"stun_server", [](const CSettings& r) { return Printable(r.stunServer); },
+     [](const std::string& v, CSettings& r) { return StoreOptionalText(v, &r.stunServer); }},
+    {"turn_server", [](const CSettings& r) { return Printable(r.turnServer); },
+     [](const std::string& v, CSettings& r) { return StoreOptionalText(v, &r.turnServer); }},
 };
 
 const SettingsField* FindField(const std::string& key)

@@ -90,6 +90,19 @@ class CSettings
     // Mark a person's pieces that the other side could take with its next
     // move, the key flashing when it is open to a capture.
     bool showThreats = true;
+    // The lobby and the STUN/TURN servers, all empty until the player names
+    // them (the game knows no server of its own): the lobby's XMPP domain,
+    // the host to connect to when it is not the domain itself, its port (0:
+    // the default), the account's name at the domain (empty: anonymous; its
+    // password is asked for at each login and never stored), a certificate
+    // to trust for a private server, and "host:port" of STUN and TURN.
+    std::string lobbyDomain;
+    std::string lobbyServer;
+    uint16_t lobbyPort = 0;
+    std::string lobbyAccount;
+    std::string lobbyTrustFile;
+    std::string stunServer;
+    std::string turnServer;
     // The display dialog is shown at start; its "Don't ask again" box clears
     // this, the --settings option shows the dialog all the same.
     bool askDisplaySettings = true;

@@ -202,7 +202,7 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         "reflections", "home",      "close connection",
         "fpson",       "fpsoff",    "showmoves",
         "hidemoves",   "resume",    "pace normal",
-        "pace fast",   "speedtest", "sound",
+        "pace fast",   "speedtest", "sound",     "lobby",
     };
     for (const char* name : names)
     {

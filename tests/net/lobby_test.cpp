@@ -4,14 +4,20 @@
 // (anonymously or with an account) over TLS with the certificate checked,
 // meet in the room, see a hosted game, chat, invite and answer, and what a
 // forged or oversized stanza says is refused.
+#include "app/console_commands.h"
+#include "app/lobby_client.h"
+#include "common/settings.h"
+#include "net/link_state.h"
 #include "net/lobby.h"
 #include "platform/sys_xmpp.h"
 #include "support/child_process.h"
 #include "support/free_port.h"
+#include "support/log_scope.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -77,6 +83,7 @@ class Lobby : public ::testing::Test
             SysXmppPump(1);
             ann.Service();
             bo.Service();
+            ServiceLobby();
             if (done())
             {
                 return true;
@@ -273,4 +280,76 @@ TEST_F(Lobby, TheServersCertificateIsCheckedAndAnAccountNeedsItsPassword)
             EXPECT_EQ(text.find("pass word 7"), std::string::npos) << entry.path();
         }
     }
+}
+
+namespace
+{
+bool Logged(const LogScope& scope, const std::string& line)
+{
+    const std::vector<std::string> lines = scope.Lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+} // namespace
+
+TEST_F(Lobby, TheConsoleJoinsChatsInvitesAndAnnouncesAHostedGameWithoutItsAddress)
+{
+    const LogScope scope;
+    ExecuteCommand("lobby join");
+    EXPECT_TRUE(
+        Logged(scope, "[lobby] No lobby is set: lobby_domain in the settings file names one"));
+
+    settings.lobbyDomain = "localhost";
+    settings.lobbyServer = "127.0.0.1";
+    settings.lobbyPort = port;
+    settings.lobbyTrustFile = dir.Path("run/lobby.crt");
+    settings.redIsLocal = true;
+    settings.playerNames[0] = "Cy";
+    ASSERT_TRUE(bo.Open(Login("Bo")));
+    ExecuteCommand("LOBBY join");
+    ASSERT_TRUE(WaitFor(
+        [&]
+        { return Logged(scope, "[lobby] In the lobby as Cy") && bo.Members().count("Cy") == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return Logged(scope, "[lobby] Bo is here"); }));
+
+    // Chat keeps its letters; what others say is shown escaped.
+    ExecuteCommand("lobby say Hello Bo");
+    ASSERT_TRUE(WaitFor([&] { return !bo.Chat().empty(); }));
+    EXPECT_EQ(bo.Chat().back().text, "Hello Bo");
+    bo.Say("Hi \xe2\x98\x83");
+    ASSERT_TRUE(WaitFor([&] { return Logged(scope, "[lobby] Bo: Hi \\xE2\\x98\\x83"); }));
+
+    // A game hosted here is announced by colour and version only.
+    settings.networkGame = true;
+    settings.hostGame = true;
+    netLink.state = Connecting;
+    ASSERT_TRUE(WaitFor([&] { return bo.Members().at("Cy").hosting; }));
+    EXPECT_EQ(bo.Members().at("Cy").colour, 0);
+    netLink.state = Idle;
+    ASSERT_TRUE(WaitFor([&] { return !bo.Members().at("Cy").hosting; }));
+
+    ExecuteCommand("lobby invite Bo");
+    std::vector<LobbyEvent> got;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            for (const LobbyEvent& event : bo.TakeEvents())
+            {
+                got.push_back(event);
+            }
+            return !got.empty();
+        }));
+    EXPECT_EQ(got[0].nick, "Cy");
+    EXPECT_EQ(got[0].colour, 1); // the invited plays the other colour
+    ASSERT_TRUE(bo.Answer("Cy", false));
+    ASSERT_TRUE(WaitFor([&] { return Logged(scope, "[lobby] Bo declined your invitation"); }));
+
+    // A password typed after "join" is never shown.
+    ExecuteCommand("lobby leave");
+    ExecuteCommand("lobby join pass word 7");
+    EXPECT_TRUE(Logged(scope, ":> lobby join ****"));
+    for (const std::string& line : scope.Lines())
+    {
+        EXPECT_EQ(line.find("pass word"), std::string::npos) << line;
+    }
+    ResetLobby();
 }

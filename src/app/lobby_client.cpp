@@ -1,0 +1,310 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/lobby_client.h"
+
+#include "app/command_line.h"
+#include "common/log.h"
+#include "common/settings.h"
+#include "net/lan_games.h"
+#include "net/link_state.h"
+
+#include <cctype>
+#include <set>
+
+namespace
+{
+const char* const ColourNames[2] = {"Red", "Green"};
+
+struct LobbyClient
+{
+    CLobby lobby;
+    LobbyState shownState = LobbyState::Offline;
+    std::string lastLine; // the newest line logged, to find it again
+    std::set<std::string> membersShown;
+    bool hostingShown = false;
+};
+
+LobbyClient client;
+
+std::string Shown(const std::string& text)
+{
+    return EscapeForDisplay(text);
+}
+
+std::string LocalName()
+{
+    return settings.GetPlayerName(settings.redIsLocal ? 0 : 1);
+}
+
+std::string GameVersion()
+{
+    const std::string prefix = "Valdoran3D ";
+    const std::string text = VersionText();
+    return text.compare(0, prefix.size(), prefix) == 0 ? text.substr(prefix.size()) : text;
+}
+
+void LogState()
+{
+    const LobbyState state = client.lobby.State();
+    if (state == client.shownState)
+    {
+        return;
+    }
+    client.shownState = state;
+    switch (state)
+    {
+    case LobbyState::InRoom:
+        LogLine("[lobby] In the lobby as " + Shown(client.lobby.Nick()));
+        break;
+    case LobbyState::Failed:
+        LogLine("[lobby] Not connected: " + Shown(client.lobby.Error()));
+        break;
+    case LobbyState::Connecting:
+    case LobbyState::Offline:
+        break;
+    }
+}
+
+void LogChat()
+{
+    const auto& chat = client.lobby.Chat();
+    // The kept lines are a window of the newest: find where the last one
+    // logged now is.
+    size_t from = 0;
+    if (!client.lastLine.empty())
+    {
+        for (size_t i = chat.size(); i > 0; --i)
+        {
+            if (chat[i - 1].nick + '\n' + chat[i - 1].text == client.lastLine)
+            {
+                from = i;
+                break;
+            }
+        }
+    }
+    for (size_t i = from; i < chat.size(); ++i)
+    {
+        LogLine("[lobby] " + Shown(chat[i].nick) + ": " + Shown(chat[i].text));
+        client.lastLine = chat[i].nick + '\n' + chat[i].text;
+    }
+}
+
+void LogMembers()
+{
+    std::set<std::string> now;
+    for (const auto& [nick, member] : client.lobby.Members())
+    {
+        now.insert(nick);
+        if (client.membersShown.count(nick) == 0)
+        {
+            LogLine("[lobby] " + Shown(nick) + " is here");
+        }
+    }
+    for (const std::string& nick : client.membersShown)
+    {
+        if (now.count(nick) == 0)
+        {
+            LogLine("[lobby] " + Shown(nick) + " left");
+        }
+    }
+    client.membersShown = now;
+}
+
+void LogEvents()
+{
+    for (const LobbyEvent& event : client.lobby.TakeEvents())
+    {
+        const std::string nick = Shown(event.nick);
+        switch (event.kind)
+        {
+        case LobbyEventKind::Invited:
+            LogLine("[lobby] " + nick + " invites you to a game as " + ColourNames[event.colour] +
+                    ": lobby accept " + nick + " or lobby decline " + nick);
+            break;
+        case LobbyEventKind::Accepted:
+            LogLine("[lobby] " + nick + " accepted your invitation");
+            break;
+        case LobbyEventKind::Declined:
+            LogLine("[lobby] " + nick + " declined your invitation");
+            break;
+        }
+    }
+}
+
+void Announce()
+{
+    const bool hosting = settings.networkGame && settings.hostGame && netLink.state == Connecting;
+    if (hosting != client.hostingShown)
+    {
+        client.lobby.Host(hosting, settings.redIsLocal ? 0 : 1, GameVersion());
+        client.hostingShown = hosting;
+    }
+}
+
+void Join(const std::string& password)
+{
+    if (settings.lobbyDomain.empty())
+    {
+        LogLine("[lobby] No lobby is set: lobby_domain in the settings file names one");
+        return;
+    }
+    LobbyLogin login;
+    login.domain = settings.lobbyDomain;
+    login.server = settings.lobbyServer;
+    login.port = settings.lobbyPort;
+    login.account = settings.lobbyAccount;
+    login.password = password;
+    login.trustFile = settings.lobbyTrustFile;
+    login.nick = LocalName();
+    client.shownState = LobbyState::Connecting;
+    client.hostingShown = false;
+    client.membersShown.clear();
+    client.lastLine.clear();
+    if (client.lobby.Open(login))
+    {
+        LogLine("[lobby] Connecting to " + Shown(settings.lobbyDomain));
+    }
+}
+
+void Who()
+{
+    if (client.lobby.State() != LobbyState::InRoom)
+    {
+        LogLine("[lobby] Not in the lobby (lobby join)");
+        return;
+    }
+    LogLine("[lobby] " + std::to_string(client.lobby.Members().size()) + " others here:");
+    for (const auto& [nick, member] : client.lobby.Members())
+    {
+        LogLine("  " + Shown(nick) +
+                (member.hosting ? std::string(" hosts a game as ") + ColourNames[member.colour] +
+                                      ", version " + Shown(member.version)
+                                : std::string()));
+    }
+}
+} // namespace
+
+void ServiceLobby()
+{
+    if (client.lobby.State() == LobbyState::Offline)
+    {
+        return;
+    }
+    SysXmppPump(0);
+    client.lobby.Service();
+    LogState();
+    if (client.lobby.State() == LobbyState::InRoom)
+    {
+        Announce();
+        LogMembers();
+        LogChat();
+        LogEvents();
+    }
+}
+
+bool IsLobbyCommand(const std::string& text)
+{
+    const std::string word = "lobby";
+    if (text.size() < word.size())
+    {
+        return false;
+    }
+    for (size_t i = 0; i < word.size(); ++i)
+    {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != word[i])
+        {
+            return false;
+        }
+    }
+    return text.size() == word.size() || text[word.size()] == ' ';
+}
+
+namespace
+{
+// A command's verb in lower case and its argument as typed.
+void SplitCommand(const std::string& words, std::string* verb, std::string* argument)
+{
+    const size_t start = words.find_first_not_of(' ');
+    const std::string rest = start == std::string::npos ? "" : words.substr(start);
+    const size_t space = rest.find(' ');
+    *verb = rest.substr(0, space);
+    for (char& c : *verb)
+    {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const size_t from =
+        space == std::string::npos ? std::string::npos : rest.find_first_not_of(' ', space);
+    *argument = from == std::string::npos ? "" : rest.substr(from);
+}
+} // namespace
+
+std::string LobbyCommandShown(const std::string& words)
+{
+    std::string verb;
+    std::string argument;
+    SplitCommand(words, &verb, &argument);
+    // The account's password is typed after "join" and shown as stars.
+    if (verb == "join")
+    {
+        return argument.empty() ? "lobby join" : "lobby join ****";
+    }
+    return "lobby" + (verb.empty() ? "" : " " + verb) + (argument.empty() ? "" : " " + argument);
+}
+
+void RunLobbyCommand(const std::string& words)
+{
+    std::string verb;
+    std::string argument;
+    SplitCommand(words, &verb, &argument);
+    if (verb == "join")
+    {
+        Join(argument);
+    }
+    else if (verb == "leave")
+    {
+        client.lobby.Close();
+        client.shownState = LobbyState::Offline;
+        LogLine("[lobby] Left the lobby");
+    }
+    else if (verb == "say")
+    {
+        if (!client.lobby.Say(argument))
+        {
+            LogLine("[lobby] Not sent: not in the lobby, or not one line of at most " +
+                    std::to_string(LobbyChatMaxBytes) + " bytes");
+        }
+    }
+    else if (verb == "invite" || verb == "accept" || verb == "decline")
+    {
+        const bool done = verb == "invite"
+                              ? client.lobby.Invite(argument, settings.redIsLocal ? 1 : 0)
+                              : client.lobby.Answer(argument, verb == "accept");
+        if (!done)
+        {
+            LogLine("[lobby] " + Shown(argument) +
+                    (verb == "invite" ? " is not in the lobby" : " has not invited you"));
+        }
+    }
+    else if (verb.empty() || verb == "who")
+    {
+        Who();
+    }
+    else
+    {
+        LogLine("[lobby] lobby join [PASSWORD], leave, who, say TEXT, invite NAME, accept NAME, "
+                "decline NAME");
+    }
+}
+
+const CLobby& RunLobby()
+{
+    return client.lobby;
+}
+
+void ResetLobby()
+{
+    client.lobby.Close();
+    client.shownState = LobbyState::Offline;
+    client.lastLine.clear();
+    client.membersShown.clear();
+    client.hostingShown = false;
+}
