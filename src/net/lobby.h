@@ -91,6 +91,7 @@ class CLobby
     void Service();
 
     LobbyState State() const { return state; }
+    SysXmppHandle Connection() const { return handle; }
     const std::string& Error() const { return error; }
     const std::string& Nick() const { return nick; }
 

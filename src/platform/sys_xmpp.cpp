@@ -228,6 +228,15 @@ void SysXmppPump(int milliseconds)
     }
 }
 
+void SysXmppPumpOne(SysXmppHandle handle, int milliseconds)
+{
+    Connection* connection = Find(handle);
+    if (connection != nullptr)
+    {
+        xmpp_run_once(connection->ctx, static_cast<unsigned long>(milliseconds));
+    }
+}
+
 SysXmppState SysXmppCurrentState(SysXmppHandle handle)
 {
     const Connection* connection = Find(handle);

@@ -72,6 +72,9 @@ void SysXmppClose(SysXmppHandle handle);
 // `milliseconds`; call once a frame with 0.
 void SysXmppPump(int milliseconds);
 
+// The same for one connection alone.
+void SysXmppPumpOne(SysXmppHandle handle, int milliseconds);
+
 SysXmppState SysXmppCurrentState(SysXmppHandle handle);
 std::string SysXmppError(SysXmppHandle handle);
 // The address the server bound this login to (e.g. a fresh anonymous one).
