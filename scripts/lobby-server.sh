@@ -71,7 +71,10 @@ prepare() {
   fi
   (umask 077
    render "$here/data/server/prosody.cfg.lua.in" "$run/prosody.cfg.lua"
-   render "$here/data/server/turnserver.conf.in" "$run/turnserver.conf")
+   render "$here/data/server/turnserver.conf.in" "$run/turnserver.conf"
+   # On loopback (a test) the games' relayed ends are loopback addresses too,
+   # which coturn refuses as peers unless told.
+   if [[ "$address" == 127.* ]]; then echo allow-loopback-peers >> "$run/turnserver.conf"; fi)
 }
 
 # Whether something listens on TCP port $1, or UDP port $2.
