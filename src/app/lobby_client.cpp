@@ -126,6 +126,10 @@ void LogEvents()
         case LobbyEventKind::Declined:
             LogLine("[lobby] " + nick + " declined your invitation");
             break;
+        case LobbyEventKind::IceDescription:
+            // The console's lobby starts no game from an invitation yet:
+            // a description that comes is not used.
+            break;
         }
     }
 }

@@ -36,6 +36,17 @@ bool IdForm(const std::string& id)
            std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool IceForm(const std::string& text)
+{
+    return !text.empty() && text.size() <= LobbyIceMaxBytes &&
+           std::all_of(text.begin(), text.end(),
+                       [](char c)
+                       {
+                           const auto byte = static_cast<unsigned char>(c);
+                           return (byte >= 0x20 && byte < 0x7f) || c == '\r' || c == '\n';
+                       });
+}
+
 bool VersionForm(const std::string& value)
 {
     return !value.empty() && value.size() <= LobbyVersionMaxBytes &&
@@ -110,6 +121,7 @@ void CLobby::Close()
     chat.clear();
     invitationsIn.clear();
     invitationsOut.clear();
+    partners.clear();
     events.clear();
 }
 
@@ -222,6 +234,7 @@ void CLobby::OnPresence(const SysXmppStanza& stanza)
         members.erase(from);
         invitationsIn.erase(from);
         invitationsOut.erase(from);
+        partners.erase(from);
         return;
     }
     if (!type.empty())
@@ -289,7 +302,7 @@ void CLobby::OnMessage(const SysXmppStanza& stanza)
     // A private message through the room: an invitation or an answer.
     if (const SysXmlElement* invite = message.Child("invite", LobbyNamespace))
     {
-        LobbyEvent event{LobbyEventKind::Invited, from, 0};
+        LobbyEvent event{LobbyEventKind::Invited, from, 0, ""};
         if (members.count(from) == 0 || !IdForm(invite->Attribute("id")) ||
             !ReadColour(invite->Attribute("colour"), &event.colour))
         {
@@ -311,8 +324,22 @@ void CLobby::OnMessage(const SysXmppStanza& stanza)
             return;
         }
         invitationsOut.erase(open);
+        if (accept == "yes")
+        {
+            partners[from] = true;
+        }
         events.push_back(
-            {accept == "yes" ? LobbyEventKind::Accepted : LobbyEventKind::Declined, from, 0});
+            {accept == "yes" ? LobbyEventKind::Accepted : LobbyEventKind::Declined, from, 0, ""});
+        return;
+    }
+    if (const SysXmlElement* ice = message.Child("ice", LobbyNamespace))
+    {
+        if (partners.count(from) == 0 || !IceForm(ice->text))
+        {
+            ++refused;
+            return;
+        }
+        events.push_back({LobbyEventKind::IceDescription, from, 0, ice->text});
         return;
     }
     ++refused;
@@ -372,6 +399,23 @@ bool CLobby::Answer(const std::string& other, bool accept)
         "answer",
         {{"xmlns", LobbyNamespace}, {"id", open->second}, {"accept", accept ? "yes" : "no"}}));
     invitationsIn.erase(open);
+    if (accept)
+    {
+        partners[other] = true;
+    }
+    return SysXmppSend(handle, message);
+}
+
+bool CLobby::SendIce(const std::string& other, const std::string& description)
+{
+    if (state != LobbyState::InRoom || partners.count(other) == 0 || !IceForm(description))
+    {
+        return false;
+    }
+    SysXmlElement message = Element("message", {{"to", room + "/" + other}, {"type", "chat"}});
+    SysXmlElement ice = Element("ice", {{"xmlns", LobbyNamespace}});
+    ice.text = description;
+    message.children.push_back(ice);
     return SysXmppSend(handle, message);
 }
 

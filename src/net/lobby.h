@@ -26,6 +26,9 @@ constexpr size_t LobbyVersionMaxBytes = 32;
 constexpr size_t LobbyIdMaxBytes = 16;
 constexpr size_t LobbyChatKept = 50; // the newest chat lines kept
 constexpr size_t LobbyMembersMax = 200;
+// An ICE description (credentials and candidates as SDP text) between two
+// paired players: at most this many bytes of printable ASCII and line ends.
+constexpr size_t LobbyIceMaxBytes = 4096;
 
 struct LobbyLogin
 {
@@ -56,6 +59,9 @@ enum class LobbyEventKind
     Invited,  // `nick` invites this player, who is to play `colour`
     Accepted, // `nick` accepted this player's invitation
     Declined, // `nick` declined it
+    // `nick`, paired with this player by an accepted invitation, sent its
+    // ICE description `text` (already checked for its size and bytes).
+    IceDescription,
 };
 
 struct LobbyEvent
@@ -63,6 +69,7 @@ struct LobbyEvent
     LobbyEventKind kind = LobbyEventKind::Invited;
     std::string nick;
     int32_t colour = 0;
+    std::string text;
 };
 
 enum class LobbyState
@@ -108,6 +115,12 @@ class CLobby
     // Answers `other`'s open invitation; false when there is none.
     bool Answer(const std::string& other, bool accept);
 
+    // Sends this side's ICE description to `other`, to whom an accepted
+    // invitation pairs this player; only `other` receives it (it holds
+    // addresses: the room never sees it). False when not paired or the
+    // description is over LobbyIceMaxBytes or not of its form.
+    bool SendIce(const std::string& other, const std::string& description);
+
     // Everyone in the room but this player, by nick.
     const std::map<std::string, LobbyMember>& Members() const { return members; }
     const std::deque<LobbyChatLine>& Chat() const { return chat; }
@@ -137,6 +150,7 @@ class CLobby
     std::map<std::string, std::string> invitationsIn;  // nick -> id
     std::map<std::string, std::string> invitationsOut; // nick -> id
     std::vector<LobbyEvent> events;
+    std::map<std::string, bool> partners; // paired by an accepted invitation
     size_t refused = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "common/settings.h"
 #include "net/link_state.h"
 #include "net/lobby.h"
+#include "platform/sys_ice.h"
 #include "platform/sys_xmpp.h"
 #include "support/child_process.h"
 #include "support/free_port.h"
@@ -219,6 +220,7 @@ TEST_F(Lobby, ForgedMalformedAndOversizedStanzasAreRefused)
     privately(Element("invite", {{"xmlns", LobbyNamespace}, {"id", "1"}, {"colour", "blue"}}));
     privately(Element("invite", {{"xmlns", LobbyNamespace}, {"id", "x1"}, {"colour", "red"}}));
     privately(Element("surprise", {{"xmlns", "urn:other"}}));
+    privately(Element("ice", {{"xmlns", LobbyNamespace}}, {}, "v=0\r\n"));
     SysXmlElement deep = Element("body", {}, {}, "deep");
     for (int i = 0; i < SysXmlMaxDepth + 2; ++i)
     {
@@ -230,7 +232,7 @@ TEST_F(Lobby, ForgedMalformedAndOversizedStanzasAreRefused)
                                                {"hosting", "yes"},
                                                {"colour", "blue"},
                                                {"version", "1"}})}));
-    constexpr size_t Forged = 8;
+    constexpr size_t Forged = 9;
     groupchat("the end");
 
     ASSERT_TRUE(WaitFor([&] { return !ann.Chat().empty() && ann.Refused() == Forged; }))
@@ -352,4 +354,90 @@ TEST_F(Lobby, TheConsoleJoinsChatsInvitesAndAnnouncesAHostedGameWithoutItsAddres
         EXPECT_EQ(line.find("pass word"), std::string::npos) << line;
     }
     ResetLobby();
+}
+
+// Two players paired by an accepted invitation swap their ICE descriptions
+// through the lobby and connect; a description from anyone else, or before
+// the pairing, is refused, and none is sent to a player not paired.
+TEST_F(Lobby, PairedPlayersSwapIceDescriptionsThroughTheLobbyAndConnect)
+{
+    ASSERT_TRUE(ann.Open(Login("Ann")));
+    ASSERT_TRUE(bo.Open(Login("Bo")));
+    ASSERT_TRUE(BothInRoom());
+    EXPECT_FALSE(ann.SendIce("Bo", "v=0\r\n"));
+
+    ASSERT_TRUE(ann.Invite("Bo", 1));
+    ASSERT_TRUE(WaitFor(
+        [this]
+        {
+            for (const LobbyEvent& event : bo.TakeEvents())
+            {
+                if (event.kind == LobbyEventKind::Invited)
+                {
+                    return bo.Answer("Ann", true);
+                }
+            }
+            return false;
+        }));
+    ASSERT_TRUE(WaitFor(
+        [this]
+        {
+            for (const LobbyEvent& event : ann.TakeEvents())
+            {
+                if (event.kind == LobbyEventKind::Accepted)
+                {
+                    return true;
+                }
+            }
+            return false;
+        }));
+
+    const SysIceHandle annIce = SysIceOpen(true, {});
+    const SysIceHandle boIce = SysIceOpen(false, {});
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            SysIcePump();
+            return !SysIceLocalDescription(annIce).empty() &&
+                   !SysIceLocalDescription(boIce).empty();
+        }));
+    EXPECT_FALSE(ann.SendIce("Bo", std::string(LobbyIceMaxBytes + 1, 'a')));
+    ASSERT_TRUE(ann.SendIce("Bo", SysIceLocalDescription(annIce)));
+    ASSERT_TRUE(bo.SendIce("Ann", SysIceLocalDescription(boIce)));
+    bool annSet = false;
+    bool boSet = false;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            SysIcePump();
+            for (const LobbyEvent& event : ann.TakeEvents())
+            {
+                annSet =
+                    annSet || (event.kind == LobbyEventKind::IceDescription && event.nick == "Bo" &&
+                               SysIceSetRemoteDescription(annIce, event.text));
+            }
+            for (const LobbyEvent& event : bo.TakeEvents())
+            {
+                boSet =
+                    boSet || (event.kind == LobbyEventKind::IceDescription && event.nick == "Ann" &&
+                              SysIceSetRemoteDescription(boIce, event.text));
+            }
+            return annSet && boSet && SysIceCurrentState(annIce) == SysIceState::Connected &&
+                   SysIceCurrentState(boIce) == SysIceState::Connected;
+        }));
+    const uint8_t step[72] = {1, 2, 3};
+    ASSERT_TRUE(SysIceSend(annIce, step, sizeof step));
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            SysIcePump();
+            const std::vector<uint8_t> more = SysIceReceive(boIce);
+            got.insert(got.end(), more.begin(), more.end());
+            return got.size() >= sizeof step;
+        }));
+    EXPECT_EQ(got, std::vector<uint8_t>(step, step + sizeof step));
+    SysIceClose(annIce);
+    SysIceClose(boIce);
+    EXPECT_EQ(ann.Refused() + bo.Refused(), 0u);
 }
