@@ -4,19 +4,48 @@
 #include "app/command_line.h"
 #include "common/log.h"
 #include "common/settings.h"
+#include "net/connection.h"
+#include "net/ice_bridge.h"
 #include "net/lan_games.h"
 #include "net/link_state.h"
+#include "platform/sys_ice.h"
 
 #include <cctype>
+#include <cstdlib>
+#include <map>
+#include <memory>
 #include <set>
 
 namespace
 {
 const char* const ColourNames[2] = {"Red", "Green"};
 
+// A game agreed in the lobby: the two players' ICE agents swap their
+// descriptions through the lobby, then the game's own connection runs over
+// the stream through the bridge, the inviter hosting.
+struct IcePairing
+{
+    std::string partner;
+    bool hostSide = false;
+    int32_t colour = 0; // the side played here
+    SysIceHandle ice = 0;
+    bool sent = false;
+    bool remoteSet = false;
+    bool started = false;
+    SysIceState shown = SysIceState::Gathering;
+    CIceBridge bridge;
+    ~IcePairing()
+    {
+        bridge.Close();
+        SysIceClose(ice);
+    }
+};
+
 struct LobbyClient
 {
     CLobby lobby;
+    std::unique_ptr<IcePairing> pairing;
+    std::map<std::string, int32_t> invitedAs; // an inviter's nick: the colour offered
     LobbyState shownState = LobbyState::Offline;
     std::string lastLine; // the newest line logged, to find it again
     std::set<std::string> membersShown;
@@ -109,6 +138,96 @@ void LogMembers()
     client.membersShown = now;
 }
 
+// The STUN server of the settings ("address:port", numeric), if any. A
+// relay needs credentials that the settings do not hold.
+SysIceServers ServersFromSettings()
+{
+    SysIceServers servers;
+    const size_t colon = settings.stunServer.rfind(':');
+    uint32_t address = 0;
+    if (colon != std::string::npos &&
+        SysParseDottedAddress(settings.stunServer.substr(0, colon), &address))
+    {
+        servers.stunAddress = settings.stunServer.substr(0, colon);
+        servers.stunPort = static_cast<uint16_t>(
+            std::strtoul(settings.stunServer.substr(colon + 1).c_str(), nullptr, 10));
+    }
+    return servers;
+}
+
+void BeginPairing(const std::string& partner, bool hostSide, int32_t colour)
+{
+    client.pairing = std::make_unique<IcePairing>();
+    client.pairing->partner = partner;
+    client.pairing->hostSide = hostSide;
+    client.pairing->colour = colour;
+    client.pairing->ice = SysIceOpen(hostSide, ServersFromSettings());
+    LogLine("[lobby] Finding a way to " + Shown(partner) + "...");
+}
+
+// The game starts once both descriptions are known: the inviter hosts on
+// its port, the invited joins the bridge's loopback port.
+void StartPairedGame(IcePairing& pairing)
+{
+    settings.networkGame = true;
+    settings.redIsLocal = pairing.colour == 0;
+    settings.greenIsLocal = pairing.colour != 0;
+    settings.hostGame = pairing.hostSide;
+    if (pairing.hostSide)
+    {
+        settings.firstPlayer = pairing.colour;
+        pairing.bridge.OpenHostEnd(pairing.ice, settings.port);
+    }
+    else
+    {
+        pairing.bridge.OpenJoinerEnd(pairing.ice);
+        settings.SetIPAddress("127.0.0.1");
+        settings.port = pairing.bridge.LocalPort();
+    }
+    // As Start Game in the main menu does for a network game: the frame
+    // loop connects, and the match starts when the other name arrives.
+    CloseConnection();
+    netLink.state = Starting;
+    pairing.started = true;
+}
+
+// Runs the pairing whether or not the lobby is still there: a lost lobby
+// ends no game.
+void ServicePairing()
+{
+    if (!client.pairing)
+    {
+        return;
+    }
+    IcePairing& pairing = *client.pairing;
+    SysIcePump();
+    if (!pairing.sent)
+    {
+        const std::string description = SysIceLocalDescription(pairing.ice);
+        pairing.sent = !description.empty() && client.lobby.SendIce(pairing.partner, description);
+    }
+    if (pairing.remoteSet && !pairing.started)
+    {
+        StartPairedGame(pairing);
+    }
+    pairing.bridge.Service();
+    const SysIceState state = SysIceCurrentState(pairing.ice);
+    if (state != pairing.shown)
+    {
+        pairing.shown = state;
+        if (state == SysIceState::Connected)
+        {
+            const bool relayed = SysIceRoute(pairing.ice) == "relay";
+            LogLine("[lobby] Connected to " + Shown(pairing.partner) +
+                    (relayed ? " through the relay" : " directly"));
+        }
+        else if (state == SysIceState::Failed)
+        {
+            LogLine("[lobby] No way to " + Shown(pairing.partner) + " was found");
+        }
+    }
+}
+
 void LogEvents()
 {
     for (const LobbyEvent& event : client.lobby.TakeEvents())
@@ -117,18 +236,24 @@ void LogEvents()
         switch (event.kind)
         {
         case LobbyEventKind::Invited:
+            client.invitedAs[event.nick] = event.colour;
             LogLine("[lobby] " + nick + " invites you to a game as " + ColourNames[event.colour] +
                     ": lobby accept " + nick + " or lobby decline " + nick);
             break;
         case LobbyEventKind::Accepted:
             LogLine("[lobby] " + nick + " accepted your invitation");
+            BeginPairing(event.nick, true, settings.redIsLocal ? 0 : 1);
             break;
         case LobbyEventKind::Declined:
             LogLine("[lobby] " + nick + " declined your invitation");
             break;
         case LobbyEventKind::IceDescription:
-            // The console's lobby starts no game from an invitation yet:
-            // a description that comes is not used.
+            if (client.pairing && client.pairing->partner == event.nick &&
+                !client.pairing->remoteSet)
+            {
+                client.pairing->remoteSet =
+                    SysIceSetRemoteDescription(client.pairing->ice, event.text);
+            }
             break;
         }
     }
@@ -189,6 +314,7 @@ void Who()
 
 void ServiceLobby()
 {
+    ServicePairing();
     if (client.lobby.State() == LobbyState::Offline)
     {
         return;
@@ -306,6 +432,8 @@ const CLobby& RunLobby()
 
 void ResetLobby()
 {
+    client.pairing.reset();
+    client.invitedAs.clear();
     client.lobby.Close();
     client.shownState = LobbyState::Offline;
     client.lastLine.clear();
