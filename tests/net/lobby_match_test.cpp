@@ -14,7 +14,6 @@
 #include "platform/sys_ice.h"
 #include "platform/sys_xmpp.h"
 #include "support/child_process.h"
-#include "support/log_scope.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>
@@ -112,7 +111,6 @@ class LobbyMatch : public ConnectionFixture
 
 TEST_F(LobbyMatch, AnInvitationAcceptedInTheLobbyStartsAMatchOverIceThatOutlivesTheLobby)
 {
-    const LogScope scope;
     settings.lobbyDomain = "localhost";
     settings.lobbyServer = "127.0.0.1";
     settings.lobbyPort = xmppPort;
@@ -184,7 +182,7 @@ TEST_F(LobbyMatch, AnInvitationAcceptedInTheLobbyStartsAMatchOverIceThatOutlives
               connection_fixture::Bytes(BuildTextMessage(PlayerNameMessage, "Alice")));
     SendBytes(connection_fixture::Bytes(MarkedName("Bob", GreenSide)));
     ASSERT_TRUE(WaitFor([] { return screen.mode == Playing; }));
-    EXPECT_TRUE(LogHas(&scope.log, "[lobby] Connected to Bob directly"));
+    EXPECT_TRUE(LogHas(messageLog, "[lobby] Connected to Bob directly"));
 
     // The lobby server goes away: the lobby says so, the match goes on and
     // a step still reaches the other side.
