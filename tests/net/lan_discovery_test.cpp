@@ -112,7 +112,8 @@ class LanDiscovery : public ::testing::Test
         publishers.clear();
         avahi.reset();
         bus.reset();
-        std::system(("sh '" + Script() + "' down " + space).c_str());
+        const int down = std::system(("sh '" + Script() + "' down " + space).c_str());
+        EXPECT_EQ(down, 0);
         std::filesystem::remove_all(NetworkFolder());
     }
 

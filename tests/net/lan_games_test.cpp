@@ -153,7 +153,7 @@ TEST(LanGames, AFloodOfGamesIsCappedUntilSomeGo)
     CLanGames list;
     for (size_t i = 0; i < LanGamesMax + 10; ++i)
     {
-        list.Apply(Found(GoodTxt, "k" + std::to_string(i)));
+        list.Apply(Found(GoodTxt, std::string("k").append(std::to_string(i))));
     }
     EXPECT_EQ(list.Games().size(), LanGamesMax);
     list.Apply(SysMdnsEvent{SysMdnsChange::Lost, Service({}, "k0")});
