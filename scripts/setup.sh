@@ -5,13 +5,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The tests' servers only for a build with the tests.
+lists=(scripts/debian-packages.txt)
+for argument in "$@"; do
+  [[ "$argument" == -DVALDORAN_TESTS=ON ]] && lists+=(scripts/test-packages.txt)
+done
+
 packages=()
 while read -r name; do
   [[ -z "$name" || "$name" == \#* ]] && continue
   if ! dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "install ok installed"; then
     packages+=("$name")
   fi
-done < scripts/debian-packages.txt
+done < <(cat "${lists[@]}")
 
 if ((${#packages[@]})); then
   sudo=()

@@ -2,6 +2,7 @@
 #include "app/console_commands.h"
 
 #include "app/game_dialog.h"
+#include "app/lobby_client.h"
 #include "app/match_autosave.h"
 #include "app/replay_start.h"
 #include "app/match_file.h"
@@ -388,6 +389,8 @@ struct ConsoleCommand
 // One line per command.
 constexpr ConsoleCommand Commands[] = {
     {"help", "this list", Help},
+    {"lobby", "join [PASSWORD], leave, who, say TEXT, invite NAME, accept NAME, decline NAME",
+     [] { RunLobbyCommand(""); }},
     {"exit", "leave the program (asks first during a match)", Exit},
     {"glstandard", "fixed-function lighting, without shadows", GlStandard},
     {"phong", "per-pixel lighting", Phong},
@@ -542,6 +545,18 @@ bool RunFileCommand(const std::string& text)
 
 void ExecuteCommand(std::string text)
 {
+    // The lobby's commands keep their letters' case (chat, names) and hide
+    // a password from the log.
+    if (IsLobbyCommand(text))
+    {
+        LogLine(std::string(CConsole::Prompt) + LobbyCommandShown(text.substr(5)));
+        RunLobbyCommand(text.substr(5));
+        if (console != nullptr)
+        {
+            console->ResetInput();
+        }
+        return;
+    }
     LogLine(std::string(CConsole::Prompt) + text);
     if (RunFileCommand(text))
     {

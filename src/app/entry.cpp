@@ -8,7 +8,9 @@
 #include "app/data_directory.h"
 #include "app/display_dialog.h"
 #include "app/frame_pacing.h"
+#include "app/lan_browser.h"
 #include "app/layers.h"
+#include "app/lobby_client.h"
 #include "app/match_autosave.h"
 #include "app/match_file.h"
 #include "app/program.h"
@@ -169,6 +171,8 @@ void CFrameLoop::RunFrame()
     ServiceComputerPlayers(passSeconds);
     ServiceReplay(passSeconds);
     ServiceSound();
+    ServiceLanGames();
+    ServiceLobby();
     // A won demonstration plays again once its winner has been shown.
     if (TakeDemonstrationRestart())
     {

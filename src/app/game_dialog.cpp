@@ -4,6 +4,7 @@
 #include "app/speed_test.h"
 
 #include "app/display_dialog.h"
+#include "app/lan_browser.h"
 #include "app/settings_file.h"
 #include "audio/sound_player.h"
 #include "common/match_state.h"
@@ -300,7 +301,7 @@ void EnableNetworkControls(DialogControls& controls, bool enable)
     {
         controls[id].enabled = enable;
     }
-    controls[Id::HostAddress].enabled = enable && !controls[Id::HostGame].checked;
+    EnableJoinControls(controls, enable && !controls[Id::HostGame].checked);
 }
 
 namespace
@@ -497,10 +498,13 @@ int32_t GameDialogCommand(int32_t command, DialogControls& controls,
         controls[Id::RedFirst].checked = false;
         break;
     case Id::HostGame:
-        controls[Id::HostAddress].enabled = false;
+        EnableJoinControls(controls, false);
         break;
     case Id::JoinGame:
-        controls[Id::HostAddress].enabled = true;
+        EnableJoinControls(controls, true);
+        break;
+    case Id::UseLanGame:
+        UseLanGame(controls);
         break;
     case Id::RedBrowse:
         Browse(controls, Id::RedAvatar, AvatarStartFolder());

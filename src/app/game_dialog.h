@@ -57,6 +57,12 @@ constexpr int32_t ComputerPace = 1043; // "Normal" or "Fast", by ComputerPace
 constexpr int32_t Threats = 1044;
 constexpr int32_t RenderScale = 1045; // "100 %", "75 %", "50 %", by RenderScales
 constexpr int32_t ColourBlind = 1046; // the colour-blind palette
+// The games found on the local network (app/lan_browser.h), the button that
+// puts the chosen one's address and port in their fields, and the line that
+// says why the list is empty when no search runs.
+constexpr int32_t LanGames = 1047;
+constexpr int32_t UseLanGame = 1048;
+constexpr int32_t LanSearch = 1049;
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes

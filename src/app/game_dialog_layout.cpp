@@ -107,6 +107,10 @@ SysDialogTemplate GameDialogTemplate()
     SysControlTemplate port = Edit(Id::Port, ConnectionFrame, 3);
     port.digitsOnly = true;
     c.push_back(port);
+    c.push_back(Label("Found:", ConnectionFrame, 0, 4));
+    c.push_back(Control(Kind::DropDownList, Id::LanGames, "", ConnectionFrame, 1, 4));
+    c.push_back(Control(Kind::PushButton, Id::UseLanGame, "Use", ConnectionFrame, 2, 4));
+    c.push_back(Control(Kind::Label, Id::LanSearch, "", ConnectionFrame, 0, 5, 3));
     c.push_back(Group("Local Player", LocalFrame, 1, 3));
     AddPlayer(c, LocalFrame, Id::LocalName, Id::LocalAvatar, Id::LocalBrowse);
     c.push_back(Label("_Colour:", LocalFrame, 0, 2));

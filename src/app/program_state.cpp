@@ -8,7 +8,9 @@
 #include "app/entry.h"
 #include "app/frame_pacing.h"
 #include "app/game_dialog.h"
+#include "app/lan_browser.h"
 #include "app/layers.h"
+#include "app/lobby_client.h"
 #include "app/match_autosave.h"
 #include "app/settings_file.h"
 #include "assets/model_cache.h"
@@ -48,6 +50,8 @@ void ReleaseProgramObjects()
 void ResetProgramState()
 {
     CloseGameSettingsDialog();
+    ResetLanGames();
+    ResetLobby();
     ForgetExitQuestion();
     ResetComputerPlayers();
     StopSound();

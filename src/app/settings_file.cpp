@@ -90,6 +90,17 @@ bool StoreText(const std::string& value, size_t maxLength, std::string* out)
     return true;
 }
 
+// A text that may also be empty (a setting that is off until given).
+bool StoreOptionalText(const std::string& value, std::string* out)
+{
+    if (value.empty())
+    {
+        out->clear();
+        return true;
+    }
+    return StoreText(value, MaxPathLength, out);
+}
+
 bool ParseDimension(const std::string& value, int32_t low, int32_t* out)
 {
     int64_t number = 0;
@@ -296,6 +307,29 @@ const SettingsField Fields[] = {
          r.players.computerStrength = strength;
          return true;
      }},
+    {"lobby_domain", [](const CSettings& r) { return Printable(r.network.lobbyDomain); },
+     [](const std::string& v, CSettings& r) { return StoreOptionalText(v, &r.network.lobbyDomain); }},
+    {"lobby_server", [](const CSettings& r) { return Printable(r.network.lobbyServer); },
+     [](const std::string& v, CSettings& r) { return StoreOptionalText(v, &r.network.lobbyServer); }},
+    {"lobby_port", [](const CSettings& r) { return std::to_string(r.network.lobbyPort); },
+     [](const std::string& v, CSettings& r)
+     {
+         int64_t port = 0;
+         if (!ReadSettingNumber(v, 0, 65535, &port))
+         {
+             return false;
+         }
+         r.network.lobbyPort = static_cast<uint16_t>(port);
+         return true;
+     }},
+    {"lobby_account", [](const CSettings& r) { return Printable(r.network.lobbyAccount); },
+     [](const std::string& v, CSettings& r) { return StoreOptionalText(v, &r.network.lobbyAccount); }},
+    {"lobby_trust_certificate", [](const CSettings& r) { return Printable(r.network.lobbyTrustFile); },
+     [](const std::string& v, CSettings& r) { return StoreOptionalText(v, &r.network.lobbyTrustFile); }},
+    {"stun_server", [](const CSettings& r) { return Printable(r.network.stunServer); },
+     [](const std::string& v, CSettings& r) { return StoreOptionalText(v, &r.network.stunServer); }},
+    {"turn_server", [](const CSettings& r) { return Printable(r.network.turnServer); },
+     [](const std::string& v, CSettings& r) { return StoreOptionalText(v, &r.network.turnServer); }},
 };
 
 const SettingsField* FindField(const std::string& key)

@@ -129,6 +129,19 @@ struct CNetworkSettings
     bool hostGame = true;
     std::string ipAddress = "127.0.0.1";
     uint16_t port = 7777;
+    // The lobby and the STUN/TURN servers, all empty until the player names
+    // them (the game knows no server of its own): the lobby's XMPP domain,
+    // the host to connect to when it is not the domain itself, its port (0:
+    // the default), the account's name at the domain (empty: anonymous; its
+    // password is asked for at each login and never stored), a certificate
+    // to trust for a private server, and "host:port" of STUN and TURN.
+    std::string lobbyDomain;
+    std::string lobbyServer;
+    uint16_t lobbyPort = 0;
+    std::string lobbyAccount;
+    std::string lobbyTrustFile;
+    std::string stunServer;
+    std::string turnServer;
 };
 
 // Sound, in percent of full (0 to MaxVolume): everything, the game's effects

@@ -88,6 +88,10 @@ DialogControl ReadControl(GtkWidget* widget)
     else if (GTK_IS_COMBO_BOX(widget))
     {
         control.selection = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
+        // The chosen entry's text, for lists filled while the dialog is open.
+        gchar* text = gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(widget));
+        control.text = text != nullptr ? text : "";
+        g_free(text);
     }
     else if (GTK_IS_RANGE(widget))
     {
@@ -639,6 +643,32 @@ void SysDialogChoose(SysDialogHandle handle, int32_t id, int32_t position)
     {
         gtk_combo_box_set_active(GTK_COMBO_BOX(dialog->widgets[id]), position);
     }
+}
+
+void SysDialogSetItems(SysDialogHandle handle, int32_t id, const std::vector<std::string>& items)
+{
+    Dialog* dialog = Find(handle);
+    if (dialog == nullptr || dialog->widgets.count(id) == 0 ||
+        !GTK_IS_COMBO_BOX_TEXT(dialog->widgets[id]))
+    {
+        return;
+    }
+    GtkComboBoxText* list = GTK_COMBO_BOX_TEXT(dialog->widgets[id]);
+    gchar* selected = gtk_combo_box_text_get_active_text(list);
+    const std::string before = selected != nullptr ? selected : "";
+    const bool hadSelection = selected != nullptr;
+    g_free(selected);
+    gtk_combo_box_text_remove_all(list);
+    int32_t keep = NoSelection;
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        gtk_combo_box_text_append_text(list, items[i].c_str());
+        if (hadSelection && keep == NoSelection && items[i] == before)
+        {
+            keep = static_cast<int32_t>(i);
+        }
+    }
+    gtk_combo_box_set_active(GTK_COMBO_BOX(list), keep);
 }
 
 void SysDialogSlide(SysDialogHandle handle, int32_t id, int32_t value)

@@ -19,7 +19,7 @@ enum class SysControlKind
     Edit,     // a one-line text field
     CheckBox,
     RadioButton,  // the radio buttons of one grid form one group
-    DropDownList, // a list filled by position, read as the selected position
+    DropDownList, // a list filled by position, read as the selected position and its text
     PushButton,
     DefaultButton, // a push button drawn as the default
     Slider,        // a horizontal scale of whole numbers from 0 to its maximum
@@ -116,6 +116,10 @@ DialogControls SysDialogReadControls(SysDialogHandle dialog);
 // Sets the widgets of the given controls to their states (as the program,
 // not the user, would: no command reaches the dialog's procedure).
 void SysDialogWriteControls(SysDialogHandle dialog, const DialogControls& controls);
+// Puts `items` in place of the entries of a drop-down list, in position
+// order; the entry selected before stays selected when its text is among
+// them, else none is. No command reaches the dialog's procedure.
+void SysDialogSetItems(SysDialogHandle dialog, int32_t id, const std::vector<std::string>& items);
 // Sets the widgets like SysDialogWriteControls and has them drawn at once:
 // for a long piece of work run from a command, whose dialog is otherwise
 // redrawn only when the command returns. Commands that arrive meanwhile

@@ -236,7 +236,7 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         "renderscale", "sound",     "save FILE",
         "open FILE",   "takeback",  "resign",
         "draw",        "accept",    "decline",
-        "colourblind", "textsize",
+        "colourblind", "textsize",  "lobby",
     };
     for (const char* name : names)
     {
