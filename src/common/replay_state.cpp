@@ -138,9 +138,29 @@ const std::vector<CRecordedMove>& ListedMoves()
     return replayState.active ? replayState.replay.Moves() : matchSession->Moves();
 }
 
-int ListedFirstSide()
+int ListedSideOf(int number)
 {
-    return replayState.active ? replayState.replay.FirstSide() : matchSession->FirstSide();
+    if (number < 0)
+    {
+        return RedSide;
+    }
+    if (replayState.active)
+    {
+        return replayState.replay.SideOf(static_cast<size_t>(number));
+    }
+    // The match's sides are worked out again only when its moves change.
+    static std::vector<CRecordedMove> movesSeen;
+    static int firstSeen = -1;
+    static std::vector<int> sides;
+    const std::vector<CRecordedMove>& moves = matchSession->Moves();
+    if (firstSeen != matchSession->FirstSide() || movesSeen != moves)
+    {
+        movesSeen = moves;
+        firstSeen = matchSession->FirstSide();
+        sides = RecordedMoveSides(firstSeen, movesSeen);
+    }
+    const size_t at = static_cast<size_t>(number);
+    return at < sides.size() ? sides[at] : RedSide;
 }
 
 int LatestListedMove()

@@ -72,8 +72,10 @@ bool ReplayBusy();
 // The moves shown in the move list and the one that brought the position
 // on the board, -1 for none: the replay's while one runs, else the match's.
 const std::vector<CRecordedMove>& ListedMoves();
-int ListedFirstSide();
 int LatestListedMove();
+// The side that made listed move `number` (0-based), by the rules: a side
+// left without a move passes, so one side may make two moves in a row.
+int ListedSideOf(int number);
 
 // "Replay: move 12 of 40"
 std::string ReplayProgressText();
