@@ -67,7 +67,7 @@ int32_t CMenu::ArrowYOf(int32_t entry) const
 {
     if (entry == ResumeEntry)
     {
-        return FirstArrowY - ArrowStep; // one step above the main menu's first entry
+        return ResumeArrowY;
     }
     if (IsRow(entry))
     {
@@ -152,7 +152,7 @@ int32_t CMenu::EntryAt(int32_t x, int32_t y) const
     const int32_t top = (height - PanelSize) / 2;
     if (HasRow())
     {
-        const int32_t middle = top + FirstArrowY - ArrowStep + ArrowMiddle;
+        const int32_t middle = top + ResumeArrowY + ArrowMiddle;
         // Across the label and its arrow once drawn, else the panel's width.
         const int32_t from = labelWidth > 0 ? resumeTextX - ResumeArrowGap : left + SideInset;
         const int32_t to = labelWidth > 0 ? resumeTextX + labelWidth : left + PanelSize - SideInset;

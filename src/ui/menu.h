@@ -39,6 +39,9 @@ class CMenu
     static constexpr int32_t RowGap = 80;  // from the panel's right edge to the rows' text
     static constexpr int32_t RowStep = 34; // from one row to the next
     static constexpr int32_t FirstArrowY = 60; // arrow top of the main menu's entry 0
+    // The resume row's arrow top, above the panel: its band ends clear of
+    // the panel's frame.
+    static constexpr int32_t ResumeArrowY = -44;
     static constexpr int32_t ArrowStep = 75;   // from one of its entries to the next
     static constexpr int32_t InGameArrowStep = 56;
     static constexpr int32_t PanelSize = 300;  // the panel picture, square

@@ -133,22 +133,34 @@ void CMenu::Draw()
     {
         // The label on a dark band across its arrow's height, its baseline
         // low enough that the letters sit in the band's middle.
-        const int32_t top = panelY + FirstArrowY - ArrowStep;
+        const int32_t top = panelY + ResumeArrowY;
         constexpr uint8_t Band[4] = {0, 0, 0, 160};
         DrawFilledRect(resumeTextX - ResumeArrowGap - 10, resumeTextX + labelWidth + 12, top - 4,
                        top + ArrowHeight + 4, Band);
         const int32_t baseline = top + (ArrowHeight + labelFont->ascent - labelFont->descent) / 2;
         labelFont->Print(resumeTextX, baseline, label);
     }
-    // The rows right of the panel, each on its band at its arrow's height.
+    // The rows right of the panel, each at its arrow's height, on one band
+    // as wide as the widest: bands of their own, each as wide as its label,
+    // would stand out ragged and each cover the next one's edge.
+    int32_t rowsWidth = 0;
+    for (int32_t k = 0; labelFont != nullptr && k < RowCount(); ++k)
+    {
+        rowsWidth = std::max(rowsWidth, labelFont->TextWidth(RowLabel(k)));
+    }
+    if (labelFont != nullptr && RowCount() > 0)
+    {
+        const int32_t x = panelX + PanelSize + RowGap;
+        constexpr uint8_t Band[4] = {0, 0, 0, 160};
+        DrawFilledRect(x - 10, x + rowsWidth + 10, panelY + ArrowYOf(FirstRowEntry) - 2,
+                       panelY + ArrowYOf(FirstRowEntry + RowCount() - 1) + ArrowHeight + 2,
+                       Band);
+    }
     for (int32_t k = 0; labelFont != nullptr && k < RowCount(); ++k)
     {
         const char* label = RowLabel(k);
         const int32_t x = panelX + PanelSize + RowGap;
         const int32_t top = panelY + ArrowYOf(FirstRowEntry + k);
-        constexpr uint8_t Band[4] = {0, 0, 0, 160};
-        DrawFilledRect(x - 10, x + labelFont->TextWidth(label) + 10, top - 2,
-                       top + ArrowHeight + 2, Band);
         const int32_t baseline = top + (ArrowHeight + labelFont->ascent - labelFont->descent) / 2;
         labelFont->Print(x, baseline, label);
     }

@@ -33,7 +33,7 @@ TEST(Menu, UpAndDownGoRoundTheEntriesAndTheRowsBesideThePanel)
         {false, {Row + 1, Row, 2, 1, 0, Row + 1}, {152, 118, 210, 135, 60, 152}},
         {true,
          {CMenu::ResumeEntry, Row + 4, Row + 3, Row + 2, Row + 1, Row, 3, 2, 1, 0},
-         {-15, 203, 169, 135, 101, 67, 219, 163, 107, 51}},
+         {CMenu::ResumeArrowY, 203, 169, 135, 101, 67, 219, 163, 107, 51}},
     };
     for (const Case& c : cases)
     {
