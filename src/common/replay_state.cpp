@@ -32,6 +32,8 @@ bool BeginReplay(const CMatchRecord& record)
         replayState.names[side] = record.names[side];
         replayState.playedBy[side] = record.playedBy[side];
     }
+    replayState.ending = record.ending;
+    replayState.winner = record.winner;
     ShowAtRest();
     return true;
 }
@@ -171,8 +173,20 @@ int LatestListedMove()
 
 std::string ReplayProgressText()
 {
-    return "Replay: move " + std::to_string(replayState.replay.Shown()) + " of " +
-           std::to_string(replayState.replay.MoveCount());
+    std::string text = "Replay: move " + std::to_string(replayState.replay.Shown()) + " of " +
+                       std::to_string(replayState.replay.MoveCount());
+    if (replayState.replay.AtEnd() && replayState.pending.empty())
+    {
+        if (replayState.ending == MatchEnding::Resigned && IsSide(replayState.winner))
+        {
+            text += ", " + replayState.names[1 - replayState.winner] + " resigned";
+        }
+        else if (replayState.ending == MatchEnding::AgreedDraw)
+        {
+            text += ", draw agreed";
+        }
+    }
+    return text;
 }
 
 void ResetReplayState()

@@ -29,6 +29,9 @@ struct CReplayState
     // The record's people, for playing on from a replayed position.
     std::string names[2];
     SidePlayer playedBy[2] = {Person, Person};
+    // How the record says the match ended, and who won.
+    MatchEnding ending = MatchEnding::NotFinished;
+    int winner = NoWinner;
     // Playing on by itself, `pace` a ReplayPaces index; `waitLeft` seconds
     // until the next move starts once the last has come to rest.
     bool playing = false;
@@ -77,7 +80,9 @@ int LatestListedMove();
 // left without a move passes, so one side may make two moves in a row.
 int ListedSideOf(int number);
 
-// "Replay: move 12 of 40"
+// "Replay: move 12 of 40"; at the end of a match given up or agreed drawn,
+// which its last position does not show, "Replay: move 40 of 40, Ada
+// resigned" or "..., draw agreed".
 std::string ReplayProgressText();
 
 // A new run's value.

@@ -160,6 +160,16 @@ TEST_F(MatchFile, AResignedRecordOpensAtItsEndAndSavesBackAsItWas)
     EXPECT_EQ(LatestListedMove(), -1);
     EXPECT_TRUE(ReplayForward());
     EXPECT_EQ(LatestListedMove(), 0);
+    EXPECT_EQ(ReplayProgressText(), "Replay: move 1 of 3");
+    // At rest at the end, the line says how the match ended, as the last
+    // position cannot.
+    replayState.replay.Seek(3);
+    replayState.pending.clear();
+    EXPECT_EQ(ReplayProgressText(), "Replay: move 3 of 3, draw agreed");
+    ASSERT_TRUE(BeginReplay(EndedRecord(MatchEnding::Resigned, GreenSide)));
+    EXPECT_EQ(ReplayProgressText(), "Replay: move 0 of 3");
+    replayState.replay.Seek(3);
+    EXPECT_EQ(ReplayProgressText(), "Replay: move 3 of 3, Ada resigned");
 }
 
 TEST_F(MatchFile, TakeBackAgainstTheComputerUndoesItsAnswerAndTheMove)
