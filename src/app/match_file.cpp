@@ -142,8 +142,8 @@ bool OpenMatchFrom(const std::string& given)
     {
         return false;
     }
-    LogLine("Opened the match: " + record.names[RedSide] + " against " + record.names[GreenSide] +
-            ", move " + std::to_string(record.moves.size() + 1));
+    LogLine("Opened the match: " + RecordPlayersText(record) + ", move " +
+            std::to_string(record.moves.size() + 1));
     return true;
 }
 
