@@ -213,9 +213,8 @@ TEST_F(Autosave, TheMainMenuOpensOnTheResumeRowAndItResumes)
 
     const Picture picture = RenderPicture("picture-menu-resume.png");
     EXPECT_GT(menu->labelWidth, 300) << "the label is drawn in full";
-    // The row lies above the panel's first entry, over the background.
-    const int rowY =
-        menu->panelY + CMenu::FirstArrowY - CMenu::ArrowStep + 15; // the arrow's middle
+    // The row lies above the panel, over the background.
+    const int rowY = menu->panelY + CMenu::ResumeArrowY + 15; // the arrow's middle
     EXPECT_EQ(menu->EntryAt(menu->resumeTextX + 20, rowY), CMenu::ResumeEntry);
     EXPECT_EQ(menu->EntryAt(menu->panelX + 100, menu->panelY + CMenu::FirstArrowY + 15), 0);
     int lit = 0;
