@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/replay_state.h"
 
+#include "common/log.h"
 #include "common/match_state.h"
 
 CReplayState replayState;
@@ -14,6 +15,27 @@ void ShowAtRest()
     matchSession->Begin(replay.ShownPosition(), replayState.playedBy[RedSide],
                        replayState.playedBy[GreenSide], false, false);
     replayState.pending.clear();
+}
+
+// "Replay: move 12 of 40", and how the match ended once the last move is
+// shown (or on its way) when its last position cannot show it.
+std::string ProgressText(bool evenMoving)
+{
+    const CMatchReplay& replay = replayState.replay;
+    std::string text = "Replay: move " + std::to_string(replay.Shown()) + " of " +
+                       std::to_string(replay.MoveCount());
+    if (replay.AtEnd() && (evenMoving || replayState.pending.empty()))
+    {
+        if (replayState.ending == MatchEnding::Resigned && IsSide(replayState.winner))
+        {
+            text += ", " + replayState.names[1 - replayState.winner] + " resigned";
+        }
+        else if (replayState.ending == MatchEnding::AgreedDraw)
+        {
+            text += ", draw agreed";
+        }
+    }
+    return text;
 }
 } // namespace
 
@@ -57,6 +79,7 @@ bool ReplayForward()
     replayState.pending = replay.StepsOf(replay.Shown(), CommandOrigin::Network);
     replay.Forward();
     replayState.waitLeft = ReplayPaces[replayState.pace];
+    LogLine(ProgressText(true));
     return true;
 }
 
@@ -67,6 +90,7 @@ bool ReplayBack()
         return false;
     }
     ShowAtRest();
+    LogLine(ProgressText(true));
     return true;
 }
 
@@ -173,20 +197,7 @@ int LatestListedMove()
 
 std::string ReplayProgressText()
 {
-    std::string text = "Replay: move " + std::to_string(replayState.replay.Shown()) + " of " +
-                       std::to_string(replayState.replay.MoveCount());
-    if (replayState.replay.AtEnd() && replayState.pending.empty())
-    {
-        if (replayState.ending == MatchEnding::Resigned && IsSide(replayState.winner))
-        {
-            text += ", " + replayState.names[1 - replayState.winner] + " resigned";
-        }
-        else if (replayState.ending == MatchEnding::AgreedDraw)
-        {
-            text += ", draw agreed";
-        }
-    }
-    return text;
+    return ProgressText(false);
 }
 
 void ResetReplayState()

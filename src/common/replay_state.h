@@ -51,7 +51,9 @@ bool BeginReplay(const CMatchRecord& record);
 void EndReplay();
 
 // One move on, shown moving (a move still moving ends at once first), or
-// one move back, at rest. False, changing nothing, at the end or the start.
+// one move back, at rest, each said in the log as "Replay: move 3 of 40"
+// (with how the match ended at its end, as ReplayProgressText). False,
+// changing nothing, at the end or the start.
 bool ReplayForward();
 bool ReplayBack();
 
