@@ -90,7 +90,8 @@ void CHud::DrawMoveList() const
     for (int32_t i = first; i < count && i < first + visible; ++i)
     {
         baseline += line;
-        const std::string text = MoveListLine(i + 1, ListedSideOf(i), moves[static_cast<size_t>(i)]);
+        const std::string text =
+            MoveListLine(i + 1, ListedSideOf(i), moves[static_cast<size_t>(i)]);
         if (i == latest)
         {
             DrawFilledRect(area.left + Padding / 2, area.right - Padding / 2,

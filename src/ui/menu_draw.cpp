@@ -153,8 +153,7 @@ void CMenu::Draw()
         const int32_t x = panelX + PanelSize + RowGap;
         constexpr uint8_t Band[4] = {0, 0, 0, 160};
         DrawFilledRect(x - 10, x + rowsWidth + 10, panelY + ArrowYOf(FirstRowEntry) - 2,
-                       panelY + ArrowYOf(FirstRowEntry + RowCount() - 1) + ArrowHeight + 2,
-                       Band);
+                       panelY + ArrowYOf(FirstRowEntry + RowCount() - 1) + ArrowHeight + 2, Band);
     }
     for (int32_t k = 0; labelFont != nullptr && k < RowCount(); ++k)
     {

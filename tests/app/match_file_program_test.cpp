@@ -165,16 +165,14 @@ TEST(ProgramMatchFile, AnOpenedResignedMatchReplaysPlaysOnAndTakesBack)
     // Two people play on: the take back undoes green's move, the last one.
     step("BackSpace", "Took back Bert's last move");
     const std::string saved = scratch.Path("data/valdoran3d/match.txt");
-    const bool savedOne = failed.empty() && Program::WaitFor(
-                                                [&]
-                                                {
-                                                    CMatchRecord read;
-                                                    CMatch left;
-                                                    CRecordError error;
-                                                    return ReadMatchRecord(Contents(saved), &read,
-                                                                           &left, &error) &&
-                                                           read.moves.size() == 1;
-                                                });
+    const auto savedOneMove = [&]
+    {
+        CMatchRecord read;
+        CMatch left;
+        CRecordError error;
+        return ReadMatchRecord(Contents(saved), &read, &left, &error) && read.moves.size() == 1;
+    };
+    const bool savedOne = failed.empty() && Program::WaitFor(savedOneMove);
     program.Terminate();
     const ProgramRun run = program.Finish();
     ASSERT_TRUE(failed.empty()) << failed << "\n" << run.Describe() << Contents(log);
