@@ -152,7 +152,7 @@ TEST(ProgramMatchFile, AnOpenedResignedMatchReplaysPlaysOnAndTakesBack)
         }
     };
     if (program.FindMainWindow().empty() ||
-        !Program::WaitFor(logged("Opened the match: Ada against Bert, move 4")))
+        !Program::WaitFor(logged("Opened the finished match: Ada against Bert, 3 moves")))
     {
         failed = "the match was not opened";
     }
