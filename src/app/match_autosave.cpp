@@ -203,14 +203,19 @@ bool FindResumableMatch(CMatchRecord* record)
     return true;
 }
 
-std::string ResumeLabel(const CMatchRecord& record)
+std::string RecordPlayersText(const CMatchRecord& record)
 {
     auto who = [&](int side)
     {
         return record.playedBy[side] == Person ? record.names[side]
                                                : std::string(SidePlayerText(record.playedBy[side]));
     };
-    return "Resume: " + who(RedSide) + " against " + who(GreenSide) + ", move " +
+    return who(RedSide) + " against " + who(GreenSide);
+}
+
+std::string ResumeLabel(const CMatchRecord& record)
+{
+    return "Resume: " + RecordPlayersText(record) + ", move " +
            std::to_string(record.moves.size() + 1);
 }
 

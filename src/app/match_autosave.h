@@ -41,6 +41,11 @@ bool AutosaveMatch();
 // named in the log once and left as it is).
 bool FindResumableMatch(CMatchRecord* record);
 
+// "Player1 against Computer (Medium)": the people by name, a side the
+// computer played by its strength; the words every line about a record
+// names its players with.
+std::string RecordPlayersText(const CMatchRecord& record);
+
 // "Resume: Player1 against Computer (Medium), move 14": the people by name,
 // a side the computer played by its strength, and the number of the move
 // to be made next.

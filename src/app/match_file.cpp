@@ -142,8 +142,12 @@ bool OpenMatchFrom(const std::string& given)
     {
         return false;
     }
-    LogLine("Opened the match: " + record.names[RedSide] + " against " + record.names[GreenSide] +
-            ", move " + std::to_string(record.moves.size() + 1));
+    // A finished match has no move to come: it is named by its moves made.
+    const size_t made = record.moves.size();
+    LogLine("Opened the " + std::string(final.IsOver() ? "finished match: " : "match: ") +
+            RecordPlayersText(record) + ", " +
+            (final.IsOver() ? std::to_string(made) + (made == 1 ? " move" : " moves")
+                            : "move " + std::to_string(made + 1)));
     return true;
 }
 

@@ -59,8 +59,8 @@ bool StartReplay(const CMatchRecord& record)
     settings.KeepLocalIdentity();
     SetPlayers(record.names, record.playedBy);
     BeginReplay(record);
-    LogLine("Replaying " + record.names[RedSide] + " against " + record.names[GreenSide] + ", " +
-            std::to_string(record.moves.size()) + " moves");
+    LogLine("Replaying " + RecordPlayersText(record) + ", " + std::to_string(record.moves.size()) +
+            " moves");
     OpenBegunMatch(RedSide);
     if (screen->mode != Playing)
     {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/replay_state.h"
 
+#include "common/log.h"
 #include "common/match_state.h"
 
 CReplayState replayState;
@@ -14,6 +15,27 @@ void ShowAtRest()
     matchSession->Begin(replay.ShownPosition(), replayState.playedBy[RedSide],
                        replayState.playedBy[GreenSide], false, false);
     replayState.pending.clear();
+}
+
+// "Replay: move 12 of 40", and how the match ended once the last move is
+// shown (or on its way) when its last position cannot show it.
+std::string ProgressText(bool evenMoving)
+{
+    const CMatchReplay& replay = replayState.replay;
+    std::string text = "Replay: move " + std::to_string(replay.Shown()) + " of " +
+                       std::to_string(replay.MoveCount());
+    if (replay.AtEnd() && (evenMoving || replayState.pending.empty()))
+    {
+        if (replayState.ending == MatchEnding::Resigned && IsSide(replayState.winner))
+        {
+            text += ", " + replayState.names[1 - replayState.winner] + " resigned";
+        }
+        else if (replayState.ending == MatchEnding::AgreedDraw)
+        {
+            text += ", draw agreed";
+        }
+    }
+    return text;
 }
 } // namespace
 
@@ -32,6 +54,8 @@ bool BeginReplay(const CMatchRecord& record)
         replayState.names[side] = record.names[side];
         replayState.playedBy[side] = record.playedBy[side];
     }
+    replayState.ending = record.ending;
+    replayState.winner = record.winner;
     ShowAtRest();
     return true;
 }
@@ -55,6 +79,7 @@ bool ReplayForward()
     replayState.pending = replay.StepsOf(replay.Shown(), CommandOrigin::Network);
     replay.Forward();
     replayState.waitLeft = ReplayPaces[replayState.pace];
+    LogLine(ProgressText(true));
     return true;
 }
 
@@ -65,6 +90,7 @@ bool ReplayBack()
         return false;
     }
     ShowAtRest();
+    LogLine(ProgressText(true));
     return true;
 }
 
@@ -138,9 +164,29 @@ const std::vector<CRecordedMove>& ListedMoves()
     return replayState.active ? replayState.replay.Moves() : matchSession->Moves();
 }
 
-int ListedFirstSide()
+int ListedSideOf(int number)
 {
-    return replayState.active ? replayState.replay.FirstSide() : matchSession->FirstSide();
+    if (number < 0)
+    {
+        return RedSide;
+    }
+    if (replayState.active)
+    {
+        return replayState.replay.SideOf(static_cast<size_t>(number));
+    }
+    // The match's sides are worked out again only when its moves change.
+    static std::vector<CRecordedMove> movesSeen;
+    static int firstSeen = -1;
+    static std::vector<int> sides;
+    const std::vector<CRecordedMove>& moves = matchSession->Moves();
+    if (firstSeen != matchSession->FirstSide() || movesSeen != moves)
+    {
+        movesSeen = moves;
+        firstSeen = matchSession->FirstSide();
+        sides = RecordedMoveSides(firstSeen, movesSeen);
+    }
+    const size_t at = static_cast<size_t>(number);
+    return at < sides.size() ? sides[at] : RedSide;
 }
 
 int LatestListedMove()
@@ -151,8 +197,7 @@ int LatestListedMove()
 
 std::string ReplayProgressText()
 {
-    return "Replay: move " + std::to_string(replayState.replay.Shown()) + " of " +
-           std::to_string(replayState.replay.MoveCount());
+    return ProgressText(false);
 }
 
 void ResetReplayState()

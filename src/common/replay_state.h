@@ -29,6 +29,9 @@ struct CReplayState
     // The record's people, for playing on from a replayed position.
     std::string names[2];
     SidePlayer playedBy[2] = {Person, Person};
+    // How the record says the match ended, and who won.
+    MatchEnding ending = MatchEnding::NotFinished;
+    int winner = NoWinner;
     // Playing on by itself, `pace` a ReplayPaces index; `waitLeft` seconds
     // until the next move starts once the last has come to rest.
     bool playing = false;
@@ -48,7 +51,9 @@ bool BeginReplay(const CMatchRecord& record);
 void EndReplay();
 
 // One move on, shown moving (a move still moving ends at once first), or
-// one move back, at rest. False, changing nothing, at the end or the start.
+// one move back, at rest, each said in the log as "Replay: move 3 of 40"
+// (with how the match ended at its end, as ReplayProgressText). False,
+// changing nothing, at the end or the start.
 bool ReplayForward();
 bool ReplayBack();
 
@@ -72,10 +77,14 @@ bool ReplayBusy();
 // The moves shown in the move list and the one that brought the position
 // on the board, -1 for none: the replay's while one runs, else the match's.
 const std::vector<CRecordedMove>& ListedMoves();
-int ListedFirstSide();
 int LatestListedMove();
+// The side that made listed move `number` (0-based), by the rules: a side
+// left without a move passes, so one side may make two moves in a row.
+int ListedSideOf(int number);
 
-// "Replay: move 12 of 40"
+// "Replay: move 12 of 40"; at the end of a match given up or agreed drawn,
+// which its last position does not show, "Replay: move 40 of 40, Ada
+// resigned" or "..., draw agreed".
 std::string ReplayProgressText();
 
 // A new run's value.

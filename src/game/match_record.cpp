@@ -745,11 +745,28 @@ std::string FormatMatchRecord(const CMatchRecord& record)
     text += std::string("\nEnded: ") + EndingText(record.ending);
     text += "\n\n";
     // The side of each move is the replay's: a side with no move passes.
-    const int first = IsSide(record.firstSide) ? record.firstSide : RedSide;
-    CMatch match = CMatch::Starting(first);
+    const std::vector<int> sides = RecordedMoveSides(record.firstSide, record.moves);
+    for (size_t i = 0; i < record.moves.size(); ++i)
+    {
+        text += FormatRecordedMove(record.moves[i], sides[i]);
+        text += '\n';
+    }
+    return text;
+}
+
+std::vector<int> RecordedMoveSides(int firstSide, const std::vector<CRecordedMove>& moves)
+{
+    return RecordedMoveSides(CMatch::Starting(IsSide(firstSide) ? firstSide : RedSide), moves);
+}
+
+std::vector<int> RecordedMoveSides(const CMatch& start, const std::vector<CRecordedMove>& moves)
+{
+    std::vector<int> sides;
+    sides.reserve(moves.size());
+    CMatch match = start;
     bool replaying = true;
-    int side = first;
-    for (const CRecordedMove& move : record.moves)
+    int side = start.SideToMove();
+    for (const CRecordedMove& move : moves)
     {
         if (replaying)
         {
@@ -758,11 +775,10 @@ std::string FormatMatchRecord(const CMatchRecord& record)
             CMoveFault fault;
             replaying = PlayRecorded(match, move, &reached, &fault);
         }
-        text += FormatRecordedMove(move, side);
-        text += '\n';
+        sides.push_back(side);
         side = 1 - side;
     }
-    return text;
+    return sides;
 }
 
 bool ReadMatchRecord(std::string_view text, CMatchRecord* record, CMatch* final,

@@ -99,6 +99,14 @@ struct CRecordError
 bool ReplayMoves(int firstSide, const std::vector<CRecordedMove>& moves, CMatch* final, int* winner,
                  MatchEnding* ending, size_t* bad = nullptr);
 
+// The side that made each of the moves, made from the starting position
+// with `firstSide` to move: the side to move before it by the rules, so
+// that a side left without a move, which passes, makes none. From the first
+// move the rules refuse on, the sides alternate.
+std::vector<int> RecordedMoveSides(int firstSide, const std::vector<CRecordedMove>& moves);
+// The same from `start`, a position between moves.
+std::vector<int> RecordedMoveSides(const CMatch& start, const std::vector<CRecordedMove>& moves);
+
 // One move's line as the record writes it, for `side`: "R4 UUUURR", "G5 DDR x#".
 std::string FormatRecordedMove(const CRecordedMove& move, int side);
 

@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/match_replay.h"
 
+#include "game/move_gen.h"
+
 #include <algorithm>
 
 bool CMatchReplay::Load(int firstSide, const std::vector<CRecordedMove>& moves)
 {
-    if (!IsSide(firstSide))
+    return IsSide(firstSide) && Load(CMatch::Starting(firstSide), moves);
+}
+
+bool CMatchReplay::Load(const CMatch& start, const std::vector<CRecordedMove>& moves)
+{
+    if (!start.Soundness().empty())
     {
         return false;
     }
     std::vector<CMatch> positions;
     positions.reserve(moves.size() + 1);
-    positions.push_back(CMatch::Starting(firstSide));
+    positions.push_back(start);
     for (const CRecordedMove& move : moves)
     {
         // Each move is played through the rules from the position before
@@ -38,9 +45,12 @@ bool CMatchReplay::Load(int firstSide, const std::vector<CRecordedMove>& moves)
         {
             return false;
         }
+        // A side left without a move passes (or the match ends drawn), so
+        // the side of the next move is the position's, not the alternation's.
+        ApplyNoMoveRule(&next);
         positions.push_back(next);
     }
-    m_firstSide = firstSide;
+    m_firstSide = start.SideToMove();
     m_moves = moves;
     m_positions = std::move(positions);
     m_shown = 0;
@@ -79,7 +89,7 @@ void CMatchReplay::Seek(size_t made)
 
 int CMatchReplay::SideOf(size_t number) const
 {
-    return number % 2 == 0 ? m_firstSide : 1 - m_firstSide;
+    return Position(number).SideToMove();
 }
 
 std::vector<CCommand> CMatchReplay::StepsOf(size_t number, CommandOrigin origin) const

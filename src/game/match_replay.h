@@ -21,6 +21,8 @@ class CMatchReplay
     // False, with nothing changed, when the rules refuse one of them.
     // Shows the starting position.
     bool Load(int firstSide, const std::vector<CRecordedMove>& moves);
+    // The same from a sound position between moves.
+    bool Load(const CMatch& start, const std::vector<CRecordedMove>& moves);
 
     int FirstSide() const { return m_firstSide; }
     const std::vector<CRecordedMove>& Moves() const { return m_moves; }
@@ -46,7 +48,8 @@ class CMatchReplay
     // played one by one from Position(number) they reach Position(number + 1).
     std::vector<CCommand> StepsOf(size_t number, CommandOrigin origin) const;
 
-    // The side that makes move `number` (0-based).
+    // The side that makes move `number` (0-based): the side to move in the
+    // position before it, so a side that passed makes no move.
     int SideOf(size_t number) const;
 
   private:

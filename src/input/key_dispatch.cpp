@@ -42,10 +42,19 @@ int pointerY = 0;
 // The pointer moved in play since the last look under it.
 bool lookDue = false;
 
-// Only a fully open console takes the keys; a sliding one does not.
+// Only a fully open console takes the pointer; a sliding one does not.
 bool ConsoleOpen()
 {
     return console != nullptr && console->state == Open;
+}
+
+// The console takes the keys from the moment it starts to open: a player
+// who opens it and types at once (a command is often typed in one go) has
+// every letter in its line, none of them acting on the game beneath while
+// it slides down. A closing one gives them back at once.
+bool ConsoleTakesKeys()
+{
+    return console != nullptr && (console->state == Open || console->state == Opening);
 }
 
 void ToggleConsole()
@@ -372,7 +381,7 @@ bool EndDemonstration()
 
 void OnKeyDown(int vk, TypedCharacter typed)
 {
-    if (ConsoleOpen())
+    if (ConsoleTakesKeys())
     {
         ConsoleKey(vk, typed);
         return;

@@ -56,8 +56,24 @@ CPieceState UnpackPiece(uint32_t bits)
     return p;
 }
 
+// Bits 17..19 of the turn word: how a match ended off the board (a
+// resignation or an agreed draw), 0 for any other. The pieces show a win on
+// the board and the rules a draw by no moves, but not these two; a receiver
+// that does not read these bits sees the match as it stood before.
+constexpr int EndingShift = 17;
+constexpr uint32_t EndingMask = 7;
+
+uint32_t PackEnding(const CMatch& match)
+{
+    const MatchEnding ending = match.Ending();
+    return ending == MatchEnding::Resigned || ending == MatchEnding::AgreedDraw
+               ? static_cast<uint32_t>(ending)
+               : 0u;
+}
+
 // Bit 0 the side to move, 1..2 the winner + 1, 3..6 the selected index + 1,
-// 7..9 the steps left, 10..12 the steps made, 13..15 the segments, 16 moving.
+// 7..9 the steps left, 10..12 the steps made, 13..15 the segments, 16 moving,
+// 17..19 the ending off the board.
 uint32_t PackTurn(const CMatch& match)
 {
     const CMoveState& move = match.Move();
@@ -66,7 +82,8 @@ uint32_t PackTurn(const CMatch& match)
            static_cast<uint32_t>((move.selected + 1) & 15) << 3 |
            static_cast<uint32_t>(move.movesLeft & 7) << 7 |
            static_cast<uint32_t>(move.stepCount & 7) << 10 |
-           static_cast<uint32_t>(move.segmentCount & 7) << 13 | (move.moving ? 1u << 16 : 0u);
+           static_cast<uint32_t>(move.segmentCount & 7) << 13 | (move.moving ? 1u << 16 : 0u) |
+           PackEnding(match) << EndingShift;
 }
 
 struct CTurn
@@ -74,6 +91,7 @@ struct CTurn
     int32_t sideToMove = RedSide;
     int32_t winner = NoWinner;
     CMoveState move;
+    MatchEnding ending = MatchEnding::NotFinished;
 };
 
 CTurn UnpackTurn(uint32_t bits, uint32_t history)
@@ -86,6 +104,12 @@ CTurn UnpackTurn(uint32_t bits, uint32_t history)
     turn.move.stepCount = static_cast<int32_t>((bits >> 10) & 7);
     turn.move.segmentCount = static_cast<int32_t>((bits >> 13) & 7);
     turn.move.moving = ((bits >> 16) & 1) != 0;
+    const uint32_t ending = (bits >> EndingShift) & EndingMask;
+    if (ending == static_cast<uint32_t>(MatchEnding::Resigned) ||
+        ending == static_cast<uint32_t>(MatchEnding::AgreedDraw))
+    {
+        turn.ending = static_cast<MatchEnding>(ending);
+    }
     for (int k = 0; k < MaxMoveSteps; ++k)
     {
         turn.move.history[k] = static_cast<StepDir>((history >> (HistoryBits * k)) & 7);
@@ -188,6 +212,10 @@ bool ReadPositionMessage(const MessageBuffer& message, CPositionMessage* out, st
     read.match.SetSideToMove(turn.sideToMove);
     read.match.SetWinner(turn.winner);
     read.match.SetMove(turn.move);
+    if (turn.ending != MatchEnding::NotFinished)
+    {
+        read.match.SetEnding(turn.ending, turn.winner);
+    }
     read.sent = ReadWord(message, SentWord);
     read.received = ReadWord(message, ReceivedWord);
     read.heals = ReadWord(message, HealsWord);

@@ -29,9 +29,10 @@ bool SamePosition(const CMatch& a, const CMatch& b);
 std::string DescribePosition(const CMatch& match);
 
 // A position message: word 1 the kind, words 2..10 the pieces (two to a
-// word), 11 and 12 the move, 13 and 16 the sender's counts of moves sent and
-// received, 14 the marker, 15 the checksum, 17 the host's count of positions
-// sent.
+// word), 11 and 12 the move (a resignation or an agreed draw in word 11's
+// bits 17..19, which a receiver without them ignores), 13 and 16 the
+// sender's counts of moves sent and received, 14 the marker, 15 the
+// checksum, 17 the host's count of positions sent.
 MessageBuffer BuildPositionMessage(const CMatch& match, PositionKind kind, uint32_t sent,
                                    uint32_t received, uint32_t heals = 0);
 

@@ -412,7 +412,9 @@ void CHud::Draw() const
 {
     DrawPictures();
     DrawPanelTexts();
-    if (moveListShown)
+    // The in-game menu's rows stand where the list does: the list waits
+    // under a menu until play comes back.
+    if (moveListShown && (screen == nullptr || screen->mode != InGameMenu))
     {
         DrawMoveList();
     }

@@ -87,12 +87,11 @@ void CHud::DrawMoveList() const
     const int32_t visible = (area.bottom - Padding - (baseline + font.descent)) / line;
     const int32_t latest = LatestListedMove();
     const int32_t first = MoveListFirst(count, latest, visible);
-    const int firstSide = ListedFirstSide();
     for (int32_t i = first; i < count && i < first + visible; ++i)
     {
         baseline += line;
-        const int side = i % 2 == 0 ? firstSide : 1 - firstSide;
-        const std::string text = MoveListLine(i + 1, side, moves[static_cast<size_t>(i)]);
+        const std::string text =
+            MoveListLine(i + 1, ListedSideOf(i), moves[static_cast<size_t>(i)]);
         if (i == latest)
         {
             DrawFilledRect(area.left + Padding / 2, area.right - Padding / 2,

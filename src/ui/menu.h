@@ -46,7 +46,9 @@ class CMenu
     static constexpr int32_t FirstRowEntry = 8;
     static constexpr int32_t RowGap = 80;  // from the panel's right edge to the rows' text
     static constexpr int32_t RowStep = 34; // from one row to the next
-    static constexpr int32_t ResumeArrowTop = -15; // its arrow's top, above the panel
+    // The row's arrow top above the panel: its band ends clear of the
+    // panel's frame.
+    static constexpr int32_t ResumeArrowTop = -44;
     static constexpr int32_t ResumeBand = 60;      // the height that answers the pointer
     static constexpr int32_t PanelSize = 300;      // the panel picture, square
     // The resume label's arrow lies this far before the label at rest.

@@ -168,17 +168,31 @@ void CMenu::Draw()
         const int32_t baseline = top + (arrowHeight + labelFont->ascent - labelFont->descent) / 2;
         labelFont->Print(resumeTextX, baseline, label);
     }
-    // The rows right of the panel, each on its band at its arrow's height.
+    // The rows right of the panel, each at its arrow's height, on one band
+    // as wide as the widest: bands of their own, each as wide as its label,
+    // would stand out ragged and each cover the next one's edge.
+    int32_t rowsWidth = 0;
+    for (int32_t k = 0; labelFont != nullptr && k < RowCount(); ++k)
+    {
+        rowsWidth = std::max(rowsWidth, labelFont->TextWidth(RowLabel(k)));
+    }
+    if (labelFont != nullptr && RowCount() > 0)
+    {
+        const int32_t x = panelX + size + scaled(RowGap);
+        constexpr uint8_t Band[4] = {0, 0, 0, 160};
+        DrawFilledRect(x - scaled(10), x + rowsWidth + scaled(10),
+                       panelY + scaled(ArrowYOf(FirstRowEntry)) - scaled(2),
+                       panelY + scaled(ArrowYOf(FirstRowEntry + RowCount() - 1) + ArrowHeight) +
+                           scaled(2),
+                       Band);
+    }
     for (int32_t k = 0; labelFont != nullptr && k < RowCount(); ++k)
     {
         const char* rowLabel = RowLabel(k);
         const int32_t x = panelX + size + scaled(RowGap);
         const int32_t top = panelY + scaled(ArrowYOf(FirstRowEntry + k));
-        const int32_t arrowHeight = scaled(ArrowHeight);
-        constexpr uint8_t Band[4] = {0, 0, 0, 160};
-        DrawFilledRect(x - scaled(10), x + labelFont->TextWidth(rowLabel) + scaled(10),
-                       top - scaled(2), top + arrowHeight + scaled(2), Band);
-        const int32_t baseline = top + (arrowHeight + labelFont->ascent - labelFont->descent) / 2;
+        const int32_t baseline =
+            top + (scaled(ArrowHeight) + labelFont->ascent - labelFont->descent) / 2;
         labelFont->Print(x, baseline, rowLabel);
     }
     BeginOverlayQuads();

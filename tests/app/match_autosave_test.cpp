@@ -213,7 +213,7 @@ TEST_F(Autosave, TheMainMenuOpensOnTheResumeRowAndItResumes)
 
     const Picture picture = RenderPicture("picture-menu-resume.png");
     EXPECT_GT(menu->labelWidth, 300) << "the label is drawn in full";
-    // The row lies above the panel's first entry, over the background.
+    // The row lies above the panel, over the background.
     const int rowY = menu->panelY + CMenu::ResumeArrowTop + 15; // the arrow's middle
     EXPECT_EQ(menu->EntryAt(menu->resumeTextX + 20, rowY), CMenu::ResumeEntry);
     const int firstY = menu->panelY + CMenu::ArrowTop(CMenu::MainEntryCount, 0) + 15;

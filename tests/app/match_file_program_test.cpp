@@ -112,3 +112,71 @@ TEST(ProgramMatchFile, ADamagedRecordIsRefusedWithItsLineAndColumnAndNoMatchStar
     EXPECT_EQ(Contents(log).find("Starting game"), std::string::npos) << Contents(log);
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("data/valdoran3d/match.txt")));
 }
+
+// A player opens a resigned match from the file manager, replays it to its
+// end and one move back, plays on from there and takes the last move back:
+// each step waits on the line the program writes for it.
+TEST(ProgramMatchFile, AnOpenedResignedMatchReplaysPlaysOnAndTakesBack)
+{
+    if (!CanDriveDialogs())
+    {
+        GTEST_SKIP() << "needs a display and xdotool";
+    }
+    CTempDir scratch;
+    CMatchRecord record;
+    record.date = "2027-01-03T12:16:08Z";
+    record.names[RedSide] = "Ada";
+    record.names[GreenSide] = "Bert";
+    CMatch match = CMatch::Starting(RedSide);
+    for (int n = 0; n < 3; ++n)
+    {
+        CMoveList list;
+        GenerateMoves(match, &list);
+        record.moves.push_back(RecordedMoveOf(list.moves[0]));
+        match.Play(list.moves[0]);
+    }
+    record.ending = MatchEnding::Resigned;
+    record.winner = GreenSide;
+    std::ofstream(scratch.Path("resigned.valdoran")) << FormatMatchRecord(record);
+    const std::string log = scratch.Path("log.txt");
+    const auto logged = [&](const std::string& line)
+    { return [&, line] { return Contents(log).find(line + "\n") != std::string::npos; }; };
+
+    Program program(Options(scratch, "resigned.valdoran"));
+    std::string failed;
+    const auto step = [&](const std::string& key, const std::string& line)
+    {
+        if (failed.empty() && !program.PressKeyInMainWindowUntil(key, logged(line)))
+        {
+            failed = key + " never brought \"" + line + "\"";
+        }
+    };
+    if (program.FindMainWindow().empty() ||
+        !Program::WaitFor(logged("Opened the finished match: Ada against Bert, 3 moves")))
+    {
+        failed = "the match was not opened";
+    }
+    step("r", "Replaying Ada against Bert, 3 moves");
+    step("Right", "Replay: move 1 of 3");
+    step("Right", "Replay: move 2 of 3");
+    step("Right", "Replay: move 3 of 3, Ada resigned");
+    step("Left", "Replay: move 2 of 3");
+    step("Return", "Playing on from move 3");
+    // Two people play on: the take back undoes green's move, the last one.
+    step("BackSpace", "Took back Bert's last move");
+    const std::string saved = scratch.Path("data/valdoran3d/match.txt");
+    const auto savedOneMove = [&]
+    {
+        CMatchRecord read;
+        CMatch left;
+        CRecordError error;
+        return ReadMatchRecord(Contents(saved), &read, &left, &error) && read.moves.size() == 1;
+    };
+    const bool savedOne = failed.empty() && Program::WaitFor(savedOneMove);
+    program.Terminate();
+    const ProgramRun run = program.Finish();
+    ASSERT_TRUE(failed.empty()) << failed << "\n" << run.Describe() << Contents(log);
+    EXPECT_TRUE(savedOne) << Contents(saved);
+    // The opened record itself is left as it was.
+    EXPECT_EQ(Contents(scratch.Path("resigned.valdoran")), FormatMatchRecord(record));
+}

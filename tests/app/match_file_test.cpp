@@ -6,6 +6,7 @@
 #include "app/match_autosave.h"
 #include "app/match_file.h"
 #include "app/replay_start.h"
+#include "common/log.h"
 #include "common/replay_state.h"
 
 #include "common/settings.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -160,6 +162,16 @@ TEST_F(MatchFile, AResignedRecordOpensAtItsEndAndSavesBackAsItWas)
     EXPECT_EQ(LatestListedMove(), -1);
     EXPECT_TRUE(ReplayForward());
     EXPECT_EQ(LatestListedMove(), 0);
+    EXPECT_EQ(ReplayProgressText(), "Replay: move 1 of 3");
+    // At rest at the end, the line says how the match ended, as the last
+    // position cannot.
+    replayState.replay.Seek(3);
+    replayState.pending.clear();
+    EXPECT_EQ(ReplayProgressText(), "Replay: move 3 of 3, draw agreed");
+    ASSERT_TRUE(BeginReplay(EndedRecord(MatchEnding::Resigned, GreenSide)));
+    EXPECT_EQ(ReplayProgressText(), "Replay: move 0 of 3");
+    replayState.replay.Seek(3);
+    EXPECT_EQ(ReplayProgressText(), "Replay: move 3 of 3, Ada resigned");
 }
 
 TEST_F(MatchFile, TakeBackAgainstTheComputerUndoesItsAnswerAndTheMove)
@@ -243,4 +255,22 @@ TEST_F(MatchFile, TheMainMenuSavesTheMatchItsResumeRowOffers)
     ASSERT_EQ(screen->mode, MainMenu);
     ExecuteCommand("save " + saved);
     EXPECT_EQ(Contents(saved), Contents(SavedMatchPath()));
+}
+
+// Opening a match against the computer names its side as the Resume row
+// does, by its strength.
+TEST_F(MatchFile, AnOpenedMatchNamesTheComputerByItsStrength)
+{
+    settings.players.playedBy[GreenSide] = ComputerMedium;
+    StartGame();
+    PlayFirstMove(CommandOrigin::Person);
+    const std::string saved = scratch.Path("against.valdoran");
+    ExecuteCommand("save " + saved);
+    LeaveToMainMenu();
+    ExecuteCommand("open " + saved);
+    ASSERT_EQ(screen->mode, Playing);
+    const std::string opened = "Opened the match: " + settings.GetPlayerName(RedSide) +
+                               " against Computer (Medium), move 2";
+    EXPECT_NE(std::find(messageLog->begin(), messageLog->end(), opened), messageLog->end())
+        << opened;
 }

@@ -3,6 +3,7 @@
 // passes, neither side moving draws, a resignation and an agreed draw; the
 // record's result and ending for each; and taking back whole moves.
 #include "game/match_record.h"
+#include "game/match_replay.h"
 #include "game/match_session.h"
 #include "game/move_gen.h"
 #include "match_fixture.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -368,4 +370,63 @@ TEST(MatchEnd, ANetworkOfferWaitsForTheOtherSidesAnswer)
     ASSERT_EQ(session.Submit(Command(CommandKind::Resign, CommandOrigin::Network, GreenSide)),
               StepAllowed);
     EXPECT_EQ(session.Match().Winner(), RedSide);
+}
+
+// After a pass one side makes two moves in a row: the sides of the moves,
+// as the move list and the replay name them, come from the positions, not
+// from taking turns.
+TEST(MatchEnd, TheSideOfEachMoveAfterAPassIsTheRules)
+{
+    const CMatch start = RedWalledIn(GreenSide);
+    ASSERT_EQ(start.Soundness(), "");
+    // Two moves of the green key, each leaving red walled in.
+    std::vector<CRecordedMove> moves;
+    CMatch match = start;
+    for (int made = 0; made < 2; ++made)
+    {
+        ASSERT_EQ(match.SideToMove(), GreenSide);
+        CMoveList list;
+        GenerateMoves(match, &list);
+        const CMove* keyMove = nullptr;
+        for (int i = 0; i < list.count && keyMove == nullptr; ++i)
+        {
+            keyMove = list.moves[i].index == KeyIndex ? &list.moves[i] : nullptr;
+        }
+        ASSERT_NE(keyMove, nullptr);
+        moves.push_back(RecordedMoveOf(*keyMove));
+        match.Play(*keyMove);
+        ASSERT_EQ(ApplyNoMoveRule(&match), NoMoveOutcome::Passed);
+    }
+
+    const std::vector<int> sides = RecordedMoveSides(start, moves);
+    EXPECT_EQ(sides, (std::vector<int>{GreenSide, GreenSide}));
+    EXPECT_EQ(FormatRecordedMove(moves[1], sides[1]).substr(0, 2), "GK");
+
+    CMatchReplay replay;
+    ASSERT_TRUE(replay.Load(start, moves));
+    for (size_t number = 0; number < moves.size(); ++number)
+    {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(replay.SideOf(number), GreenSide);
+        const std::vector<CCommand> steps = replay.StepsOf(number, CommandOrigin::Network);
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.front().side, GreenSide);
+    }
+    // The replay passes red's turn as play did, and ends where play did.
+    EXPECT_EQ(replay.Position(1).SideToMove(), GreenSide);
+    EXPECT_EQ(replay.Position(2), match);
+
+    // A game from the start that never passes takes turns.
+    CMatch plain = CMatch::Starting(RedSide);
+    std::vector<CRecordedMove> turns;
+    for (int made = 0; made < 3; ++made)
+    {
+        CMoveList list;
+        GenerateMoves(plain, &list);
+        ASSERT_GT(list.count, 0);
+        turns.push_back(RecordedMoveOf(list.moves[0]));
+        plain.Play(list.moves[0]);
+        ASSERT_EQ(ApplyNoMoveRule(&plain), NoMoveOutcome::None);
+    }
+    EXPECT_EQ(RecordedMoveSides(RedSide, turns), (std::vector<int>{RedSide, GreenSide, RedSide}));
 }

@@ -65,9 +65,13 @@ const Row Rows[] = {
     {"console over chat: letter", Playing, Open, Open, 0, Key::A, 'x',           Playing, Open, Open, 0, ":> abx_", ":> cd_", 0, false},
     {"console in menu: Enter",    MainMenu, Open, Closed, 2, Key::Enter, 0,      MainMenu, Open, Closed, 0, ":> _", ":> cd_", 2, false},
     {"console in menu: Down",     InGameMenu, Open, Closed, 0, Key::Down, 0,     InGameMenu, Open, Closed, 0, ":> ab_", ":> cd_", 0, false},
-    // A sliding console is not open: keys take their usual meaning.
-    {"opening: arrow",            Playing, Opening, Closed, 0, Key::Up, 0,       Playing, Opening, Closed, 1, ":> ab_", ":> cd_", 0, false},
+    // An opening console takes the keys already (typed at once after the
+    // console key, as a command often is); a closing one gives them back.
+    {"opening: arrow",            Playing, Opening, Closed, 0, Key::Up, 0,       Playing, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"opening: letter",           Playing, Opening, Closed, 0, Key::A, 'x',      Playing, Opening, Closed, 0, ":> abx_", ":> cd_", 0, false},
+    {"opening: Esc in play",      Playing, Opening, Closed, 0, Key::Escape, 0,   Playing, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"opening: console key",      Playing, Opening, Closed, 0, Console, '`',     Playing, Opening, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"closing: arrow",            Playing, Closing, Closed, 0, Key::Up, 0,       Playing, Closing, Closed, 1, ":> ab_", ":> cd_", 0, false},
     {"closing: console key",      MainMenu, Closing, Closed, 0, Console, '`',    MainMenu, Closing, Closed, 0, ":> ab_", ":> cd_", 0, false},
     // The main menu.
     {"main: Esc",                 MainMenu, Closed, Closed, 1, Key::Escape, 0,   MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},

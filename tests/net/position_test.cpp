@@ -388,3 +388,68 @@ TEST_F(PositionFromTheHost, AnUnsoundPositionNeverReachesTheBoard)
         EXPECT_FALSE(LogHas(messageLog, "Took the host's position: " + DescribePosition(spoilt)));
     }
 }
+
+// A match given up or agreed drawn shows nothing of it on the board: the
+// ending travels in the turn word, and a joiner healed after it ends the
+// match as the host did. A receiver that reads no ending sees the position
+// as it stood before, the same checksum.
+TEST_F(PositionFromTheHost, AResignationOrAnAgreedDrawSurvivesTheHeal)
+{
+    struct Case
+    {
+        const char* what;
+        bool (*end)(CMatch&);
+        int winner;
+        MatchEnding ending;
+    };
+    const Case cases[] = {
+        {"red resigns", [](CMatch& m) { return m.Resign(RedSide); }, GreenSide,
+         MatchEnding::Resigned},
+        {"green resigns", [](CMatch& m) { return m.Resign(GreenSide); }, RedSide,
+         MatchEnding::Resigned},
+        {"a draw agreed", [](CMatch& m) { return m.AgreeDraw(); }, NoWinner,
+         MatchEnding::AgreedDraw},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CMatch ended = SomeMatch();
+        ASSERT_TRUE(c.end(ended));
+        ASSERT_EQ(ended.Soundness(), "");
+        const MessageBuffer message = BuildPositionMessage(ended, AuthoritativePosition, 1, 0, 1);
+        CPositionMessage read;
+        std::string fault;
+        ASSERT_TRUE(ReadPositionMessage(message, &read, &fault)) << fault;
+        EXPECT_EQ(read.match, ended);
+        EXPECT_EQ(read.match.Ending(), c.ending);
+        EXPECT_EQ(read.match.Winner(), c.winner);
+        // A reader without bits 17..19 of word 11 sees a drawn match as it
+        // stood before (a resigned one it refuses, as it did).
+        if (c.winner == NoWinner)
+        {
+            MessageBuffer plain = message;
+            WriteWord(plain, 11, ReadWord(plain, 11) & ~(7u << 17));
+            ASSERT_TRUE(ReadPositionMessage(plain, &read, &fault)) << fault;
+            CMatch before = ended;
+            before.SetEnding(MatchEnding::NotFinished, NoWinner);
+            EXPECT_EQ(read.match, before);
+            EXPECT_FALSE(read.match.IsOver());
+        }
+    }
+
+    // Over real sockets: the joiner's board is taken over with the host's
+    // resignation, and the match is over here too.
+    JoinTheHost();
+    CMatch resigned = CMatch::Starting(GreenSide);
+    ASSERT_TRUE(resigned.Resign(GreenSide));
+    const std::string took = "Took the host's position: " + DescribePosition(resigned);
+    Send(BuildPositionMessage(resigned, AuthoritativePosition, 0, 0, 1));
+    for (int i = 0; i < MaxFrames && !LogHas(messageLog, took); ++i)
+    {
+        Frame(false);
+    }
+    ASSERT_TRUE(LogHas(messageLog, took));
+    EXPECT_TRUE(Match().IsOver());
+    EXPECT_EQ(Match().Ending(), MatchEnding::Resigned);
+    EXPECT_EQ(Match().Winner(), RedSide);
+}

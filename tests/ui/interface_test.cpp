@@ -641,7 +641,10 @@ TEST_F(Interface, MoveListAndReplayButtonsShowOffTheBoard)
     menu->Select(CMenu::ResumeEntry);
     const Picture inMenu = RenderPicture("picture-menu-move-list.png");
     const Colour label = {255, 236, 170};
-    EXPECT_GT(Count(inMenu, 0, 150 - 15 - 10, 800, 150 - 15 + 40, label), 100);
+    const int32_t rowTop = 150 + CMenu::ResumeArrowTop;
+    EXPECT_GT(Count(inMenu, 0, rowTop - 10, 800, rowTop + 40, label), 100);
+    // Its band ends above the panel, whose frame shows no label there.
+    EXPECT_EQ(Count(inMenu, 0, 150, 800, 152, label), 0);
     EXPECT_EQ(menu->RowLabel(), "Hide the move list (L)");
     screen->mode = Playing;
 

@@ -39,7 +39,7 @@ TEST(Menu, UpAndDownGoRoundTheEntriesAndTheRowsBesideThePanel)
          {152, 118, MainTops[4], MainTops[3], MainTops[2], MainTops[1], MainTops[0], 152}},
         {true,
          {CMenu::ResumeEntry, Row + 4, Row + 3, Row + 2, Row + 1, Row, 3, 2, 1, 0},
-         {-15, 203, 169, 135, 101, 67, 219, 163, 107, 51}},
+         {CMenu::ResumeArrowTop, 203, 169, 135, 101, 67, 219, 163, 107, 51}},
     };
     for (const Case& c : cases)
     {
