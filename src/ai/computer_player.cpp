@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ai/computer_player.h"
 
+#include "common/translate.h"
+
 #include "common/log.h"
 #include "common/match_state.h"
 #include "common/settings.h"
@@ -423,11 +425,11 @@ std::string StrengthName(SidePlayer player)
     switch (player)
     {
     case ComputerEasy:
-        return "Easy";
+        return N_("Easy");
     case ComputerMedium:
-        return "Medium";
+        return N_("Medium");
     case ComputerHard:
-        return "Hard";
+        return N_("Hard");
     default:
         return "";
     }

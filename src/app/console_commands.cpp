@@ -11,6 +11,7 @@
 #include "common/match_state.h"
 #include "common/net_status.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "gpu/shader_program.h"
 #include "net/connection.h"
 #include "net/message_handler.h"
@@ -19,11 +20,12 @@
 #include "ui/console.h"
 #include "ui/frame_rate.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace
 {
-const char* const ExitQuestion = "A match is running: type exit again to leave the program";
+const char* const ExitQuestion = N_("A match is running: type exit again to leave the program");
 
 // Set by an "exit" during a match; the next command, if "exit", leaves.
 bool exitAsked = false;
@@ -33,10 +35,10 @@ void Exit()
     if (screen.mode != MainMenu && !exitAsked)
     {
         exitAsked = true;
-        LogLine(ExitQuestion);
+        LogLine(_(ExitQuestion));
         return;
     }
-    LogLine("Leaving the program");
+    LogLine(_("Leaving the program"));
     SysPostQuit(0);
 }
 
@@ -54,7 +56,7 @@ bool OnOffArgument(const char* command, const std::string& argument, bool now, b
         return argument == "on";
     }
     *understood = false;
-    LogLine(std::string(command) + " takes on or off, or nothing to switch it: not " + argument);
+    LogLine(TextFormat(_("%s takes on or off, or nothing to switch it: not %s"), command, argument));
     return now;
 }
 
@@ -65,7 +67,7 @@ void Reflections(const std::string& argument)
         OnOffArgument("reflections", argument, settings.reflections, &understood);
     if (understood)
     {
-        LogLine(settings.reflections ? "Reflections on" : "Reflections off");
+        LogLine(settings.reflections ? _("Reflections on") : _("Reflections off"));
     }
 }
 
@@ -74,11 +76,11 @@ const char* ShadingName(ShaderMode mode)
     switch (mode)
     {
     case PhongMode:
-        return "Lighting: per pixel (phong)";
+        return _("Lighting: per pixel (phong)");
     case NormalMapMode:
-        return "Lighting: per pixel with normal maps";
+        return _("Lighting: per pixel with normal maps");
     default:
-        return "Lighting: fixed function";
+        return _("Lighting: fixed function");
     }
 }
 
@@ -102,7 +104,7 @@ void GlStandard()
     if (ChooseShading(FixedFunctionMode) && settings.shadows)
     {
         settings.shadows = false;
-        LogLine("Shadows off: they need per-pixel lighting");
+        LogLine(_("Shadows off: they need per-pixel lighting"));
     }
 }
 
@@ -134,7 +136,7 @@ void Shadows(const std::string& argument)
     if (!on)
     {
         settings.shadows = false;
-        LogLine("Shadows off");
+        LogLine(_("Shadows off"));
         return;
     }
     if (settings.shaderMode == FixedFunctionMode)
@@ -145,23 +147,23 @@ void Shadows(const std::string& argument)
             return;
         }
         settings.shadows = true;
-        LogLine("Shadows on, and the lighting per pixel (phong): shadows need it");
+        LogLine(_("Shadows on, and the lighting per pixel (phong): shadows need it"));
         return;
     }
     settings.shadows = true;
-    LogLine("Shadows on");
+    LogLine(_("Shadows on"));
 }
 
 void FpsOn()
 {
     showFps = true;
-    LogLine("Frame rate shown");
+    LogLine(_("Frame rate shown"));
 }
 
 void FpsOff()
 {
     showFps = false;
-    LogLine("Frame rate hidden");
+    LogLine(_("Frame rate hidden"));
 }
 
 // The marks of where the selected piece's moves can end, as "Show moves" in
@@ -169,44 +171,44 @@ void FpsOff()
 void ShowMoves()
 {
     settings.showMoves = true;
-    LogLine("Move marks shown");
+    LogLine(_("Move marks shown"));
 }
 
 void HideMoves()
 {
     settings.showMoves = false;
-    LogLine("Move marks hidden");
+    LogLine(_("Move marks hidden"));
 }
 
 // How quickly the computer plays out its moves, as in the game settings.
 void PaceNormal()
 {
     settings.computerPace = NormalPace;
-    LogLine("The computer plays at a normal pace");
+    LogLine(_("The computer plays at a normal pace"));
 }
 
 void PaceFast()
 {
     settings.computerPace = FastPace;
-    LogLine("The computer plays fast");
+    LogLine(_("The computer plays fast"));
 }
 
 void Home()
 {
     if (screen.mode == MainMenu)
     {
-        LogLine("No match is running");
+        LogLine(_("No match is running"));
         return;
     }
     ReturnCameraToViewSide();
-    LogLine("Camera back behind " + settings.GetPlayerName(ViewSide()));
+    LogLine(TextFormat(_("Camera back behind %s"), settings.GetPlayerName(ViewSide())));
 }
 
 void CloseConnectionCommand()
 {
     if (netLink.state == Idle)
     {
-        LogLine("No connection is open");
+        LogLine(_("No connection is open"));
         return;
     }
     CloseConnection();
@@ -218,12 +220,12 @@ void Resume()
 {
     if (screen.mode != MainMenu)
     {
-        LogLine("A match is running; resume from the main menu");
+        LogLine(_("A match is running; resume from the main menu"));
         return;
     }
     if (!ResumeSavedMatch())
     {
-        LogLine("No saved match to resume");
+        LogLine(_("No saved match to resume"));
     }
 }
 
@@ -291,7 +293,7 @@ void SoundWith(const std::string& argument)
     }
     else
     {
-        LogLine("sound takes on, off or a volume from 0 to 100");
+        LogLine(_("sound takes on, off or a volume from 0 to 100"));
         return;
     }
     LogLine(SoundStatusText());
@@ -299,7 +301,7 @@ void SoundWith(const std::string& argument)
 
 std::string RenderScaleText()
 {
-    return "Render scale " + std::to_string(settings.renderScale) + " %";
+    return TextFormat(_("Render scale %d %%"), settings.renderScale);
 }
 
 void RenderScale()
@@ -318,11 +320,36 @@ void RenderScaleWith(const std::string& argument)
     if (!ReadSettingNumber(percent, 0, 100, &value) ||
         !IsRenderScale(static_cast<int32_t>(value)))
     {
-        LogLine("renderscale takes 100, 75 or 50: not " + argument);
+        LogLine(TextFormat(_("renderscale takes 100, 75 or 50: not %s"), argument));
         return;
     }
     settings.renderScale = static_cast<int32_t>(value);
     LogLine(RenderScaleText());
+}
+
+std::string LanguageText()
+{
+    const int32_t index = std::max(LanguageChoiceIndex(settings.language), 0);
+    return TextFormat(_("Language: %s"), index == 0 ? _(LanguageChoices[0].name)
+                                                    : LanguageChoices[index].name);
+}
+
+void Language()
+{
+    LogLine(LanguageText());
+}
+
+void LanguageWith(const std::string& argument)
+{
+    const std::string code = argument == "auto" || argument == "automatic" ? "" : argument;
+    if (LanguageChoiceIndex(code) < 0)
+    {
+        LogLine(TextFormat(_("language takes auto, en, de, fr or es: not %s"), argument));
+        return;
+    }
+    settings.language = code;
+    ApplyLanguage(code);
+    LogLine(LanguageText());
 }
 
 struct ConsoleCommand
@@ -341,39 +368,42 @@ struct ConsoleCommand
 
 // One line per command.
 constexpr ConsoleCommand Commands[] = {
-    {"help", "this list", Help},
-    {"exit", "leave the program (asks first during a match)", Exit},
-    {"glstandard", "fixed-function lighting, without shadows", GlStandard},
-    {"phong", "per-pixel lighting", Phong},
-    {"normalmap", "per-pixel lighting with normal maps", NormalMap},
-    {"shadows", "shadows on or off, or switched (on brings per-pixel lighting)", nullptr, Shadows},
-    {"reflections", "reflections of the pieces in the board on or off, or switched", nullptr,
+    {"help", N_("this list"), Help},
+    {"exit", N_("leave the program (asks first during a match)"), Exit},
+    {"glstandard", N_("fixed-function lighting, without shadows"), GlStandard},
+    {"phong", N_("per-pixel lighting"), Phong},
+    {"normalmap", N_("per-pixel lighting with normal maps"), NormalMap},
+    {"shadows", N_("shadows on or off, or switched (on brings per-pixel lighting)"), nullptr, Shadows},
+    {"reflections", N_("reflections of the pieces in the board on or off, or switched"), nullptr,
      Reflections},
-    {"home", "the camera back behind your side (key Home)", Home},
-    {"close connection", "end the network connection", CloseConnectionCommand},
-    {"fpson", "show the frame rate", FpsOn},
-    {"fpsoff", "hide the frame rate", FpsOff},
-    {"showmoves", "mark where the selected die can go", ShowMoves},
-    {"hidemoves", "no marks of where the selected die can go", HideMoves},
-    {"resume", "go on with the saved match (the main menu's Resume)", Resume},
-    {"replay", "step through the last finished match, or the record in FILE (replay FILE)",
+    {"home", N_("the camera back behind your side (key Home)"), Home},
+    {"close connection", N_("end the network connection"), CloseConnectionCommand},
+    {"fpson", N_("show the frame rate"), FpsOn},
+    {"fpsoff", N_("hide the frame rate"), FpsOff},
+    {"showmoves", N_("mark where the selected die can go"), ShowMoves},
+    {"hidemoves", N_("no marks of where the selected die can go"), HideMoves},
+    {"resume", N_("go on with the saved match (the main menu's Resume)"), Resume},
+    {"replay", N_("step through the last finished match, or the record in FILE (replay FILE)"),
      Replay, ReplayFile, true},
-    {"pace normal", "the computer pauses as a person would before its moves", PaceNormal},
-    {"pace fast", "the computer plays its moves with short pauses", PaceFast},
-    {"speedtest", "each shading a moment, its frames a second, and a suggestion", SpeedTest},
-    {"renderscale", "the 3D scene at 100, 75 or 50 % of the window's pixels (alone: the scale)",
+    {"pace normal", N_("the computer pauses as a person would before its moves"), PaceNormal},
+    {"pace fast", N_("the computer plays its moves with short pauses"), PaceFast},
+    {"speedtest", N_("each shading a moment, its frames a second, and a suggestion"), SpeedTest},
+    // xgettext:no-c-format
+    {"renderscale", N_("the 3D scene at 100, 75 or 50 % of the window's pixels (alone: the scale)"),
      RenderScale, RenderScaleWith},
-    {"sound", "on, off or a volume 0-100 (alone: the sound's state; key M mutes)", Sound,
+    {"sound", N_("on, off or a volume 0-100 (alone: the sound's state; key M mutes)"), Sound,
      SoundWith},
+    {"language", N_("the texts in auto (the desktop's language), en, de, fr or es (alone: the language)"),
+     Language, LanguageWith},
 };
 
 // The log shows its newest line at the bottom: the list is added in order.
 void Help()
 {
-    LogLine("Commands (any letter case):");
+    LogLine(_("Commands (any letter case):"));
     for (const ConsoleCommand& entry : Commands)
     {
-        LogLine(std::string("  ") + entry.name + " - " + entry.help);
+        LogLine(std::string("  ") + entry.name + " - " + _(entry.help));
     }
 }
 
@@ -456,7 +486,7 @@ void ExecuteCommand(std::string text)
     const bool answeringExit = exitAsked;
     if (command == nullptr)
     {
-        LogLine("Unrecognized command: " + text + " (type help for the list)");
+        LogLine(TextFormat(_("Unrecognized command: %s (type help for the list)"), text));
     }
     else if (command->runWith != nullptr && (!argument.empty() || command->run == nullptr))
     {

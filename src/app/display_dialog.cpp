@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/display_dialog.h"
 
+#include "common/translate.h"
+
 #include "app/texture_filters.h"
 #include "common/settings.h"
 #include "platform/sys_message_box.h"
@@ -37,17 +39,17 @@ SysDialogTemplate DisplayDialogTemplate()
     SysControlTemplate filters = SysControl(Kind::DropDownList, Id::Filter, "", 0, 0, 3);
     for (const FilterChoice& filter : FilterChoices)
     {
-        filters.items.push_back(filter.name);
+        filters.items.push_back(_(filter.name));
     }
     dialog.controls = {
-        SysControl(Kind::Label, 0, "Resolution:", 0, 0, 0),
+        SysControl(Kind::Label, 0, _("Resolution:"), 0, 0, 0),
         resolutions,
-        SysControl(Kind::Label, 0, "Texture Filtering:", 0, 0, 2),
+        SysControl(Kind::Label, 0, _("Texture Filtering:"), 0, 0, 2),
         filters,
-        SysControl(Kind::CheckBox, Id::Fullscreen, "Fullscreen", 0, 0, 4),
-        SysControl(Kind::CheckBox, Id::DontAskAgain, "Don't ask again", 0, 0, 5),
-        SysControl(Kind::DefaultButton, Id::Ok, "OK", 0, 1, 1),
-        SysControl(Kind::PushButton, Id::Cancel, "Cancel", 0, 1, 3),
+        SysControl(Kind::CheckBox, Id::Fullscreen, _("Fullscreen"), 0, 0, 4),
+        SysControl(Kind::CheckBox, Id::DontAskAgain, _("Don't ask again"), 0, 0, 5),
+        SysControl(Kind::DefaultButton, Id::Ok, _("OK"), 0, 1, 1),
+        SysControl(Kind::PushButton, Id::Cancel, _("Cancel"), 0, 1, 3),
     };
     return dialog;
 }
@@ -138,11 +140,11 @@ int32_t RunDisplayDialog()
 
 std::string InvalidDataText(const std::string& field)
 {
-    const std::string text = "Please fill all fields with valid data.";
-    return field.empty() ? text : text + "\n" + field + " is empty or not valid.";
+    const std::string text = _("Please fill all fields with valid data.");
+    return field.empty() ? text : text + "\n" + TextFormat(_("%s is empty or not valid."), field);
 }
 
 void ShowInvalidDataMessage(const std::string& field)
 {
-    SysMessageBox(InvalidDataText(field), "Invalid Data", SysIcon::Information);
+    SysMessageBox(InvalidDataText(field), _("Invalid Data"), SysIcon::Information);
 }

@@ -23,6 +23,7 @@
 #include "common/match_state.h"
 #include "common/replay_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "gpu/shader_program.h"
 #include "input/camera_input.h"
 #include "input/key_dispatch.h"
@@ -335,6 +336,7 @@ int RunProgram(int argc, const char* const* argv)
                                     ? line.logFile
                                     : SysCurrentDirectory() + line.logFile;
     EnterDataDirectory(startReport);
+    StartTranslations(FindLocaleDirectory(SysProgramDirectory()), settings.language);
 
     // 1. The display dialog, before any window exists.
     if (settings.askDisplaySettings || line.showDisplayDialog)

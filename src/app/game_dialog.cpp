@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/game_dialog.h"
 
+#include "common/translate.h"
+
 #include "app/speed_test.h"
 
 #include "app/display_dialog.h"
@@ -34,8 +36,8 @@ constexpr std::array<int32_t, 7> NetworkControls = {
     Id::LocalAvatar, Id::LocalBrowse, Id::Colour,
 };
 
-const char* const AvatarChooserTitle = "Select an image file to use as your avatar";
-const char* const AvatarFilterName = "TGA and BMP files";
+const char* const AvatarChooserTitle = N_("Select an image file to use as your avatar");
+const char* const AvatarFilterName = N_("TGA and BMP files");
 const char* const AvatarFolder = "./Avatars/";
 
 // A control the record lacks reads as empty, unchecked and unselected.
@@ -128,6 +130,16 @@ bool ApplyGraphics(const DialogControls& controls, const GameDialogContext& cont
         return Invalid(Id::RenderScale);
     }
     settings.renderScale = RenderScales[scale];
+    const auto language = controls.find(Id::Language);
+    if (language != controls.end())
+    {
+        if (language->second.selection < 0 || language->second.selection >= LanguageChoiceCount)
+        {
+            return Invalid(Id::Language);
+        }
+        settings.language = LanguageChoices[language->second.selection].code;
+        ApplyLanguage(settings.language);
+    }
     return true;
 }
 
@@ -237,7 +249,7 @@ bool ApplyNetworkGame(const DialogControls& controls)
 void Browse(DialogControls& controls, int32_t avatarId, const std::string& startFolder)
 {
     const std::string path =
-        SysOpenFileDialog(AvatarChooserTitle, AvatarFilterName, {"tga", "bmp"}, startFolder);
+        SysOpenFileDialog(_(AvatarChooserTitle), _(AvatarFilterName), {"tga", "bmp"}, startFolder);
     if (!path.empty())
     {
         controls[avatarId].text = path;
@@ -324,6 +336,7 @@ void FillGraphicsControls(DialogControls& controls)
     controls[Id::ComputerPace].selection = settings.computerPace;
     controls[Id::Threats].checked = settings.showThreats;
     controls[Id::RenderScale].selection = RenderScaleEntry(settings.renderScale);
+    controls[Id::Language].selection = std::max(LanguageChoiceIndex(settings.language), 0);
 }
 
 void FillSoundControls(DialogControls& controls)
@@ -557,33 +570,35 @@ const char* InvalidFieldName()
     switch (invalidField)
     {
     case Id::RedName:
-        return "Red player's name";
+        return _("Red player's name");
     case Id::RedAvatar:
-        return "Red player's picture";
+        return _("Red player's picture");
     case Id::GreenName:
-        return "Green player's name";
+        return _("Green player's name");
     case Id::GreenAvatar:
-        return "Green player's picture";
+        return _("Green player's picture");
     case Id::LocalName:
-        return "Your name";
+        return _("Your name");
     case Id::LocalAvatar:
-        return "Your picture";
+        return _("Your picture");
     case Id::Colour:
-        return "Your colour";
+        return _("Your colour");
     case Id::HostAddress:
-        return "Host address";
+        return _("Host address");
     case Id::Port:
-        return "Port (1 to 65535)";
+        return _("Port (1 to 65535)");
     case Id::Shader:
-        return "Shading";
+        return _("Shading");
     case Id::RedPlayedBy:
-        return "Who plays red";
+        return _("Who plays red");
     case Id::GreenPlayedBy:
-        return "Who plays green";
+        return _("Who plays green");
     case Id::ComputerPace:
-        return "The computer's pace";
+        return _("The computer's pace");
     case Id::RenderScale:
-        return "Render scale";
+        return _("Render scale");
+    case Id::Language:
+        return _("Language");
     default:
         return "";
     }

@@ -8,6 +8,8 @@
 
 #include "app/speed_test.h"
 
+#include "common/translate.h"
+
 #include "common/types.h"
 #include "gpu/shader_program.h"
 #include "platform/dialog_controls.h"
@@ -56,6 +58,7 @@ constexpr int32_t SpeedTestProgress = 1042; // a progress bar while the test run
 constexpr int32_t ComputerPace = 1043; // "Normal" or "Fast", by ComputerPace
 constexpr int32_t Threats = 1044;
 constexpr int32_t RenderScale = 1045; // "100 %", "75 %", "50 %", by RenderScales
+constexpr int32_t Language = 1046;    // by LanguageChoices (common/translate.h)
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes
@@ -85,8 +88,8 @@ struct GameDialogContext
 };
 
 // The entries of the two "Played by:" lists, by SidePlayer.
-constexpr const char* PlayedByEntries[] = {"Person", "Computer (Easy)", "Computer (Medium)",
-                                           "Computer (Hard)"};
+constexpr const char* PlayedByEntries[] = {N_("Person"), N_("Computer (Easy)"), N_("Computer (Medium)"),
+                                           N_("Computer (Hard)")};
 
 // Where the red and green "..." buttons start: the program's Avatars/ when
 // the player may add pictures there (a build tree), else the user's pictures

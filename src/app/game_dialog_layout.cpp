@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/game_dialog.h"
 
+#include "common/translate.h"
+
 #include "common/settings.h"
 
 #include <iterator>
@@ -51,18 +53,21 @@ SysControlTemplate Control(Kind kind, int32_t id, const char* text, int32_t fram
 void AddPlayer(std::vector<SysControlTemplate>& controls, int32_t frame, int32_t nameId,
                int32_t avatarId, int32_t browseId)
 {
-    controls.push_back(Label("Name:", frame, 0, 0));
+    controls.push_back(Label(_("Name:"), frame, 0, 0));
     controls.push_back(Edit(nameId, frame, 0, NameLength));
-    controls.push_back(Label("Avatar:", frame, 0, 1));
+    controls.push_back(Label(_("Avatar:"), frame, 0, 1));
     controls.push_back(Edit(avatarId, frame, 1));
     controls.push_back(Control(Kind::PushButton, browseId, "...", frame, 2, 1));
 }
 // Who plays the side, in row 3 of a player's box.
 void AddPlayedBy(std::vector<SysControlTemplate>& controls, int32_t frame, int32_t id)
 {
-    controls.push_back(Label("Played by:", frame, 0, 3));
+    controls.push_back(Label(_("Played by:"), frame, 0, 3));
     SysControlTemplate list = Control(Kind::DropDownList, id, "", frame, 1, 3);
-    list.items.assign(std::begin(PlayedByEntries), std::end(PlayedByEntries));
+    for (const char* entry : PlayedByEntries)
+    {
+        list.items.push_back(_(entry));
+    }
     controls.push_back(list);
 }
 // A volume's label and slider, side by side from `column` in the sound box's
@@ -81,70 +86,79 @@ SysDialogTemplate GameDialogTemplate()
 {
     namespace Id = GameDialogId;
     SysDialogTemplate dialog;
-    dialog.title = "Settings";
+    dialog.title = _("Settings");
     dialog.defaultId = Id::Ok;
     dialog.cancelId = Id::Cancel;
     dialog.evenColumns = true;
     std::vector<SysControlTemplate>& c = dialog.controls;
 
-    c.push_back(Control(Kind::RadioButton, Id::LocalGame, "Local Game", TopGrid, 0, 0, 2));
-    c.push_back(Group("Red Player", RedFrame, 0, 1));
+    c.push_back(Control(Kind::RadioButton, Id::LocalGame, _("Local Game"), TopGrid, 0, 0, 2));
+    c.push_back(Group(_("Red Player"), RedFrame, 0, 1));
     AddPlayer(c, RedFrame, Id::RedName, Id::RedAvatar, Id::RedBrowse);
-    c.push_back(Control(Kind::CheckBox, Id::RedFirst, "Plays First", RedFrame, 1, 2));
+    c.push_back(Control(Kind::CheckBox, Id::RedFirst, _("Plays First"), RedFrame, 1, 2));
     AddPlayedBy(c, RedFrame, Id::RedPlayedBy);
-    c.push_back(Group("Green Player", GreenFrame, 1, 1));
+    c.push_back(Group(_("Green Player"), GreenFrame, 1, 1));
     AddPlayer(c, GreenFrame, Id::GreenName, Id::GreenAvatar, Id::GreenBrowse);
-    c.push_back(Control(Kind::CheckBox, Id::GreenFirst, "Plays First", GreenFrame, 1, 2));
+    c.push_back(Control(Kind::CheckBox, Id::GreenFirst, _("Plays First"), GreenFrame, 1, 2));
     AddPlayedBy(c, GreenFrame, Id::GreenPlayedBy);
 
-    c.push_back(Control(Kind::RadioButton, Id::NetworkGame, "Network Game", TopGrid, 0, 2, 2));
-    c.push_back(Group("Connection Settings", ConnectionFrame, 0, 3));
-    c.push_back(Control(Kind::RadioButton, Id::HostGame, "Host Game", ConnectionFrame, 0, 0, 3));
-    c.push_back(Control(Kind::RadioButton, Id::JoinGame, "Join Game", ConnectionFrame, 0, 1, 3));
-    c.push_back(Label("IP:", ConnectionFrame, 0, 2));
+    c.push_back(Control(Kind::RadioButton, Id::NetworkGame, _("Network Game"), TopGrid, 0, 2, 2));
+    c.push_back(Group(_("Connection Settings"), ConnectionFrame, 0, 3));
+    c.push_back(Control(Kind::RadioButton, Id::HostGame, _("Host Game"), ConnectionFrame, 0, 0, 3));
+    c.push_back(Control(Kind::RadioButton, Id::JoinGame, _("Join Game"), ConnectionFrame, 0, 1, 3));
+    c.push_back(Label(_("IP:"), ConnectionFrame, 0, 2));
     c.push_back(Edit(Id::HostAddress, ConnectionFrame, 2));
-    c.push_back(Label("Port:", ConnectionFrame, 0, 3));
+    c.push_back(Label(_("Port:"), ConnectionFrame, 0, 3));
     SysControlTemplate port = Edit(Id::Port, ConnectionFrame, 3);
     port.digitsOnly = true;
     c.push_back(port);
-    c.push_back(Group("Local Player", LocalFrame, 1, 3));
+    c.push_back(Group(_("Local Player"), LocalFrame, 1, 3));
     AddPlayer(c, LocalFrame, Id::LocalName, Id::LocalAvatar, Id::LocalBrowse);
-    c.push_back(Label("Colour:", LocalFrame, 0, 2));
+    c.push_back(Label(_("Colour:"), LocalFrame, 0, 2));
     SysControlTemplate colour = Control(Kind::DropDownList, Id::Colour, "", LocalFrame, 1, 2);
-    colour.items = {"Red", "Green"};
+    colour.items = {_("Red"), _("Green")};
     c.push_back(colour);
 
-    c.push_back(Group("Graphics", GraphicsFrame, 0, 4, 2));
-    c.push_back(Label("Shaders:", GraphicsFrame, 0, 0));
+    c.push_back(Group(_("Graphics"), GraphicsFrame, 0, 4, 2));
+    c.push_back(Label(_("Shaders:"), GraphicsFrame, 0, 0));
     SysControlTemplate shader = Control(Kind::DropDownList, Id::Shader, "", GraphicsFrame, 0, 1);
-    shader.items = {"None - OpenGL Lighting", "Phong Shading", "Normal Mapping"};
+    shader.items = {_("None - OpenGL Lighting"), _("Phong Shading"), _("Normal Mapping")};
     c.push_back(shader);
-    c.push_back(Control(Kind::CheckBox, Id::Shadows, "Shadows", GraphicsFrame, 1, 1));
-    c.push_back(Control(Kind::CheckBox, Id::Reflections, "Reflections", GraphicsFrame, 2, 1));
-    c.push_back(Control(Kind::CheckBox, Id::ShowMoves, "Show moves", GraphicsFrame, 3, 1));
-    c.push_back(Label("Computer's pace:", GraphicsFrame, 0, 2));
+    c.push_back(Control(Kind::CheckBox, Id::Shadows, _("Shadows"), GraphicsFrame, 1, 1));
+    c.push_back(Control(Kind::CheckBox, Id::Reflections, _("Reflections"), GraphicsFrame, 2, 1));
+    c.push_back(Control(Kind::CheckBox, Id::ShowMoves, _("Show moves"), GraphicsFrame, 3, 1));
+    c.push_back(Label(_("Computer's pace:"), GraphicsFrame, 0, 2));
     SysControlTemplate pace =
         Control(Kind::DropDownList, Id::ComputerPace, "", GraphicsFrame, 0, 3);
-    pace.items = {"Normal", "Fast"};
+    pace.items = {_("Normal"), _("Fast")};
     c.push_back(pace);
-    c.push_back(Control(Kind::CheckBox, Id::Threats, "Threats", GraphicsFrame, 0, 4));
-    c.push_back(Label("Render scale:", GraphicsFrame, 1, 4));
+    c.push_back(Control(Kind::CheckBox, Id::Threats, _("Threats"), GraphicsFrame, 0, 4));
+    c.push_back(Label(_("Render scale:"), GraphicsFrame, 1, 4));
     SysControlTemplate scale =
         Control(Kind::DropDownList, Id::RenderScale, "", GraphicsFrame, 2, 4);
     scale.items = {"100 %", "75 %", "50 %"};
     c.push_back(scale);
-    c.push_back(Control(Kind::PushButton, Id::SpeedTest, "Speed Test", GraphicsFrame, 4, 1));
+    c.push_back(Control(Kind::PushButton, Id::SpeedTest, _("Speed Test"), GraphicsFrame, 4, 1));
     // The speed test's progress while it runs and its table after it.
     c.push_back(Control(Kind::ProgressBar, Id::SpeedTestProgress, "", GraphicsFrame, 0, 2, 5));
     c.push_back(Control(Kind::Label, Id::SpeedTestTable, "", GraphicsFrame, 0, 3, 5));
 
-    c.push_back(Group("Sound", SoundFrame, 0, 5, 2));
-    AddVolume(c, "Master:", Id::MasterVolume, 0);
-    AddVolume(c, "Effects:", Id::EffectsVolume, 2);
-    AddVolume(c, "Interface:", Id::InterfaceVolume, 4);
-    c.push_back(Control(Kind::CheckBox, Id::Mute, "Mute (M)", SoundFrame, 6, 0));
+    c.push_back(Group(_("Sound"), SoundFrame, 0, 5, 2));
+    AddVolume(c, _("Master:"), Id::MasterVolume, 0);
+    AddVolume(c, _("Effects:"), Id::EffectsVolume, 2);
+    AddVolume(c, _("Interface:"), Id::InterfaceVolume, 4);
+    c.push_back(Control(Kind::CheckBox, Id::Mute, _("Mute (M)"), SoundFrame, 6, 0));
 
-    c.push_back(Control(Kind::DefaultButton, Id::Ok, "OK", TopGrid, 0, 6));
-    c.push_back(Control(Kind::PushButton, Id::Cancel, "Cancel", TopGrid, 1, 6));
+    c.push_back(Label(_("Language:"), TopGrid, 0, 6));
+    SysControlTemplate language = Control(Kind::DropDownList, Id::Language, "", TopGrid, 1, 6);
+    for (const LanguageChoice& choice : LanguageChoices)
+    {
+        // Each language by its own name; the desktop's choice in the one shown.
+        language.items.push_back(choice.code[0] == '\0' ? _(choice.name) : choice.name);
+    }
+    c.push_back(language);
+
+    c.push_back(Control(Kind::DefaultButton, Id::Ok, _("OK"), TopGrid, 0, 7));
+    c.push_back(Control(Kind::PushButton, Id::Cancel, _("Cancel"), TopGrid, 1, 7));
     return dialog;
 }

@@ -29,6 +29,7 @@
 #include "ui/menu.h"
 #include "ui/ui_state.h"
 #include "ui/waiting_screen.h"
+#include "common/translate.h"
 
 #include <cstdint>
 #include <memory>
@@ -122,6 +123,7 @@ void ResetProgramState()
     ResetCommonState();
     ForgetMatchRecord();
     SetRememberedSettings(CSettings());
+    ApplyLanguage(settings.language);
     SysDiscardPostedMessages();
     InvalidateFrame();
     ConnectLayers();

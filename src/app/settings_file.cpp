@@ -3,6 +3,7 @@
 
 #include "app/game_dialog.h"
 #include "app/texture_filters.h"
+#include "common/translate.h"
 
 #include <algorithm>
 #include <array>
@@ -263,6 +264,19 @@ const SettingsField Fields[] = {
     {"computer_pace",
      [](const CSettings& r) { return std::string(PaceNames[r.computerPace == FastPace ? 1 : 0]); },
      [](const std::string& v, CSettings& r) { return ParseName(v, PaceNames, &r.computerPace); }},
+    {"language",
+     [](const CSettings& r)
+     { return r.language.empty() ? std::string("automatic") : r.language; },
+     [](const std::string& v, CSettings& r)
+     {
+         const std::string code = v == "automatic" ? std::string() : v;
+         if (LanguageChoiceIndex(code) < 0)
+         {
+             return false;
+         }
+         r.language = code;
+         return true;
+     }},
 };
 
 const SettingsField* FindField(const std::string& key)

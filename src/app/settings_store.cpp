@@ -95,5 +95,6 @@ bool RememberGraphicsSettings(const CSettings& record)
     remembered.soundMuted = record.soundMuted;
     remembered.computerPace = record.computerPace;
     remembered.showThreats = record.showThreats;
+    remembered.language = record.language;
     return SaveSettingsFile(remembered);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/replay_state.h"
 
+#include "common/translate.h"
+
 #include "common/match_state.h"
 
 CReplayState replayState;
@@ -151,8 +153,8 @@ int LatestListedMove()
 
 std::string ReplayProgressText()
 {
-    return "Replay: move " + std::to_string(replayState.replay.Shown()) + " of " +
-           std::to_string(replayState.replay.MoveCount());
+    return TextFormat(_("Replay: move %d of %d"), replayState.replay.Shown(),
+                      replayState.replay.MoveCount());
 }
 
 void ResetReplayState()

@@ -105,6 +105,9 @@ class CSettings
     // The display dialog is shown at start; its "Don't ask again" box clears
     // this, the --settings option shows the dialog all the same.
     bool askDisplaySettings = true;
+    // The language of the texts: a LanguageChoices code (common/translate.h),
+    // empty for the desktop's own.
+    std::string language;
 
     // Copies of the fields; index 0 red, 1 green. An index outside 0..1
     // gives the empty text (and the setters ignore it).

@@ -36,6 +36,10 @@ bool SysDialogsAvailable()
 {
     if (gtkState == GtkState::Untried)
     {
+        // GTK would set every category of the locale from the environment:
+        // the program keeps the C rules for numbers and sets the messages'
+        // category itself (sys_locale.h).
+        gtk_disable_setlocale();
         gtkState = gtk_init_check(nullptr, nullptr) ? GtkState::Up : GtkState::Unavailable;
     }
     return gtkState == GtkState::Up;

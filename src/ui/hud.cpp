@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/hud.h"
 
+#include "common/translate.h"
+
 #include "ai/computer_player.h"
 #include "assets/image.h"
 #include "assets/texture.h"
@@ -215,21 +217,21 @@ int32_t TakenCount(int side)
 
 std::string CHud::MovesLeftText(int32_t movesLeft)
 {
-    return std::to_string(movesLeft) + (movesLeft == 1 ? " move left" : " moves left");
+    return TextFormat(P_("%d move left", "%d moves left", movesLeft), movesLeft);
 }
 
 std::string CHud::PieceText(int32_t index)
 {
     if (index == KeyIndex)
     {
-        return "Key";
+        return _("Key");
     }
-    return "Die " + std::to_string(index < KeyIndex ? index + 1 : index);
+    return TextFormat(_("Die %d"), index < KeyIndex ? index + 1 : index);
 }
 
 std::string CHud::StrengthText(int side)
 {
-    return matchSession.ComputerPlays(side) ? StrengthName(matchSession.PlayedBy(side)) : "";
+    return matchSession.ComputerPlays(side) ? _(StrengthName(matchSession.PlayedBy(side)).c_str()) : "";
 }
 
 std::string CHud::TurnText()
@@ -241,24 +243,24 @@ std::string CHud::TurnText()
     const int side = matchSession.Match().SideToMove();
     if (matchSession.ComputerPlays(side))
     {
-        return "Computer (" + StrengthText(side) + ") to move";
+        return TextFormat(_("Computer (%s) to move"), StrengthText(side));
     }
     const std::string name = settings.GetPlayerName(side);
     if (!settings.networkGame)
     {
-        return name + " to move";
+        return TextFormat(_("%s to move"), name);
     }
-    return matchSession.PlayedHere(side) ? "Your move" : name + "'s move";
+    return matchSession.PlayedHere(side) ? _("Your move") : TextFormat(_("%s's move"), name);
 }
 
 std::string CHud::DemonstrationText(int seconds)
 {
-    return "Next match in " + std::to_string(seconds) + " s, a key or click: the menu";
+    return TextFormat(_("Next match in %d s, a key or click: the menu"), seconds);
 }
 
 std::string CHud::TurnNote()
 {
-    return ComputerThinking(matchSession.Match().SideToMove()) ? ThinkingText : "";
+    return ComputerThinking(matchSession.Match().SideToMove()) ? _(ThinkingText) : "";
 }
 
 HudRect CHud::CentredLine(const CBitmapFont& font, const std::string& text, int32_t centreX,
@@ -338,9 +340,9 @@ void CHud::PlaceWinnerBand()
     winnerBand = {0, w, h / 2 - bandHeight / 2, h / 2 - bandHeight / 2 + bandHeight};
     const int32_t buttonTop = winnerBand.top + winnerLine + 2 * BandPadding;
     const int32_t gap = 4 * BandPadding;
-    const int32_t playWidth = smallFont->TextWidth(PlayAgainText) + 2 * BandPadding;
-    const int32_t replayWidth = smallFont->TextWidth(ReplayText) + 2 * BandPadding;
-    const int32_t menuWidth = smallFont->TextWidth(MainMenuText) + 2 * BandPadding;
+    const int32_t playWidth = smallFont->TextWidth(_(PlayAgainText)) + 2 * BandPadding;
+    const int32_t replayWidth = smallFont->TextWidth(_(ReplayText)) + 2 * BandPadding;
+    const int32_t menuWidth = smallFont->TextWidth(_(MainMenuText)) + 2 * BandPadding;
     int32_t left = w / 2 - (playWidth + gap + replayWidth + gap + menuWidth) / 2;
     playAgainButton = {left, left + playWidth, buttonTop, buttonTop + buttonLine};
     left += playWidth + gap;
@@ -547,8 +549,8 @@ void CHud::DrawWinner() const
         return;
     }
     for (const auto& [button, label] :
-         {std::pair{&playAgainButton, PlayAgainText}, std::pair{&replayButton, ReplayText},
-          std::pair{&mainMenuButton, MainMenuText}})
+         {std::pair{&playAgainButton, _(PlayAgainText)}, std::pair{&replayButton, _(ReplayText)},
+          std::pair{&mainMenuButton, _(MainMenuText)}})
     {
         DrawBand(*button, ButtonColour);
         smallFont->Print(button->left + BandPadding, button->top + BandPadding + smallFont->ascent,

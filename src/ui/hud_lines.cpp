@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/hud_lines.h"
 
+#include "common/translate.h"
+
 #include "ai/computer_player.h"
 #include "common/match_state.h"
 #include "common/net_status.h"
@@ -28,17 +30,16 @@ std::string_view MoveLine()
     if (mover.selected < 0)
     {
         // The turn line says when the computer is thinking.
-        return matchSession.PersonPlays(side) ? "Click a die to select it" : "";
+        return matchSession.PersonPlays(side) ? _("Click a die to select it") : "";
     }
     // The piece selected is named, so that the one the arrows move is the
     // one the player meant.
     static std::string line;
     line.assign(CHud::PieceText(mover.selected)); // short: no allocation of its own
-    line += " selected - ";
-    line += CHud::MovesLeftText(mover.movesLeft);
+    line = TextFormat(_("%s selected - %s"), line, CHud::MovesLeftText(mover.movesLeft));
     if (mover.stepCount > 0 && mover.movesLeft > 0)
     {
-        line += mover.segmentCount >= 2 ? ", no turn left" : ", may turn once";
+        line += mover.segmentCount >= 2 ? _(", no turn left") : _(", may turn once");
     }
     return line;
 }
@@ -68,7 +69,7 @@ const std::vector<std::string>& HudStatusLines()
         // the lines do the same by a click.
         static std::string line;
         line.assign(ReplayProgressText());
-        line += " - Left/Right step, Space plays, Enter plays on";
+        line += _(" - Left/Right step, Space plays, Enter plays on");
         add(line);
         add(feedback.notice);
     }
@@ -80,11 +81,11 @@ const std::vector<std::string>& HudStatusLines()
         add(MoveLine());
         if (SuggestionPending())
         {
-            add("Looking for a move to suggest...");
+            add(_("Looking for a move to suggest..."));
         }
         else if (SuggestionShown(nullptr))
         {
-            add("Suggested: the marked piece to the marked square");
+            add(_("Suggested: the marked piece to the marked square"));
         }
         add(feedback.notice);
     }

@@ -2,6 +2,8 @@
 // The HUD's move list beside the board and a replay's buttons under it.
 #include "ui/hud.h"
 
+#include "common/translate.h"
+
 #include "common/match_state.h"
 #include "common/replay_state.h"
 #include "ui/overlay_quad.h"
@@ -28,7 +30,7 @@ std::string PaceText(float seconds)
     {
         text += "." + std::to_string(tenths % 10);
     }
-    return "Pace " + text + " s";
+    return TextFormat(_("Pace %s s"), text);
 }
 } // namespace
 
@@ -37,17 +39,17 @@ std::string CHud::ReplayButtonText(int32_t button)
     switch (button)
     {
     case ReplayBackButton:
-        return "< Back";
+        return _("< Back");
     case ReplayPlayButton:
-        return replayState.playing ? "Pause" : "Play";
+        return replayState.playing ? _("Pause") : _("Play");
     case ReplayForwardButton:
-        return "Forward >";
+        return _("Forward >");
     case ReplayPaceButton:
         return PaceText(ReplayPaces[std::clamp(replayState.pace, 0, ReplayPaceCount - 1)]);
     case ReplayPlayOnButton:
-        return "Play on";
+        return _("Play on");
     case ReplayPeopleButton:
-        return "Two people";
+        return _("Two people");
     default:
         return std::string();
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/menu.h"
 
+#include "common/translate.h"
+
 #include "audio/sound_player.h"
 #include "ui/hud.h"
 
@@ -18,7 +20,7 @@ std::string CMenu::RowLabel() const
 {
     if (inGame)
     {
-        return moveListShown ? "Hide the move list (L)" : "Show the move list (L)";
+        return moveListShown ? _("Hide the move list (L)") : _("Show the move list (L)");
     }
     return resumeLabel;
 }

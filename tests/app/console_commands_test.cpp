@@ -205,6 +205,7 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         "pace normal", "pace fast", "speedtest",
         "renderscale",
         "sound",
+        "language",
     };
     for (const char* name : names)
     {
