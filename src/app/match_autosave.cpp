@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/match_autosave.h"
 
+#include "common/translate.h"
+
 #include "app/match_start.h"
 #include "common/log.h"
 #include "common/match_state.h"
@@ -187,15 +189,20 @@ bool FindResumableMatch(CMatchRecord* record)
     return true;
 }
 
+namespace
+{
+// A side of a saved match by its player's name, or by the computer's strength.
+std::string ResumeWho(const CMatchRecord& record, int side)
+{
+    return record.playedBy[side] == Person ? record.names[side]
+                                           : std::string(_(SidePlayerText(record.playedBy[side])));
+}
+} // namespace
+
 std::string ResumeLabel(const CMatchRecord& record)
 {
-    auto who = [&](int side)
-    {
-        return record.playedBy[side] == Person ? record.names[side]
-                                               : std::string(SidePlayerText(record.playedBy[side]));
-    };
-    return "Resume: " + who(RedSide) + " against " + who(GreenSide) + ", move " +
-           std::to_string(record.moves.size() + 1);
+    return TextFormat(_("Resume: %s against %s, move %d"), ResumeWho(record, RedSide),
+                      ResumeWho(record, GreenSide), record.moves.size() + 1);
 }
 
 bool ResumeSavedMatch()
@@ -214,7 +221,9 @@ bool ResumeSavedMatch()
     settings.redIsLocal = true;
     settings.greenIsLocal = true;
     settings.firstPlayer = record.firstSide;
-    LogLine("Resuming the saved match: " + ResumeLabel(record).substr(8));
+    LogLine(TextFormat(_("Resuming the saved match: %s against %s, move %d"),
+                       ResumeWho(record, RedSide), ResumeWho(record, GreenSide),
+                       record.moves.size() + 1));
     StartGameAfter(record.firstSide, record.moves);
     autosave.date = record.date;
     autosave.savedMoves = record.moves.size();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/connection.h"
 
+#include "common/translate.h"
+
 #include "audio/sound_player.h"
 #include "common/log.h"
 #include "common/match_state.h"
@@ -392,7 +394,7 @@ void ServiceJoinerConnecting()
 void FallBackToLocalGame()
 {
     LogLine("connection closed... falling back to local game");
-    ShowNetNotice("Connection lost: both sides are played here now");
+    ShowNetNotice(_("Connection lost: both sides are played here now"));
     // The view turns behind the side to move when that side was the other
     // player's: it is played here now.
     const int toMove = matchSession.Match().SideToMove();
@@ -491,7 +493,7 @@ void ServiceCountdown()
     {
         conn.shownSeconds = seconds;
         netStatus.waiting =
-            "Waiting for " + conn.lostName + " to come back: " + std::to_string(seconds) + " s";
+            TextFormat(_("Waiting for %s to come back: %d s"), conn.lostName, seconds);
     }
 }
 
@@ -754,36 +756,36 @@ void UpdateWaitLines()
     conn.waitShownState = netLink.state;
     std::vector<std::string>& lines = netStatus.waitLines;
     lines.clear();
-    const std::string waited = "Waited " + std::to_string(seconds) + " s";
+    const std::string waited = TextFormat(_("Waited %d s"), seconds);
     if (conn.hosting)
     {
         lines.push_back(netLink.state == Connected
-                            ? "A player connected from " + conn.peerAddressText
-                            : "Hosting on port " + std::to_string(conn.peerAddress.port) +
-                                  " - waiting for a player");
+                            ? TextFormat(_("A player connected from %s"), conn.peerAddressText)
+                            : TextFormat(_("Hosting on port %d - waiting for a player"),
+                                         conn.peerAddress.port));
         if (conn.hostAddresses.empty())
         {
-            lines.emplace_back("No network address found: a joiner on this machine uses 127.0.0.1");
+            lines.emplace_back(_("No network address found: a joiner on this machine uses 127.0.0.1"));
         }
         else
         {
-            lines.emplace_back("A joiner can use:");
+            lines.emplace_back(_("A joiner can use:"));
             for (size_t i = 0; i < conn.hostAddresses.size() && i < MaxShownAddresses; ++i)
             {
                 lines.push_back(conn.hostAddresses[i]);
             }
         }
         lines.push_back(waited);
-        lines.emplace_back("Esc or Cancel stops hosting");
+        lines.emplace_back(_("Esc or Cancel stops hosting"));
         return;
     }
     const uint32_t retry = std::max<uint32_t>(1, netTimings.joinRetryMs);
     const uint32_t total = std::max<uint32_t>(1, netTimings.joinGiveUpMs / retry);
     const uint32_t attempt = std::min<uint32_t>(static_cast<uint32_t>(conn.attempts) + 1, total);
     lines.push_back(netLink.state == Connected
-                        ? "Connected to " + HostAndPort()
-                        : "Joining " + HostAndPort() + ", attempt " + std::to_string(attempt) +
-                              " of " + std::to_string(total) + " - Esc cancels");
+                        ? TextFormat(_("Connected to %s"), HostAndPort())
+                        : TextFormat(_("Joining %s, attempt %d of %d - Esc cancels"),
+                                     HostAndPort(), attempt, total));
     lines.push_back(waited);
 }
 } // namespace
@@ -937,7 +939,7 @@ void ReturningPeerName(const MessageBuffer& message)
     conn.resuming = false;
     netStatus.waiting.clear();
     SetPeerHandshake(returning);
-    const std::string text = conn.lostName + " is back: the match goes on";
+    const std::string text = TextFormat(_("%s is back: the match goes on"), conn.lostName);
     LogLine(text);
     ShowNetNotice(text, netTimings.silenceMs);
     // The host plays on at once; the joiner once it has the host's position.
