@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ai/computer_player.h"
 
-#include "common/translate.h"
-
 #include "common/log.h"
 #include "common/match_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "platform/sys_thread.h"
 
 #include <atomic>

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/display_dialog.h"
 
-#include "common/translate.h"
-
 #include "app/texture_filters.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "platform/sys_message_box.h"
 
 #include <GL/gl.h>

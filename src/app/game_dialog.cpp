@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/game_dialog.h"
 
-#include "common/translate.h"
-
 #include "app/speed_test.h"
 
 #include "app/display_dialog.h"
@@ -10,6 +8,7 @@
 #include "audio/sound_player.h"
 #include "common/match_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "platform/sys_paths.h"
 
 #include <algorithm>

@@ -9,7 +9,6 @@
 #include "app/speed_test.h"
 
 #include "common/translate.h"
-
 #include "common/types.h"
 #include "gpu/shader_program.h"
 #include "platform/dialog_controls.h"

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/game_dialog.h"
 
-#include "common/translate.h"
-
 #include "common/settings.h"
+#include "common/translate.h"
 
 #include <iterator>
 

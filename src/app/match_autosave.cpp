@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/match_autosave.h"
 
-#include "common/translate.h"
-
 #include "app/match_start.h"
 #include "common/log.h"
 #include "common/match_state.h"
 #include "common/replay_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "platform/sys_files.h"
 #include "platform/sys_paths.h"
 #include "ui/menu.h"

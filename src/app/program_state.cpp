@@ -18,6 +18,7 @@
 #include "common/match_state.h"
 #include "common/net_status.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "gpu/shader_program.h"
 #include "input/input_state.h"
 #include "net/connection.h"
@@ -29,7 +30,6 @@
 #include "ui/menu.h"
 #include "ui/ui_state.h"
 #include "ui/waiting_screen.h"
-#include "common/translate.h"
 
 #include <cstdint>
 #include <memory>

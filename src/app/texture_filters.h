@@ -4,9 +4,8 @@
 // filters. The settings file names them by the same texts.
 #pragma once
 
-#include "platform/dialog_controls.h"
-
 #include "common/translate.h"
+#include "platform/dialog_controls.h"
 
 #include <GL/gl.h>
 #include <array>

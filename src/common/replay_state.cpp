@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/replay_state.h"
 
-#include "common/translate.h"
-
 #include "common/match_state.h"
+#include "common/translate.h"
 
 CReplayState replayState;
 

@@ -112,8 +112,33 @@ void StartTranslations(const std::string& localeDirectory, const std::string& co
     ApplyLanguage(code);
 }
 
+namespace
+{
+int32_t languageGeneration = 0;
+} // namespace
+
+int32_t LanguageGeneration()
+{
+    return languageGeneration;
+}
+
+std::string CatalogueLanguage()
+{
+    // gettext answers the empty text with the catalogue's header.
+    const std::string header = SysTranslate("");
+    constexpr std::string_view Field = "Language: ";
+    const size_t start = header.find(Field);
+    if (start == std::string::npos)
+    {
+        return std::string();
+    }
+    const size_t from = start + Field.size();
+    return header.substr(from, header.find('\n', from) - from);
+}
+
 void ApplyLanguage(const std::string& code)
 {
+    ++languageGeneration;
     SysSetTranslationLanguages(TranslationLanguages(
         code, SysStartEnvironment("LANGUAGE"), SysStartEnvironment("LC_ALL"),
         SysStartEnvironment("LC_MESSAGES"), SysStartEnvironment("LANG")));

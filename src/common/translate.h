@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -78,3 +79,9 @@ std::string TranslationLanguages(const std::string& code, const std::string& lan
 void StartTranslations(const std::string& localeDirectory, const std::string& code);
 // Looks the texts up in the language the setting `code` names from now on.
 void ApplyLanguage(const std::string& code);
+// Counts the ApplyLanguage calls: what keeps texts or pictures made in one
+// language compares it to know when to make them again.
+int32_t LanguageGeneration();
+// The language of the catalogue in use ("de"), as its header names it;
+// empty for the program's own English.
+std::string CatalogueLanguage();

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/connection.h"
 
-#include "common/translate.h"
-
 #include "audio/sound_player.h"
 #include "common/log.h"
 #include "common/match_state.h"
 #include "common/net_status.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "net/message_handler.h"
 #include "net/message_stream.h"
 #include "net/session.h"

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/feedback.h"
 
-#include "common/translate.h"
-
 #include "audio/sound_player.h"
 #include "common/net_status.h"
+#include "common/translate.h"
 
 #include <algorithm>
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/hud.h"
 
-#include "common/translate.h"
-
 #include "ai/computer_player.h"
 #include "assets/image.h"
 #include "assets/texture.h"
@@ -12,6 +10,7 @@
 #include "common/net_status.h"
 #include "common/replay_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "ui/console.h"
 #include "ui/hud_lines.h"
 #include "ui/overlay_quad.h"

@@ -10,9 +10,9 @@
 // start to game close; owns its textures and fonts.
 #pragma once
 
+#include "common/translate.h"
 #include "game/match_record.h"
 
-#include "common/translate.h"
 #include "ui/bitmap_font.h"
 #include "ui/hud_layout.h"
 

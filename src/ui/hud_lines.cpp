@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/hud_lines.h"
 
-#include "common/translate.h"
-
 #include "ai/computer_player.h"
 #include "common/match_state.h"
 #include "common/net_status.h"
 #include "common/replay_state.h"
+#include "common/translate.h"
 #include "ui/feedback.h"
 #include "ui/hud.h"
 #include "ui/hud_layout.h"

@@ -2,10 +2,9 @@
 // The HUD's move list beside the board and a replay's buttons under it.
 #include "ui/hud.h"
 
-#include "common/translate.h"
-
 #include "common/match_state.h"
 #include "common/replay_state.h"
+#include "common/translate.h"
 #include "ui/overlay_quad.h"
 
 #include <algorithm>

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/menu.h"
 
-#include "common/translate.h"
-
 #include "audio/sound_player.h"
+#include "common/translate.h"
 #include "ui/hud.h"
 
 #include <algorithm>

@@ -56,6 +56,7 @@ class CMenu
     int32_t labelWidth = 0;             // its drawn width in pixels, once drawn
     int32_t resumeTextX = 0;            // its left edge in the window, once drawn
     CBitmapFont* labelFont = nullptr;   // the resume row's font (LoadPictures); owned
+    int32_t picturesGeneration = -1;    // LanguageGeneration() when the panels were made
 
     // The resume row is shown: the main menu with a label.
     bool HasResume() const { return !inGame && !resumeLabel.empty(); }

@@ -2,8 +2,9 @@
 // The program in the player's language. Each catalogue translates every
 // text of the build's template (valdoran3d.pot), keeping a format's
 // arguments; the fonts draw every letter the translations use; the program
-// in German shows German HUD lines (writes picture-hud-german.png); and at
-// 800x600 no HUD text, button or menu row of any language leaves its place.
+// in German shows German HUD lines and menu panels (writes
+// picture-hud-german.png and picture-menu-german.png); and at 800x600 no
+// HUD text, button or menu row of any language leaves its place.
 #include "app/entry.h"
 #include "app/match_start.h"
 #include "common/error.h"
@@ -12,6 +13,7 @@
 #include "common/match_state.h"
 #include "common/settings.h"
 #include "common/translate.h"
+#include "input/screen_actions.h"
 #include "support/picture.h"
 #include "ui/bitmap_font.h"
 #include "ui/feedback.h"
@@ -432,3 +434,24 @@ TEST_P(HudInLanguage, NoTextOverflowsItsPlace)
 
 INSTANTIATE_TEST_SUITE_P(Languages, HudInLanguage, ::testing::Values("en", "de", "fr", "es"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The menu panels' labels are pictures, drawn in each language: the main
+// menu in German shows its own panel (writes picture-menu-german.png), and
+// a language chosen while the menu shows brings its panels with the next
+// frame.
+TEST_P(GermanHud, TheMenuPanelsFollowTheLanguage)
+{
+    LeaveToMainMenu();
+    ASSERT_EQ(screen.mode, MainMenu);
+    const Picture german = RenderPicture("picture-menu-german.png");
+    HudRect panel;
+    panel.left = menu->panelX;
+    panel.right = menu->panelX + CMenu::PanelSize;
+    panel.top = menu->panelY;
+    panel.bottom = menu->panelY + CMenu::PanelSize;
+    ApplyLanguage("en");
+    const Picture english = RenderPicture("");
+    EXPECT_GT(DifferentPixelsIn(german, english, panel), 1000);
+    ApplyLanguage("de");
+    EXPECT_EQ(DifferentPixelsIn(german, RenderPicture(""), panel), 0);
+}

@@ -172,10 +172,19 @@ CCanvas MenuPanel(const std::string& fontFile, const std::vector<std::string>& l
                     return Rgba{0.9f, 0.75f, 0.4f, 0.35f};
                 });
         }
-        const TextMask mask = RenderText(fontFile, count > 3 ? 42 : 50, labels[i], 6);
+        // A label longer than the panel's inner width (some languages') is
+        // set smaller until it fits inside the inner gold ring.
+        const int left = static_cast<int>(100 * kPanelScale) + 4;
+        const int room = size - 44 - left;
+        int pixels = count > 3 ? 42 : 50;
+        TextMask mask = RenderText(fontFile, pixels, labels[i], 6);
+        while (mask.width > room && pixels > 24)
+        {
+            pixels -= 2;
+            mask = RenderText(fontFile, pixels, labels[i], 6);
+        }
         const int baseline = static_cast<int>(centre + 16);
-        PaintLabel(c, mask, static_cast<int>(100 * kPanelScale) + 4, baseline, kGoldLight,
-                   FromBytes(214, 150, 52), kInk);
+        PaintLabel(c, mask, left, baseline, kGoldLight, FromBytes(214, 150, 52), kInk);
     }
     return c;
 }
