@@ -10,6 +10,7 @@
 #include "common/net_status.h"
 #include "common/replay_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "input/press_queue.h"
 #include "net/connection.h"
 #include "platform/sys_memory.h"
@@ -108,7 +109,7 @@ int ViewSideAtStart(int firstSide)
 
 void StartGame()
 {
-    LogLine("Starting game");
+    LogLine(_("Starting game"));
     const int firstSide = IsSide(settings.firstPlayer) ? settings.firstPlayer : RedSide;
     matchSession.Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
                        settings.redIsLocal, settings.greenIsLocal);
@@ -118,11 +119,11 @@ void StartGame()
 
 void StartGameAfter(int firstSide, const std::vector<CRecordedMove>& moves)
 {
-    LogLine("Starting game");
+    LogLine(_("Starting game"));
     if (!matchSession.BeginAfter(firstSide, moves, PlayerOf(RedSide), PlayerOf(GreenSide),
                                  settings.redIsLocal, settings.greenIsLocal))
     {
-        LogLine("The saved moves do not replay; a new match begins instead.");
+        LogLine(_("The saved moves do not replay; a new match begins instead."));
         matchSession.Begin(CMatch::Starting(firstSide), PlayerOf(RedSide), PlayerOf(GreenSide),
                            settings.redIsLocal, settings.greenIsLocal);
         BeginMatchRecord();
@@ -166,7 +167,7 @@ void OpenBegunMatch(int firstSide)
 
 void CloseGame()
 {
-    LogLine("Closing game");
+    LogLine(_("Closing game"));
     if (settings.networkGame)
     {
         CloseConnection();

@@ -7,6 +7,7 @@
 #include "common/match_state.h"
 #include "common/replay_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "platform/sys_files.h"
 #include "render/match_animation.h"
 #include "ui/feedback.h"
@@ -47,7 +48,7 @@ bool StartReplay(const CMatchRecord& record)
     CMatchReplay check;
     if (!check.Load(record.firstSide, record.moves))
     {
-        LogLine("The record's moves do not replay.");
+        LogLine(_("The record's moves do not replay."));
         return false;
     }
     if (screen.mode != MainMenu)
@@ -59,8 +60,9 @@ bool StartReplay(const CMatchRecord& record)
     settings.KeepLocalIdentity();
     SetPlayers(record.names, record.playedBy);
     BeginReplay(record);
-    LogLine("Replaying " + record.names[RedSide] + " against " + record.names[GreenSide] + ", " +
-            std::to_string(record.moves.size()) + " moves");
+    LogLine(TextFormat(P_("Replaying %s against %s, %d move", "Replaying %s against %s, %d moves",
+                          static_cast<int64_t>(record.moves.size())),
+                       record.names[RedSide], record.names[GreenSide], record.moves.size()));
     OpenBegunMatch(RedSide);
     if (screen.mode != Playing)
     {
@@ -76,15 +78,15 @@ bool StartReplayOfFile(const std::string& path)
     const std::string file = path.empty() ? LastMatchPath() : path;
     if (file.empty())
     {
-        LogLine("No finished match to replay: no data folder is known");
+        LogLine(_("No finished match to replay: no data folder is known"));
         return false;
     }
     std::string text;
     const SysReadResult read = SysReadFile(file, MaxMatchRecordBytes, &text);
     if (read != SysReadResult::Read)
     {
-        LogLine(path.empty() ? "No finished match to replay"
-                             : "Cannot replay " + file + ": " + ReadWords(read));
+        LogLine(path.empty() ? _("No finished match to replay")
+                             : TextFormat(_("Cannot replay %s: %s"), file, ReadWords(read)));
         return false;
     }
     CMatchRecord record;
@@ -92,7 +94,7 @@ bool StartReplayOfFile(const std::string& path)
     CRecordError error;
     if (!ReadMatchRecord(text, &record, &reached, &error))
     {
-        LogLine("Cannot replay " + file + ": " + error.Text());
+        LogLine(TextFormat(_("Cannot replay %s: %s"), file, error.Text()));
         return false;
     }
     return StartReplay(record);
@@ -112,7 +114,7 @@ bool PlayOnFromReplay(bool recordPlayers)
     const CMatchReplay& replay = replayState.replay;
     if (replay.ShownPosition().IsOver())
     {
-        feedback.Tell("The match is won here: step back to play on");
+        feedback.Tell(_("The match is won here: step back to play on"));
         return false;
     }
     const std::vector<CRecordedMove> moves(replay.Moves().begin(),
@@ -125,7 +127,7 @@ bool PlayOnFromReplay(bool recordPlayers)
     CloseGame();
     SetPlayers(names, recordPlayers ? playedBy : people);
     settings.firstPlayer = firstSide;
-    LogLine("Playing on from move " + std::to_string(moves.size() + 1));
+    LogLine(TextFormat(_("Playing on from move %d"), moves.size() + 1));
     StartGameAfter(firstSide, moves);
     BeginMatchRecord();
     return screen.mode == Playing;

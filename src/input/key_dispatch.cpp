@@ -9,6 +9,7 @@
 #include "common/net_status.h"
 #include "common/replay_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "input/picking.h"
 #include "input/press_queue.h"
 #include "input/replay_controls.h"
@@ -25,10 +26,10 @@
 #include "ui/waiting_screen.h"
 
 bool lightKeysOn = false;
-const char* const ChatNeedsNetworkText = "Chat needs a network game";
-const char* const ChatLineFullText = "A chat line holds at most 51 characters";
-const char* const SoundOffText = "Sound off (M turns it on again)";
-const char* const SoundOnText = "Sound on";
+const char* const ChatNeedsNetworkText = N_("Chat needs a network game");
+const char* const ChatLineFullText = N_("A chat line holds at most 51 characters");
+const char* const SoundOffText = N_("Sound off (M turns it on again)");
+const char* const SoundOnText = N_("Sound on");
 
 namespace
 {
@@ -62,7 +63,7 @@ void ToggleMute()
     {
         PlaySound(SoundEvent::MenuMove);
     }
-    feedback.Tell(settings.soundMuted ? SoundOffText : SoundOnText);
+    feedback.Tell(_(settings.soundMuted ? SoundOffText : SoundOnText));
     if (screenHooks.gameSettingsChanged != nullptr)
     {
         screenHooks.gameSettingsChanged();
@@ -96,7 +97,7 @@ void ToggleChatBox()
     }
     if (chatBox->state != Open && !settings.networkGame)
     {
-        feedback.Tell(ChatNeedsNetworkText);
+        feedback.Tell(_(ChatNeedsNetworkText));
         return;
     }
     chatBox->ToggleInstant();
@@ -108,7 +109,7 @@ void ChatKey(int vk, TypedCharacter typed)
     const bool full = chatBox->inputLine.size() >= static_cast<size_t>(CConsole::MaxInputLength);
     if (full && typed.count == 1 && vk != Key::Backspace && vk != Key::Enter)
     {
-        feedback.Tell(ChatLineFullText);
+        feedback.Tell(_(ChatLineFullText));
     }
     PanelKey(chatBox, vk, typed);
 }
@@ -231,8 +232,8 @@ bool PressRefusedHere()
     }
     const std::string name = settings.GetPlayerName(side);
     feedback.Tell(matchSession.ComputerPlays(side)
-                      ? "The computer plays " + name + ": wait for its move"
-                      : "Wait for " + name + "'s move");
+                      ? TextFormat(_("The computer plays %s: wait for its move"), name)
+                      : TextFormat(_("Wait for %s's move"), name));
     return true;
 }
 
