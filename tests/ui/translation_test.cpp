@@ -5,7 +5,9 @@
 // in German shows German HUD lines and menu panels (writes
 // picture-hud-german.png and picture-menu-german.png); and at 800x600 no
 // HUD text, button or menu row of any language leaves its place.
+#include "app/display_dialog.h"
 #include "app/entry.h"
+#include "app/game_dialog.h"
 #include "app/match_start.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
@@ -14,6 +16,8 @@
 #include "common/settings.h"
 #include "common/translate.h"
 #include "input/screen_actions.h"
+#include "platform/sys_dialogs.h"
+#include "platform/sys_message_box.h"
 #include "support/picture.h"
 #include "ui/bitmap_font.h"
 #include "ui/feedback.h"
@@ -26,6 +30,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -454,4 +459,52 @@ TEST_P(GermanHud, TheMenuPanelsFollowTheLanguage)
     EXPECT_GT(DifferentPixelsIn(german, english, panel), 1000);
     ApplyLanguage("de");
     EXPECT_EQ(DifferentPixelsIn(german, RenderPicture(""), panel), 0);
+}
+
+namespace
+{
+struct DialogSize
+{
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The natural size of both dialogs in `language`: the display dialog and
+// the game settings dialog from the main menu.
+std::pair<DialogSize, DialogSize> DialogSizes(const char* language)
+{
+    ApplyLanguage(language);
+    std::pair<DialogSize, DialogSize> sizes;
+    const SysDialogHandle display = CreateDisplayDialog();
+    EXPECT_TRUE(SysDialogNaturalSize(display, &sizes.first.width, &sizes.first.height));
+    SysDestroyDialog(display);
+    const SysDialogHandle game = OpenGameSettingsDialog(MainMenu);
+    EXPECT_TRUE(SysDialogNaturalSize(game, &sizes.second.width, &sizes.second.height));
+    CloseGameSettingsDialog();
+    return sizes;
+}
+} // namespace
+
+// GTK sets each label whole and grows the dialog to hold it: a translation
+// that does not fit shows as a dialog wider than an 800x600 screen, or
+// taller than the English one (a label that wraps). (The game dialog is
+// taller than 600 pixels in English too.)
+TEST(TranslatedDialogs, FitAnEightHundredBySixHundredScreen)
+{
+    if (!SysDialogsAvailable())
+    {
+        GTEST_SKIP() << "needs a display";
+    }
+    StartTranslations(LocaleFolder, "en");
+    const auto english = DialogSizes("en");
+    ASSERT_GT(english.first.width, 0);
+    for (const char* language : {"en", "de", "fr", "es"})
+    {
+        const auto [display, game] = DialogSizes(language);
+        EXPECT_LE(display.width, 800) << language;
+        EXPECT_LE(display.height, 600) << language;
+        EXPECT_LE(game.width, 800) << language;
+        EXPECT_LE(game.height, std::max(600, english.second.height)) << language;
+    }
+    ApplyLanguage("en");
 }
