@@ -4,6 +4,7 @@
 #include "audio/sound_effects.h"
 #include "common/log.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "platform/sys_audio.h"
 
 #include <algorithm>
@@ -239,23 +240,23 @@ std::string SoundStatusText()
     {
         if (!player.started)
         {
-            state = "no sound device is open";
+            state = _("no sound device is open");
         }
         else if (player.deviceLost)
         {
-            state = "the sound device went away";
+            state = _("the sound device went away");
         }
         else
         {
-            state = "no device (" + player.device.problem + ")";
+            state = TextFormat(_("no device (%s)"), player.device.problem);
         }
     }
     else
     {
         state = DriverName(player.device);
     }
-    return std::string(settings.soundMuted ? "Sound off" : "Sound on") + ": master " +
-           std::to_string(settings.masterVolume) + ", effects " +
-           std::to_string(settings.effectsVolume) + ", interface " +
-           std::to_string(settings.interfaceVolume) + "; " + state;
+    return TextFormat(settings.soundMuted ? _("Sound off: master %d, effects %d, interface %d; %s")
+                                          : _("Sound on: master %d, effects %d, interface %d; %s"),
+                      settings.masterVolume, settings.effectsVolume, settings.interfaceVolume,
+                      state);
 }

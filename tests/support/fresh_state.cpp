@@ -2,6 +2,7 @@
 // Every test starts from the program's state as a new run has it, whatever
 // ran before it in the same process and in whatever order.
 #include "app/program_state.h"
+#include "common/translate.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,13 @@ namespace
 class FreshState : public testing::EmptyTestEventListener
 {
   public:
-    void OnTestStart(const testing::TestInfo&) override { ResetProgramState(); }
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        ResetProgramState();
+        // The tests read the program's own English whatever the desktop's
+        // language is; a test of another language chooses it.
+        ApplyLanguage("en");
+    }
 };
 
 class FreshStateEnvironment : public testing::Environment
