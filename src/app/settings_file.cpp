@@ -269,8 +269,11 @@ const SettingsField Fields[] = {
      { return r.language.empty() ? std::string("automatic") : r.language; },
      [](const std::string& v, CSettings& r)
      {
-         const std::string code = v == "automatic" ? std::string() : v;
-         if (LanguageChoiceIndex(code) < 0)
+         std::string word = v;
+         std::transform(word.begin(), word.end(), word.begin(),
+                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+         const std::string code = word == "automatic" ? std::string() : word;
+         if (word.empty() || LanguageChoiceIndex(code) < 0)
          {
              return false;
          }

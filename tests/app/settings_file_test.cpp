@@ -95,6 +95,7 @@ CSettings EveryFieldChanged()
     record.soundMuted = true;
     record.computerPace = FastPace;
     record.showThreats = false;
+    record.language = "fr";
     return record;
 }
 
@@ -251,6 +252,10 @@ TEST_F(SettingsFileTest, ValuesOutOfRangeAndUnknownKeysAreIgnoredOneByOne)
         {"render_scale = 75", true},
         {"render_scale = 60", false},
         {"render_scale = 150", false},
+        {"language = DE", true},
+        {"language = automatic", true},
+        {"language = it", false},
+        {"language =", false},
         {"colour_depth = 16", false},
         {"  PORT  =  8000  ", true},
         {"# port = 1", true},
