@@ -124,7 +124,9 @@ void LogEvent(const std::string& text)
     CLoggedEvent& event = conn.logged[text];
     const int leftOut = event.leftOut;
     event = {now, 0};
-    LogLine(leftOut == 0 ? text : text + " (and " + std::to_string(leftOut) + " more times)");
+    LogLine(leftOut == 0 ? text
+                         : TextFormat(P_("%s (and %d more time)", "%s (and %d more times)", leftOut),
+                                      text, leftOut));
 }
 
 std::string HostAndPort()
@@ -169,25 +171,25 @@ void OpenHost()
     conn.mainSocket = SysListenAnyFamily(conn.peerAddress.port);
     if (conn.mainSocket == SysNoSocket)
     {
-        LogLine("Unable to listen on port " + std::to_string(conn.peerAddress.port));
+        LogLine(TextFormat(_("Unable to listen on port %d"), conn.peerAddress.port));
         netLink.state = ResolveFailed;
         return;
     }
     conn.hostAddresses = LocalAddresses();
-    LogLine("Waiting for client...");
+    LogLine(_("Waiting for client..."));
 }
 
 void AddressFound()
 {
     conn.addressKnown = true;
     conn.mainSocket = SysTcpSocket(conn.peerAddress.ipv6);
-    LogLine("Waiting for host...");
+    LogLine(_("Waiting for host..."));
 }
 
 void ResolveFailedNow()
 {
     netLink.state = ResolveFailed;
-    LogLine("Unable to resolve host address");
+    LogLine(_("Unable to resolve host address"));
 }
 
 // A dotted address is read at once; a host name (letters, or the colons of
@@ -326,7 +328,7 @@ void DropConnectionBeforeName(const char* why = " closed before its player name 
     ClearQueues();
     ForgetPeerName();
     netLink.state = Connecting;
-    LogEvent("Waiting for client...");
+    LogEvent(_("Waiting for client..."));
 }
 
 // A joiner's connection that the host closed before its name arrived: the
@@ -350,7 +352,7 @@ void GiveUpJoiningWhenDue()
         return;
     }
     CloseConnection();
-    LogLine("No game hosted at " + HostAndPort());
+    LogLine(TextFormat(_("No game hosted at %s"), HostAndPort()));
 }
 
 void AttemptRefused()
@@ -361,8 +363,7 @@ void AttemptRefused()
     conn.nextAttemptAt = NetMilliseconds() + netTimings.joinRetryMs;
     if (!conn.resuming)
     {
-        LogLine("Waiting for host " + HostAndPort() + " (attempt " + std::to_string(conn.attempts) +
-                ")");
+        LogLine(TextFormat(_("Waiting for host %s (attempt %d)"), HostAndPort(), conn.attempts));
     }
 }
 
@@ -392,7 +393,7 @@ void ServiceJoinerConnecting()
 // stays as the player left it rather than opening over the chat box.
 void FallBackToLocalGame()
 {
-    LogLine("connection closed... falling back to local game");
+    LogLine(_("connection closed... falling back to local game"));
     ShowNetNotice(_("Connection lost: both sides are played here now"));
     // The view turns behind the side to move when that side was the other
     // player's: it is played here now.
@@ -440,9 +441,8 @@ void BeginReconnect()
         conn.lostName = RemotePlayerName();
         conn.shownSeconds = -1;
         matchSession.SetPaused(true);
-        LogLine("Connection lost, waiting " +
-                std::to_string(netTimings.reconnectMs / MillisecondsPerSecond) + " s for " +
-                conn.lostName + " to come back");
+        LogLine(TextFormat(_("Connection lost, waiting %d s for %s to come back"),
+                           netTimings.reconnectMs / MillisecondsPerSecond, conn.lostName));
     }
     conn.incoming.Clear();
     conn.outgoing.Clear();
@@ -482,7 +482,7 @@ void ServiceCountdown()
     const uint64_t elapsed = NetMilliseconds() - conn.lostAt;
     if (elapsed >= netTimings.reconnectMs)
     {
-        LogLine(conn.lostName + " did not come back");
+        LogLine(TextFormat(_("%s did not come back"), conn.lostName));
         FallBackToLocalGame();
         return;
     }
@@ -806,7 +806,7 @@ void CancelWaiting()
     {
         return;
     }
-    LogLine(conn.hosting ? "Stopped hosting" : "Stopped joining");
+    LogLine(conn.hosting ? _("Stopped hosting") : _("Stopped joining"));
     CloseConnection();
 }
 
@@ -854,7 +854,7 @@ void CloseConnection()
     {
         settings.ForgetLocalIdentity();
     }
-    LogLine("Connection closed");
+    LogLine(_("Connection closed"));
     netLink.state = Idle;
 }
 
@@ -871,7 +871,7 @@ void ServiceConnection()
     case Idle:
         break;
     case Starting:
-        LogLine("Starting network game");
+        LogLine(_("Starting network game"));
         netLink.state = Connecting;
         OpenConnection();
         break;
