@@ -4,6 +4,7 @@
 #include "common/log.h"
 #include "common/match_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "platform/sys_thread.h"
 
 #include <atomic>
@@ -424,11 +425,11 @@ std::string StrengthName(SidePlayer player)
     switch (player)
     {
     case ComputerEasy:
-        return "Easy";
+        return N_("Easy");
     case ComputerMedium:
-        return "Medium";
+        return N_("Medium");
     case ComputerHard:
-        return "Hard";
+        return N_("Hard");
     default:
         return "";
     }

@@ -13,6 +13,7 @@
 #include "common/match_state.h"
 #include "common/net_status.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "gpu/shader_program.h"
 #include "input/match_actions.h"
 #include "net/connection.h"
@@ -24,11 +25,12 @@
 #include "ui/frame_rate.h"
 #include "ui/hud.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace
 {
-const char* const ExitQuestion = "A match is running: type exit again to leave the program";
+const char* const ExitQuestion = N_("A match is running: type exit again to leave the program");
 
 // Set by an "exit" during a match; the next command, if "exit", leaves.
 bool exitAsked = false;
@@ -38,10 +40,10 @@ void Exit()
     if (screen->mode != MainMenu && !exitAsked)
     {
         exitAsked = true;
-        LogLine(ExitQuestion);
+        LogLine(_(ExitQuestion));
         return;
     }
-    LogLine("Leaving the program");
+    LogLine(_("Leaving the program"));
     SysPostQuit(0);
 }
 
@@ -59,7 +61,7 @@ bool OnOffArgument(const char* command, const std::string& argument, bool now, b
         return argument == "on";
     }
     *understood = false;
-    LogLine(std::string(command) + " takes on or off, or nothing to switch it: not " + argument);
+    LogLine(TextFormat(_("%s takes on or off, or nothing to switch it: not %s"), command, argument));
     return now;
 }
 
@@ -70,7 +72,7 @@ void Reflections(const std::string& argument)
         OnOffArgument("reflections", argument, settings.graphics.reflections, &understood);
     if (understood)
     {
-        LogLine(settings.graphics.reflections ? "Reflections on" : "Reflections off");
+        LogLine(settings.graphics.reflections ? _("Reflections on") : _("Reflections off"));
     }
 }
 
@@ -97,11 +99,11 @@ const char* ShadingName(ShaderMode mode)
     switch (mode)
     {
     case PhongMode:
-        return "Lighting: per pixel (phong)";
+        return _("Lighting: per pixel (phong)");
     case NormalMapMode:
-        return "Lighting: per pixel with normal maps";
+        return _("Lighting: per pixel with normal maps");
     default:
-        return "Lighting: fixed function";
+        return _("Lighting: fixed function");
     }
 }
 
@@ -178,13 +180,13 @@ void Shadows(const std::string& argument)
 void FpsOn()
 {
     showFps = true;
-    LogLine("Frame rate shown");
+    LogLine(_("Frame rate shown"));
 }
 
 void FpsOff()
 {
     showFps = false;
-    LogLine("Frame rate hidden");
+    LogLine(_("Frame rate hidden"));
 }
 
 // The marks of where the selected piece's moves can end, as "Show moves" in
@@ -218,18 +220,18 @@ void Home()
 {
     if (screen->mode == MainMenu)
     {
-        LogLine("No match is running");
+        LogLine(_("No match is running"));
         return;
     }
     ReturnCameraToViewSide();
-    LogLine("Camera back behind " + settings.GetPlayerName(ViewSide()));
+    LogLine(TextFormat(_("Camera back behind %s"), settings.GetPlayerName(ViewSide())));
 }
 
 void CloseConnectionCommand()
 {
     if (netLink->state == Idle)
     {
-        LogLine("No connection is open");
+        LogLine(_("No connection is open"));
         return;
     }
     CloseConnection();
@@ -241,12 +243,12 @@ void Resume()
 {
     if (screen->mode != MainMenu)
     {
-        LogLine("A match is running; resume from the main menu");
+        LogLine(_("A match is running; resume from the main menu"));
         return;
     }
     if (!ResumeSavedMatch())
     {
-        LogLine("No saved match to resume");
+        LogLine(_("No saved match to resume"));
     }
 }
 
@@ -314,7 +316,7 @@ void SoundWith(const std::string& argument)
     }
     else
     {
-        LogLine("sound takes on, off or a volume from 0 to 100");
+        LogLine(_("sound takes on, off or a volume from 0 to 100"));
         return;
     }
     LogLine(SoundStatusText());
@@ -341,7 +343,7 @@ void RenderScaleWith(const std::string& argument)
     if (!ReadSettingNumber(percent, 0, 100, &value) ||
         !IsRenderScale(static_cast<int32_t>(value)))
     {
-        LogLine("renderscale takes 100, 75 or 50: not " + argument);
+        LogLine(TextFormat(_("renderscale takes 100, 75 or 50: not %s"), argument));
         return;
     }
     settings.graphics.renderScale = static_cast<int32_t>(value);
@@ -372,6 +374,31 @@ void TextSize()
     LogLine("Text size " + std::to_string(settings.graphics.textSize) + "% (textsize 75 to 150 changes it)");
 }
 
+std::string LanguageText()
+{
+    const int32_t index = std::max(LanguageChoiceIndex(settings.display.language), 0);
+    return TextFormat(_("Language: %s"), index == 0 ? _(LanguageChoices[0].name)
+                                                    : LanguageChoices[index].name);
+}
+
+void Language()
+{
+    LogLine(LanguageText());
+}
+
+void LanguageWith(const std::string& argument)
+{
+    const std::string code = argument == "auto" || argument == "automatic" ? "" : argument;
+    if (LanguageChoiceIndex(code) < 0)
+    {
+        LogLine(TextFormat(_("language takes auto, en, de, fr or es: not %s"), argument));
+        return;
+    }
+    settings.display.language = code;
+    ApplyLanguage(code);
+    LogLine(LanguageText());
+}
+
 struct ConsoleCommand
 {
     const char* name;
@@ -388,28 +415,28 @@ struct ConsoleCommand
 
 // One line per command.
 constexpr ConsoleCommand Commands[] = {
-    {"help", "this list", Help},
+    {"help", N_("this list"), Help},
     {"lobby", "join [PASSWORD], leave, who, say TEXT, invite NAME, accept NAME, decline NAME",
      [] { RunLobbyCommand(""); }},
-    {"exit", "leave the program (asks first during a match)", Exit},
-    {"glstandard", "fixed-function lighting, without shadows", GlStandard},
-    {"phong", "per-pixel lighting", Phong},
-    {"normalmap", "per-pixel lighting with normal maps", NormalMap},
-    {"shadows", "shadows on or off, or switched (on brings per-pixel lighting)", nullptr, Shadows},
-    {"reflections", "reflections of the pieces in the board on or off, or switched", nullptr,
+    {"exit", N_("leave the program (asks first during a match)"), Exit},
+    {"glstandard", N_("fixed-function lighting, without shadows"), GlStandard},
+    {"phong", N_("per-pixel lighting"), Phong},
+    {"normalmap", N_("per-pixel lighting with normal maps"), NormalMap},
+    {"shadows", N_("shadows on or off, or switched (on brings per-pixel lighting)"), nullptr, Shadows},
+    {"reflections", N_("reflections of the pieces in the board on or off, or switched"), nullptr,
      Reflections},
-    {"home", "the camera back behind your side (key Home)", Home},
-    {"close connection", "end the network connection", CloseConnectionCommand},
-    {"fpson", "show the frame rate", FpsOn},
-    {"fpsoff", "hide the frame rate", FpsOff},
-    {"showmoves", "mark where the selected die can go", ShowMoves},
+    {"home", N_("the camera back behind your side (key Home)"), Home},
+    {"close connection", N_("end the network connection"), CloseConnectionCommand},
+    {"fpson", N_("show the frame rate"), FpsOn},
+    {"fpsoff", N_("hide the frame rate"), FpsOff},
+    {"showmoves", N_("mark where the selected die can go"), ShowMoves},
     {"textsize", "the HUD's and the console's text size, 75 to 150 percent", TextSize,
      TextSizeWith},
     {"colourblind", "the colour-blind palette (blue against orange) on or off, or switched",
      nullptr, ColourBlind},
-    {"hidemoves", "no marks of where the selected die can go", HideMoves},
-    {"resume", "go on with the saved match (the main menu's Resume)", Resume},
-    {"replay", "step through the last finished match, or the record in FILE (replay FILE)",
+    {"hidemoves", N_("no marks of where the selected die can go"), HideMoves},
+    {"resume", N_("go on with the saved match (the main menu's Resume)"), Resume},
+    {"replay", N_("step through the last finished match, or the record in FILE (replay FILE)"),
      Replay, ReplayFile, true},
     {"save FILE", "write the match to FILE as a record", nullptr},
     {"open FILE", "go on with the match in FILE, or show how it ended", nullptr},
@@ -418,22 +445,25 @@ constexpr ConsoleCommand Commands[] = {
     {"draw", "offer a draw (agreed at once between two people here)", OfferDraw},
     {"accept", "accept the other player's offer (Y)", [] { AnswerOffer(true); }},
     {"decline", "decline the other player's offer (N)", [] { AnswerOffer(false); }},
-    {"pace normal", "the computer pauses as a person would before its moves", PaceNormal},
-    {"pace fast", "the computer plays its moves with short pauses", PaceFast},
-    {"speedtest", "each shading a moment, its frames a second, and a suggestion", SpeedTest},
-    {"renderscale", "the 3D scene at 100, 75 or 50 % of the window's pixels (alone: the scale)",
+    {"pace normal", N_("the computer pauses as a person would before its moves"), PaceNormal},
+    {"pace fast", N_("the computer plays its moves with short pauses"), PaceFast},
+    {"speedtest", N_("each shading a moment, its frames a second, and a suggestion"), SpeedTest},
+    // xgettext:no-c-format
+    {"renderscale", N_("the 3D scene at 100, 75 or 50 % of the window's pixels (alone: the scale)"),
      RenderScale, RenderScaleWith},
-    {"sound", "on, off or a volume 0-100 (alone: the sound's state; key M mutes)", Sound,
+    {"sound", N_("on, off or a volume 0-100 (alone: the sound's state; key M mutes)"), Sound,
      SoundWith},
+    {"language", N_("the texts in auto (the desktop's language), en, de, fr or es (alone: the language)"),
+     Language, LanguageWith},
 };
 
 // The log shows its newest line at the bottom: the list is added in order.
 void Help()
 {
-    LogLine("Commands (any letter case):");
+    LogLine(_("Commands (any letter case):"));
     for (const ConsoleCommand& entry : Commands)
     {
-        LogLine(std::string("  ") + entry.name + " - " + entry.help);
+        LogLine(std::string("  ") + entry.name + " - " + _(entry.help));
     }
 }
 
@@ -577,7 +607,7 @@ void ExecuteCommand(std::string text)
     const bool answeringExit = exitAsked;
     if (command == nullptr)
     {
-        LogLine("Unrecognized command: " + text + " (type help for the list)");
+        LogLine(TextFormat(_("Unrecognized command: %s (type help for the list)"), text));
     }
     else if (command->runWith != nullptr && (!argument.empty() || command->run == nullptr))
     {

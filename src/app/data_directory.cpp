@@ -3,6 +3,9 @@
 
 #include "platform/sys_paths.h"
 
+#ifndef VALDORAN_LOCALE_FROM_PROGRAM
+#error "the build defines VALDORAN_LOCALE_FROM_PROGRAM, the locale folder relative to bin/"
+#endif
 #ifndef VALDORAN_DATA_FROM_PROGRAM
 #error "the build defines VALDORAN_DATA_FROM_PROGRAM, the data folder relative to bin/"
 #endif
@@ -30,4 +33,14 @@ std::string FindDataDirectory(const std::string& programDirectory)
         }
     }
     return std::string();
+}
+
+std::string FindLocaleDirectory(const std::string& programDirectory)
+{
+    const std::string beside = programDirectory + "locale/";
+    if (SysIsDirectory(beside))
+    {
+        return beside;
+    }
+    return programDirectory + VALDORAN_LOCALE_FROM_PROGRAM + "/";
 }

@@ -12,3 +12,8 @@
 // else the installed data folder relative to it when that holds Assets/;
 // empty when neither does.
 std::string FindDataDirectory(const std::string& programDirectory);
+
+// The message catalogues' folder (<lang>/LC_MESSAGES/valdoran3d.mo), with a
+// trailing '/': locale/ beside the program in the build tree, else the
+// installed one (share/locale) relative to it.
+std::string FindLocaleDirectory(const std::string& programDirectory);

@@ -3,6 +3,7 @@
 
 #include "app/texture_filters.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "platform/sys_message_box.h"
 
 #include <GL/gl.h>
@@ -37,7 +38,7 @@ SysDialogTemplate DisplayDialogTemplate()
     SysControlTemplate filters = SysControl(Kind::DropDownList, Id::Filter, "", 0, 0, 3);
     for (const FilterChoice& filter : FilterChoices)
     {
-        filters.items.push_back(filter.name);
+        filters.items.push_back(_(filter.name));
     }
     dialog.controls = {
         SysControl(Kind::Label, 0, "_Resolution:", 0, 0, 0),
@@ -46,8 +47,8 @@ SysDialogTemplate DisplayDialogTemplate()
         filters,
         SysControl(Kind::CheckBox, Id::Fullscreen, "_Fullscreen", 0, 0, 4),
         SysControl(Kind::CheckBox, Id::DontAskAgain, "_Don't ask again", 0, 0, 5),
-        SysControl(Kind::DefaultButton, Id::Ok, "OK", 0, 1, 1),
-        SysControl(Kind::PushButton, Id::Cancel, "Cancel", 0, 1, 3),
+        SysControl(Kind::DefaultButton, Id::Ok, _("OK"), 0, 1, 1),
+        SysControl(Kind::PushButton, Id::Cancel, _("Cancel"), 0, 1, 3),
     };
     return dialog;
 }
@@ -138,11 +139,11 @@ int32_t RunDisplayDialog()
 
 std::string InvalidDataText(const std::string& field)
 {
-    const std::string text = "Please fill all fields with valid data.";
-    return field.empty() ? text : text + "\n" + field + " is empty or not valid.";
+    const std::string text = _("Please fill all fields with valid data.");
+    return field.empty() ? text : text + "\n" + TextFormat(_("%s is empty or not valid."), field);
 }
 
 void ShowInvalidDataMessage(const std::string& field)
 {
-    SysMessageBox(InvalidDataText(field), "Invalid Data", SysIcon::Information);
+    SysMessageBox(InvalidDataText(field), _("Invalid Data"), SysIcon::Information);
 }

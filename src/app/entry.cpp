@@ -27,6 +27,7 @@
 #include "common/match_state.h"
 #include "common/replay_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "gpu/shader_program.h"
 #include "input/camera_input.h"
 #include "input/key_dispatch.h"
@@ -275,6 +276,7 @@ int RunProgram(int argc, const char* const* argv)
                                     : SysCurrentDirectory() + line.logFile;
     SetMatchFileFolder(SysCurrentDirectory());
     EnterDataDirectory(startReport);
+    StartTranslations(FindLocaleDirectory(SysProgramDirectory()), settings.display.language);
 
     // 1. The display dialog, before any window exists.
     if (settings.display.askDisplaySettings || line.showDisplayDialog)

@@ -9,6 +9,7 @@
 #include "audio/sound_player.h"
 #include "common/match_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "platform/sys_paths.h"
 #include "render/scene.h"
 
@@ -36,8 +37,8 @@ constexpr std::array<int32_t, 7> NetworkControls = {
     Id::LocalAvatar, Id::LocalBrowse, Id::Colour,
 };
 
-const char* const AvatarChooserTitle = "Select an image file to use as your avatar";
-const char* const AvatarFilterName = "TGA and BMP files";
+const char* const AvatarChooserTitle = N_("Select an image file to use as your avatar");
+const char* const AvatarFilterName = N_("TGA and BMP files");
 const char* const AvatarFolder = "./Avatars/";
 
 // A control the record lacks reads as empty, unchecked and unselected.
@@ -245,7 +246,7 @@ bool ApplyNetworkGame(const DialogControls& controls)
 void Browse(DialogControls& controls, int32_t avatarId, const std::string& startFolder)
 {
     const std::string path =
-        SysOpenFileDialog(AvatarChooserTitle, AvatarFilterName, {"tga", "bmp"}, startFolder);
+        SysOpenFileDialog(_(AvatarChooserTitle), _(AvatarFilterName), {"tga", "bmp"}, startFolder);
     if (!path.empty())
     {
         controls[avatarId].text = path;
@@ -569,33 +570,35 @@ const char* InvalidFieldName()
     switch (invalidField)
     {
     case Id::RedName:
-        return "Red player's name";
+        return _("Red player's name");
     case Id::RedAvatar:
-        return "Red player's picture";
+        return _("Red player's picture");
     case Id::GreenName:
-        return "Green player's name";
+        return _("Green player's name");
     case Id::GreenAvatar:
-        return "Green player's picture";
+        return _("Green player's picture");
     case Id::LocalName:
-        return "Your name";
+        return _("Your name");
     case Id::LocalAvatar:
-        return "Your picture";
+        return _("Your picture");
     case Id::Colour:
-        return "Your colour";
+        return _("Your colour");
     case Id::HostAddress:
-        return "Host address";
+        return _("Host address");
     case Id::Port:
-        return "Port (1 to 65535)";
+        return _("Port (1 to 65535)");
     case Id::Shader:
-        return "Shading";
+        return _("Shading");
     case Id::RedPlayedBy:
-        return "Who plays red";
+        return _("Who plays red");
     case Id::GreenPlayedBy:
-        return "Who plays green";
+        return _("Who plays green");
     case Id::ComputerPace:
-        return "The computer's pace";
+        return _("The computer's pace");
     case Id::RenderScale:
-        return "Render scale";
+        return _("Render scale");
+    case Id::Language:
+        return _("Language");
     default:
         return "";
     }

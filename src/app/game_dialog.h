@@ -8,6 +8,7 @@
 
 #include "app/speed_test.h"
 
+#include "common/translate.h"
 #include "common/types.h"
 #include "gpu/shader_program.h"
 #include "platform/dialog_controls.h"
@@ -63,6 +64,7 @@ constexpr int32_t ColourBlind = 1046; // the colour-blind palette
 constexpr int32_t LanGames = 1047;
 constexpr int32_t UseLanGame = 1048;
 constexpr int32_t LanSearch = 1049;
+constexpr int32_t Language = 1050;    // by LanguageChoices (common/translate.h)
 } // namespace GameDialogId
 
 constexpr int32_t NameLength = 10; // the most characters a name edit takes
@@ -92,8 +94,8 @@ struct GameDialogContext
 };
 
 // The entries of the two "Played by:" lists, by SidePlayer.
-constexpr const char* PlayedByEntries[] = {"Person", "Computer (Easy)", "Computer (Medium)",
-                                           "Computer (Hard)"};
+constexpr const char* PlayedByEntries[] = {N_("Person"), N_("Computer (Easy)"), N_("Computer (Medium)"),
+                                           N_("Computer (Hard)")};
 
 // Where the red and green "..." buttons start: the program's Avatars/ when
 // the player may add pictures there (a build tree), else the user's pictures

@@ -2,6 +2,7 @@
 #include "app/game_dialog.h"
 
 #include "common/settings.h"
+#include "common/translate.h"
 
 #include <iterator>
 
@@ -62,7 +63,10 @@ void AddPlayedBy(std::vector<SysControlTemplate>& controls, int32_t frame, int32
 {
     controls.push_back(Label("Pla_yed by:", frame, 0, 3));
     SysControlTemplate list = Control(Kind::DropDownList, id, "", frame, 1, 3);
-    list.items.assign(std::begin(PlayedByEntries), std::end(PlayedByEntries));
+    for (const char* entry : PlayedByEntries)
+    {
+        list.items.push_back(_(entry));
+    }
     controls.push_back(list);
 }
 // A volume's label and slider, side by side from `column` in the sound box's
@@ -81,7 +85,7 @@ SysDialogTemplate GameDialogTemplate()
 {
     namespace Id = GameDialogId;
     SysDialogTemplate dialog;
-    dialog.title = "Settings";
+    dialog.title = _("Settings");
     dialog.defaultId = Id::Ok;
     dialog.cancelId = Id::Cancel;
     dialog.evenColumns = true;
@@ -92,7 +96,7 @@ SysDialogTemplate GameDialogTemplate()
     AddPlayer(c, RedFrame, Id::RedName, Id::RedAvatar, Id::RedBrowse);
     c.push_back(Control(Kind::CheckBox, Id::RedFirst, "Plays _First", RedFrame, 1, 2));
     AddPlayedBy(c, RedFrame, Id::RedPlayedBy);
-    c.push_back(Group("Green Player", GreenFrame, 1, 1));
+    c.push_back(Group(_("Green Player"), GreenFrame, 1, 1));
     AddPlayer(c, GreenFrame, Id::GreenName, Id::GreenAvatar, Id::GreenBrowse);
     c.push_back(Control(Kind::CheckBox, Id::GreenFirst, "Plays _First", GreenFrame, 1, 2));
     AddPlayedBy(c, GreenFrame, Id::GreenPlayedBy);
@@ -115,13 +119,13 @@ SysDialogTemplate GameDialogTemplate()
     AddPlayer(c, LocalFrame, Id::LocalName, Id::LocalAvatar, Id::LocalBrowse);
     c.push_back(Label("_Colour:", LocalFrame, 0, 2));
     SysControlTemplate colour = Control(Kind::DropDownList, Id::Colour, "", LocalFrame, 1, 2);
-    colour.items = {"Red", "Green"};
+    colour.items = {_("Red"), _("Green")};
     c.push_back(colour);
 
     c.push_back(Group("Graphics", GraphicsFrame, 0, 4, 2));
     c.push_back(Label("_Shaders:", GraphicsFrame, 0, 0));
     SysControlTemplate shader = Control(Kind::DropDownList, Id::Shader, "", GraphicsFrame, 0, 1);
-    shader.items = {"None - OpenGL Lighting", "Phong Shading", "Normal Mapping"};
+    shader.items = {_("None - OpenGL Lighting"), _("Phong Shading"), _("Normal Mapping")};
     c.push_back(shader);
     c.push_back(Control(Kind::CheckBox, Id::Shadows, "Sha_dows", GraphicsFrame, 1, 1));
     c.push_back(Control(Kind::CheckBox, Id::Reflections, "_Reflections", GraphicsFrame, 2, 1));
@@ -129,7 +133,7 @@ SysDialogTemplate GameDialogTemplate()
     c.push_back(Label("Computer's pace:", GraphicsFrame, 0, 2));
     SysControlTemplate pace =
         Control(Kind::DropDownList, Id::ComputerPace, "", GraphicsFrame, 0, 3);
-    pace.items = {"Normal", "Fast"};
+    pace.items = {_("Normal"), _("Fast")};
     c.push_back(pace);
     c.push_back(Control(Kind::CheckBox, Id::Threats, "Thre_ats", GraphicsFrame, 0, 4));
     c.push_back(Label("Render sca_le:", GraphicsFrame, 1, 4));
@@ -150,7 +154,16 @@ SysDialogTemplate GameDialogTemplate()
     AddVolume(c, "_Interface:", Id::InterfaceVolume, 4);
     c.push_back(Control(Kind::CheckBox, Id::Mute, "M_ute (M)", SoundFrame, 6, 0));
 
-    c.push_back(Control(Kind::DefaultButton, Id::Ok, "OK", TopGrid, 0, 6));
-    c.push_back(Control(Kind::PushButton, Id::Cancel, "Cancel", TopGrid, 1, 6));
+    c.push_back(Label(_("Language:"), TopGrid, 0, 6));
+    SysControlTemplate language = Control(Kind::DropDownList, Id::Language, "", TopGrid, 1, 6);
+    for (const LanguageChoice& choice : LanguageChoices)
+    {
+        // Each language by its own name; the desktop's choice in the one shown.
+        language.items.push_back(choice.code[0] == '\0' ? _(choice.name) : choice.name);
+    }
+    c.push_back(language);
+
+    c.push_back(Control(Kind::DefaultButton, Id::Ok, _("OK"), TopGrid, 0, 7));
+    c.push_back(Control(Kind::PushButton, Id::Cancel, _("Cancel"), TopGrid, 1, 7));
     return dialog;
 }

@@ -6,6 +6,7 @@
 #include "common/match_state.h"
 #include "common/replay_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "platform/sys_files.h"
 #include "platform/sys_paths.h"
 #include "ui/menu.h"

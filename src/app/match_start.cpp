@@ -10,6 +10,7 @@
 #include "common/net_status.h"
 #include "common/replay_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "input/press_queue.h"
 #include "net/connection.h"
 #include "platform/sys_memory.h"

@@ -22,6 +22,7 @@
 #include "common/match_state.h"
 #include "common/net_status.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "gpu/shader_program.h"
 #include "input/input_state.h"
 #include "input/key_dispatch.h"
@@ -62,6 +63,7 @@ void ResetProgramState()
     ResetCommonState();
     ForgetMatchRecord();
     SetRememberedSettings(CSettings());
+    ApplyLanguage(settings.display.language);
     SysDiscardPostedMessages();
     InvalidateFrame();
     ConnectLayers();

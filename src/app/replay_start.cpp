@@ -7,6 +7,7 @@
 #include "common/match_state.h"
 #include "common/replay_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "platform/sys_files.h"
 #include "render/match_animation.h"
 #include "ui/feedback.h"
@@ -47,7 +48,7 @@ bool StartReplay(const CMatchRecord& record)
     CMatchReplay check;
     if (!check.Load(record.firstSide, record.moves))
     {
-        LogLine("The record's moves do not replay.");
+        LogLine(_("The record's moves do not replay."));
         return false;
     }
     if (screen->mode != MainMenu)
@@ -76,15 +77,15 @@ bool StartReplayOfFile(const std::string& path)
     const std::string file = path.empty() ? LastMatchPath() : path;
     if (file.empty())
     {
-        LogLine("No finished match to replay: no data folder is known");
+        LogLine(_("No finished match to replay: no data folder is known"));
         return false;
     }
     std::string text;
     const SysReadResult read = SysReadFile(file, MaxMatchRecordBytes, &text);
     if (read != SysReadResult::Read)
     {
-        LogLine(path.empty() ? "No finished match to replay"
-                             : "Cannot replay " + file + ": " + ReadWords(read));
+        LogLine(path.empty() ? _("No finished match to replay")
+                             : TextFormat(_("Cannot replay %s: %s"), file, ReadWords(read)));
         return false;
     }
     CMatchRecord record;
@@ -92,7 +93,7 @@ bool StartReplayOfFile(const std::string& path)
     CRecordError error;
     if (!ReadMatchRecord(text, &record, &reached, &error))
     {
-        LogLine("Cannot replay " + file + ": " + error.Text());
+        LogLine(TextFormat(_("Cannot replay %s: %s"), file, error.Text()));
         return false;
     }
     return StartReplay(record);
@@ -112,7 +113,7 @@ bool PlayOnFromReplay(bool recordPlayers)
     const CMatchReplay& replay = replayState.replay;
     if (replay.ShownPosition().IsOver())
     {
-        feedback.Tell("The match is won here: step back to play on");
+        feedback.Tell(_("The match is won here: step back to play on"));
         return false;
     }
     const std::vector<CRecordedMove> moves(replay.Moves().begin(),

@@ -3,6 +3,7 @@
 
 #include "app/game_dialog.h"
 #include "app/texture_filters.h"
+#include "common/translate.h"
 
 #include <algorithm>
 #include <array>

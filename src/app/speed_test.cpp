@@ -7,6 +7,7 @@
 #include "common/log.h"
 #include "common/match_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "gpu/shader_program.h"
 #include "render/frame.h"
 #include "render/scene_cache.h"
@@ -84,9 +85,9 @@ int LogSuggestion(const double (&fps)[ShadingConfigurationCount])
     }
     const char* const verdict =
         fps[best] >= SuggestedMinimumFps
-            ? "Speed test suggests: "
-            : "Nothing keeps 30 fps here; the speed test suggests the fastest: ";
-    LogLine(std::string(verdict) + ShadingConfigurations[best].name);
+            ? _("Speed test suggests: %s")
+            : _("Nothing keeps 30 fps here; the speed test suggests the fastest: %s");
+    LogLine(TextFormat(verdict, ShadingConfigurations[best].name));
     return best;
 }
 } // namespace
@@ -160,7 +161,7 @@ int RunSpeedTest(double seconds, SpeedTestFps* fpsOut, SpeedTestProgress progres
     }
     if (settings.network.networkGame && screen->mode != MainMenu)
     {
-        LogLine("The speed test does not run during a network game.");
+        LogLine(_("The speed test does not run during a network game."));
         return -1;
     }
     const bool startedHere = screen->mode == MainMenu;

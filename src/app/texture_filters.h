@@ -4,6 +4,7 @@
 // filters. The settings file names them by the same texts.
 #pragma once
 
+#include "common/translate.h"
 #include "platform/dialog_controls.h"
 
 #include <GL/gl.h>
@@ -20,10 +21,10 @@ struct FilterChoice
 // "Linear" deliberately pairs nearest-mipmap-linear minification with linear
 // magnification.
 constexpr std::array<FilterChoice, 4> FilterChoices = {{
-    {"Nearest", GL_NEAREST, GL_NEAREST},
-    {"Linear", GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR},
-    {"Bilinear", GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR},
-    {"Trilinear", GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+    {N_("Nearest"), GL_NEAREST, GL_NEAREST},
+    {N_("Linear"), GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR},
+    {N_("Bilinear"), GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR},
+    {N_("Trilinear"), GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
 }};
 
 // The position of the entry whose minification filter is `minFilter`;

@@ -4,6 +4,7 @@
 #include "audio/sound_effects.h"
 #include "common/log.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "platform/sys_audio.h"
 
 #include <algorithm>
@@ -240,15 +241,15 @@ std::string SoundStatusText()
     {
         if (!player.started)
         {
-            state = "no sound device is open";
+            state = _("no sound device is open");
         }
         else if (player.deviceLost)
         {
-            state = "the sound device went away";
+            state = _("the sound device went away");
         }
         else
         {
-            state = "no device (" + player.device.problem + ")";
+            state = TextFormat(_("no device (%s)"), player.device.problem);
         }
     }
     else

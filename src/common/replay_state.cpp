@@ -3,6 +3,7 @@
 
 #include "common/log.h"
 #include "common/match_state.h"
+#include "common/translate.h"
 
 CReplayState replayState;
 

@@ -78,6 +78,9 @@ struct CDisplaySettings
     // The display dialog is shown at start; its "Don't ask again" box clears
     // this, the --settings option shows the dialog all the same.
     bool askDisplaySettings = true;
+    // The language of the texts: a LanguageChoices code (common/translate.h),
+    // empty for the desktop's own.
+    std::string language;
 };
 
 // How the scene is drawn and what it marks; the renderer and the HUD read

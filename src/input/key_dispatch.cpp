@@ -11,6 +11,7 @@
 #include "common/net_status.h"
 #include "common/replay_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "input/picking.h"
 #include "input/piece_focus.h"
 #include "input/press_queue.h"
@@ -28,10 +29,10 @@
 #include "ui/waiting_screen.h"
 
 bool lightKeysOn = false;
-const char* const ChatNeedsNetworkText = "Chat needs a network game";
-const char* const ChatLineFullText = "A chat line holds at most 51 characters";
-const char* const SoundOffText = "Sound off (M turns it on again)";
-const char* const SoundOnText = "Sound on";
+const char* const ChatNeedsNetworkText = N_("Chat needs a network game");
+const char* const ChatLineFullText = N_("A chat line holds at most 51 characters");
+const char* const SoundOffText = N_("Sound off (M turns it on again)");
+const char* const SoundOnText = N_("Sound on");
 
 namespace
 {
@@ -108,7 +109,7 @@ void ToggleChatBox()
     }
     if (chatBox->state != Open && !settings.network.networkGame)
     {
-        feedback.Tell(ChatNeedsNetworkText);
+        feedback.Tell(_(ChatNeedsNetworkText));
         return;
     }
     chatBox->ToggleInstant();
@@ -120,7 +121,7 @@ void ChatKey(int vk, TypedCharacter typed)
     const bool full = chatBox->inputLine.size() >= static_cast<size_t>(CConsole::MaxInputLength);
     if (full && typed.count == 1 && vk != Key::Backspace && vk != Key::Enter)
     {
-        feedback.Tell(ChatLineFullText);
+        feedback.Tell(_(ChatLineFullText));
     }
     PanelKey(chatBox, vk, typed);
 }

@@ -2,6 +2,7 @@
 #include "input/press_queue.h"
 
 #include "common/match_state.h"
+#include "common/translate.h"
 #include "ui/feedback.h"
 
 #include <deque>
@@ -64,7 +65,7 @@ void PressUndo()
     }
     if (refusal == RefusedNoSelection)
     {
-        feedback.Tell(NothingToUndoText);
+        feedback.Tell(_(NothingToUndoText));
         return;
     }
     feedback.Refuse(refusal);

@@ -2,6 +2,7 @@
 #include "input/replay_controls.h"
 
 #include "common/replay_state.h"
+#include "common/translate.h"
 #include "ui/feedback.h"
 #include "ui/hud.h"
 
@@ -21,7 +22,7 @@ void Forward()
 {
     if (!ReplayForward())
     {
-        feedback.Tell("The last move is shown");
+        feedback.Tell(_("The last move is shown"));
     }
 }
 
@@ -29,7 +30,7 @@ void Back()
 {
     if (!ReplayBack())
     {
-        feedback.Tell("The starting position is shown");
+        feedback.Tell(_("The starting position is shown"));
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/screen_actions.h"
 
+#include "common/translate.h"
 #include "input/replay_controls.h"
 
 #include "ai/computer_player.h"
@@ -290,10 +291,10 @@ void SuggestMove()
     switch (RequestSuggestion())
     {
     case SuggestionAnswer::NotYourTurn:
-        feedback.Tell("A move is suggested on your own turn");
+        feedback.Tell(_("A move is suggested on your own turn"));
         break;
     case SuggestionAnswer::MoveBegun:
-        feedback.Tell("A move is suggested before its first step");
+        feedback.Tell(_("A move is suggested before its first step"));
         break;
     case SuggestionAnswer::Started:
         break;

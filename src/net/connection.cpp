@@ -6,6 +6,7 @@
 #include "common/match_state.h"
 #include "common/net_status.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "net/message_handler.h"
 #include "net/message_stream.h"
 #include "net/position.h"
@@ -124,7 +125,9 @@ void LogEvent(const std::string& text)
     CLoggedEvent& event = conn.logged[text];
     const int leftOut = event.leftOut;
     event = {now, 0};
-    LogLine(leftOut == 0 ? text : text + " (and " + std::to_string(leftOut) + " more times)");
+    LogLine(leftOut == 0 ? text
+                         : TextFormat(P_("%s (and %d more time)", "%s (and %d more times)", leftOut),
+                                      text, leftOut));
 }
 
 std::string HostAndPort()
@@ -174,14 +177,14 @@ void OpenHost()
         return;
     }
     conn.hostAddresses = LocalAddresses();
-    LogLine("Waiting for client...");
+    LogLine(_("Waiting for client..."));
 }
 
 void AddressFound()
 {
     conn.addressKnown = true;
     conn.mainSocket = SysTcpSocket(conn.peerAddress.ipv6);
-    LogLine("Waiting for host...");
+    LogLine(_("Waiting for host..."));
 }
 
 void ResolveFailedNow()
@@ -350,7 +353,7 @@ void GiveUpJoiningWhenDue()
         return;
     }
     CloseConnection();
-    LogLine("No game hosted at " + HostAndPort());
+    LogLine(TextFormat(_("No game hosted at %s"), HostAndPort()));
 }
 
 void AttemptRefused()
@@ -361,8 +364,7 @@ void AttemptRefused()
     conn.nextAttemptAt = NetMilliseconds() + netTimings.joinRetryMs;
     if (!conn.resuming)
     {
-        LogLine("Waiting for host " + HostAndPort() + " (attempt " + std::to_string(conn.attempts) +
-                ")");
+        LogLine(TextFormat(_("Waiting for host %s (attempt %d)"), HostAndPort(), conn.attempts));
     }
 }
 
@@ -392,8 +394,8 @@ void ServiceJoinerConnecting()
 // stays as the player left it rather than opening over the chat box.
 void FallBackToLocalGame()
 {
-    LogLine("connection closed... falling back to local game");
-    ShowNetNotice("Connection lost: both sides are played here now");
+    LogLine(_("connection closed... falling back to local game"));
+    ShowNetNotice(_("Connection lost: both sides are played here now"));
     // The view turns behind the side to move when that side was the other
     // player's: it is played here now.
     const int toMove = matchSession->Match().SideToMove();
@@ -482,7 +484,7 @@ void ServiceCountdown()
     const uint64_t elapsed = NetMilliseconds() - conn.lostAt;
     if (elapsed >= netTimings.reconnectMs)
     {
-        LogLine(conn.lostName + " did not come back");
+        LogLine(TextFormat(_("%s did not come back"), conn.lostName));
         FallBackToLocalGame();
         return;
     }
@@ -830,7 +832,7 @@ void UpdateWaitLines()
     conn.waitShownState = netLink->state;
     std::vector<std::string>& lines = netStatus->waitLines;
     lines.clear();
-    const std::string waited = "Waited " + std::to_string(seconds) + " s";
+    const std::string waited = TextFormat(_("Waited %d s"), seconds);
     if (conn.hosting)
     {
         lines.push_back(netLink->state == Connected
@@ -839,18 +841,18 @@ void UpdateWaitLines()
                                   " - waiting for a player");
         if (conn.hostAddresses.empty())
         {
-            lines.emplace_back("No network address found: a joiner on this machine uses 127.0.0.1");
+            lines.emplace_back(_("No network address found: a joiner on this machine uses 127.0.0.1"));
         }
         else
         {
-            lines.emplace_back("A joiner can use:");
+            lines.emplace_back(_("A joiner can use:"));
             for (size_t i = 0; i < conn.hostAddresses.size() && i < MaxShownAddresses; ++i)
             {
                 lines.push_back(conn.hostAddresses[i]);
             }
         }
         lines.push_back(waited);
-        lines.emplace_back("Esc or Cancel stops hosting");
+        lines.emplace_back(_("Esc or Cancel stops hosting"));
         return;
     }
     const uint32_t retry = std::max<uint32_t>(1, netTimings.joinRetryMs);
@@ -882,7 +884,7 @@ void CancelWaiting()
     {
         return;
     }
-    LogLine(conn.hosting ? "Stopped hosting" : "Stopped joining");
+    LogLine(conn.hosting ? _("Stopped hosting") : _("Stopped joining"));
     CloseConnection();
 }
 
@@ -1014,7 +1016,7 @@ void ReturningPeerName(const MessageBuffer& message)
     conn.resuming = false;
     netStatus->waiting.clear();
     SetPeerHandshake(returning);
-    const std::string text = conn.lostName + " is back: the match goes on";
+    const std::string text = TextFormat(_("%s is back: the match goes on"), conn.lostName);
     LogLine(text);
     ShowNetNotice(text, netTimings.silenceMs);
     // The host plays on at once; the joiner once it has the host's position.

@@ -599,6 +599,22 @@ bool SysDialogIsOpen(SysDialogHandle handle)
     return dialog != nullptr && !dialog->closed;
 }
 
+bool SysDialogNaturalSize(SysDialogHandle handle, int32_t* width, int32_t* height)
+{
+    *width = 0;
+    *height = 0;
+    const Dialog* dialog = Find(handle);
+    if (dialog == nullptr || dialog->window == nullptr)
+    {
+        return false;
+    }
+    GtkRequisition natural = {};
+    gtk_widget_get_preferred_size(dialog->window, nullptr, &natural);
+    *width = natural.width;
+    *height = natural.height;
+    return true;
+}
+
 void SysDestroyDialog(SysDialogHandle handle)
 {
     Dialog* dialog = Find(handle);

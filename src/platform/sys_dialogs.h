@@ -103,6 +103,10 @@ void SysRunModelessDialog(SysDialogHandle dialog);
 // Whether the dialog is still on screen.
 bool SysDialogIsOpen(SysDialogHandle dialog);
 
+// The size in pixels the dialog's window asks for to show every control
+// and its text whole; false (and 0 by 0) for an unknown handle.
+bool SysDialogNaturalSize(SysDialogHandle dialog, int32_t* width, int32_t* height);
+
 // Takes the dialog down without a command; its procedure is not called.
 void SysDestroyDialog(SysDialogHandle dialog);
 

@@ -5,12 +5,28 @@
 #include "platform/sys_font.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 CBitmapFont* fpsFont = nullptr;
 
 namespace
 {
+// The character the list `index` draws.
+uint32_t GlyphCharacter(int32_t index)
+{
+    if (index < CBitmapFont::AsciiCount)
+    {
+        return static_cast<uint32_t>(CBitmapFont::FirstGlyph + index);
+    }
+    index -= CBitmapFont::AsciiCount;
+    if (index < CBitmapFont::LatinCount)
+    {
+        return static_cast<uint32_t>(CBitmapFont::LatinFirst + index);
+    }
+    return CBitmapFont::ExtraGlyphs[index - CBitmapFont::LatinCount];
+}
+
 // Compiles one glyph into the list `list`; the unpack state must be the
 // tight one set by CompileGlyphs.
 bool CompileGlyph(SysFontHandle font, GLuint list, uint32_t code, int32_t* advance)
@@ -40,8 +56,7 @@ bool CompileGlyphs(SysFontHandle font, GLuint base, int32_t (&advances)[CBitmapF
     bool built = true;
     for (int32_t i = 0; i < CBitmapFont::GlyphCount && built; ++i)
     {
-        built = CompileGlyph(font, base + static_cast<GLuint>(i),
-                             static_cast<uint32_t>(CBitmapFont::FirstGlyph + i), &advances[i]);
+        built = CompileGlyph(font, base + static_cast<GLuint>(i), GlyphCharacter(i), &advances[i]);
     }
     glPopClientAttrib();
     return built;
@@ -105,21 +120,106 @@ void CBitmapFont::Create(const char* face, int32_t size, int32_t weight, bool it
     listBase = base;
 }
 
+uint16_t CBitmapFont::GlyphIndex(uint32_t code)
+{
+    if (code >= static_cast<uint32_t>(FirstGlyph) &&
+        code < static_cast<uint32_t>(FirstGlyph + AsciiCount))
+    {
+        return static_cast<uint16_t>(code - FirstGlyph);
+    }
+    if (code >= static_cast<uint32_t>(LatinFirst) &&
+        code < static_cast<uint32_t>(LatinFirst + LatinCount))
+    {
+        return static_cast<uint16_t>(AsciiCount + code - LatinFirst);
+    }
+    for (size_t i = 0; i < std::size(ExtraGlyphs); ++i)
+    {
+        if (ExtraGlyphs[i] == code)
+        {
+            return static_cast<uint16_t>(AsciiCount + LatinCount + i);
+        }
+    }
+    return static_cast<uint16_t>(SubstituteGlyph - FirstGlyph);
+}
+
+uint32_t CBitmapFont::NextCharacter(const char* text, size_t length, size_t* at)
+{
+    const auto byte = [text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(*at);
+    size_t count = 0;
+    uint32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+    {
+        count = 1;
+        code = lead & 0x1Fu;
+    }
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        count = 2;
+        code = lead & 0x0Fu;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        count = 3;
+        code = lead & 0x07u;
+    }
+    // A byte that is not ASCII and starts no character is no character.
+    const uint32_t stray = lead < 0x80 ? lead : NoCharacter;
+    if (count == 0 || *at + count >= length)
+    {
+        ++*at;
+        return stray;
+    }
+    for (size_t k = 1; k <= count; ++k)
+    {
+        if ((byte(*at + k) & 0xC0u) != 0x80u)
+        {
+            ++*at;
+            return stray;
+        }
+        code = (code << 6) | (byte(*at + k) & 0x3Fu);
+    }
+    // Overlong forms and surrogates are not characters.
+    const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (code < least[count] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+    {
+        ++*at;
+        return stray;
+    }
+    *at += count + 1;
+    return code;
+}
+
+uint32_t CBitmapFont::NextCharacter(const std::string& text, size_t* at)
+{
+    return NextCharacter(text.data(), text.size(), at);
+}
+
+size_t CBitmapFont::CharacterCount(const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = 0; at < text.size(); ++count)
+    {
+        NextCharacter(text, &at);
+    }
+    return count;
+}
+
 void CBitmapFont::CallGlyphs(const char* text, size_t length) const
 {
-    // Bytes without a list of their own are mapped in a small buffer, so
-    // that no call reaches past the 96 lists; strings are short, and one
-    // chunk is one call.
+    // The characters are mapped in a small buffer, so that no call reaches
+    // past the font's lists; strings are short, and one chunk is one call.
     constexpr size_t ChunkSize = 256;
-    unsigned char codes[ChunkSize];
-    for (size_t start = 0; start < length; start += ChunkSize)
+    uint16_t codes[ChunkSize];
+    size_t at = 0;
+    while (at < length)
     {
-        const size_t count = length - start < ChunkSize ? length - start : ChunkSize;
-        for (size_t i = 0; i < count; ++i)
+        size_t count = 0;
+        while (count < ChunkSize && at < length)
         {
-            codes[i] = GlyphCode(static_cast<unsigned char>(text[start + i]));
+            codes[count++] = GlyphIndex(NextCharacter(text, length, &at));
         }
-        glCallLists(static_cast<GLsizei>(count), GL_UNSIGNED_BYTE, codes);
+        glCallLists(static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, codes);
     }
 }
 
@@ -132,7 +232,7 @@ void CBitmapFont::Print(int32_t x, int32_t y, const char* text) const
         return;
     }
     glPushAttrib(GL_LIST_BIT);
-    glListBase(listBase - FirstGlyph);
+    glListBase(listBase);
     CallGlyphs(text, std::strlen(text));
     glPopAttrib();
 }
@@ -145,9 +245,9 @@ void CBitmapFont::Print(int32_t x, int32_t y, const std::string& text) const
 int32_t CBitmapFont::TextWidth(const std::string& text) const
 {
     int32_t width = 0;
-    for (const char c : text)
+    for (size_t at = 0; at < text.size();)
     {
-        width += advances[GlyphCode(static_cast<unsigned char>(c)) - FirstGlyph];
+        width += Advance(NextCharacter(text, &at));
     }
     return width;
 }

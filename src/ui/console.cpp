@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/console.h"
 
+#include "common/translate.h"
+
 CConsole* console = nullptr;
 CConsole* chatBox = nullptr;
 
@@ -59,7 +61,7 @@ void CConsole::NoteArrival()
 
 std::string CConsole::UnreadText(int32_t count)
 {
-    return std::to_string(count) + " new: Insert";
+    return TextFormat(_("%d new: Insert"), count);
 }
 
 void CConsole::ToggleInstant()

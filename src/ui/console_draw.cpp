@@ -40,15 +40,15 @@ void CConsole::DrawWrapped(const std::string& line, int32_t x0, int32_t rowEnd, 
 {
     size_t rowStart = 0;
     int32_t pen = x0;
-    for (size_t i = 0; i < line.size(); ++i)
+    for (size_t at = 0; at < line.size();)
     {
-        pen += advances[GlyphCode(static_cast<unsigned char>(line[i])) - FirstGlyph];
-        if (i + 1 < line.size() && pen + averageCharWidth > rowEnd)
+        pen += Advance(NextCharacter(line, &at));
+        if (at < line.size() && pen + averageCharWidth > rowEnd)
         {
             glRasterPos2i(x0, *y);
-            CallGlyphs(line.data() + rowStart, i + 1 - rowStart);
+            CallGlyphs(line.data() + rowStart, at - rowStart);
             *y += lineHeight;
-            rowStart = i + 1;
+            rowStart = at;
             pen = x0;
         }
     }
@@ -116,7 +116,7 @@ void CConsole::DrawWhileClosed()
         DrawBackground(band, left, right, top, markBottom);
         glColor3ub(colour[0], colour[1], colour[2]);
         glPushAttrib(GL_LIST_BIT);
-        glListBase(listBase - FirstGlyph);
+        glListBase(listBase);
         glRasterPos2i(left + TextMargin, top + ascent + TextMargin / 4);
         CallGlyphs(mark.data(), mark.size());
         glPopAttrib();
@@ -139,7 +139,7 @@ void CConsole::DrawLines(int32_t bottom, int32_t linesTop, bool open, uint8_t al
     }
     glColor4ub(colour[0], colour[1], colour[2], alpha);
     glPushAttrib(GL_LIST_BIT);
-    glListBase(listBase - FirstGlyph);
+    glListBase(listBase);
     const int32_t x0 = left + TextMargin;
     int32_t y = bottom - descent - TextMargin;
     if (open)
@@ -152,7 +152,7 @@ void CConsole::DrawLines(int32_t bottom, int32_t linesTop, bool open, uint8_t al
     const int32_t rowEnd = x0 + usableWidth;
     for (const std::string& line : *lines)
     {
-        const int32_t rows = RowsFor(line.size(), charsPerRow);
+        const int32_t rows = RowsFor(CharacterCount(line), charsPerRow);
         y -= (rows - 1) * lineHeight;
         if (y < linesTop + TextMargin)
         {

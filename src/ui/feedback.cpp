@@ -3,6 +3,7 @@
 
 #include "audio/sound_player.h"
 #include "common/net_status.h"
+#include "common/translate.h"
 
 #include <algorithm>
 
@@ -52,7 +53,7 @@ float CFeedback::FlashStrength() const
 
 std::string OtherSidesPieceText(const std::string& owner)
 {
-    return "That is " + owner + "'s piece: click one of your own";
+    return TextFormat(_("That is %s's piece: click one of your own"), owner);
 }
 
 const char* StepRefusalText(StepRefusal refusal)
@@ -62,28 +63,28 @@ const char* StepRefusalText(StepRefusal refusal)
     case StepAllowed:
         return "";
     case RefusedMatchOver:
-        return "The match is over";
+        return _("The match is over");
     case RefusedNoSelection:
-        return "Click one of your dice first";
+        return _("Click one of your dice first");
     case RefusedRolling:
-        return "Wait until the die has rolled";
+        return _("Wait until the die has rolled");
     case RefusedThirdSegment:
-        return "A move may turn only once";
+        return _("A move may turn only once");
     case RefusedBadDirection:
-        return "That is not a direction";
+        return _("That is not a direction");
     case RefusedReversal:
-        return "A die cannot go straight back (Delete takes a step back)";
+        return _("A die cannot go straight back (Delete takes a step back)");
     case RefusedNoMovesLeft:
-        return "The move has no step left";
+        return _("The move has no step left");
     case RefusedOffBoard:
-        return "That is the edge of the board";
+        return _("That is the edge of the board");
     case RefusedOccupied:
-        return "A piece is in the way";
+        return _("A piece is in the way");
     case RefusedEarlyCapture:
-        return "A capture must be the last step";
+        return _("A capture must be the last step");
     case RefusedPeerAway:
         // The countdown's own line when there is one (CFeedback::Refuse).
-        return "Waiting for the other player";
+        return _("Waiting for the other player");
     case RefusedOfferWaits:
         return "Wait for the answer to your offer";
     }

@@ -4,6 +4,7 @@
 // when the rules refuse a step. One record for the whole run.
 #pragma once
 
+#include "common/translate.h"
 #include "game/match.h"
 
 #include <string>
@@ -33,7 +34,7 @@ class CFeedback
 extern CFeedback feedback;
 
 // What Delete says when the move has no step to take back.
-constexpr const char* NothingToUndoText = "Nothing to take back: the move has no step yet";
+constexpr const char* NothingToUndoText = N_("Nothing to take back: the move has no step yet");
 // What a click on a piece of the side not to move says.
 std::string OtherSidesPieceText(const std::string& owner);
 

@@ -10,6 +10,7 @@
 #include "common/net_status.h"
 #include "common/replay_state.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "ui/console.h"
 #include "ui/hud_lines.h"
 #include "ui/overlay_quad.h"
@@ -215,16 +216,16 @@ int32_t TakenCount(int side)
 
 std::string CHud::MovesLeftText(int32_t movesLeft)
 {
-    return std::to_string(movesLeft) + (movesLeft == 1 ? " move left" : " moves left");
+    return TextFormat(P_("%d move left", "%d moves left", movesLeft), movesLeft);
 }
 
 std::string CHud::PieceText(int32_t index)
 {
     if (index == KeyIndex)
     {
-        return "Key";
+        return _("Key");
     }
-    return "Die " + std::to_string(index < KeyIndex ? index + 1 : index);
+    return TextFormat(_("Die %d"), index < KeyIndex ? index + 1 : index);
 }
 
 std::string CHud::StrengthText(int side)
@@ -241,19 +242,19 @@ std::string CHud::TurnText()
     const int side = matchSession->Match().SideToMove();
     if (matchSession->ComputerPlays(side))
     {
-        return "Computer (" + StrengthText(side) + ") to move";
+        return TextFormat(_("Computer (%s) to move"), StrengthText(side));
     }
     const std::string name = settings.GetPlayerName(side);
     if (!settings.network.networkGame)
     {
-        return name + " to move";
+        return TextFormat(_("%s to move"), name);
     }
-    return matchSession->PlayedHere(side) ? "Your move" : name + "'s move";
+    return matchSession->PlayedHere(side) ? _("Your move") : name + "'s move";
 }
 
 std::string CHud::DemonstrationText(int seconds)
 {
-    return "Next match in " + std::to_string(seconds) + " s, a key or click: the menu";
+    return TextFormat(_("Next match in %d s, a key or click: the menu"), seconds);
 }
 
 std::string CHud::TurnNote()
@@ -340,9 +341,9 @@ void CHud::PlaceWinnerBand()
     winnerBand = {0, w, h / 2 - bandHeight / 2, h / 2 - bandHeight / 2 + bandHeight};
     const int32_t buttonTop = winnerBand.top + winnerLine + endingLine + 3 * BandPadding;
     const int32_t gap = 4 * BandPadding;
-    const int32_t playWidth = smallFont->TextWidth(PlayAgainText) + 2 * BandPadding;
-    const int32_t replayWidth = smallFont->TextWidth(ReplayText) + 2 * BandPadding;
-    const int32_t menuWidth = smallFont->TextWidth(MainMenuText) + 2 * BandPadding;
+    const int32_t playWidth = smallFont->TextWidth(_(PlayAgainText)) + 2 * BandPadding;
+    const int32_t replayWidth = smallFont->TextWidth(_(ReplayText)) + 2 * BandPadding;
+    const int32_t menuWidth = smallFont->TextWidth(_(MainMenuText)) + 2 * BandPadding;
     int32_t left = w / 2 - (playWidth + gap + replayWidth + gap + menuWidth) / 2;
     playAgainButton = {left, left + playWidth, buttonTop, buttonTop + buttonLine};
     left += playWidth + gap;
@@ -583,8 +584,8 @@ void CHud::DrawWinner() const
         return;
     }
     for (const auto& [button, label] :
-         {std::pair{&playAgainButton, PlayAgainText}, std::pair{&replayButton, ReplayText},
-          std::pair{&mainMenuButton, MainMenuText}})
+         {std::pair{&playAgainButton, _(PlayAgainText)}, std::pair{&replayButton, _(ReplayText)},
+          std::pair{&mainMenuButton, _(MainMenuText)}})
     {
         DrawBand(*button, ButtonColour);
         smallFont->Print(button->left + BandPadding, button->top + BandPadding + smallFont->ascent,

@@ -10,6 +10,7 @@
 // start to game close; owns its textures and fonts.
 #pragma once
 
+#include "common/translate.h"
 #include "game/match_record.h"
 #include "game/match.h"
 #include "ui/bitmap_font.h"
@@ -77,7 +78,7 @@ class CHud
                                int32_t baseline);
 
     // The texts the HUD shows.
-    static std::string WinnerText(const std::string& name) { return name + " Has Won!"; }
+    static std::string WinnerText(const std::string& name) { return TextFormat(_("%s Has Won!"), name); }
     static constexpr const char* DrawText = "Drawn!";
     // How the match ended, under the winner: "Key taken", "Key home",
     // "Bo resigned", "Draw agreed", "No moves left to either side".
@@ -87,22 +88,22 @@ class CHud
     // A piece of a side by its index: "Key", or "Die 1" to "Die 8" counted
     // across the row the dice start on, the key left out.
     static std::string PieceText(int32_t index);
-    static std::string TakenText(int32_t taken) { return "Taken: " + std::to_string(taken); }
+    static std::string TakenText(int32_t taken) { return TextFormat(_("Taken: %d"), taken); }
     // "Brunhilde to move"; in a network game "Your move" or "Brunhilde's
     // move"; for a side the computer plays here "Computer (Hard) to move".
     static std::string TurnText();
     // Drawn just under the turn line: ThinkingText while the computer
     // searches for the side to move, else empty.
     static std::string TurnNote();
-    static constexpr const char* ThinkingText = "thinking...";
+    static constexpr const char* ThinkingText = N_("thinking...");
     // The strength of the computer playing `side` here, shown in its panel
     // under the name ("Hard"); empty for a person or a remote player.
     static std::string StrengthText(int side);
     // Under a won demonstration's winner, in place of the two choices.
     static std::string DemonstrationText(int seconds);
-    static constexpr const char* PlayAgainText = "Play again (Enter)";
-    static constexpr const char* MainMenuText = "Main menu (Esc)";
-    static constexpr const char* ReplayText = "Replay (R)";
+    static constexpr const char* PlayAgainText = N_("Play again (Enter)");
+    static constexpr const char* MainMenuText = N_("Main menu (Esc)");
+    static constexpr const char* ReplayText = N_("Replay (R)");
     // A replay's button labels (hud_layout.h, ReplayButton): the play
     // button's says what it will do, the pace button's the pace.
     static std::string ReplayButtonText(int32_t button);

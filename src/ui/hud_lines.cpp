@@ -36,11 +36,10 @@ std::string_view MoveLine()
     // one the player meant.
     static std::string line;
     line.assign(CHud::PieceText(mover.selected)); // short: no allocation of its own
-    line += " selected - ";
-    line += CHud::MovesLeftText(mover.movesLeft);
+    line = TextFormat(_("%s selected - %s"), line, CHud::MovesLeftText(mover.movesLeft));
     if (mover.stepCount > 0 && mover.movesLeft > 0)
     {
-        line += mover.segmentCount >= 2 ? ", no turn left" : ", may turn once";
+        line += mover.segmentCount >= 2 ? _(", no turn left") : _(", may turn once");
     }
     return line;
 }
@@ -110,7 +109,7 @@ const std::vector<std::string>& HudStatusLines()
         // the lines do the same by a click.
         static std::string line;
         line.assign(ReplayProgressText());
-        line += " - Left/Right step, Space plays, Enter plays on";
+        line += _(" - Left/Right step, Space plays, Enter plays on");
         add(line);
         add(feedback.notice);
     }
@@ -124,11 +123,11 @@ const std::vector<std::string>& HudStatusLines()
         add(MoveLine());
         if (SuggestionPending())
         {
-            add("Looking for a move to suggest...");
+            add(_("Looking for a move to suggest..."));
         }
         else if (SuggestionShown(nullptr))
         {
-            add("Suggested: the marked piece to the marked square");
+            add(_("Suggested: the marked piece to the marked square"));
         }
         add(feedback.notice);
     }

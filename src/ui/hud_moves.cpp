@@ -4,6 +4,7 @@
 
 #include "common/match_state.h"
 #include "common/replay_state.h"
+#include "common/translate.h"
 #include "ui/overlay_quad.h"
 
 #include <algorithm>
@@ -26,9 +27,10 @@ std::string PaceText(float seconds)
     std::string text = std::to_string(tenths / 10);
     if (tenths % 10 != 0)
     {
-        text += "." + std::to_string(tenths % 10);
+        text += '.';
+        text += std::to_string(tenths % 10);
     }
-    return "Pace " + text + " s";
+    return TextFormat(_("Pace %s s"), text);
 }
 } // namespace
 
@@ -37,17 +39,17 @@ std::string CHud::ReplayButtonText(int32_t button)
     switch (button)
     {
     case ReplayBackButton:
-        return "< Back";
+        return _("< Back");
     case ReplayPlayButton:
-        return replayState.playing ? "Pause" : "Play";
+        return replayState.playing ? _("Pause") : _("Play");
     case ReplayForwardButton:
-        return "Forward >";
+        return _("Forward >");
     case ReplayPaceButton:
         return PaceText(ReplayPaces[std::clamp(replayState.pace, 0, ReplayPaceCount - 1)]);
     case ReplayPlayOnButton:
-        return "Play on";
+        return _("Play on");
     case ReplayPeopleButton:
-        return "Two people";
+        return _("Two people");
     default:
         return std::string();
     }
@@ -55,7 +57,10 @@ std::string CHud::ReplayButtonText(int32_t button)
 
 std::string CHud::MoveListLine(int32_t number, int side, const CRecordedMove& move)
 {
-    return std::to_string(number) + ". " + FormatRecordedMove(move, side);
+    std::string line = std::to_string(number);
+    line += ". ";
+    line += FormatRecordedMove(move, side);
+    return line;
 }
 
 int32_t CHud::MoveListFirst(int32_t count, int32_t latest, int32_t visible)

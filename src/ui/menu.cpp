@@ -3,6 +3,7 @@
 
 #include "audio/sound_player.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "ui/hud.h"
 
 #include <algorithm>
@@ -23,14 +24,14 @@ struct CMenuRow
     CMenu::Row row;
     const char* label;
 };
-constexpr CMenuRow MainRows[] = {{CMenu::Row::SaveMatch, "Save match"},
-                                 {CMenu::Row::OpenMatch, "Open match"}};
+constexpr CMenuRow MainRows[] = {{CMenu::Row::SaveMatch, N_("Save match")},
+                                 {CMenu::Row::OpenMatch, N_("Open match")}};
 constexpr CMenuRow InGameRows[] = {
-    {CMenu::Row::SaveMatch, "Save match"},
-    {CMenu::Row::OpenMatch, "Open match"},
-    {CMenu::Row::TakeBack, "Take back"},
-    {CMenu::Row::OfferDraw, "Offer a draw"},
-    {CMenu::Row::Resign, "Resign"},
+    {CMenu::Row::SaveMatch, N_("Save match")},
+    {CMenu::Row::OpenMatch, N_("Open match")},
+    {CMenu::Row::TakeBack, N_("Take back")},
+    {CMenu::Row::OfferDraw, N_("Offer a draw")},
+    {CMenu::Row::Resign, N_("Resign")},
 };
 } // namespace
 
@@ -128,7 +129,7 @@ CMenu::Row CMenu::RowAt(int32_t k) const
 const char* CMenu::RowLabel(int32_t k) const
 {
     const int32_t at = std::clamp(k, 0, std::max(RowCount() - 1, 0));
-    return inGame ? InGameRows[at].label : MainRows[at].label;
+    return _(inGame ? InGameRows[at].label : MainRows[at].label);
 }
 
 int32_t CMenu::ArrowYOf(int32_t entry) const
@@ -150,7 +151,7 @@ std::string CMenu::RowLabel() const
 {
     if (inGame)
     {
-        return moveListShown ? "Hide the move list (L)" : "Show the move list (L)";
+        return moveListShown ? _("Hide the move list (L)") : _("Show the move list (L)");
     }
     return resumeLabel;
 }

@@ -87,6 +87,7 @@ class CMenu
     int32_t resumeTextX = 0;            // its left edge in the window, once drawn
     CBitmapFont* labelFont = nullptr;   // the resume row's font (LoadPictures); owned
     int32_t labelFontSize = 0;          // its size in pixels, for the window's scale
+    int32_t picturesGeneration = -1;    // LanguageGeneration() when the panels were made
 
     // The resume row is shown: the main menu's first page with a label.
     bool HasResume() const { return !inGame && page == MainPage && !resumeLabel.empty(); }

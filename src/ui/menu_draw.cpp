@@ -4,6 +4,7 @@
 #include "assets/texture.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
+#include "common/translate.h"
 #include "ui/bitmap_font.h"
 #include "ui/menu.h"
 #include "ui/overlay_quad.h"
@@ -49,13 +50,42 @@ CMenu::~CMenu()
     }
 }
 
+namespace
+{
+// The panels' labels are part of their pictures: each language has its own
+// beside the English ones (Assets/de/mainmenu.tga), used when the catalogue
+// in use is of that language and the picture is there.
+void LoadPicture(CImage& image, int32_t index, const std::string& language)
+{
+    const bool panel = index == CMenu::MainPanel || index == CMenu::InGamePanel ||
+                       index == CMenu::StrengthPanel || index == CMenu::NetworkPanel;
+    if (panel && !language.empty())
+    {
+        const std::string file = PictureFiles[index];
+        const size_t slash = file.find('/');
+        try
+        {
+            image.Load(file.substr(0, slash + 1) + language + file.substr(slash));
+            return;
+        }
+        catch (const CERROR&)
+        {
+            image.ReleasePixels(); // the English one then
+        }
+    }
+    image.Load(PictureFiles[index]);
+}
+} // namespace
+
 void CMenu::LoadPictures()
 {
     MenuPictures pictures;
+    const std::string language = CatalogueLanguage();
     for (int32_t i = 0; i < TextureCount; ++i)
     {
-        pictures.images[i].Load(PictureFiles[i]);
+        LoadPicture(pictures.images[i], i, language);
     }
+    picturesGeneration = LanguageGeneration();
     if (textures[0] != 0)
     {
         glDeleteTextures(TextureCount, textures);
@@ -96,6 +126,18 @@ void CMenu::AdvanceArrow(float seconds)
 
 void CMenu::Draw()
 {
+    // A language chosen since the panels were made brings its own panels.
+    if (picturesGeneration != LanguageGeneration() && textures[0] != 0)
+    {
+        try
+        {
+            LoadPictures();
+        }
+        catch (const CERROR&)
+        {
+            picturesGeneration = LanguageGeneration(); // the old ones stay
+        }
+    }
     const float scale = Scale();
     const auto scaled = [scale](float size)
     { return static_cast<int32_t>(std::lround(size * scale)); };

@@ -6,6 +6,7 @@
 #include "common/match_state.h"
 #include "common/net_status.h"
 #include "common/settings.h"
+#include "common/translate.h"
 #include "platform/sys_events.h"
 #include "support/sound_fixture.h"
 #include "ui/console.h"
@@ -237,6 +238,7 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         "open FILE",   "takeback",  "resign",
         "draw",        "accept",    "decline",
         "colourblind", "textsize",  "lobby",
+        "language",
     };
     for (const char* name : names)
     {
@@ -320,6 +322,39 @@ TEST_F(ConsoleCommands, RenderScaleTakesTheThreeScales)
         EXPECT_EQ(settings.graphics.renderScale, c.scale) << c.typed;
         EXPECT_EQ(*log.begin(), c.answer) << c.typed;
     }
+    settings = CSettings();
+}
+
+// "language" takes auto or a language's code and answers in the language
+// chosen; anything else is refused and changes nothing.
+TEST_F(ConsoleCommands, LanguageSwitchesTheTextsAtOnce)
+{
+    StartTranslations(std::string(VALDORAN_RUNTIME_DIR) + "/locale/", "en");
+    struct Case
+    {
+        const char* typed;
+        const char* language;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"language de", "de", "Sprache: Deutsch"},
+        {"language", "de", "Sprache: Deutsch"},
+        {"language it", "de", "language nimmt auto, en, de, fr oder es: nicht it"},
+        {"LANGUAGE FR", "fr", "Langue : Français"},
+        {"language es", "es", "Idioma: Español"},
+        {"language en", "en", "Language: English"},
+        {"language auto", "", nullptr}, // answered in the desktop's language
+    };
+    for (const Case& c : cases)
+    {
+        ExecuteCommand(c.typed);
+        EXPECT_EQ(settings.display.language, c.language) << c.typed;
+        if (c.answer != nullptr)
+        {
+            EXPECT_EQ(*log.begin(), c.answer) << c.typed;
+        }
+    }
+    ApplyLanguage("en");
     settings = CSettings();
 }
 

@@ -54,9 +54,12 @@ holds "$data_deb" \
   ./usr/share/games/valdoran3d/Avatars/quirro.tga \
   ./usr/share/games/valdoran3d/Sounds/knock_dark.wav \
   ./usr/share/games/valdoran3d/Sounds/win.wav \
+  ./usr/share/locale/de/LC_MESSAGES/valdoran3d.mo \
+  ./usr/share/locale/fr/LC_MESSAGES/valdoran3d.mo \
+  ./usr/share/locale/es/LC_MESSAGES/valdoran3d.mo \
   ./usr/share/doc/valdoran3d-data/copyright \
   ./usr/share/doc/valdoran3d-data/changelog.gz
-if dpkg-deb --contents "$deb" | grep -q " \./usr/share/games/"; then
+if dpkg-deb --contents "$deb" | grep -qE " \./usr/share/(games|locale)/"; then
   fail "$deb holds data that belongs in $data_deb"
 fi
 if dpkg-deb --contents "$data_deb" | grep -qE " \./usr/(games|bin)/"; then
@@ -83,6 +86,8 @@ said=$("$unpacked/usr/games/valdoran3d" --version) || fail "the packed program's
 [[ $said == "Valdoran3D "* ]] || fail "the packed program's --version says: $said"
 grep -qaF "../share/games/valdoran3d" "$unpacked/usr/games/valdoran3d" ||
   fail "the packed program does not look for its data in ../share/games/valdoran3d"
+grep -qaF "../share/locale" "$unpacked/usr/games/valdoran3d" ||
+  fail "the packed program does not look for its catalogues in ../share/locale"
 exec_line=$(grep '^Exec=' "$unpacked/usr/share/applications/$app_id.desktop")
 [[ $exec_line == "Exec=/usr/games/valdoran3d --open %f" ]] || fail "the desktop entry says $exec_line"
 

@@ -3,6 +3,7 @@
 // ran before it in the same process and in whatever order.
 #include "app/program.h"
 #include "app/program_state.h"
+#include "common/translate.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,13 @@ const CRunScope run;
 class FreshState : public testing::EmptyTestEventListener
 {
   public:
-    void OnTestStart(const testing::TestInfo&) override { ResetProgramState(); }
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        ResetProgramState();
+        // The tests read the program's own English whatever the desktop's
+        // language is; a test of another language chooses it.
+        ApplyLanguage("en");
+    }
 };
 
 class FreshStateEnvironment : public testing::Environment

@@ -167,6 +167,38 @@ TEST_F(BitmapFontTest, BytesOutsideTheGlyphRangeDrawTheSubstitute)
     EXPECT_EQ(CountColour(0, 0, 800, 600, {255, 0, 0}), 0);
 }
 
+// Text is UTF-8: each letter of the catalogues' languages draws a glyph of
+// its own (not the substitute, not its bytes as two characters), and widths
+// add up by character.
+TEST_F(BitmapFontTest, UtfEightLettersDrawTheirOwnGlyphs)
+{
+    const CBitmapFont font("Arial Black", 30, 400, false, 255, 255, 255);
+    font.Print(100, 100, "?");
+    const std::vector<unsigned char> substitute = Snapshot();
+    for (const char* letter : {"ä", "Ö", "ü", "ß", "é", "è", "ê", "à", "ç", "ñ", "¿", "¡", "œ",
+                               "«", "…", "’"})
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        font.Print(100, 100, letter);
+        const std::vector<unsigned char> drawn = Snapshot();
+        EXPECT_NE(drawn, substitute) << letter;
+        EXPECT_GT(CountColour(90, 60, 160, 110, {255, 255, 255}), 0) << letter;
+        size_t at = 0;
+        const uint32_t code = CBitmapFont::NextCharacter(letter, &at);
+        EXPECT_EQ(at, std::string(letter).size()) << letter;
+        EXPECT_EQ(font.TextWidth(std::string("a") + letter),
+                  font.Advance('a') + font.Advance(code)) << letter;
+    }
+    EXPECT_EQ(CBitmapFont::CharacterCount("Größe"), 5u);
+    // A stray lead byte, a cut sequence and an overlong form are no letters.
+    for (const char* bad : {"\xC3", "\xE2\x80", "\xC0\xAF"})
+    {
+        size_t at = 0;
+        EXPECT_EQ(CBitmapFont::NextCharacter(bad, &at), CBitmapFont::NoCharacter) << bad;
+        EXPECT_EQ(at, 1u);
+    }
+}
+
 TEST_F(BitmapFontTest, RecreatingReplacesTheListsAndDestructionDeletesThem)
 {
     auto* font = new CBitmapFont("Courier", 14, 600, false, 0, 0, 0);

@@ -2,7 +2,10 @@
 // Writes the game's data files: models, their textures, the sky, the HUD and
 // menu pictures, the default avatars, the program icon and the sound
 // effects. Usage:
-//   valdoran_assetgen <output directory>
+//   valdoran_assetgen <output directory> [<locale folder> <language>...]
+// With a locale folder (the game's compiled catalogues) the menu panels are
+// also written for each language named, their labels translated, to
+// Assets/<language>/.
 // The files go to <output directory>/Assets, <output directory>/Avatars,
 // <output directory>/Sounds and (the desktop's icons) <output directory>/icons,
 // made when missing. The output depends on nothing
@@ -14,8 +17,12 @@
 #include "textures.h"
 #include "ui_art.h"
 
+#include <libintl.h>
+
 #include <atomic>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -143,6 +150,55 @@ void AddSkyJobs(std::vector<Job>& jobs)
             {file, Picture([face = face] { return SkyFaceImage(face, kSkySize); }, false, false)});
 }
 
+// The menu panels' labels; the game's catalogues translate them (N_ marks
+// them for the catalogues' template).
+constexpr const char* N_(const char* text)
+{
+    return text;
+}
+constexpr const char* MainMenuLabels[] = {N_("Play the computer"), N_("Two players here"),
+                                          N_("Network game"), N_("Settings"), N_("Quit")};
+constexpr const char* InGameMenuLabels[] = {N_("Resume"), N_("Settings"), N_("End Game"),
+                                            N_("Suggest a Move")};
+constexpr const char* StrengthMenuLabels[] = {N_("Easy"), N_("Medium"), N_("Hard"), N_("Back")};
+constexpr const char* NetworkMenuLabels[] = {N_("Host a game"), N_("Join a game"), N_("Back")};
+
+// The two menu panels in `folder` (empty, or a language's "de/"), each label
+// as `label` gives it.
+void AddPanelJobs(std::vector<Job>& jobs, const std::string& font, const std::string& folder,
+                  const std::function<std::string(const char*)>& label)
+{
+    const auto panel = [&](const char* file, const auto& labels)
+    {
+        std::vector<std::string> shown;
+        for (const char* text : labels)
+            shown.push_back(label(text));
+        jobs.push_back({"Assets/" + folder + file,
+                        Picture([font, shown] { return MenuPanel(font, shown); }, true, true)});
+    };
+    panel("mainmenu.tga", MainMenuLabels);
+    panel("ingamemenu.tga", InGameMenuLabels);
+    panel("strengthmenu.tga", StrengthMenuLabels);
+    panel("networkmenu.tga", NetworkMenuLabels);
+}
+
+// The panels of each language of `languages`, translated by the catalogues
+// in `localeFolder`; the lookups happen here, before the jobs run.
+void AddTranslatedPanelJobs(std::vector<Job>& jobs, const std::string& font,
+                            const std::string& localeFolder, const std::vector<std::string>& languages)
+{
+    std::setlocale(LC_MESSAGES, "C.UTF-8"); // gettext ignores LANGUAGE under "C"
+    bindtextdomain("valdoran3d", localeFolder.c_str());
+    bind_textdomain_codeset("valdoran3d", "UTF-8");
+    for (const std::string& language : languages)
+    {
+        setenv("LANGUAGE", language.c_str(), 1);
+        textdomain("valdoran3d"); // forgets the answers of the language before
+        AddPanelJobs(jobs, font, language + "/",
+                     [](const char* text) { return std::string(dgettext("valdoran3d", text)); });
+    }
+}
+
 void AddOverlayJobs(std::vector<Job>& jobs, const std::string& font)
 {
     jobs.push_back(
@@ -152,33 +208,7 @@ void AddOverlayJobs(std::vector<Job>& jobs, const std::string& font)
     jobs.push_back({"Assets/remote.tga", Picture(RemotePicture, false, false)});
     jobs.push_back(
         {"Assets/menubgr.tga", Picture([font] { return MenuBackground(font); }, false, false)});
-    jobs.push_back({"Assets/mainmenu.tga",
-                    Picture(
-                        [font]
-                        {
-                            return MenuPanel(font, {"Play the computer", "Two players here",
-                                                    "Network game", "Settings", "Quit"});
-                        },
-                        true, true)});
-    jobs.push_back(
-        {"Assets/ingamemenu.tga",
-         Picture(
-             [font] {
-                 return MenuPanel(font, {"Resume", "Settings", "End Game", "Suggest a Move"});
-             },
-             true, true)});
-    jobs.push_back({"Assets/strengthmenu.tga",
-                    Picture(
-                        [font] {
-                            return MenuPanel(font, {"Easy", "Medium", "Hard", "Back"});
-                        },
-                        true, true)});
-    jobs.push_back({"Assets/networkmenu.tga",
-                    Picture(
-                        [font] {
-                            return MenuPanel(font, {"Host a game", "Join a game", "Back"});
-                        },
-                        true, true)});
+    AddPanelJobs(jobs, font, "", [](const char* text) { return std::string(text); });
     jobs.push_back({"Assets/arrow.tga", Picture(MenuArrow, true, true)});
     jobs.push_back({"Assets/icon.tga",
                     Picture([] { return ProgramIcon(32, IconBackground::Square); }, false, false)});
@@ -238,9 +268,10 @@ bool RunJobs(const std::vector<Job>& jobs, const std::string& outDir)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc < 2)
     {
-        std::fprintf(stderr, "usage: valdoran_assetgen <output directory>\n");
+        std::fprintf(stderr,
+                     "usage: valdoran_assetgen <output directory> [<locale folder> <language>...]\n");
         return 2;
     }
     const std::string font = FindFontFile({"Liberation Serif", "DejaVu Serif"});
@@ -254,6 +285,8 @@ int main(int argc, char** argv)
     AddTextureJobs(jobs);
     AddSkyJobs(jobs);
     AddOverlayJobs(jobs, font);
+    if (argc >= 3)
+        AddTranslatedPanelJobs(jobs, font, argv[2], std::vector<std::string>(argv + 3, argv + argc));
     AddIconJobs(jobs);
     AddSoundJobs(jobs);
     return RunJobs(jobs, argv[1]) ? 0 : 1;

@@ -44,11 +44,34 @@ struct Glyph
     std::vector<unsigned char> bitmap;
 };
 
+// The characters of UTF-8 `text`; a byte that starts no character stands
+// for itself.
+std::vector<FT_ULong> Characters(const std::string& text)
+{
+    std::vector<FT_ULong> codes;
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t count = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        FT_ULong code = count == 0 ? lead : lead & (0x3Fu >> count);
+        bool whole = i + count < text.size();
+        for (std::size_t k = 1; whole && k <= count; ++k)
+        {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0u) == 0x80u;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        codes.push_back(whole ? code : lead);
+        i += whole ? count + 1 : 1;
+    }
+    return codes;
+}
+
 bool LoadGlyphs(FT_Face face, const std::string& text, std::vector<Glyph>& glyphs)
 {
-    for (const char ch : text)
+    for (const FT_ULong ch : Characters(text))
     {
-        if (FT_Load_Char(face, static_cast<unsigned char>(ch), FT_LOAD_RENDER) != 0)
+        if (FT_Load_Char(face, ch, FT_LOAD_RENDER) != 0)
             return false;
         const FT_GlyphSlot g = face->glyph;
         Glyph glyph{g->bitmap_left,
