@@ -29,6 +29,7 @@
 #include "common/settings.h"
 #include "gpu/shader_program.h"
 #include "input/camera_input.h"
+#include "input/how_to_play_pages.h"
 #include "input/key_dispatch.h"
 #include "input/press_queue.h"
 #include "input/screen_actions.h"
@@ -47,6 +48,7 @@
 #include "ui/console.h"
 #include "ui/feedback.h"
 #include "ui/hud.h"
+#include "ui/how_to_play.h"
 #include "ui/menu.h"
 
 #include <algorithm>
@@ -136,7 +138,14 @@ void CFrameLoop::DrawFrame(FrameKind kind)
     {
         frameTimer.frameSeconds = static_cast<float>(secondsSinceFrame);
     }
-    RenderFrame();
+    if (howToPlay.open)
+    {
+        RenderHowToPlayFrame();
+    }
+    else
+    {
+        RenderFrame();
+    }
     mainWindow->SwapBuffers();
     ++framesDrawn;
     secondsSinceFrame = 0.0;

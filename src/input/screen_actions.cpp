@@ -4,6 +4,7 @@
 #include "input/replay_controls.h"
 
 #include "ai/computer_player.h"
+#include "input/how_to_play_pages.h"
 #include "input/match_actions.h"
 #include "audio/sound_player.h"
 #include "common/match_state.h"
@@ -81,6 +82,9 @@ void MenuRowEntry(CMenu::Row row)
         return;
     case CMenu::Row::Resign:
         ResignMatch();
+        return;
+    case CMenu::Row::HowToPlay:
+        OpenHowToPlay();
         return;
     }
 }

@@ -24,7 +24,8 @@ struct CMenuRow
     const char* label;
 };
 constexpr CMenuRow MainRows[] = {{CMenu::Row::SaveMatch, "Save match"},
-                                 {CMenu::Row::OpenMatch, "Open match"}};
+                                 {CMenu::Row::OpenMatch, "Open match"},
+                                 {CMenu::Row::HowToPlay, "How to play"}};
 constexpr CMenuRow InGameRows[] = {
     {CMenu::Row::SaveMatch, "Save match"},
     {CMenu::Row::OpenMatch, "Open match"},

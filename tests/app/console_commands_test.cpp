@@ -237,6 +237,7 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         "open FILE",   "takeback",  "resign",
         "draw",        "accept",    "decline",
         "colourblind", "textsize",  "lobby",
+        "howto",
     };
     for (const char* name : names)
     {
