@@ -78,6 +78,9 @@ struct CDisplaySettings
     // The display dialog is shown at start; its "Don't ask again" box clears
     // this, the --settings option shows the dialog all the same.
     bool askDisplaySettings = true;
+    // "How to play" has been offered: the main menu's line that offers it
+    // shows until the pages are opened or a game is started from the menu.
+    bool howToPlayOffered = false;
 };
 
 // How the scene is drawn and what it marks; the renderer and the HUD read

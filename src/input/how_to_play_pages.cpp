@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/how_to_play_pages.h"
 
+#include "input/screen_actions.h"
+
 #include "audio/sound_player.h"
 #include "common/board_geometry.h"
 #include "common/error.h"
 #include "common/match_state.h"
+#include "common/settings.h"
 #include "platform/keys.h"
 #include "render/frame.h"
 #include "render/scene.h"
@@ -178,6 +181,15 @@ void OpenHowToPlay()
     }
     howToPlay.open = true;
     ShowHowToPage(0);
+    if (!settings.display.howToPlayOffered)
+    {
+        // Offered once: remembered with the menu's choices.
+        settings.display.howToPlayOffered = true;
+        if (screenHooks.menuChoiceMade != nullptr)
+        {
+            screenHooks.menuChoiceMade();
+        }
+    }
 }
 
 void CloseHowToPlay()

@@ -25,6 +25,8 @@ void ResetHowToPlay();
 // the view behind red, and its values for the text.
 void ShowHowToPage(int page);
 
+// The main menu's key that opens the pages.
+constexpr int HowToKey = 'H';
 // A key while the pages are open: Left and Right page (Up and Down too),
 // Esc closes; true when the pages took it (every key but the console's).
 bool HowToPlayKey(int vk);

@@ -383,6 +383,11 @@ void OnKeyDown(int vk, TypedCharacter typed)
     {
         return;
     }
+    if (vk == HowToKey && screen->mode == MainMenu && !NetWaiting())
+    {
+        OpenHowToPlay();
+        return;
+    }
     switch (screen->mode)
     {
     case MainMenu:

@@ -100,6 +100,7 @@ void PlayTheComputer(SidePlayer strength)
     const int person = settings.players.playedBy[1] == Person && settings.players.playedBy[0] != Person ? 1 : 0;
     settings.players.playedBy[person] = Person;
     settings.players.playedBy[1 - person] = strength;
+    settings.display.howToPlayOffered = true; // a game here: the offer has been seen
     Call(screenHooks.menuChoiceMade);
     StartOrConnect();
 }
@@ -111,6 +112,7 @@ void TwoPlayersHere()
     settings.players.greenIsLocal = true;
     settings.players.playedBy[0] = Person;
     settings.players.playedBy[1] = Person;
+    settings.display.howToPlayOffered = true; // a game here: the offer has been seen
     Call(screenHooks.menuChoiceMade);
     StartOrConnect();
 }

@@ -16,6 +16,7 @@ const char* const HowToBackLabel = "< Back";
 const char* const HowToNextLabel = "Next >";
 const char* const HowToCloseHint = "Esc: back to the menu";
 const char* const HowToMenuLabel = "How to play";
+const char* const HowToOffer = "New here? How to play: H";
 
 namespace
 {
@@ -70,6 +71,7 @@ CFonts fonts;
 std::vector<CTextBox> textBoxes;
 CTextBox backButton;
 CTextBox nextButton;
+CTextBox offerBox;
 
 int32_t ClampPage(int32_t page)
 {
@@ -191,6 +193,27 @@ void DrawHowToPlay(int32_t width, int32_t height)
     PrintOnBand(line, (width - hintWidth) / 2, bottom - lineStep, HowToCloseHint);
 }
 
+void DrawHowToPlayOffer(int32_t width, int32_t height)
+{
+    MakeFonts(height);
+    if (fonts.line == nullptr)
+    {
+        return;
+    }
+    const CBitmapFont& line = *fonts.line;
+    const float scale = std::max(1.0f, static_cast<float>(height) / BaseHeight);
+    const int32_t margin = static_cast<int32_t>(std::lround(12 * scale));
+    const std::vector<CTextBox> kept = textBoxes;
+    offerBox = PrintOnBand(line, (width - line.TextWidth(HowToOffer)) / 2,
+                           height - margin - line.descent, HowToOffer);
+    textBoxes = kept;
+}
+
+CTextBox HowToOfferBox()
+{
+    return offerBox;
+}
+
 const std::vector<CTextBox>& HowToTextBoxes()
 {
     return textBoxes;
@@ -212,4 +235,5 @@ void ReleaseHowToFonts()
     textBoxes.clear();
     backButton = CTextBox{};
     nextButton = CTextBox{};
+    offerBox = CTextBox{};
 }

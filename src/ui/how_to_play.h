@@ -43,6 +43,7 @@ extern const char* const HowToBackLabel; // "< Back"
 extern const char* const HowToNextLabel; // "Next >"
 extern const char* const HowToCloseHint; // "Esc: back to the menu"
 extern const char* const HowToMenuLabel; // the main menu's row
+extern const char* const HowToOffer;     // "New here? How to play: H"
 
 // A text's box in window pixels, as drawn last.
 struct CTextBox
@@ -62,5 +63,8 @@ void DrawHowToPlay(int32_t width, int32_t height);
 const std::vector<CTextBox>& HowToTextBoxes();
 CTextBox HowToBackButton();
 CTextBox HowToNextButton();
+// The main menu's line that offers the pages, at the window's foot; its box.
+void DrawHowToPlayOffer(int32_t width, int32_t height);
+CTextBox HowToOfferBox();
 // The fonts go (before the GL context does, and at a program reset).
 void ReleaseHowToFonts();

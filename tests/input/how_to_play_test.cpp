@@ -8,10 +8,12 @@
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/match_state.h"
+#include "common/settings.h"
 #include "input/how_to_play_pages.h"
 #include "input/key_dispatch.h"
 #include "input/screen_actions.h"
 #include "platform/keys.h"
+#include "render/frame.h"
 #include "support/scene_fixture.h"
 #include "ui/how_to_play.h"
 #include "ui/menu.h"
@@ -165,6 +167,57 @@ TEST_F(HowToPlayTest, KeysAndClicksPageThroughAndEscClosesToTheMenu)
     screen->mode = Playing;
     ExecuteCommand("howto");
     EXPECT_FALSE(howToPlay.open);
+    menu = nullptr;
+}
+// The first start offers the pages on the main menu, in a line of its own
+// inside the window, until the player opens them (H here) or starts a game.
+TEST_F(HowToPlayTest, TheMainMenuOffersThePagesUntilTheyAreOpened)
+{
+    CMenu shownMenu(800, 600);
+    menu = &shownMenu;
+    ASSERT_FALSE(settings.display.howToPlayOffered);
+    RenderFrame();
+    const CTextBox offer = HowToOfferBox();
+    EXPECT_GT(offer.right - offer.left, 100);
+    EXPECT_GE(offer.left, 0);
+    EXPECT_LE(offer.right, 800);
+    EXPECT_GT(offer.top, shownMenu.PanelTop() + shownMenu.PanelPixels()); // below the panel
+    EXPECT_LE(offer.bottom, 600);
+    const Picture offered = ReadBackBuffer(800, 600);
+
+    OnKeyDown(HowToKey, {});
+    EXPECT_TRUE(howToPlay.open);
+    EXPECT_TRUE(settings.display.howToPlayOffered);
+    OnKeyDown(Key::Escape, {});
+    ASSERT_FALSE(howToPlay.open);
+    RenderFrame();
+    const Picture after = ReadBackBuffer(800, 600);
+    // Only the line's band has gone.
+    int changed = 0;
+    for (int y = 0; y < 600; ++y)
+    {
+        for (int x = 0; x < 800; ++x)
+        {
+            const bool inLine = x >= offer.left - 8 && x < offer.right + 8 && y >= offer.top - 4 &&
+                                y < offer.bottom + 4;
+            const uint8_t* a = offered.At(x, y);
+            const uint8_t* b = after.At(x, y);
+            const bool differs = a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+            changed += differs ? 1 : 0;
+            EXPECT_TRUE(inLine || !differs) << x << ", " << y;
+            if (!inLine && differs)
+            {
+                menu = nullptr;
+                return;
+            }
+        }
+    }
+    EXPECT_GT(changed, 100);
+
+    // A game started from the menu counts as offered too.
+    settings.display.howToPlayOffered = false;
+    ChooseMenuEntry(1); // "Two players here"
+    EXPECT_TRUE(settings.display.howToPlayOffered);
     menu = nullptr;
 }
 } // namespace
