@@ -5,6 +5,7 @@
 // the main menu's row and the console command that open, page and close
 // them without touching the run's match.
 #include "app/console_commands.h"
+#include "app/match_start.h"
 #include "common/frame_timer.h"
 #include "common/gl_window.h"
 #include "common/match_state.h"
@@ -214,10 +215,18 @@ TEST_F(HowToPlayTest, TheMainMenuOffersThePagesUntilTheyAreOpened)
     }
     EXPECT_GT(changed, 100);
 
-    // A game started from the menu counts as offered too.
+    // A game started from the menu counts as offered too; one started while
+    // the pages show (as the console or the network can) closes them.
     settings.display.howToPlayOffered = false;
     ChooseMenuEntry(1); // "Two players here"
     EXPECT_TRUE(settings.display.howToPlayOffered);
+    LeaveToMainMenu();
+    ASSERT_EQ(screen->mode, MainMenu);
+    OpenHowToPlay();
+    ASSERT_TRUE(howToPlay.open);
+    StartGame();
+    EXPECT_FALSE(howToPlay.open);
+    EXPECT_EQ(screen->mode, Playing);
     menu = nullptr;
 }
 } // namespace
