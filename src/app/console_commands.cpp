@@ -15,6 +15,7 @@
 #include "common/settings.h"
 #include "common/translate.h"
 #include "gpu/shader_program.h"
+#include "input/how_to_play_pages.h"
 #include "input/match_actions.h"
 #include "net/connection.h"
 #include "net/message_handler.h"
@@ -239,6 +240,17 @@ void CloseConnectionCommand()
 
 void Help();
 
+void HowTo()
+{
+    if (screen->mode != MainMenu)
+    {
+        LogLine("How to play opens from the main menu");
+        return;
+    }
+    OpenHowToPlay();
+    LogLine("How to play: Left and Right turn the pages, Esc closes them");
+}
+
 void Resume()
 {
     if (screen->mode != MainMenu)
@@ -435,6 +447,7 @@ constexpr ConsoleCommand Commands[] = {
     {"colourblind", "the colour-blind palette (blue against orange) on or off, or switched",
      nullptr, ColourBlind},
     {"hidemoves", N_("no marks of where the selected die can go"), HideMoves},
+    {"howto", N_("how to play: a few pages on the rules and the keys"), HowTo},
     {"resume", N_("go on with the saved match (the main menu's Resume)"), Resume},
     {"replay", N_("step through the last finished match, or the record in FILE (replay FILE)"),
      Replay, ReplayFile, true},

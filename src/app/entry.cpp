@@ -30,6 +30,7 @@
 #include "common/translate.h"
 #include "gpu/shader_program.h"
 #include "input/camera_input.h"
+#include "input/how_to_play_pages.h"
 #include "input/key_dispatch.h"
 #include "input/press_queue.h"
 #include "input/screen_actions.h"
@@ -48,6 +49,7 @@
 #include "ui/console.h"
 #include "ui/feedback.h"
 #include "ui/hud.h"
+#include "ui/how_to_play.h"
 #include "ui/menu.h"
 
 #include <algorithm>
@@ -137,7 +139,14 @@ void CFrameLoop::DrawFrame(FrameKind kind)
     {
         frameTimer.frameSeconds = static_cast<float>(secondsSinceFrame);
     }
-    RenderFrame();
+    if (howToPlay.open)
+    {
+        RenderHowToPlayFrame();
+    }
+    else
+    {
+        RenderFrame();
+    }
     mainWindow->SwapBuffers();
     ++framesDrawn;
     secondsSinceFrame = 0.0;

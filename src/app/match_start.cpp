@@ -11,6 +11,7 @@
 #include "common/replay_state.h"
 #include "common/settings.h"
 #include "common/translate.h"
+#include "input/how_to_play_pages.h"
 #include "input/press_queue.h"
 #include "net/connection.h"
 #include "platform/sys_memory.h"
@@ -134,6 +135,9 @@ void StartGameAfter(int firstSide, const std::vector<CRecordedMove>& moves)
 
 void OpenBegunMatch(int firstSide)
 {
+    // A game started while the "How to play" pages show (from the console,
+    // or by the network) closes them first: their models go before the game's.
+    CloseHowToPlay();
     if (settings.network.networkGame)
     {
         // Each instance keeps its camera behind the side it plays; the other

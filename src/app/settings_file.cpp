@@ -331,6 +331,8 @@ const SettingsField Fields[] = {
      [](const std::string& v, CSettings& r) { return StoreOptionalText(v, &r.network.stunServer); }},
     {"turn_server", [](const CSettings& r) { return Printable(r.network.turnServer); },
      [](const std::string& v, CSettings& r) { return StoreOptionalText(v, &r.network.turnServer); }},
+    {"how_to_play_offered", [](const CSettings& r) { return Bool(r.display.howToPlayOffered); },
+     [](const std::string& v, CSettings& r) { return ParseBool(v, &r.display.howToPlayOffered); }},
 };
 
 const SettingsField* FindField(const std::string& key)

@@ -81,6 +81,9 @@ struct CDisplaySettings
     // The language of the texts: a LanguageChoices code (common/translate.h),
     // empty for the desktop's own.
     std::string language;
+    // "How to play" has been offered: the main menu's line that offers it
+    // shows until the pages are opened or a game is started from the menu.
+    bool howToPlayOffered = false;
 };
 
 // How the scene is drawn and what it marks; the renderer and the HUD read

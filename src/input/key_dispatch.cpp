@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/key_dispatch.h"
 
+#include "input/how_to_play_pages.h"
 #include "input/match_actions.h"
 
 #include "ai/computer_player.h"
@@ -24,6 +25,7 @@
 #include "render/view_placement.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
+#include "ui/how_to_play.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
 #include "ui/waiting_screen.h"
@@ -387,6 +389,15 @@ void OnKeyDown(int vk, TypedCharacter typed)
         ConsoleKey(vk, typed);
         return;
     }
+    if (howToPlay.open && HowToPlayKey(vk))
+    {
+        return;
+    }
+    if (vk == HowToKey && screen->mode == MainMenu && !NetWaiting())
+    {
+        OpenHowToPlay();
+        return;
+    }
     switch (screen->mode)
     {
     case MainMenu:
@@ -426,7 +437,8 @@ void OnMouseMove(int x, int y)
     pointerKnown = true;
     pointerX = x;
     pointerY = y;
-    if (moved && menu != nullptr && screen->mode != Playing && !ConsoleOpen() && !NetWaiting())
+    if (moved && menu != nullptr && screen->mode != Playing && !ConsoleOpen() && !NetWaiting() &&
+        !howToPlay.open)
     {
         const int32_t before = menu->selected;
         menu->Select(menu->EntryAt(x, y));
@@ -482,6 +494,11 @@ void OnLeftClick(int x, int y)
         {
             CancelWaiting();
         }
+        return;
+    }
+    if (howToPlay.open)
+    {
+        HowToPlayClick(x, y);
         return;
     }
     if (screen->mode != Playing)

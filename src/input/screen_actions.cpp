@@ -5,6 +5,7 @@
 #include "input/replay_controls.h"
 
 #include "ai/computer_player.h"
+#include "input/how_to_play_pages.h"
 #include "input/match_actions.h"
 #include "audio/sound_player.h"
 #include "common/match_state.h"
@@ -83,6 +84,9 @@ void MenuRowEntry(CMenu::Row row)
     case CMenu::Row::Resign:
         ResignMatch();
         return;
+    case CMenu::Row::HowToPlay:
+        OpenHowToPlay();
+        return;
     }
 }
 
@@ -97,6 +101,7 @@ void PlayTheComputer(SidePlayer strength)
     const int person = settings.players.playedBy[1] == Person && settings.players.playedBy[0] != Person ? 1 : 0;
     settings.players.playedBy[person] = Person;
     settings.players.playedBy[1 - person] = strength;
+    settings.display.howToPlayOffered = true; // a game here: the offer has been seen
     Call(screenHooks.menuChoiceMade);
     StartOrConnect();
 }
@@ -108,6 +113,7 @@ void TwoPlayersHere()
     settings.players.greenIsLocal = true;
     settings.players.playedBy[0] = Person;
     settings.players.playedBy[1] = Person;
+    settings.display.howToPlayOffered = true; // a game here: the offer has been seen
     Call(screenHooks.menuChoiceMade);
     StartOrConnect();
 }

@@ -21,6 +21,7 @@
 #include "ui/console.h"
 #include "ui/feedback.h"
 #include "ui/frame_rate.h"
+#include "ui/how_to_play.h"
 #include "ui/hud.h"
 #include "ui/menu.h"
 #include "ui/waiting_screen.h"
@@ -238,7 +239,11 @@ void DrawInterface()
         }
         break;
     case MainMenu:
-        if (menu != nullptr)
+        if (howToPlay.open)
+        {
+            DrawHowToPlay(mainWindow->width, mainWindow->height);
+        }
+        else if (menu != nullptr)
         {
             menu->Draw();
         }
@@ -310,7 +315,8 @@ void RenderFrame(const CMatchSession& session, const CMatchAnimation& animation)
         DrawSelectionPass(shown);
         return;
     }
-    if (screen->mode != MainMenu)
+    // The main menu draws no board, but its "How to play" pages do.
+    if (screen->mode != MainMenu || howToPlay.open)
     {
         DrawScene(shown);
     }

@@ -25,7 +25,8 @@ struct CMenuRow
     const char* label;
 };
 constexpr CMenuRow MainRows[] = {{CMenu::Row::SaveMatch, N_("Save match")},
-                                 {CMenu::Row::OpenMatch, N_("Open match")}};
+                                 {CMenu::Row::OpenMatch, N_("Open match")},
+                                 {CMenu::Row::HowToPlay, N_("How to play")}};
 constexpr CMenuRow InGameRows[] = {
     {CMenu::Row::SaveMatch, N_("Save match")},
     {CMenu::Row::OpenMatch, N_("Open match")},

@@ -36,7 +36,8 @@ class CMenu
     static constexpr int32_t ResumeEntry = 16;
     // The rows beside the panel, text set in the same font, left-aligned
     // right of it with the arrow between: the main menu's first page's
-    // "Save match" (the match its Resume row offers) and "Open match"; the
+    // "Save match" (the match its Resume row offers), "Open match" and
+    // "How to play"; the
     // in-game menu's "Save match", "Open match", "Take back", "Offer a draw"
     // and "Resign" (the tables in menu.cpp), stacked round the panel's
     // middle, clear of the HUD's lines above and below. Up and Down go
@@ -152,6 +153,7 @@ class CMenu
         TakeBack,
         OfferDraw,
         Resign,
+        HowToPlay,
     };
     int32_t RowCount() const;
     Row RowAt(int32_t k) const;

@@ -4,8 +4,10 @@
 #include "assets/texture.h"
 #include "common/error.h"
 #include "common/frame_timer.h"
+#include "common/settings.h"
 #include "common/translate.h"
 #include "ui/bitmap_font.h"
+#include "ui/how_to_play.h"
 #include "ui/menu.h"
 #include "ui/overlay_quad.h"
 
@@ -245,4 +247,9 @@ void CMenu::Draw()
                      arrowTop + scaled(ArrowHeight));
     glDisable(GL_BLEND);
     EndOverlayQuads();
+    // The line that offers "How to play", until it has been seen.
+    if (!inGame && page == MainPage && !settings.display.howToPlayOffered)
+    {
+        DrawHowToPlayOffer(width, height);
+    }
 }

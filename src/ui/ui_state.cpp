@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ui_state.h"
 
+#include "ui/how_to_play.h"
+
 #include "ui/bitmap_font.h"
 #include "ui/console.h"
 #include "ui/feedback.h"
@@ -16,6 +18,7 @@ void ResetUiState()
     menu = nullptr;
     waitingScreen = nullptr;
     hud.reset();
+    ReleaseHowToFonts();
     fpsFont = nullptr;
     feedback.Clear();
     showFps = false;

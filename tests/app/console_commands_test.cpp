@@ -238,7 +238,7 @@ TEST_F(ConsoleCommands, HelpListsEveryCommand)
         "open FILE",   "takeback",  "resign",
         "draw",        "accept",    "decline",
         "colourblind", "textsize",  "lobby",
-        "language",
+        "language",    "howto",
     };
     for (const char* name : names)
     {

@@ -206,8 +206,8 @@ TEST_F(Autosave, TheMainMenuOpensOnTheResumeRowAndItResumes)
     EXPECT_EQ(menu->selected, 0);
     menu->MoveUp();
     EXPECT_EQ(menu->selected, CMenu::ResumeEntry);
-    menu->MoveUp(); // round to the last row beside the panel, "Open match"
-    EXPECT_EQ(menu->selected, CMenu::FirstRowEntry + 1);
+    menu->MoveUp(); // round to the last row beside the panel, "How to play"
+    EXPECT_EQ(menu->selected, CMenu::FirstRowEntry + 2);
     menu->MoveDown();
     EXPECT_EQ(menu->selected, CMenu::ResumeEntry);
 

@@ -72,6 +72,7 @@ CSettings EveryFieldChanged()
     record.display.magFilter = GL_LINEAR;
     record.display.fullscreen = true;
     record.display.askDisplaySettings = false;
+    record.display.howToPlayOffered = true;
     record.network.networkGame = true;
     record.network.hostGame = false;
     record.players.redIsLocal = false;
@@ -130,6 +131,7 @@ TEST_F(SettingsFileTest, EveryFieldRoundTripsThroughTheFile)
     EXPECT_EQ(read.display.magFilter, chosen.display.magFilter);
     EXPECT_EQ(read.display.fullscreen, chosen.display.fullscreen);
     EXPECT_EQ(read.display.askDisplaySettings, chosen.display.askDisplaySettings);
+    EXPECT_EQ(read.display.howToPlayOffered, chosen.display.howToPlayOffered);
     EXPECT_EQ(read.network.networkGame, chosen.network.networkGame);
     EXPECT_EQ(read.network.hostGame, chosen.network.hostGame);
     EXPECT_EQ(read.players.redIsLocal, chosen.players.redIsLocal);

@@ -75,10 +75,10 @@ const Row Rows[] = {
     {"closing: console key",      MainMenu, Closing, Closed, 0, Console, '`',    MainMenu, Closing, Closed, 0, ":> ab_", ":> cd_", 0, false},
     // The main menu.
     {"main: Esc",                 MainMenu, Closed, Closed, 1, Key::Escape, 0,   MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
-    {"main: Up wraps",            MainMenu, Closed, Closed, 0, Key::Up, 0,       MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", CMenu::FirstRowEntry + 1, false},
+    {"main: Up wraps",            MainMenu, Closed, Closed, 0, Key::Up, 0,       MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", CMenu::FirstRowEntry + 2, false},
     {"main: Down",                MainMenu, Closed, Closed, 0, Key::Down, 0,     MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
     {"main: Down to the row",     MainMenu, Closed, Closed, 4, Key::Down, 0,     MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", CMenu::FirstRowEntry, false},
-    {"main: Down wraps",          MainMenu, Closed, Closed, CMenu::FirstRowEntry + 1, Key::Down, 0, MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
+    {"main: Down wraps",          MainMenu, Closed, Closed, CMenu::FirstRowEntry + 2, Key::Down, 0, MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},
     {"main: Enter on the computer", MainMenu, Closed, Closed, 0, Key::Enter, 0,  MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 1, false},
     {"main: Enter on two players", MainMenu, Closed, Closed, 1, Key::Enter, 0,   Playing, Closed, Closed, 0, ":> ab_", ":> _", 0, false},
     {"main: Enter on network",    MainMenu, Closed, Closed, 2, Key::Enter, 0,    MainMenu, Closed, Closed, 0, ":> ab_", ":> cd_", 0, false},

@@ -20,7 +20,7 @@ TEST(Menu, StartsOnTheFirstEntryOutsideAGame)
 }
 
 // Up and Down go round the panel's entries and the rows beside it, the
-// arrow beside each: the main menu's five entries and its two rows, the
+// arrow beside each: the main menu's five entries and its three rows, the
 // in-game menu's four round the panel's middle, the move list's row above
 // it and its five rows.
 TEST(Menu, UpAndDownGoRoundTheEntriesAndTheRowsBesideThePanel)
@@ -35,8 +35,8 @@ TEST(Menu, UpAndDownGoRoundTheEntriesAndTheRowsBesideThePanel)
     // The rows stack round the panel's middle (150), one step apart.
     const Case cases[] = {
         {false,
-         {Row + 1, Row, 4, 3, 2, 1, 0, Row + 1},
-         {152, 118, MainTops[4], MainTops[3], MainTops[2], MainTops[1], MainTops[0], 152}},
+         {Row + 2, Row + 1, Row, 4, 3, 2, 1, 0, Row + 2},
+         {169, 135, 101, MainTops[4], MainTops[3], MainTops[2], MainTops[1], MainTops[0], 169}},
         {true,
          {CMenu::ResumeEntry, Row + 4, Row + 3, Row + 2, Row + 1, Row, 3, 2, 1, 0},
          {CMenu::ResumeArrowTop, 203, 169, 135, 101, 67, 219, 163, 107, 51}},
@@ -72,7 +72,7 @@ TEST(Menu, UpAndDownGoRoundTheEntriesAndTheRowsBesideThePanel)
     }
     // Rows of the other menu are not there, nor on the main menu's other pages.
     CMenu m(800, 600);
-    m.Select(Row + 2); // the in-game menu's "Take back"
+    m.Select(Row + 3); // the in-game menu's "Offer a draw"
     EXPECT_EQ(m.selected, 0);
     m.ShowPage(CMenu::StrengthPage);
     EXPECT_EQ(m.RowCount(), 0);
