@@ -336,6 +336,8 @@ TEST_P(NatMatch, PlayersBehindRoutersMeetInTheLobbyAndPlayAWholeMatchOverIce)
     EXPECT_TRUE(alice.game->Says("disagreements 0")) << alice.game->report;
 }
 
-INSTANTIATE_TEST_SUITE_P(Routers, NatMatch, ::testing::Values(RouterCase{"keeping", true}),
+INSTANTIATE_TEST_SUITE_P(Routers, NatMatch,
+                         ::testing::Values(RouterCase{"keeping", true},
+                                           RouterCase{"symmetric", false}),
                          [](const ::testing::TestParamInfo<RouterCase>& info)
                          { return std::string(info.param.routers); });

@@ -4,8 +4,9 @@
 # network between them, made of network namespaces for the tests of games
 # that meet in the lobby and connect through the routers. Needs root.
 #
-#   PREFIX-pub  the public network (a bridge "hub", 203.0.113.1/24) where the
-#               lobby and STUN/TURN servers listen on 203.0.113.1
+#   PREFIX-pub  the public network (a bridge "hub", 203.0.113.0/24) where the
+#               lobby and STUN/TURN servers listen on 203.0.113.1; the
+#               routers' way to everything else
 #   PREFIX-ra   router A: 203.0.113.2 outside, 10.0.1.1 inside
 #   PREFIX-rb   router B: 203.0.113.3 outside, 10.0.2.1 inside
 #   PREFIX-a    a home computer behind A at 10.0.1.2
@@ -37,6 +38,12 @@ up)
   ip -n "$prefix-pub" link add name hub type bridge
   ip -n "$prefix-pub" addr add 203.0.113.1/24 dev hub
   ip -n "$prefix-pub" link set hub up
+  # Packets to addresses nobody has here (a peer's home address) go to a
+  # gateway whose hardware address no one has and vanish, as on the
+  # internet, instead of failing to send: coturn ends a relay whose send to
+  # a peer fails.
+  ip -n "$prefix-pub" neigh add 203.0.113.254 lladdr 02:00:00:00:00:fe dev hub nud permanent
+  ip -n "$prefix-pub" route add default via 203.0.113.254
   n=2
   for side in a b; do
     router=$prefix-r$side
@@ -46,6 +53,7 @@ up)
     ip -n "$prefix-pub" link set "w$side" master hub up
     ip -n "$router" addr add "203.0.113.$n/24" dev wan
     ip -n "$router" link set wan up
+    ip -n "$router" route add default via 203.0.113.1
     ip -n "$router" link add name lan type veth peer name eth0 netns "$home"
     ip -n "$router" addr add "10.0.$net.1/24" dev lan
     ip -n "$router" link set lan up
