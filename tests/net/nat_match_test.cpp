@@ -143,7 +143,7 @@ class NatMatch : public ::testing::TestWithParam<RouterCase>
         alice.nick = "Alice";
         bob.nick = "Bob";
         networkUp = true;
-        ASSERT_EQ(Network(std::string("up ") + GetParam().routers), 0);
+        ASSERT_EQ(Network("up", GetParam().routers), 0);
         setenv("LOBBY_ADDRESS", ServerAddress, 1);
         servers = std::make_unique<CChild>(
             std::vector<std::string>{"ip", "netns", "exec", prefix + "-pub", "bash",
@@ -162,12 +162,11 @@ class NatMatch : public ::testing::TestWithParam<RouterCase>
             EXPECT_EQ(Network("down"), 0);
         }
     }
-    int Network(const std::string& words) const
+    // nat_network.sh VERB with this test's prefix, then `routers` if any.
+    int Network(const std::string& verb, const std::string& routers = "") const
     {
         const std::string command =
-            std::string("sh ") + VALDORAN_NAT_NETWORK + " " + words.substr(0, words.find(' ')) +
-            " " + prefix +
-            (words.find(' ') == std::string::npos ? std::string() : words.substr(words.find(' ')));
+            std::string("sh ") + VALDORAN_NAT_NETWORK + " " + verb + " " + prefix + " " + routers;
         return std::system(command.c_str());
     }
 
