@@ -87,8 +87,20 @@ run_both() {
   prosody_pid=$!
   turnserver -c "$run/turnserver.conf" >"$run/turnserver.out" 2>&1 &
   turn_pid=$!
+  # Each server gets 10 s to end on SIGTERM, then SIGKILL: Debian 12's
+  # Prosody can hang in its shutdown when a client disconnects at the same
+  # moment (mod_c2s calls a closed connection's close), and a stop must
+  # always end.
   stop_both() {
     kill "$prosody_pid" "$turn_pid" 2>/dev/null || true
+    local until=$((SECONDS + 10))
+    while kill -0 "$prosody_pid" 2>/dev/null || kill -0 "$turn_pid" 2>/dev/null; do
+      if ((SECONDS >= until)); then
+        kill -KILL "$prosody_pid" "$turn_pid" 2>/dev/null || true
+        break
+      fi
+      sleep 0.05
+    done
     wait "$prosody_pid" "$turn_pid" 2>/dev/null || true
   }
   trap 'stop_both; exit 0' TERM INT
